@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a throw-away PostgreSQL (unless
+# TOVU_TEST_PG already names a server) and runs the whole test suite.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${TOVU_BUILD_DIR:-$here/build}
+"$here/scripts/deps.sh"
+"$here/scripts/build.sh"
+pgdir=""
+cleanup() { [ -n "$pgdir" ] && "$here/scripts/pg.sh" stop "$pgdir"; [ -n "$pgdir" ] && rm -rf "$pgdir"; }
+trap cleanup EXIT
+if [ -z "${TOVU_TEST_PG:-}" ]; then
+  pgdir=$(mktemp -d /tmp/tovu-pg.XXXXXX)
+  TOVU_TEST_PG=$("$here/scripts/pg.sh" start "$pgdir")
+  export TOVU_TEST_PG
+fi
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,275 @@
+#include "runtime/values/value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tovu {
+
+const char* valueTypeName(ValueType t)
+{
+    switch (t) {
+    case ValueType::Null: return "null";
+    case ValueType::String: return "string";
+    case ValueType::Long: return "long";
+    case ValueType::Decimal: return "decimal";
+    case ValueType::Double: return "double";
+    case ValueType::Date: return "date";
+    case ValueType::DateTime: return "datetime";
+    case ValueType::Boolean: return "boolean";
+    }
+    return "?";
+}
+
+namespace {
+
+std::string doubleText(double d)
+{
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
+        return std::to_string(static_cast<long long>(d));
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+
+// Leading number of a text, as the original's conversions read it: blanks,
+// sign, digits, point. Anything that is not a number reads as 0.
+double leadingNumber(const std::string& s)
+{
+    const char* p = s.c_str();
+    char* end = nullptr;
+    double d = std::strtod(p, &end);
+    if (end == p) return 0;
+    while (*end == ' ') ++end;
+    if (*end != '\0') return 0;
+    return d;
+}
+
+} // namespace
+
+bool Value::isNumber() const
+{
+    auto t = type();
+    return t == ValueType::Long || t == ValueType::Decimal || t == ValueType::Double;
+}
+
+std::optional<std::string> Value::toString() const
+{
+    switch (type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::String: return asString();
+    case ValueType::Long: return std::to_string(asLong());
+    case ValueType::Decimal: {
+        // Drop a zero fraction the way String() of a number does: "12", "12.5", "12.25".
+        std::string s = asDecimal().toString();
+        while (!s.empty() && s.back() == '0' && s.find('.') != std::string::npos) s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    case ValueType::Double: return doubleText(asDouble());
+    case ValueType::Date: return asDate().format("yyyy-mm-dd");
+    case ValueType::DateTime: return asDateTime().format("yyyy-mm-dd hh:mm:ss");
+    case ValueType::Boolean: return std::string(asBool() ? "true" : "false");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Value::toLong() const
+{
+    switch (type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::String: {
+        auto d = Decimal::parse(asString());
+        if (d) return d->truncated();
+        return static_cast<std::int64_t>(leadingNumber(asString()));
+    }
+    case ValueType::Long: return asLong();
+    case ValueType::Decimal: return asDecimal().truncated();
+    case ValueType::Double: return static_cast<std::int64_t>(asDouble());
+    case ValueType::Boolean: return asBool() ? 1 : 0;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Decimal> Value::toDecimal() const
+{
+    switch (type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::String: {
+        auto d = Decimal::parse(asString());
+        return d ? *d : Decimal::fromDouble(leadingNumber(asString()));
+    }
+    case ValueType::Long: return Decimal::fromInt(asLong());
+    case ValueType::Decimal: return asDecimal();
+    case ValueType::Double: return Decimal::fromDouble(asDouble());
+    case ValueType::Boolean: return Decimal::fromInt(asBool() ? 1 : 0);
+    default: return std::nullopt;
+    }
+}
+
+std::optional<double> Value::toDouble() const
+{
+    switch (type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::String: return leadingNumber(asString());
+    case ValueType::Long: return static_cast<double>(asLong());
+    case ValueType::Decimal: return asDecimal().toDouble();
+    case ValueType::Double: return asDouble();
+    case ValueType::Boolean: return asBool() ? 1.0 : 0.0;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Date> Value::toDate() const
+{
+    switch (type()) {
+    case ValueType::String: return Date::parse(asString());
+    case ValueType::Date: return asDate();
+    case ValueType::DateTime: return asDateTime().date;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<DateTime> Value::toDateTime() const
+{
+    switch (type()) {
+    case ValueType::String: return DateTime::parse(asString());
+    case ValueType::Date: return DateTime{asDate()};
+    case ValueType::DateTime: return asDateTime();
+    default: return std::nullopt;
+    }
+}
+
+std::optional<bool> Value::toBool() const
+{
+    switch (type()) {
+    case ValueType::Null: return std::nullopt;
+    case ValueType::Boolean: return asBool();
+    case ValueType::String: return asString() == "true" || asString() == "TRUE" || asString() == "1";
+    default: {
+        auto d = toDouble();
+        if (d) return *d != 0;
+        return std::nullopt;
+    }
+    }
+}
+
+std::string Value::str(std::string_view ifNull) const
+{
+    auto s = toString();
+    return s ? *s : std::string(ifNull);
+}
+
+bool Value::isTrue() const
+{
+    auto b = toBool();
+    return b && *b;
+}
+
+Value Value::convertTo(ValueType t) const
+{
+    if (isNull() || t == type()) return *this;
+    switch (t) {
+    case ValueType::Null: return Value();
+    case ValueType::String: return Value(*toString());
+    case ValueType::Long: { auto v = toLong(); return v ? Value(static_cast<long long>(*v)) : Value(); }
+    case ValueType::Decimal: { auto v = toDecimal(); return v ? Value(*v) : Value(); }
+    case ValueType::Double: { auto v = toDouble(); return v ? Value(*v) : Value(); }
+    case ValueType::Date: { auto v = toDate(); return v ? Value(*v) : Value(); }
+    case ValueType::DateTime: { auto v = toDateTime(); return v ? Value(*v) : Value(); }
+    case ValueType::Boolean: { auto v = toBool(); return v ? Value(*v) : Value(); }
+    }
+    return Value();
+}
+
+bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+
+std::optional<int> compare(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull()) return std::nullopt;
+    auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    if (a.isNumber() && b.isNumber()) {
+        if (a.type() == ValueType::Double || b.type() == ValueType::Double) return sign(*a.toDouble(), *b.toDouble());
+        return sign(*a.toDecimal(), *b.toDecimal());
+    }
+    if (a.isString() && b.isString()) {
+        int c = a.asString().compare(b.asString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    bool aDate = a.type() == ValueType::Date || a.type() == ValueType::DateTime;
+    bool bDate = b.type() == ValueType::Date || b.type() == ValueType::DateTime;
+    if (aDate || bDate) {
+        auto x = a.toDateTime(), y = b.toDateTime();
+        if (!x || !y) return std::nullopt;
+        return sign(*x, *y);
+    }
+    if (a.type() == ValueType::Boolean && b.type() == ValueType::Boolean) return sign(a.asBool(), b.asBool());
+    // Mixed text and number: compare as numbers.
+    if (a.isNumber() || b.isNumber()) return sign(*a.toDouble(), *b.toDouble());
+    return std::nullopt;
+}
+
+Value equals(const Value& a, const Value& b)
+{
+    auto c = compare(a, b);
+    if (!c) return Value();
+    return Value(*c == 0);
+}
+
+Value concat(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull()) return Value();
+    return Value(*a.toString() + *b.toString());
+}
+
+namespace {
+
+enum class Op { Add, Sub, Mul, Div };
+
+Value arith(const Value& a, const Value& b, Op op)
+{
+    if (a.isNull() || b.isNull()) return Value();
+    bool useDouble = a.type() == ValueType::Double || b.type() == ValueType::Double;
+    bool bothLong = a.type() == ValueType::Long && b.type() == ValueType::Long;
+    if (bothLong && op != Op::Div) {
+        std::int64_t x = a.asLong(), y = b.asLong();
+        switch (op) {
+        case Op::Add: return Value(static_cast<long long>(x + y));
+        case Op::Sub: return Value(static_cast<long long>(x - y));
+        default: return Value(static_cast<long long>(x * y));
+        }
+    }
+    if (!useDouble && (a.isString() || b.isString())) useDouble = true;
+    if (useDouble) {
+        double x = *a.toDouble(), y = *b.toDouble();
+        switch (op) {
+        case Op::Add: return Value(x + y);
+        case Op::Sub: return Value(x - y);
+        case Op::Mul: return Value(x * y);
+        case Op::Div: return y == 0 ? Value() : Value(x / y);
+        }
+    }
+    auto x = a.toDecimal(), y = b.toDecimal();
+    if (!x || !y) return Value();
+    switch (op) {
+    case Op::Add: return Value(*x + *y);
+    case Op::Sub: return Value(*x - *y);
+    case Op::Mul: return Value(*x * *y);
+    case Op::Div: {
+        // Keep the quotient's precision: two places are too few for ratios.
+        if (y->cents() == 0) return Value();
+        return Value(x->toDouble() / y->toDouble());
+    }
+    }
+    return Value();
+}
+
+} // namespace
+
+Value add(const Value& a, const Value& b) { return arith(a, b, Op::Add); }
+Value subtract(const Value& a, const Value& b) { return arith(a, b, Op::Sub); }
+Value multiply(const Value& a, const Value& b) { return arith(a, b, Op::Mul); }
+Value divide(const Value& a, const Value& b) { return arith(a, b, Op::Div); }
+
+} // namespace tovu

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "runtime/values/value.h"
+
+using namespace tovu;
+
+TEST(Decimal, ParseFormatAndExactSums)
+{
+    struct Case { const char* text; const char* plain; const char* grouped; };
+    const Case cases[] = {
+        {"0", "0.00", "0.00"},
+        {"1234567.891", "1234567.89", "1,234,567.89"},
+        {"-0.005", "-0.01", "-0.01"},
+        {" 12.5 ", "12.50", "12.50"},
+        {"1,000", "1000.00", "1,000.00"},
+    };
+    for (const auto& c : cases) {
+        auto d = Decimal::parse(c.text);
+        ASSERT_TRUE(d) << c.text;
+        EXPECT_EQ(d->format("0.00"), c.plain) << c.text;
+        EXPECT_EQ(d->format("#,##0.00"), c.grouped) << c.text;
+    }
+    EXPECT_FALSE(Decimal::parse(""));
+    EXPECT_FALSE(Decimal::parse("12a"));
+    Decimal sum;
+    for (int i = 0; i < 1000; ++i) sum += *Decimal::parse("0.10");
+    EXPECT_EQ(sum.toString(), "100.00");
+    EXPECT_EQ((*Decimal::parse("2.5") * *Decimal::parse("0.5")).toString(), "1.25");
+    EXPECT_EQ(Decimal::fromCents(12345).format("0"), "123");
+}
+
+TEST(Value, NullRules)
+{
+    Value n;
+    EXPECT_TRUE(equals(n, Value("")).isNull());
+    EXPECT_TRUE(equals(n, n).isNull());
+    EXPECT_FALSE(equals(n, Value(" ")).isTrue());
+    EXPECT_TRUE(concat(Value("a"), n).isNull());
+    EXPECT_TRUE(add(Value(1), n).isNull());
+    EXPECT_FALSE(Value("") == n);
+    EXPECT_FALSE(Value(" ") == Value(""));
+    EXPECT_EQ(concat(Value("a"), Value(1)).str(), "a1");
+}
+
+TEST(Value, ConversionsAndArithmetic)
+{
+    EXPECT_EQ(Value("abc").toLong(), 0);
+    EXPECT_EQ(Value(" 42 ").toLong(), 42);
+    EXPECT_EQ(Value("3.7").toLong(), 3);
+    EXPECT_EQ(Value(Decimal::fromCents(1250)).str(), "12.5");
+    EXPECT_EQ(add(Value(Decimal::fromCents(10)), Value(Decimal::fromCents(20))).type(), ValueType::Decimal);
+    EXPECT_EQ(add(Value(2), Value(3)).asLong(), 5);
+    EXPECT_TRUE(divide(Value(1), Value(0)).isNull());
+    EXPECT_DOUBLE_EQ(*divide(Value(1), Value(4)).toDouble(), 0.25);
+    EXPECT_EQ(compare(Value(2), Value(Decimal::fromCents(200))), 0);
+    EXPECT_EQ(compare(Value("b"), Value("a")), 1);
+}
+
+TEST(Date, TextForms)
+{
+    struct Case { const char* text; bool ok; const char* iso; };
+    const Case cases[] = {
+        {"2024.03.05", true, "2024-03-05"}, {"2024-3-5", true, "2024-03-05"},
+        {"20240229", true, "2024-02-29"},   {"20230229", false, ""},
+        {"2024/12/31", true, "2024-12-31"}, {"2024.13.01", false, ""},
+        {"abc", false, ""},                 {"2024-01-02 10:11:12", true, "2024-01-02"},
+    };
+    for (const auto& c : cases) {
+        auto d = Date::parse(c.text);
+        EXPECT_EQ(bool(d), c.ok) << c.text;
+        if (d) {
+            EXPECT_EQ(d->format("yyyy-mm-dd"), c.iso);
+        }
+    }
+    Date d{2024, 3, 5};
+    EXPECT_EQ(d.format("yyyy.mm.dd"), "2024.03.05");
+    EXPECT_EQ(d.format("yyyymmdd"), "20240305");
+    EXPECT_EQ(Date::fromSerial(d.serial()), d);
+    EXPECT_EQ((Date{2024, 2, 28}.addDays(1)), (Date{2024, 2, 29}));
+    EXPECT_EQ(DateTime::parse("2024-01-02 03:04:05")->format(), "2024-01-02 03:04:05");
+}
