@@ -210,6 +210,21 @@ bool fitsGbk(std::string_view utf8) {
     return convertToGbk(utf8, out, at);
 }
 
+bool isUtf8(std::string_view bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const Unit u = unitAt(bytes, i);
+        if (u.bytes == 1)
+            return false;
+        i += u.bytes;
+    }
+    return true;
+}
+
 long len(std::string_view s) {
     long n = 0;
     for (size_t i = 0; i < s.size();) {

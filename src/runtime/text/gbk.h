@@ -30,6 +30,9 @@ std::string toGbk(std::string_view utf8);
 std::string fromGbk(std::string_view gbk);
 // True when every character of the UTF-8 text has a GBK form.
 bool fitsGbk(std::string_view utf8);
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points beyond U+10FFFF).
+bool isUtf8(std::string_view bytes);
 
 // Length in GBK bytes. A character without a GBK form counts two bytes.
 long len(std::string_view s);
