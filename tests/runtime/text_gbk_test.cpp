@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tovu::text {
 namespace {
 
@@ -49,6 +51,7 @@ TEST(GbkMeasure, CutsKeepWholeCharacters) {
         {mid(s, 0, 2), "ab"},
         {mid(s, 9), ""},
         {mid(s, 1, 0), ""},
+        {mid(s, 2, std::numeric_limits<long>::max()), "b中文cd"},
         {replace(s, 3, 2, "xy"), "abxy文cd"},
         {replace(s, 3, 3, "x"), "abx文cd"},      // the half of 文 stays with 文
         {replace(s, 9, 0, "!"), "ab中文cd!"},

@@ -26,7 +26,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
         if (!ec)
             target_ = real;
     }
-    std::string pattern = target_.string() + ".XXXXXX";
+    // A hidden name, so that folder listings do not show the temporary.
+    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         throw FileError(describe("cannot create a file next to", target_));

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <utility>
 #include <iconv.h>
 
@@ -269,7 +270,9 @@ std::pair<size_t, size_t> gbkRange(std::string_view s, long start, long n) {
     const Place b = placeOfGbkByte(s, start);
     if (n < 0)
         return {b.offset, s.size()};
-    const long avail = start + n - b.gbkPos;  // bytes of the range left from b on
+    // Bytes of the range left from b on (n may be huge: "to the end").
+    const long avail = n > std::numeric_limits<long>::max() - start ? std::numeric_limits<long>::max()
+                                                                    : start + n - b.gbkPos;
     if (avail <= 0)
         return {b.offset, b.offset};
     return {b.offset, takeGbkBytes(s, b.offset, avail)};
