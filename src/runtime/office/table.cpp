@@ -1,6 +1,7 @@
 #include "runtime/office/table.h"
 
 #include <cmath>
+#include <algorithm>
 #include <charconv>
 
 namespace tovu::office {
@@ -14,12 +15,39 @@ std::string withoutNegativeZero(std::string s)
     return s;
 }
 
+// Rounds a plain decimal text ("-12.345") to `places`, half away from zero.
+std::string roundText(std::string s, int places)
+{
+    const bool neg = !s.empty() && s[0] == '-';
+    if (neg)
+        s.erase(0, 1);
+    size_t dot = s.find('.');
+    std::string whole = s.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : s.substr(dot + 1);
+    const bool up = static_cast<int>(frac.size()) > places && frac[static_cast<size_t>(places)] >= '5';
+    frac.resize(static_cast<size_t>(places), '0');
+    std::string digits = whole + frac;
+    if (up) {
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0 && digits[static_cast<size_t>(i)] == '9'; --i)
+            digits[static_cast<size_t>(i)] = '0';
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[static_cast<size_t>(i)];
+    }
+    const size_t wholeLen = digits.size() - static_cast<size_t>(places);
+    std::string out = (neg ? "-" : "") + digits.substr(0, wholeLen);
+    if (places > 0)
+        out += "." + digits.substr(wholeLen);
+    return out;
+}
+
 } // namespace
 
 std::optional<std::string> formatNumber(const Value& value, int decimals)
 {
-    if (decimals < 0)
-        decimals = 0;
+    decimals = std::clamp(decimals, 0, 15);
     switch (value.type()) {
     case ValueType::Null:
         return std::nullopt;
@@ -41,18 +69,14 @@ std::optional<std::string> formatNumber(const Value& value, int decimals)
     auto d = value.toDouble();
     if (!d || !std::isfinite(*d))
         return std::nullopt;
-    // Round half away from zero at the column's places before printing, so
-    // that 2.5 gives "3" as the decimal values do.
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(*d * scale) / scale;
-    if (!std::isfinite(r))
-        r = *d;
+    // Round the shortest decimal text of the double, so that 2.005 gives
+    // 2.01 as it reads, half away from zero as the decimal values do.
     // to_chars does not depend on the locale, which a desktop program sets.
     char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    auto res = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::fixed);
     if (res.ec != std::errc())
         return std::nullopt;
-    return withoutNegativeZero(std::string(buf, res.ptr));
+    return withoutNegativeZero(roundText(std::string(buf, res.ptr), decimals));
 }
 
 std::optional<std::string> cellText(const Column& column, const Value& value)
