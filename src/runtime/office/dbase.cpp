@@ -37,7 +37,7 @@ void put32(std::string& out, size_t at, std::uint32_t v)
 }
 
 // Upper-case column names cut to ten bytes; a name already taken gets a
-// numbered ending in place of its last characters ("ITEM_12345" -> "ITEM_1231").
+// numbered ending in place of its last characters ("ITEM_12345" -> "ITEM_12341").
 std::vector<std::string> fieldNames(const std::vector<Column>& columns)
 {
     std::vector<std::string> names;
