@@ -1,5 +1,8 @@
 #include "runtime/office/atomic_file.h"
 
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/path.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,26 +77,17 @@ Status writeAtomically(const std::string& target,
 
 Status writeFileAtomically(const std::string& target, std::string_view bytes)
 {
-    return writeAtomically(target, [&](const std::string& temp) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f)
-            return Status::failure(systemError(errno));
-        bool good = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        int err = errno;
-        if (std::fflush(f) != 0 && good) {
-            good = false;
-            err = errno;
-        }
-        if (::fsync(::fileno(f)) != 0 && good) {
-            good = false;
-            err = errno;
-        }
-        if (std::fclose(f) != 0 && good) {
-            good = false;
-            err = errno;
-        }
-        return good ? Status::success() : Status::failure(systemError(err));
-    });
+    if (target.empty())
+        return Status::failure("no file name given");
+    try {
+        files::AtomicFile file(target);
+        file.write(bytes);
+        file.commit();
+    } catch (const files::FileError& e) {
+        std::string msg = e.what();
+        return Status::failure(msg.find(target) == std::string::npos ? "cannot write " + target + ": " + msg : msg);
+    }
+    return Status::success();
 }
 
 } // namespace tovu::office
