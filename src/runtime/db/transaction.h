@@ -5,6 +5,25 @@
 // SQL text uses '?' placeholders; every value is bound as a parameter, never
 // pasted into the text. Write SQL in the subset both backends speak (substr,
 // trim, ||, count, max, sum, coalesce, LIKE — case-sensitive on both).
+//
+// One statement per call. Results are typed: integers Long, NUMERIC/DECIMAL
+// columns Decimal, text String, DATE columns Date, timestamps DateTime,
+// booleans Boolean, NULL null. On SQLite the type comes from the column's
+// declared type, so an expression over amounts (sum(amount)) gives Double
+// there and Decimal on PostgreSQL; read it with toDecimal(), which rounds to
+// the cent. Amounts are stored by SQLite as REAL and read back from NUMERIC
+// columns rounded to the cent.
+//
+// Transactions: on PostgreSQL the transaction begins at the first statement
+// after connect, COMMIT or ROLLBACK. On SQLite it begins at the first
+// statement that writes (reads before it see the last committed data, as
+// PostgreSQL's READ COMMITTED does, and take no lock that would keep other
+// clerks from committing); the write lock is taken then, waiting up to a few
+// seconds for another connection before the statement fails with
+// "database is locked". After a failed statement PostgreSQL refuses all
+// further statements until ROLLBACK; SQLite undoes only the failed statement.
+// Either way the caller rolls back after a failure. COMMIT of a transaction
+// that PostgreSQL has aborted rolls it back and reports -1.
 #pragma once
 
 #include <memory>
@@ -46,7 +65,8 @@ public:
     virtual std::string displayUrl() const = 0;
     virtual void disconnect() = 0;
 
-    // Status of the last statement.
+    // Status of the last statement. SQLNRows: rows affected by execute(),
+    // rows returned by query(), 1 or 0 after selectInto() and fetch().
     long sqlCode() const { return sqlCode_; }
     long sqlNRows() const { return sqlNRows_; }
     const std::string& sqlErrText() const { return sqlErrText_; }
@@ -65,10 +85,16 @@ public:
                             std::vector<Value>& into) = 0;
     // The whole result of a SELECT. Status 0 (even for no rows) or -1.
     virtual long query(std::string_view sql, const std::vector<Value>& params, ResultSet& out) = 0;
-    // A cursor over a SELECT, opened at once. Fetch it until the status is not 0;
-    // other statements may run on this transaction between fetches.
+    // A cursor over a SELECT, opened at once (status 0, or -1 and a cursor
+    // whose fetch repeats the error; never nullptr). Its rows are read when it
+    // opens, so statements run on this transaction between fetches, also
+    // writes to the same tables, do not change what it returns. Fetch it until
+    // the status is not 0. It must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
 
+    // Both return 0 also when no transaction is open. rollback() after a
+    // failed statement always ends the transaction while the connection
+    // lives; -1 only when the connection is lost.
     virtual long commit() = 0;
     virtual long rollback() = 0;
 
@@ -85,6 +111,7 @@ private:
     long sqlNRows_ = 0;
     std::string sqlErrText_;
     friend class Cursor;
+    friend long runScript(Transaction&, std::string_view);
 };
 
 class Cursor {

@@ -1,0 +1,48 @@
+// What the two backends share: SELECT INTO, whole results and cursors are
+// built on one primitive that reads the rows of a SELECT.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/db/transaction.h"
+
+namespace tovu::db_detail {
+
+class SqlBackend : public Transaction {
+public:
+    long selectInto(std::string_view sql, const std::vector<Value>& params,
+                    std::vector<Value>& into) override;
+    long query(std::string_view sql, const std::vector<Value>& params, ResultSet& out) override;
+    std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
+
+protected:
+    // Runs a SELECT and fills `out` with its column names and at most
+    // `maxRows` of its rows. On failure sets the status (-1 and the message)
+    // and returns false; on success leaves the status to the caller.
+    virtual bool readRows(std::string_view sql, const std::vector<Value>& params,
+                          ResultSet& out, std::size_t maxRows) = 0;
+
+    // Sets status -1 "not connected" and returns -1.
+    long notConnected();
+    // Sets status -1 with `message` and returns -1.
+    long fail(std::string message);
+
+    // "COMMIT" / "ROLLBACK" (with optional WORK) passed to execute() are
+    // carried out by commit() / rollback() so the transaction state stays
+    // known. Returns true and the status in `code` when it was one of them.
+    bool runTransactionControl(std::string_view sql, long& code);
+};
+
+// `url` with the password of "scheme://user:password@…" and of a
+// "password=…" parameter replaced by "***".
+std::string maskPassword(std::string_view url);
+
+// ASCII lower case, for column names.
+std::string lowerAscii(std::string_view s);
+
+// "more than one row" message of a SELECT INTO.
+inline constexpr const char* kMoreThanOneRow = "SELECT INTO returned more than one row";
+
+} // namespace tovu::db_detail

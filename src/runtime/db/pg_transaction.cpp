@@ -1,0 +1,240 @@
+#include "runtime/db/pg_transaction.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <memory>
+
+#include "runtime/db/sql_text.h"
+
+namespace tovu::db_detail {
+
+namespace {
+
+// Type OIDs of the built-in types the results map to Values.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string trimmed(const char* msg)
+{
+    std::string s = msg ? msg : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+std::string paramText(const Value& v)
+{
+    switch (v.type()) {
+    case ValueType::String: return v.asString();
+    case ValueType::Long: return std::to_string(v.asLong());
+    case ValueType::Decimal: return v.asDecimal().toString();
+    case ValueType::Double: {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
+        return std::string(buf, r.ptr);
+    }
+    case ValueType::Date: return v.asDate().format("yyyy-mm-dd");
+    case ValueType::DateTime: return v.asDateTime().format("yyyy-mm-dd hh:mm:ss");
+    case ValueType::Boolean: return v.asBool() ? "true" : "false";
+    case ValueType::Null: break;
+    }
+    return {};
+}
+
+Value readField(const PGresult* r, int row, int col, Oid type)
+{
+    if (PQgetisnull(r, row, col)) return Value();
+    std::string_view text(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col)));
+    switch (type) {
+    case kInt2: case kInt4: case kInt8: case kOid: {
+        long long n = 0;
+        std::from_chars(text.data(), text.data() + text.size(), n);
+        return Value(n);
+    }
+    case kFloat4: case kFloat8: {
+        double d = 0;
+        std::from_chars(text.data(), text.data() + text.size(), d);
+        return Value(d);
+    }
+    case kNumeric:
+        if (auto d = Decimal::parse(text)) return Value(*d);
+        break;
+    case kBool:
+        return Value(text == "t");
+    case kDate:
+        if (auto d = Date::parse(text)) return Value(*d);
+        break;
+    case kTimestamp: case kTimestampTz:
+        // Fractions of a second and the zone are not kept.
+        if (auto d = DateTime::parse(text.substr(0, 19))) return Value(*d);
+        break;
+    default:
+        break;
+    }
+    return Value(std::string(text));
+}
+
+void ignoreNotice(void*, const char*) {}
+
+} // namespace
+
+PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
+{
+    conn_ = PQconnectdb(url_.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string msg = conn_ ? trimmed(PQerrorMessage(conn_)) : "out of memory";
+        disconnect();
+        fail("cannot connect to " + displayUrl() + ": " + msg);
+        return;
+    }
+    PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
+    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
+        std::string msg = trimmed(PQerrorMessage(conn_));
+        disconnect();
+        fail("cannot set the client encoding UTF8: " + msg);
+        return;
+    }
+    setStatus(kSqlOk);
+}
+
+PgTransaction::~PgTransaction()
+{
+    disconnect();
+}
+
+void PgTransaction::disconnect()
+{
+    if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+}
+
+long PgTransaction::connectionError()
+{
+    return fail(trimmed(PQerrorMessage(conn_)));
+}
+
+bool PgTransaction::control(const char* sql)
+{
+    Result r(PQexec(conn_, sql));
+    if (!r) { connectionError(); return false; }
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) { fail(trimmed(PQresultErrorMessage(r.get()))); return false; }
+    return true;
+}
+
+PGresult* PgTransaction::run(std::string_view sql, const std::vector<Value>& params)
+{
+    if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return nullptr; }
+    int count = 0;
+    const std::string text = sql::numberPlaceholders(sql, &count);
+    if (count != static_cast<int>(params.size())) {
+        fail("the statement has " + std::to_string(count) + " parameters but " + std::to_string(params.size())
+             + " values were given");
+        return nullptr;
+    }
+    // Statements run in one transaction until COMMIT or ROLLBACK. After a
+    // failed statement PostgreSQL refuses every further one ("current
+    // transaction is aborted") until the transaction is rolled back.
+    if (PQtransactionStatus(conn_) == PQTRANS_IDLE && !control("BEGIN")) return nullptr;
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (params[i].isNull()) continue;
+        texts[i] = paramText(params[i]);
+        values[i] = texts[i].c_str();
+    }
+    PGresult* r = PQexecParams(conn_, text.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
+    if (!r) { connectionError(); return nullptr; }
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        std::string msg = trimmed(PQresultErrorMessage(r));
+        PQclear(r);
+        fail(msg.empty() ? trimmed(PQerrorMessage(conn_)) : msg);
+        return nullptr;
+    }
+    return r;
+}
+
+long PgTransaction::execute(std::string_view sql, const std::vector<Value>& params)
+{
+    if (!conn_) return notConnected();
+    if (long code; runTransactionControl(sql, code)) return code;
+    if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
+    Result r(run(sql, params));
+    if (!r) return kSqlError;
+    const char* tuples = PQcmdTuples(r.get());
+    const long n = (tuples && *tuples) ? std::atol(tuples) : 0;
+    const std::string_view status = PQcmdStatus(r.get());
+    const bool updateOrDelete = status.rfind("UPDATE", 0) == 0 || status.rfind("DELETE", 0) == 0;
+    const long code = (n == 0 && updateOrDelete) ? kSqlNotFound : kSqlOk;
+    setStatus(code, n);
+    return code;
+}
+
+bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,
+                             std::size_t maxRows)
+{
+    if (!conn_) { notConnected(); return false; }
+    Result r(run(sql, params));
+    if (!r) return false;
+    const int ncol = PQnfields(r.get());
+    const int nrow = PQntuples(r.get());
+    out.columns.resize(static_cast<std::size_t>(ncol));
+    std::vector<Oid> types(static_cast<std::size_t>(ncol));
+    for (int c = 0; c < ncol; ++c) {
+        out.columns[static_cast<std::size_t>(c)] = lowerAscii(PQfname(r.get(), c));
+        types[static_cast<std::size_t>(c)] = PQftype(r.get(), c);
+    }
+    const std::size_t take = std::min(static_cast<std::size_t>(nrow), maxRows);
+    out.rows.reserve(take);
+    for (std::size_t i = 0; i < take; ++i) {
+        std::vector<Value>& row = out.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(ncol));
+        for (int c = 0; c < ncol; ++c)
+            row.push_back(readField(r.get(), static_cast<int>(i), c, types[static_cast<std::size_t>(c)]));
+    }
+    return true;
+}
+
+long PgTransaction::commit()
+{
+    if (!conn_) return notConnected();
+    switch (PQtransactionStatus(conn_)) {
+    case PQTRANS_IDLE:
+        break;
+    case PQTRANS_INERROR:
+        // COMMIT of an aborted transaction would quietly roll it back; say so.
+        if (!control("ROLLBACK")) return kSqlError;
+        return fail("COMMIT failed: the transaction was aborted by an earlier error and has been rolled back");
+    case PQTRANS_INTRANS:
+        if (!control("COMMIT")) return kSqlError;
+        break;
+    default:
+        return connectionError();
+    }
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+long PgTransaction::rollback()
+{
+    if (!conn_) return notConnected();
+    switch (PQtransactionStatus(conn_)) {
+    case PQTRANS_IDLE:
+        break;
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+        if (!control("ROLLBACK")) return kSqlError;
+        break;
+    default:
+        return fail("ROLLBACK failed, the connection to the server is lost: " + trimmed(PQerrorMessage(conn_)));
+    }
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+} // namespace tovu::db_detail

@@ -1,0 +1,283 @@
+#include "runtime/db/sqlite_transaction.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+#include "runtime/db/sql_text.h"
+
+namespace tovu::db_detail {
+
+namespace {
+
+constexpr std::size_t kCacheLimit = 64;
+
+// How a column's values are read, from the type the column was declared with.
+enum class ColumnKind { Plain, Decimal, Date, DateTime, Boolean };
+
+ColumnKind kindOf(const char* decltype_)
+{
+    if (!decltype_) return ColumnKind::Plain;
+    std::string t;
+    for (const char* p = decltype_; *p && *p != '('; ++p)
+        if (!std::isspace(static_cast<unsigned char>(*p))) t += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (t == "NUMERIC" || t == "DECIMAL" || t == "MONEY") return ColumnKind::Decimal;
+    if (t == "DATE") return ColumnKind::Date;
+    if (t == "DATETIME" || t.rfind("TIMESTAMP", 0) == 0) return ColumnKind::DateTime;
+    if (t == "BOOLEAN" || t == "BOOL") return ColumnKind::Boolean;
+    return ColumnKind::Plain;
+}
+
+Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_NULL:
+        return Value();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 n = sqlite3_column_int64(st, i);
+        if (kind == ColumnKind::Decimal) return Value(Decimal::fromInt(n));
+        if (kind == ColumnKind::Boolean) return Value(n != 0);
+        return Value(static_cast<long long>(n));
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(st, i);
+        if (kind == ColumnKind::Decimal) return Value(Decimal::fromDouble(d));
+        return Value(d);
+    }
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        std::string_view text(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+        switch (kind) {
+        case ColumnKind::Decimal:
+            if (auto d = Decimal::parse(text)) return Value(*d);
+            break;
+        case ColumnKind::Date:
+            if (auto d = Date::parse(text)) return Value(*d);
+            break;
+        case ColumnKind::DateTime:
+            if (auto d = DateTime::parse(text)) return Value(*d);
+            break;
+        default:
+            break;
+        }
+        return Value(std::string(text));
+    }
+    }
+}
+
+int bindValue(sqlite3_stmt* st, int i, const Value& v)
+{
+    switch (v.type()) {
+    case ValueType::Null: return sqlite3_bind_null(st, i);
+    case ValueType::String: {
+        const std::string& s = v.asString();
+        return sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    case ValueType::Long: return sqlite3_bind_int64(st, i, v.asLong());
+    // Amounts are stored as REAL in NUMERIC columns (SQLite's own choice for
+    // such text too); reading a NUMERIC column rounds back to the cent.
+    case ValueType::Decimal: return sqlite3_bind_double(st, i, v.asDecimal().toDouble());
+    case ValueType::Double: return sqlite3_bind_double(st, i, v.asDouble());
+    case ValueType::Date: {
+        std::string s = v.asDate().format("yyyy-mm-dd");
+        return sqlite3_bind_text(st, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    case ValueType::DateTime: {
+        std::string s = v.asDateTime().format("yyyy-mm-dd hh:mm:ss");
+        return sqlite3_bind_text(st, i, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    case ValueType::Boolean: return sqlite3_bind_int(st, i, v.asBool() ? 1 : 0);
+    }
+    return SQLITE_MISUSE;
+}
+
+} // namespace
+
+SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
+{
+    if (file.empty()) { fail("no database file in " + displayUrl()); return; }
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
+        // Reading the schema proves the file is a database; LIKE is made
+        // case-sensitive as on PostgreSQL.
+        rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
+                          nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        fail("cannot open " + displayUrl() + ": " + msg);
+        return;
+    }
+    setStatus(kSqlOk);
+}
+
+SqliteTransaction::SqliteTransaction(Unsupported, std::string url) : url_(std::move(url))
+{
+    fail("unsupported database URL: " + displayUrl());
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    disconnect();
+}
+
+void SqliteTransaction::disconnect()
+{
+    if (!db_) return;
+    clearCache();
+    // Closing with an open transaction rolls it back, as on a lost connection.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteTransaction::clearCache()
+{
+    for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+    cache_.clear();
+}
+
+long SqliteTransaction::sqliteError()
+{
+    return fail(sqlite3_errmsg(db_));
+}
+
+sqlite3_stmt* SqliteTransaction::prepare(std::string_view sql, const std::vector<Value>& params, bool& blank)
+{
+    blank = false;
+    std::string key(sql);
+    sqlite3_stmt* st = nullptr;
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        st = it->second;
+    } else {
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) { sqliteError(); return nullptr; }
+        if (!st) { blank = true; return nullptr; }
+        if (tail && !sql::isBlank(std::string_view(tail, static_cast<std::size_t>(key.data() + key.size() - tail)))) {
+            sqlite3_finalize(st);
+            fail("only one statement may be run at a time");
+            return nullptr;
+        }
+        if (cache_.size() >= kCacheLimit) clearCache();
+        cache_.emplace(std::move(key), st);
+    }
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != static_cast<int>(params.size())) {
+        fail("the statement has " + std::to_string(expected) + " parameters but " + std::to_string(params.size())
+             + " values were given");
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (bindValue(st, static_cast<int>(i + 1), params[i]) != SQLITE_OK) {
+            sqliteError();
+            release(st);
+            return nullptr;
+        }
+    }
+    return st;
+}
+
+void SqliteTransaction::release(sqlite3_stmt* st)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
+{
+    // The transaction begins at the first statement that writes. Reads
+    // before it see the last committed data and hold no lock that would keep
+    // other connections from committing. IMMEDIATE takes the write lock now,
+    // waiting for it up to the busy timeout.
+    if (sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(db_)) return true;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqliteError();
+    release(st);
+    return false;
+}
+
+long SqliteTransaction::execute(std::string_view sql, const std::vector<Value>& params)
+{
+    if (!db_) return notConnected();
+    if (long code; runTransactionControl(sql, code)) return code;
+    bool blank = false;
+    sqlite3_stmt* st = prepare(sql, params, blank);
+    if (!st) {
+        if (!blank) return kSqlError;
+        setStatus(kSqlOk);
+        return kSqlOk;
+    }
+    if (!beginIfWriting(st)) return kSqlError;
+    const sqlite3_int64 before = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        long code = sqliteError();
+        release(st);
+        return code;
+    }
+    release(st);
+    const long n = static_cast<long>(sqlite3_total_changes64(db_) - before);
+    const std::string kw = sql::leadingKeyword(sql);
+    const long code = (n == 0 && (kw == "UPDATE" || kw == "DELETE")) ? kSqlNotFound : kSqlOk;
+    setStatus(code, n);
+    return code;
+}
+
+bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,
+                                 std::size_t maxRows)
+{
+    if (!db_) { notConnected(); return false; }
+    bool blank = false;
+    sqlite3_stmt* st = prepare(sql, params, blank);
+    if (!st) {
+        if (blank) fail("no statement to run");
+        return false;
+    }
+    if (!beginIfWriting(st)) return false;
+    const int ncol = sqlite3_column_count(st);
+    out.columns.resize(static_cast<std::size_t>(ncol));
+    std::vector<ColumnKind> kinds(static_cast<std::size_t>(ncol));
+    for (int i = 0; i < ncol; ++i) {
+        const char* name = sqlite3_column_name(st, i);
+        out.columns[static_cast<std::size_t>(i)] = lowerAscii(name ? name : "");
+        kinds[static_cast<std::size_t>(i)] = kindOf(sqlite3_column_decltype(st, i));
+    }
+    int rc = SQLITE_DONE;
+    while (out.rows.size() < maxRows && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Value>& row = out.rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(ncol));
+        for (int i = 0; i < ncol; ++i) row.push_back(readColumn(st, i, kinds[static_cast<std::size_t>(i)]));
+    }
+    if (out.rows.size() < maxRows && rc != SQLITE_DONE) {
+        sqliteError();
+        release(st);
+        out.rows.clear();
+        return false;
+    }
+    release(st);
+    return true;
+}
+
+long SqliteTransaction::commit()
+{
+    if (!db_) return notConnected();
+    if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqliteError();
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+long SqliteTransaction::rollback()
+{
+    if (!db_) return notConnected();
+    if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqliteError();
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+} // namespace tovu::db_detail

@@ -1,0 +1,58 @@
+// The SQLite backend of Transaction.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "runtime/db/backend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tovu::db_detail {
+
+// How long a statement waits for a lock held by another connection before it
+// fails with "database is locked".
+inline constexpr int kSqliteBusyTimeoutMs = 3000;
+
+class SqliteTransaction final : public SqlBackend {
+public:
+    struct Unsupported {};
+    // Opens `file` (":memory:" for a private in-memory database); `url` is
+    // what displayUrl() shows.
+    SqliteTransaction(std::string url, std::string file);
+    // A transaction that is not connected because the URL names no known database.
+    SqliteTransaction(Unsupported, std::string url);
+    ~SqliteTransaction() override;
+
+    bool connected() const override { return db_ != nullptr; }
+    SqlDialect dialect() const override { return SqlDialect::SQLite; }
+    std::string displayUrl() const override { return maskPassword(url_); }
+    void disconnect() override;
+
+    long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
+    long commit() override;
+    long rollback() override;
+
+protected:
+    bool readRows(std::string_view sql, const std::vector<Value>& params,
+                  ResultSet& out, std::size_t maxRows) override;
+
+private:
+    // A prepared statement for `sql` with `params` bound, from the cache when
+    // it was used before; nullptr with the status set on failure, and also
+    // nullptr with `blank` set when the text holds no statement.
+    sqlite3_stmt* prepare(std::string_view sql, const std::vector<Value>& params, bool& blank);
+    void release(sqlite3_stmt* st);
+    // Begins the transaction before the first statement that writes; false
+    // (status set, `st` released) when the write lock could not be had.
+    bool beginIfWriting(sqlite3_stmt* st);
+    long sqliteError();
+    void clearCache();
+
+    sqlite3* db_ = nullptr;
+    std::string url_;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+} // namespace tovu::db_detail

@@ -1,0 +1,173 @@
+#include "runtime/db/transaction.h"
+
+#include <cctype>
+
+#include "runtime/db/backend.h"
+#include "runtime/db/pg_transaction.h"
+#include "runtime/db/sql_text.h"
+#include "runtime/db/sqlite_transaction.h"
+
+namespace tovu {
+
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix)
+{
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The rows of a SELECT, read whole when the cursor opens: later statements
+// on the same transaction (also writes to the same tables) cannot disturb
+// what the cursor returns.
+class ResultCursor : public Cursor {
+public:
+    ResultCursor(Transaction& t, ResultSet rows, std::string openError)
+        : t_(&t), rs_(std::move(rows)), error_(std::move(openError)) {}
+
+    long fetch(std::vector<Value>& row) override
+    {
+        if (!error_.empty()) { setStatus(*t_, kSqlError, 0, error_); return kSqlError; }
+        if (closed_) { setStatus(*t_, kSqlError, 0, "cursor is not open"); return kSqlError; }
+        if (next_ >= rs_.rows.size()) { setStatus(*t_, kSqlNotFound, 0); return kSqlNotFound; }
+        row = std::move(rs_.rows[next_++]);
+        setStatus(*t_, kSqlOk, 1);
+        return kSqlOk;
+    }
+    const std::vector<std::string>& columns() const override { return rs_.columns; }
+    void close() override
+    {
+        closed_ = true;
+        rs_.rows.clear();
+        rs_.rows.shrink_to_fit();
+    }
+
+private:
+    Transaction* t_;
+    ResultSet rs_;
+    std::string error_;
+    std::size_t next_ = 0;
+    bool closed_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Transaction> Transaction::connect(const std::string& url)
+{
+    if (startsWithNoCase(url, "sqlite:"))
+        return std::make_unique<db_detail::SqliteTransaction>(url, url.substr(7));
+    if (startsWithNoCase(url, "postgresql://") || startsWithNoCase(url, "postgres://"))
+        return std::make_unique<db_detail::PgTransaction>(url);
+    return std::make_unique<db_detail::SqliteTransaction>(db_detail::SqliteTransaction::Unsupported{}, url);
+}
+
+namespace db_detail {
+
+long SqlBackend::notConnected()
+{
+    return fail("not connected to a database");
+}
+
+long SqlBackend::fail(std::string message)
+{
+    setStatus(kSqlError, 0, std::move(message));
+    return kSqlError;
+}
+
+bool SqlBackend::runTransactionControl(std::string_view sql, long& code)
+{
+    std::string words;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (std::isspace(c) || c == ';') {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+        } else {
+            words += static_cast<char>(std::toupper(c));
+        }
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words == "COMMIT" || words == "COMMIT WORK" || words == "COMMIT TRANSACTION" || words == "END") {
+        code = commit();
+        return true;
+    }
+    if (words == "ROLLBACK" || words == "ROLLBACK WORK" || words == "ROLLBACK TRANSACTION") {
+        code = rollback();
+        return true;
+    }
+    return false;
+}
+
+long SqlBackend::selectInto(std::string_view sql, const std::vector<Value>& params, std::vector<Value>& into)
+{
+    ResultSet rs;
+    if (!readRows(sql, params, rs, 2)) return kSqlError;
+    if (rs.rows.size() > 1) return fail(kMoreThanOneRow);
+    if (rs.rows.empty()) {
+        into.assign(rs.columns.size(), Value());
+        setStatus(kSqlNotFound, 0);
+        return kSqlNotFound;
+    }
+    into = std::move(rs.rows.front());
+    setStatus(kSqlOk, 1);
+    return kSqlOk;
+}
+
+long SqlBackend::query(std::string_view sql, const std::vector<Value>& params, ResultSet& out)
+{
+    out.columns.clear();
+    out.rows.clear();
+    if (!readRows(sql, params, out, static_cast<std::size_t>(-1))) return kSqlError;
+    setStatus(kSqlOk, static_cast<long>(out.rows.size()));
+    return kSqlOk;
+}
+
+std::unique_ptr<Cursor> SqlBackend::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    ResultSet rs;
+    if (!readRows(sql, params, rs, static_cast<std::size_t>(-1))) {
+        std::string err = sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText();
+        return std::make_unique<ResultCursor>(*this, ResultSet{}, std::move(err));
+    }
+    setStatus(kSqlOk, 0);
+    return std::make_unique<ResultCursor>(*this, std::move(rs), std::string());
+}
+
+std::string maskPassword(std::string_view url)
+{
+    std::string out(url);
+    // scheme://user:password@host
+    size_t scheme = out.find("://");
+    if (scheme != std::string::npos) {
+        size_t authStart = scheme + 3;
+        size_t authEnd = out.find_first_of("/?", authStart);
+        if (authEnd == std::string::npos) authEnd = out.size();
+        size_t at = out.rfind('@', authEnd);
+        if (at != std::string::npos && at >= authStart) {
+            size_t colon = out.find(':', authStart);
+            if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    // password=… in the parameters (URL query or key=value conninfo)
+    size_t pos = 0;
+    while ((pos = out.find("password=", pos)) != std::string::npos) {
+        size_t v = pos + 9;
+        size_t e = out.find_first_of("& ", v);
+        if (e == std::string::npos) e = out.size();
+        out.replace(v, e - v, "***");
+        pos = v + 3;
+    }
+    return out;
+}
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+} // namespace db_detail
+} // namespace tovu

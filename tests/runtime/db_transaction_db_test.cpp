@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "runtime/db/script.h"
+#include "runtime/db/transaction.h"
+#include "support/db_backends.h"
+
+using namespace tovu;
+
+namespace {
+
+// "type:text", so that a mismatch shows both.
+std::string show(const Value& v)
+{
+    return std::string(valueTypeName(v.type())) + ":" + v.str("");
+}
+
+std::vector<std::string> show(const std::vector<Value>& row)
+{
+    std::vector<std::string> out;
+    for (const auto& v : row) out.push_back(show(v));
+    return out;
+}
+
+Value dec(const char* text) { return Value(*Decimal::parse(text)); }
+
+long countRows(Transaction& t, const std::string& table)
+{
+    std::vector<Value> into;
+    if (t.selectInto("select count(*) from " + table, {}, into) != kSqlOk) return -1;
+    return static_cast<long>(*into.at(0).toLong());
+}
+
+class TransactionDbTest : public test::DbTest {
+protected:
+    // t(id, name, amt): (1, 'a', 1.50), (2, 'b', null), (3, 'b', 2.00), committed.
+    void makeTable()
+    {
+        ASSERT_EQ(db().execute("create table t (id integer primary key, name varchar(20), amt numeric(18,2))"), 0)
+            << db().sqlErrText();
+        for (const auto& row : std::vector<std::vector<Value>>{{1, "a", dec("1.50")}, {2, "b", Value()}, {3, "b", dec("2")}})
+            ASSERT_EQ(db().execute("insert into t (id, name, amt) values (?, ?, ?)", row), 0) << db().sqlErrText();
+        ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
+    }
+};
+
+TEST_P(TransactionDbTest, StatusProtocol)
+{
+    makeTable();
+    enum Kind { Into, Exec };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* sql;
+        std::vector<Value> params;
+        long code;
+        long nrows;
+        std::vector<std::string> into;  // expected targets after SELECT INTO
+        const char* errPart;             // part of SQLErrText when code is -1
+    };
+    const std::vector<std::string> before{"string:x", "string:y"};
+    const Case cases[] = {
+        {"found", Into, "select name, amt from t where id = ?", {1}, 0, 1, {"string:a", "decimal:1.5"}, ""},
+        {"found null", Into, "select name, amt from t where id = ?", {2}, 0, 1, {"string:b", "null:"}, ""},
+        {"not found leaves nulls", Into, "select name, amt from t where id = ?", {9}, 100, 0, {"null:", "null:"}, ""},
+        {"several rows", Into, "select name, amt from t where name = ?", {"b"}, -1, 0, before, "more than one row"},
+        {"bad column", Into, "select nosuch, amt from t", {}, -1, 0, before, "nosuch"},
+        {"too few values", Into, "select name, amt from t where id = ? and name = ?", {1}, -1, 0, before, "parameters"},
+        {"update", Exec, "update t set name = ? where id = ?", {"c", 1}, 0, 1, {}, ""},
+        {"update no row", Exec, "update t set name = ? where id = ?", {"c", 9}, 100, 0, {}, ""},
+        {"delete no row", Exec, "delete from t where id = ?", {9}, 100, 0, {}, ""},
+        {"insert select", Exec, "insert into t (id, name) select id + 10, name from t where name = ?", {"b"}, 0, 2, {}, ""},
+        {"insert select nothing", Exec, "insert into t (id, name) select id + 20, name from t where id < 0", {}, 0, 0, {}, ""},
+        {"delete", Exec, "delete from t where id > ?", {10}, 0, 2, {}, ""},
+        {"index", Exec, "create index t_name on t (name)", {}, 0, 0, {}, ""},
+        {"two statements", Exec, "update t set name = 'x'; update t set name = 'y'", {}, -1, 0, {}, ""},
+        {"syntax error", Exec, "update t sett name = 1", {}, -1, 0, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long code;
+        if (c.kind == Into) {
+            std::vector<Value> into{"x", "y"};
+            code = db().selectInto(c.sql, c.params, into);
+            EXPECT_EQ(show(into), c.into);
+        } else {
+            code = db().execute(c.sql, c.params);
+        }
+        EXPECT_EQ(code, c.code) << db().sqlErrText();
+        EXPECT_EQ(db().sqlCode(), c.code);
+        EXPECT_EQ(db().sqlNRows(), c.nrows);
+        if (c.code == -1) {
+            EXPECT_NE(db().sqlErrText().find(c.errPart), std::string::npos) << db().sqlErrText();
+            db().rollback();
+        } else {
+            EXPECT_EQ(db().sqlErrText(), "");
+        }
+    }
+
+    // A cursor runs until 100, and the status says so.
+    auto cur = db().openCursor("select id, name from t where id >= ? order by id", {2});
+    ASSERT_EQ(db().sqlCode(), 0) << db().sqlErrText();
+    EXPECT_EQ(cur->columns(), (std::vector<std::string>{"id", "name"}));
+    std::vector<Value> row;
+    std::vector<long> ids;
+    while (cur->fetch(row) == kSqlOk) ids.push_back(static_cast<long>(row.at(0).asLong()));
+    EXPECT_EQ(db().sqlCode(), 100);
+    EXPECT_EQ(ids, (std::vector<long>{2, 3}));
+    EXPECT_EQ(cur->fetch(row), 100);
+
+    auto bad = db().openCursor("select nosuch from t", {});
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(db().sqlCode(), -1);
+    EXPECT_EQ(bad->fetch(row), -1);
+    EXPECT_FALSE(db().sqlErrText().empty());
+    db().rollback();
+
+    ResultSet rs;
+    EXPECT_EQ(db().query("select id from t where id < 0", {}, rs), 0);
+    EXPECT_EQ(db().sqlNRows(), 0);
+    EXPECT_EQ(rs.columns, std::vector<std::string>{"id"});
+}
+
+TEST_P(TransactionDbTest, TypedResults)
+{
+    ASSERT_EQ(db().execute("create table ty (n integer, a numeric(18,2), s varchar(20), d date, ts timestamp, b boolean,"
+                           " f double precision, z varchar(5))"),
+              0)
+        << db().sqlErrText();
+    const std::vector<Value> values{Value(42), dec("-12.34"), Value("文本"), Value(Date{2023, 5, 17}),
+                                    Value(DateTime{Date{2023, 5, 17}, 8, 30, 5}), Value(true), Value(0.25), Value()};
+    ASSERT_EQ(db().execute("insert into ty values (?, ?, ?, ?, ?, ?, ?, ?)", values), 0) << db().sqlErrText();
+    ResultSet rs;
+    ASSERT_EQ(db().query("select n as N, a, s, d, ts, b, f, z, n + 1 as next from ty", {}, rs), 0) << db().sqlErrText();
+    EXPECT_EQ(rs.columns, (std::vector<std::string>{"n", "a", "s", "d", "ts", "b", "f", "z", "next"}));
+    ASSERT_EQ(rs.rows.size(), 1u);
+    std::vector<Value> expected = values;
+    expected.push_back(Value(43));
+    EXPECT_EQ(show(rs.rows[0]), show(expected));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rs.rows[0][i].type(), expected[i].type()) << rs.columns[i];
+}
+
+TEST_P(TransactionDbTest, CommitAndRollbackVisibilityBetweenConnections)
+{
+    makeTable();
+    auto other = connectAgain();
+    ASSERT_TRUE(other->connected());
+
+    ASSERT_EQ(db().execute("insert into t (id, name) values (?, ?)", {10, "new"}), 0) << db().sqlErrText();
+    EXPECT_EQ(countRows(db(), "t"), 4);
+    EXPECT_EQ(countRows(*other, "t"), 3);
+    ASSERT_EQ(db().rollback(), 0);
+    EXPECT_EQ(countRows(db(), "t"), 3);
+    EXPECT_EQ(countRows(*other, "t"), 3);
+
+    // Statements stay in one transaction until COMMIT, DDL included.
+    ASSERT_EQ(db().execute("create table u (k integer)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().execute("insert into u values (1)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().execute("update t set name = ? where id = ?", {"changed", 1}), 0) << db().sqlErrText();
+    EXPECT_EQ(countRows(*other, "u"), -1);
+    other->rollback();
+    ASSERT_EQ(db().executeImmediate("COMMIT"), 0) << db().sqlErrText();
+    EXPECT_EQ(countRows(*other, "u"), 1);
+    std::vector<Value> into;
+    EXPECT_EQ(other->selectInto("select name from t where id = ?", {1}, into), 0);
+    EXPECT_EQ(show(into), std::vector<std::string>{"string:changed"});
+    EXPECT_EQ(other->rollback(), 0);
+    EXPECT_EQ(other->commit(), 0);  // nothing open: still fine
+}
+
+TEST_P(TransactionDbTest, ParametersRoundTrip)
+{
+    ASSERT_EQ(db().execute("create table p (k integer, s varchar(200))"), 0) << db().sqlErrText();
+    const std::vector<Value> texts{
+        "O'Brien", "say \"hi\" -- not a comment", "it's a ? mark", "科技成果登记 鐵路 ‘引号’", "", " ", Value(),
+        "a;b /* c */ $1", "\\backslash\\"};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(db().execute("insert into p (k, s) values (?, ?)", {static_cast<long>(i), texts[i]}), 0)
+            << db().sqlErrText();
+    ResultSet rs;
+    ASSERT_EQ(db().query("select s from p order by k", {}, rs), 0) << db().sqlErrText();
+    ASSERT_EQ(rs.rows.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(show(rs.rows[i][0]), show(texts[i])) << i;
+
+    // Placeholders are numbered outside literals and quoted names only.
+    std::vector<Value> into;
+    ASSERT_EQ(db().selectInto("select 'it''s?' as \"a?\", s from p where s = ? /* ? */ -- ?\n", {"O'Brien"}, into), 0)
+        << db().sqlErrText();
+    EXPECT_EQ(show(into), (std::vector<std::string>{"string:it's?", "string:O'Brien"}));
+    // A null parameter matches nothing with '=', as in SQL.
+    EXPECT_EQ(db().selectInto("select s from p where s = ?", {Value()}, into), 100);
+    EXPECT_EQ(db().selectInto("select k from p where s is null", {}, into), 0);
+    EXPECT_EQ(show(into), std::vector<std::string>{"long:6"});
+    // LIKE is case-sensitive on both.
+    EXPECT_EQ(db().selectInto("select s from p where s like ?", {"o'b%"}, into), 100);
+    EXPECT_EQ(db().selectInto("select s from p where s like ?", {"O'B%"}, into), 0);
+}
+
+TEST_P(TransactionDbTest, AmountsToTheCent)
+{
+    ASSERT_EQ(db().execute("create table m (k integer, amt numeric(18,2))"), 0) << db().sqlErrText();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(db().execute("insert into m values (?, ?)", {i, dec("0.10")}), 0) << db().sqlErrText();
+    ASSERT_EQ(db().execute("insert into m values (?, ?)", {-1, dec("12345678901.23")}), 0) << db().sqlErrText();
+    std::vector<Value> into;
+    ASSERT_EQ(db().selectInto("select sum(amt) from m where k >= 0", {}, into), 0) << db().sqlErrText();
+    EXPECT_EQ(into.at(0).toDecimal()->toString(), "100.00");
+    ASSERT_EQ(db().selectInto("select sum(amt) from m", {}, into), 0);
+    EXPECT_EQ(into.at(0).toDecimal()->toString(), "12345679001.23");
+    ASSERT_EQ(db().selectInto("select amt from m where k = ?", {-1}, into), 0);
+    EXPECT_EQ(show(into.at(0)), show(dec("12345678901.23")));
+    ResultSet rs;
+    ASSERT_EQ(db().query("select amt from m where k < 3 order by k", {}, rs), 0);
+    Decimal total;
+    for (const auto& r : rs.rows) total += r.at(0).asDecimal();
+    EXPECT_EQ(total.toString(), "12345678901.53");
+}
+
+TEST_P(TransactionDbTest, CursorInterleavedWithOtherStatements)
+{
+    makeTable();
+    auto outer = db().openCursor("select id, name from t order by id", {});
+    ASSERT_EQ(db().sqlCode(), 0) << db().sqlErrText();
+    std::vector<Value> row, inner;
+    std::vector<std::string> seen;
+    long innerRows = 0;
+    while (outer->fetch(row) == kSqlOk) {
+        seen.push_back(row.at(1).str("null"));
+        ASSERT_EQ(db().execute("update t set name = ? where id = ?", {"upd", row[0]}), 0) << db().sqlErrText();
+        ASSERT_EQ(db().execute("insert into t (id, name) values (?, ?)", {*row[0].toLong() + 100, "ins"}), 0)
+            << db().sqlErrText();
+        auto second = db().openCursor("select id from t", {});
+        while (second->fetch(inner) == kSqlOk) ++innerRows;
+        EXPECT_EQ(db().sqlCode(), 100);
+    }
+    EXPECT_EQ(db().sqlCode(), 100) << db().sqlErrText();
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_EQ(innerRows, 4 + 5 + 6);
+    EXPECT_EQ(countRows(db(), "t"), 6);
+    ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
+}
+
+TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
+{
+    makeTable();
+    ASSERT_EQ(db().execute("insert into t (id, name) values (?, ?)", {4, "d"}), 0);
+    EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {1, "dup"}), -1);
+    const std::string err = db().sqlErrText();
+    EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    if (isPg()) {
+        // The transaction is aborted: everything fails until it is rolled back,
+        // and COMMIT says so instead of succeeding.
+        std::vector<Value> into;
+        EXPECT_EQ(db().selectInto("select count(*) from t", {}, into), -1);
+        EXPECT_NE(db().sqlErrText().find("aborted"), std::string::npos) << db().sqlErrText();
+        EXPECT_EQ(db().commit(), -1);
+        EXPECT_NE(db().sqlErrText().find("rolled back"), std::string::npos) << db().sqlErrText();
+    }
+    EXPECT_EQ(db().rollback(), 0) << db().sqlErrText();
+    EXPECT_EQ(countRows(db(), "t"), 3);
+    EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {4, "d"}), 0) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(countRows(*connectAgain(), "t"), 4);
+}
+
+TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
+{
+    if (isPg()) GTEST_SKIP() << "file locking is SQLite's";
+    makeTable();
+    auto holder = connectAgain();
+    ASSERT_EQ(holder->execute("insert into t (id, name) values (?, ?)", {50, "held"}), 0) << holder->sqlErrText();
+
+    // Reading still works; writing waits for the lock, then fails.
+    EXPECT_EQ(countRows(db(), "t"), 3);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), -1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
+    EXPECT_GE(waited, std::chrono::seconds(2));
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_EQ(db().rollback(), 0);
+
+    ASSERT_EQ(holder->commit(), 0);
+    EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), 0) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), 0);
+    EXPECT_EQ(countRows(db(), "t"), 5);
+}
+
+TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    std::vector<Value> pid;
+    ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, pid), 0) << db().sqlErrText();
+    auto killer = connectAgain();
+    std::vector<Value> into;
+    ASSERT_EQ(killer->selectInto("select pg_terminate_backend(?)", {pid[0]}, into), 0) << killer->sqlErrText();
+    EXPECT_EQ(db().execute("create table x (a integer)"), -1);
+    EXPECT_FALSE(db().sqlErrText().empty());
+    EXPECT_EQ(db().selectInto("select 1", {}, into), -1);
+    EXPECT_EQ(db().rollback(), -1);
+    EXPECT_NE(db().sqlErrText().find("lost"), std::string::npos) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), -1);
+}
+
+TEST_P(TransactionDbTest, RunScript)
+{
+    const char* script = R"(
+-- the table; a ';' in a comment does not end a statement
+create table s (k integer primary key, txt varchar(40));
+/* block; comment */
+insert into s values (1, 'semi;colon');
+insert into s values (2, 'quote''s "and" -- dashes');
+update s set txt = txt where k = 99;
+)";
+    ASSERT_EQ(runScript(db(), script), 0) << db().sqlErrText();
+    ResultSet rs;
+    ASSERT_EQ(db().query("select txt from s order by k", {}, rs), 0);
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][0].str(), "semi;colon");
+    EXPECT_EQ(rs.rows[1][0].str(), "quote's \"and\" -- dashes");
+    ASSERT_EQ(db().commit(), 0);
+
+    EXPECT_EQ(runScript(db(), "insert into s values (3, 'x');\ninsert into s values (1, 'dup');\ninsert into s values (4, 'y');"),
+              -1);
+    EXPECT_NE(db().sqlErrText().find("statement 2"), std::string::npos) << db().sqlErrText();
+    db().rollback();
+    EXPECT_EQ(countRows(db(), "s"), 2);
+}
+
+TOVU_INSTANTIATE_DB_TEST(TransactionDbTest);
+
+TEST(TransactionConnect, FailedConnections)
+{
+    namespace fs = std::filesystem;
+    const fs::path junk = fs::temp_directory_path() / ("tovu-junk-" + std::to_string(::getpid()) + ".db");
+    std::ofstream(junk) << "this is not a database file, it is only some text that is long enough";
+    const std::string urls[] = {
+        "sqlite:/nonexistent-folder/sub/x.db",
+        "sqlite:" + junk.string(),
+        "sqlite:",
+        "mysql://somewhere/db",
+        "postgresql://clerk:s3cret@/nosuchdb?host=/nonexistent-socket-folder&connect_timeout=2",
+        "postgres:///nosuchdb?host=/nonexistent-socket-folder&password=s3cret",
+    };
+    for (const auto& url : urls) {
+        SCOPED_TRACE(url);
+        auto t = Transaction::connect(url);
+        ASSERT_TRUE(t);
+        EXPECT_FALSE(t->connected());
+        EXPECT_EQ(t->sqlCode(), -1);
+        EXPECT_FALSE(t->sqlErrText().empty());
+        EXPECT_EQ(t->sqlErrText().find("s3cret"), std::string::npos) << t->sqlErrText();
+        EXPECT_EQ(t->displayUrl().find("s3cret"), std::string::npos) << t->displayUrl();
+        std::vector<Value> into;
+        EXPECT_EQ(t->selectInto("select 1", {}, into), -1);
+        EXPECT_EQ(t->execute("create table a (b integer)"), -1);
+        EXPECT_EQ(t->commit(), -1);
+        EXPECT_EQ(t->rollback(), -1);
+    }
+    fs::remove(junk);
+    EXPECT_EQ(Transaction::connect("postgresql://clerk:s3cret@dbhost:5433/reg?sslmode=disable")->displayUrl(),
+              "postgresql://clerk:***@dbhost:5433/reg?sslmode=disable");
+    auto mem = Transaction::connect("sqlite::memory:");
+    EXPECT_TRUE(mem->connected());
+    EXPECT_EQ(mem->dialect(), SqlDialect::SQLite);
+}
+
+} // namespace

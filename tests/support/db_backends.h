@@ -1,0 +1,55 @@
+// A fixture that runs each database test on every backend: SQLite always,
+// PostgreSQL when TOVU_TEST_PG names a server (a libpq URL). Each test gets a
+// fresh, empty database: a new SQLite file, or a new PostgreSQL schema that is
+// first on the search_path, so tests running in parallel do not meet.
+//
+//   class FooDbTest : public tovu::test::DbTest {};
+//   TEST_P(FooDbTest, Saves) { db().execute("create table t (a integer)"); … }
+//   TOVU_INSTANTIATE_DB_TEST(FooDbTest);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/db/transaction.h"
+
+namespace tovu::test {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// The backends to run on.
+std::vector<Backend> dbBackends();
+// "SQLite" / "PostgreSQL", for test names.
+std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+
+class DbTest : public ::testing::TestWithParam<Backend> {
+protected:
+    // Creates the empty database and connects db(). When TOVU_TEST_PG is set
+    // but its server cannot be reached, the test fails.
+    void SetUp() override;
+    // Disconnects and removes the database.
+    void TearDown() override;
+
+    Transaction& db() { return *db_; }
+    bool isPg() const { return GetParam() == Backend::PostgreSQL; }
+    // The URL of this test's database; every connection made with it sees
+    // the same tables.
+    const std::string& url() const { return url_; }
+    // Another connection to the same database (fails the test when it cannot connect).
+    std::unique_ptr<Transaction> connectAgain();
+
+private:
+    std::unique_ptr<Transaction> db_;
+    std::string url_;
+    std::string dir_;     // SQLite: the folder of the file
+    std::string schema_;  // PostgreSQL: the schema of this test
+};
+
+} // namespace tovu::test
+
+#define TOVU_INSTANTIATE_DB_TEST(Suite)                                                      \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::tovu::test::dbBackends()), \
+                             ::tovu::test::backendName)
