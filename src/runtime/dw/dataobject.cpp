@@ -273,8 +273,15 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
             if (!validName(c.updateColumn())) err(field + ".db", "an updated or key column must name a column");
         }
         if (c.initial) {
-            Value v = c.type.convert(Value(*c.initial));
-            if (!c.initial->empty() && v.isNull()) err(field + ".initial", "not a " + c.type.describe());
+            bool ok = true;
+            if (!c.initial->empty()) switch (c.type.kind) {
+                case ColumnKind::String: break;
+                case ColumnKind::Long:
+                case ColumnKind::Decimal: ok = Decimal::parse(*c.initial).has_value(); break;
+                case ColumnKind::Date: ok = Date::parse(*c.initial).has_value(); break;
+                case ColumnKind::DateTime: ok = DateTime::parse(*c.initial).has_value(); break;
+                }
+            if (!ok) err(field + ".initial", "not a " + c.type.describe());
         }
         if (c.edit.kind == EditStyleKind::CheckBox && c.initial && *c.initial != c.edit.on && *c.initial != c.edit.off)
             err(field + ".initial", "neither the on nor the off value");

@@ -220,40 +220,29 @@ long DataStore::retrieve(const std::vector<Value>& args)
             params.push_back(a.type.kind == ColumnKind::String ? args[static_cast<std::size_t>(i)].convertTo(ValueType::String)
                                                                : a.type.convert(args[static_cast<std::size_t>(i)]));
         }
-        auto cursor = trans_->openCursor(prepared.sql, params);
-        if (!cursor || trans_->sqlCode() == kSqlError) {
+        ResultSet result;
+        if (trans_->query(prepared.sql, params, result) != kSqlOk) {
             errText_ = trans_->sqlErrText();
             dbCode_ = trans_->sqlCode();
             return -1;
         }
         const std::size_t ncol = object_->columns.size();
-        if (cursor->columns().size() != ncol) {
-            errText_ = object_->name + ": the select gives " + std::to_string(cursor->columns().size()) +
+        if (result.columns.size() != ncol) {
+            errText_ = object_->name + ": the select gives " + std::to_string(result.columns.size()) +
                        " columns, the definition has " + std::to_string(ncol);
-            cursor->close();
             return -1;
         }
         std::vector<ValueType> want(ncol);
         for (std::size_t i = 0; i < ncol; ++i) want[i] = object_->columns[i].type.valueType();
         auto& primary = buffers_->primary;
-        std::vector<Value> fetched;
-        long rc;
-        while ((rc = cursor->fetch(fetched)) == kSqlOk) {
+        primary.reserve(primary.size() + result.rows.size());
+        for (auto& fetched : result.rows) {
             for (std::size_t i = 0; i < ncol; ++i)
                 if (fetched[i].type() != want[i] && !fetched[i].isNull())
                     fetched[i] = object_->columns[i].type.convert(fetched[i]);
             primary.emplace_back(std::move(fetched));
-            fetched = std::vector<Value>();
-            fetched.reserve(ncol);
             if (hooks.row && hooks.row(static_cast<long>(primary.size())) == 1) break;
         }
-        if (rc == kSqlError) {
-            errText_ = trans_->sqlErrText();
-            dbCode_ = rc;
-            cursor->close();
-            return -1;
-        }
-        cursor->close();
     }
     if (!filterText_.empty() || filterPred_) filter();
     if (!sortKeys_.empty()) sort();

@@ -32,18 +32,19 @@ enum class RowStatus { NotModified, DataModified, New, NewModified };
 // A column by 1-based number or by name.
 class ColRef {
 public:
-    ColRef(int number) : number_(number) {}
-    ColRef(long number) : number_(static_cast<int>(number)) {}
+    ColRef(int number) : number_(number), byName_(false) {}
+    ColRef(long number) : number_(static_cast<int>(number)), byName_(false) {}
     ColRef(std::string_view name) : name_(name) {}
     ColRef(const char* name) : name_(name) {}
     ColRef(const std::string& name) : name_(name) {}
     int number() const { return number_; }
     std::string_view name() const { return name_; }
-    bool byName() const { return number_ == 0; }
+    bool byName() const { return byName_; }
 
 private:
     int number_ = 0;
     std::string_view name_;
+    bool byName_ = true;
 };
 
 // One row of a buffer: its values, and once changed, the values it had
