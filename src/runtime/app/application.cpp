@@ -83,9 +83,9 @@ Window* Application::openWindow(std::unique_ptr<Window> owned)
         }
         // The response window's own loop: the waiting posted events first,
         // then the person, until it closes.
-        loops_.push_back(depth_);
+        loops_.push_back(Loop{depth_, w.id()});
         struct PopLoop {
-            std::vector<int>& loops;
+            std::vector<Loop>& loops;
             ~PopLoop() { loops.pop_back(); }
         } pop{loops_};
         runPosted();
@@ -160,9 +160,14 @@ void Application::dispatch(const std::function<void()>& action)
     afterScript();
 }
 
+bool Application::loopRunning() const
+{
+    return loops_.empty() || openWindowById(loops_.back().window) != nullptr;
+}
+
 void Application::afterScript()
 {
-    if (depth_ != loopBase()) return;
+    if (depth_ != loopBase() || !loopRunning()) return;
     runPosted();
     if (pointerSet_) {
         pointerSet_ = false;
@@ -174,7 +179,7 @@ void Application::afterScript()
 void Application::runPosted()
 {
     const int base = depth_;
-    while (!posted_.empty() && depth_ == base) {
+    while (!posted_.empty() && depth_ == base && loopRunning()) {
         Posted p = std::move(posted_.front());
         posted_.pop_front();
         Window* w = openWindowById(p.window);

@@ -13,7 +13,10 @@
 // A response window's loop also runs the waiting posted events when it
 // starts, after the window's open event: those the open event posted, and
 // those its opener posted before opening it, as the original's message loop
-// did. Events posted to a window that has closed are dropped.
+// did. Once the response window has closed its loop runs no more posted
+// events: those still waiting (or posted by its close event) run when the
+// opener's script has ended. Events posted to a window that has closed are
+// dropped.
 #pragma once
 
 #include <deque>
@@ -169,7 +172,14 @@ private:
     Window* openWindow(std::unique_ptr<Window> w);
     int closeWindow(Window& w, const Message* returned);
     Window* openWindowById(long id) const;
-    int loopBase() const { return loops_.empty() ? 0 : loops_.back(); }
+    struct Loop {
+        int depth;    // script depth at which the loop runs
+        long window;  // the response window it runs for
+    };
+    int loopBase() const { return loops_.empty() ? 0 : loops_.back().depth; }
+    // The innermost loop still runs: the top level, or a response window
+    // that has not closed. A closed window's loop runs no more posts.
+    bool loopRunning() const;
     void afterScript();
     void runPosted();
     void forget(Control& c);  // a control goes away: drop it from the drag state
@@ -181,7 +191,7 @@ private:
     std::vector<std::unique_ptr<Window>> closed_;  // destroyed once no script runs
     std::deque<Posted> posted_;
     int depth_ = 0;
-    std::vector<int> loops_;  // script depth at which each open response window's loop runs
+    std::vector<Loop> loops_;  // the loops of the response windows open, innermost last
     Modifiers mods_ = NoModifier;
     Key lastKey_ = Key::None;
     bool pointerSet_ = false;
