@@ -88,8 +88,15 @@ Window* Application::openWindow(std::unique_ptr<Window> owned)
             std::vector<Loop>& loops;
             ~PopLoop() { loops.pop_back(); }
         } pop{loops_};
-        runPosted();
-        if (w.isOpen()) ui_->runModal(w);
+        try {
+            runPosted();
+            if (w.isOpen()) ui_->runModal(w);
+        } catch (...) {
+            // The loop was left by a failure (a test's script): the window
+            // goes without its events, so the application stays usable.
+            if (w.isOpen()) discard(w);
+            throw;
+        }
     });
     return result;
 }
@@ -115,19 +122,24 @@ int Application::closeWindow(Window& w, const Message* returned)
             message = *returned;
         else if (w.kind() == WindowKind::Response)
             message.clear();
-        w.open_ = false;
-        for (Control* c : w.controls()) forget(*c);
-        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-            if (it->get() == &w) {
-                closed_.push_back(std::move(*it));
-                windows_.erase(it);
-                break;
-            }
-        }
+        discard(w);
         ui_->windowClosed(w);
         result = 1;
     });
     return result;
+}
+
+void Application::discard(Window& w)
+{
+    w.open_ = false;
+    for (Control* c : w.controls()) forget(*c);
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (it->get() == &w) {
+            closed_.push_back(std::move(*it));
+            windows_.erase(it);
+            break;
+        }
+    }
 }
 
 Window* Application::findWindow(const std::string& className) const

@@ -171,6 +171,7 @@ private:
     };
     Window* openWindow(std::unique_ptr<Window> w);
     int closeWindow(Window& w, const Message* returned);
+    void discard(Window& w);  // out of the registry, destroyed once no script runs
     Window* openWindowById(long id) const;
     struct Loop {
         int depth;    // script depth at which the loop runs
