@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/db/script.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
 #include "support/db_backends.h"
@@ -291,10 +292,25 @@ TEST_P(DwDataStoreDbTest, SaveAsAndImport)
 
 TEST_P(DwDataStoreDbTest, EveryDefinitionPreparesAgainstTheSchema)
 {
-    // The program's own schema; skipped until it exists.
-    std::filesystem::path schema = std::filesystem::path(TOVU_DATA_DIR) / "schema";
-    if (!std::filesystem::exists(schema)) GTEST_SKIP() << "no schema in " << schema;
-    GTEST_SKIP() << "schema loading not wired yet";
+    std::ifstream in(std::filesystem::path(TOVU_DATA_DIR) / "schema" / "schema.sql", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no schema";
+    std::string sql((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    db().execute("DROP TABLE rec");  // the fixture's own tables make way for the schema
+    db().execute("DROP TABLE unit");
+    ASSERT_EQ(runScript(db(), sql), 0) << db().sqlErrText();
+    Catalogue cat;
+    ASSERT_TRUE(cat.loadEmbedded().empty());
+    for (const auto& name : cat.names()) {
+        auto o = cat.find(name);
+        if (o->external()) continue;
+        // Run with null arguments: no rows, but every name and type must resolve.
+        DataStore ds;
+        ds.setDataObject(o);
+        ds.setTransObject(&db());
+        std::vector<Value> args(o->arguments.size());
+        EXPECT_GE(ds.retrieve(args), 0) << name << ": " << ds.sqlErrText();
+    }
+    db().rollback();
 }
 
 TOVU_INSTANTIATE_DB_TEST(DwDataStoreDbTest);
