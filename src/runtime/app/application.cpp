@@ -1,0 +1,293 @@
+#include "runtime/app/application.h"
+
+#include <stdexcept>
+#include <system_error>
+
+#include "runtime/window/control.h"
+#include "runtime/window/window.h"
+
+namespace tovu {
+
+namespace {
+
+// Counts the scripts running, so that the posted events wait for the one
+// that an event loop started; restored even when a script throws.
+struct ScriptDepth {
+    int& depth;
+    explicit ScriptDepth(int& d) : depth(d) { ++depth; }
+    ~ScriptDepth() { --depth; }
+};
+
+} // namespace
+
+Application::Application(Ui& ui) : ui_(&ui)
+{
+    std::error_code ec;
+    folder_ = std::filesystem::current_path(ec);
+}
+
+Application::~Application()
+{
+    // Windows still open go without their close events; their controls must
+    // not reach back into a half-destroyed drag state.
+    dragged_ = dragTarget_ = nullptr;
+    windows_.clear();
+    closed_.clear();
+}
+
+bool Application::changeFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    auto p = resolve(folder);
+    if (!std::filesystem::is_directory(p, ec)) return false;
+    auto canon = std::filesystem::weakly_canonical(p, ec);
+    folder_ = ec ? p : canon;
+    return true;
+}
+
+std::filesystem::path Application::resolve(const std::filesystem::path& name) const
+{
+    if (name.is_absolute()) return name;
+    return folder_ / name;
+}
+
+void Application::registerWindowClass(const std::string& className, WindowFactory make)
+{
+    factories_[className] = std::move(make);
+}
+
+Window* Application::openByName(const std::string& className)
+{
+    auto it = factories_.find(className);
+    if (it == factories_.end()) return nullptr;
+    auto w = it->second(*this);
+    if (!w || w->className() != className)
+        throw std::logic_error("window class " + className + " is registered with a factory of another class");
+    return openWindow(std::move(w));
+}
+
+Window* Application::openWindow(std::unique_ptr<Window> owned)
+{
+    if (Window* already = findWindow(owned->className())) return already;
+    Window* result = nullptr;
+    dispatch([&] {
+        Window& w = *owned;
+        windows_.push_back(std::move(owned));
+        w.open_ = true;
+        w.open();
+        if (!w.isOpen()) return;
+        ui_->windowOpened(w);
+        if (w.kind() != WindowKind::Response) {
+            result = &w;
+            return;
+        }
+        // The response window's own loop: the waiting posted events first,
+        // then the person, until it closes.
+        loops_.push_back(Loop{depth_, w.id()});
+        struct PopLoop {
+            std::vector<Loop>& loops;
+            ~PopLoop() { loops.pop_back(); }
+        } pop{loops_};
+        try {
+            runPosted();
+            if (w.isOpen()) ui_->runModal(w);
+        } catch (...) {
+            // The loop was left by a failure (a test's script): the window
+            // goes without its events, so the application stays usable.
+            if (w.isOpen()) discard(w);
+            throw;
+        }
+    });
+    return result;
+}
+
+int Application::close(Window& w)
+{
+    return closeWindow(w, nullptr);
+}
+
+int Application::closeWindow(Window& w, const Message* returned)
+{
+    if (!w.isOpen() || w.closing_) return -1;
+    int result = -1;
+    dispatch([&] {
+        w.closing_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{w.closing_};
+        if (w.closequery() == 1) return;
+        w.close();
+        if (returned)
+            message = *returned;
+        else if (w.kind() == WindowKind::Response)
+            message.clear();
+        discard(w);
+        ui_->windowClosed(w);
+        result = 1;
+    });
+    return result;
+}
+
+void Application::discard(Window& w)
+{
+    w.open_ = false;
+    for (Control* c : w.controls()) forget(*c);
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (it->get() == &w) {
+            closed_.push_back(std::move(*it));
+            windows_.erase(it);
+            break;
+        }
+    }
+}
+
+Window* Application::findWindow(const std::string& className) const
+{
+    for (const auto& w : windows_)
+        if (w->className() == className) return w.get();
+    return nullptr;
+}
+
+std::vector<Window*> Application::openWindows() const
+{
+    std::vector<Window*> out;
+    for (const auto& w : windows_) out.push_back(w.get());
+    return out;
+}
+
+Window* Application::openWindowById(long id) const
+{
+    for (const auto& w : windows_)
+        if (w->id() == id) return w.get();
+    return nullptr;
+}
+
+void Application::dispatch(const std::function<void()>& action)
+{
+    {
+        ScriptDepth d(depth_);
+        action();
+    }
+    afterScript();
+}
+
+bool Application::loopRunning() const
+{
+    return loops_.empty() || openWindowById(loops_.back().window) != nullptr;
+}
+
+void Application::afterScript()
+{
+    if (depth_ != loopBase() || !loopRunning()) return;
+    runPosted();
+    if (pointerSet_) {
+        pointerSet_ = false;
+        ui_->setPointer(Pointer::Arrow);
+    }
+    if (depth_ == 0) closed_.clear();
+}
+
+void Application::runPosted()
+{
+    const int base = depth_;
+    while (!posted_.empty() && depth_ == base && loopRunning()) {
+        Posted p = std::move(posted_.front());
+        posted_.pop_front();
+        Window* w = openWindowById(p.window);
+        if (!w) continue;
+        ScriptDepth d(depth_);
+        if (p.script) {
+            p.script();
+        } else if (p.target.empty()) {
+            w->trigger_event(p.event);
+        } else if (Control* c = w->control(p.target)) {
+            c->trigger_event(p.event);
+        }
+    }
+}
+
+void Application::post(Window& w, const std::string& target, const std::string& event)
+{
+    posted_.push_back(Posted{w.id(), target, event, nullptr});
+}
+
+void Application::post(Window& w, std::function<void()> script)
+{
+    posted_.push_back(Posted{w.id(), "", "", std::move(script)});
+}
+
+bool Application::keyDown(Key k) const
+{
+    switch (k) {
+    case Key::Shift: return (mods_ & ShiftModifier) != 0;
+    case Key::Control: return (mods_ & ControlModifier) != 0;
+    case Key::Alt: return (mods_ & AltModifier) != 0;
+    case Key::None: return false;
+    default: return lastKey_ == k;
+    }
+}
+
+void Application::noteInput(Modifiers mods, Key key)
+{
+    mods_ = mods;
+    lastKey_ = key;
+}
+
+void Application::setPointer(Pointer p)
+{
+    ui_->setPointer(p);
+    pointerSet_ = p != Pointer::Arrow;
+}
+
+void Application::beginDrag(Control& source)
+{
+    dragged_ = &source;
+    dragTarget_ = nullptr;
+}
+
+void Application::endDrag()
+{
+    dragged_ = nullptr;
+    dragTarget_ = nullptr;
+}
+
+void Application::dragOver(Control* target, Modifiers mods)
+{
+    dispatch([&] {
+        noteInput(mods);
+        if (!dragged_ || target == dragTarget_) return;
+        Control& source = *dragged_;
+        if (Control* left = dragTarget_) {
+            dragTarget_ = nullptr;
+            left->dragleave(source);
+        }
+        dragTarget_ = target;
+        if (target) target->dragenter(source);
+    });
+}
+
+void Application::drop(Modifiers mods)
+{
+    dispatch([&] {
+        noteInput(mods);
+        if (!dragged_) return;
+        Control& source = *dragged_;
+        if (Control* target = dragTarget_) target->dragdrop(source);
+        endDrag();
+    });
+}
+
+void Application::dropOn(Control& target, Modifiers mods)
+{
+    dragOver(&target, mods);
+    drop(mods);
+}
+
+void Application::forget(Control& c)
+{
+    if (dragged_ == &c) endDrag();
+    if (dragTarget_ == &c) dragTarget_ = nullptr;
+}
+
+} // namespace tovu

@@ -1,0 +1,136 @@
+// The definition of one named data object (`d_tovumain`): its SELECT with
+// typed retrieval arguments, its columns, computed fields and texts, its
+// update table and the screen and print layout hints. Definitions are
+// written in XML (docs/dataobjects.md) and are immutable once loaded; a
+// DataStore that is modified at run time works on its own copy.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/values/value.h"
+
+namespace tovu::dw {
+
+enum class ColumnKind { String, Long, Decimal, Date, DateTime };
+
+struct ColumnType {
+    ColumnKind kind = ColumnKind::String;
+    int size = 0;  // declared width of a string, places of a decimal
+
+    // "char(10)", "string(10)", "long", "number", "decimal(2)", "date", "datetime".
+    static std::optional<ColumnType> parse(std::string_view text);
+    // The type as Describe reports it: "char(10)", "long", "decimal(2)", "date", "datetime".
+    std::string describe() const;
+    ValueType valueType() const;
+    // Converts a value to this type; null stays null.
+    Value convert(const Value& v) const;
+};
+
+enum class EditStyleKind { Edit, ValueList, CheckBox, DropDown, EditMask };
+
+struct ValueListItem {
+    std::string display;
+    std::string code;
+};
+
+struct EditStyle {
+    EditStyleKind kind = EditStyleKind::Edit;
+    int limit = 0;                        // edit: most characters, 0 = any
+    std::vector<ValueListItem> values;    // value list
+    std::string on = "1", off = "0";      // check box
+    std::string ddObject;                 // drop-down: the data object of the list
+    std::string ddData, ddDisplay;        // its data and display columns
+    int ddWidthPercent = 100;             // width of the list against the column
+    std::string mask;                     // edit mask
+};
+
+// Properties of a displayed object (column, computed field, text) that the
+// layout and Describe/Modify use: x, y, width, height, visible, protect,
+// color, band, alignment, ... Keys are lower case. Visible, protect and
+// color may hold "default<TAB>expression".
+using PropertyMap = std::map<std::string, std::string, std::less<>>;
+
+struct ColumnDef {
+    std::string name;
+    std::string db;                  // "table.column", or an SQL expression for a derived column
+    ColumnType type;
+    bool key = false;
+    bool updatable = false;
+    std::optional<std::string> initial;  // initial value of an inserted row, as text
+    EditStyle edit;
+    std::string validation;          // expression; empty = none
+    std::string validationMessage;
+    int tabOrder = 0;                // 0 = not reached by Tab
+    bool displayed = true;           // false once its display control was destroyed
+    PropertyMap props;
+
+    // The column of the update table this column writes (db without table prefix).
+    std::string updateColumn() const;
+};
+
+struct ComputeDef {
+    std::string name;
+    std::string expression;
+    ColumnType type;
+    PropertyMap props;
+};
+
+struct TextDef {
+    std::string name;
+    std::string text;
+    PropertyMap props;
+};
+
+struct ArgumentDef {
+    std::string name;
+    ColumnType type;  // string arguments have size 0
+};
+
+enum class Presentation { Grid, Tabular, Freeform, Print };
+
+struct DataObject {
+    std::string name;
+    Presentation style = Presentation::Grid;
+    std::string select;                  // as written, with :name arguments; empty = external
+    std::vector<ArgumentDef> arguments;
+    std::vector<ColumnDef> columns;
+    std::vector<ComputeDef> computes;
+    std::vector<TextDef> texts;
+    std::string updateTable;             // empty = not updatable
+    bool keyInPlace = false;             // a changed key is updated in place (else delete + insert)
+    std::vector<std::vector<Value>> rows;  // rows of an external object given in the definition
+    PropertyMap props;                   // datawindow-level properties (print.orientation, ...)
+
+    bool external() const { return select.empty(); }
+    // 1-based index of a column by name (case-insensitive), 0 when none.
+    int columnIndex(std::string_view name) const;
+    const ComputeDef* compute(std::string_view name) const;
+    const TextDef* text(std::string_view name) const;
+
+    // The SELECT with every :name replaced by '?', and for each '?' the
+    // 0-based argument it binds. Quoted literals are left alone.
+    struct Prepared {
+        std::string sql;
+        std::vector<int> argumentOrder;
+    };
+    Prepared prepared() const;
+};
+
+// Parses the XML of one file (one <dataobject> or several under <dataobjects>).
+// `source` names the file in error messages. On errors returns what parsed
+// cleanly and appends one message per problem: "file: object: field: problem".
+std::vector<std::shared_ptr<DataObject>> parseDataObjects(std::string_view xml, std::string_view source,
+                                                         std::vector<std::string>& errors);
+
+// Writes a definition back as XML (the form parseDataObjects reads).
+std::string toXml(const DataObject& object);
+
+const char* presentationName(Presentation p);
+std::optional<Presentation> parsePresentation(std::string_view text);
+
+} // namespace tovu::dw

@@ -1,0 +1,654 @@
+#include "runtime/dw/datastore.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "runtime/db/transaction.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/dw/datastore_internal.h"
+
+namespace tovu::dw {
+
+using detail::iequals;
+using detail::RowContext;
+
+Row Row::clone() const
+{
+    Row r(values, status);
+    r.selected = selected;
+    if (changes) r.changes = std::make_unique<RowChanges>(*changes);
+    return r;
+}
+
+const Value& RowView::operator[](ColRef col) const
+{
+    static const Value null;
+    int idx = ds_.resolve(col);
+    return idx < 0 || static_cast<std::size_t>(idx) >= row_.values.size() ? null : row_.values[static_cast<std::size_t>(idx)];
+}
+
+std::optional<SaveAsType> parseSaveAsType(std::string_view text)
+{
+    std::string t = detail::lower(text);
+    if (t == "csv!") return SaveAsType::CSV;
+    if (t == "dbase3!") return SaveAsType::DBase3;
+    if (t == "dif!") return SaveAsType::DIF;
+    if (t == "excel!") return SaveAsType::Excel;
+    if (t == "text!") return SaveAsType::Text;
+    if (t == "wks!") return SaveAsType::WKS;
+    return std::nullopt;
+}
+
+DataStore::DataStore() : buffers_(std::make_shared<Buffers>()) {}
+
+DataStore::~DataStore()
+{
+    shareDataOff();
+    for (DataStore* t : shareTargets_) t->shareSource_ = nullptr;
+}
+
+// --- definition --------------------------------------------------------------
+
+bool DataStore::setDataObject(std::string_view name)
+{
+    auto obj = Catalogue::global().find(name);
+    setDataObject(obj);
+    return obj != nullptr;
+}
+
+void DataStore::setDataObject(std::shared_ptr<const DataObject> object)
+{
+    shareDataOff();
+    object_ = std::move(object);
+    ownsObject_ = false;
+    children_.clear();
+    exprCache_.clear();
+    filterText_.clear();
+    filterPred_ = nullptr;
+    sortText_.clear();
+    sortKeys_.clear();
+    reset();
+    if (object_ && object_->external())
+        for (const auto& r : object_->rows) buffers_->primary.emplace_back(r);
+}
+
+int DataStore::create(std::string_view source, std::string* error)
+{
+    std::vector<std::string> errors;
+    auto objs = parseDataObjects(source, "create", errors);
+    if (objs.size() != 1 || !errors.empty()) {
+        if (error) *error = errors.empty() ? "expected one data object" : errors.front();
+        return -1;
+    }
+    setDataObject(std::shared_ptr<const DataObject>(std::move(objs.front())));
+    return 1;
+}
+
+DataObject& DataStore::ownObject()
+{
+    if (!ownsObject_) {
+        object_ = std::make_shared<DataObject>(*object_);
+        ownsObject_ = true;
+    }
+    exprCache_.clear();
+    return const_cast<DataObject&>(*object_);
+}
+
+int DataStore::columnCount() const { return object_ ? static_cast<int>(object_->columns.size()) : 0; }
+
+int DataStore::resolve(ColRef col) const
+{
+    if (!object_) return -1;
+    if (!col.byName()) return col.number() >= 1 && col.number() <= columnCount() ? col.number() - 1 : -1;
+    std::string_view n = col.name();
+    if (!n.empty() && n[0] == '#') {
+        int v = 0;
+        auto [p, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), v);
+        if (ec != std::errc() || p != n.data() + n.size()) return -1;
+        return v >= 1 && v <= columnCount() ? v - 1 : -1;
+    }
+    return object_->columnIndex(n) - 1;
+}
+
+int DataStore::columnNumber(ColRef col) const { return resolve(col) + 1; }
+
+std::string DataStore::columnName(int number) const
+{
+    return number >= 1 && number <= columnCount() ? object_->columns[static_cast<std::size_t>(number - 1)].name : std::string();
+}
+
+std::vector<ExpressionColumn> DataStore::expressionColumns() const
+{
+    std::vector<ExpressionColumn> cols;
+    if (object_)
+        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType()});
+    return cols;
+}
+
+std::shared_ptr<CompiledExpression> DataStore::compiled(const std::string& text, std::string& error) const
+{
+    for (const auto& [t, e] : exprCache_)
+        if (t == text) return e;
+    std::shared_ptr<CompiledExpression> e = compileExpression(text, expressionColumns(), error);
+    if (e) exprCache_.emplace_back(text, e);
+    return e;
+}
+
+// --- buffers -------------------------------------------------------------------
+
+std::vector<Row>& DataStore::buf(Buffer b)
+{
+    switch (b) {
+    case Buffer::Filter: return buffers_->filter;
+    case Buffer::Delete: return buffers_->deleted;
+    default: return buffers_->primary;
+    }
+}
+
+const std::vector<Row>& DataStore::buf(Buffer b) const { return const_cast<DataStore*>(this)->buf(b); }
+
+Row* DataStore::rowAt(Buffer b, long row)
+{
+    auto& v = buf(b);
+    return row >= 1 && static_cast<std::size_t>(row) <= v.size() ? &v[static_cast<std::size_t>(row - 1)] : nullptr;
+}
+
+const Row* DataStore::rowAt(Buffer b, long row) const { return const_cast<DataStore*>(this)->rowAt(b, row); }
+
+long DataStore::rowCount() const { return static_cast<long>(buffers_->primary.size()); }
+long DataStore::filteredCount() const { return static_cast<long>(buffers_->filter.size()); }
+long DataStore::deletedCount() const { return static_cast<long>(buffers_->deleted.size()); }
+
+long DataStore::modifiedCount() const
+{
+    long n = 0;
+    for (const auto* v : {&buffers_->primary, &buffers_->filter})
+        for (const auto& r : *v)
+            if (r.status == RowStatus::DataModified || r.status == RowStatus::NewModified) ++n;
+    return n;
+}
+
+int DataStore::reset()
+{
+    buffers_->primary.clear();
+    buffers_->filter.clear();
+    buffers_->deleted.clear();
+    return 1;
+}
+
+Row DataStore::newRow() const
+{
+    std::vector<Value> values(static_cast<std::size_t>(columnCount()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto& c = object_->columns[i];
+        if (c.initial) values[i] = c.type.convert(Value(*c.initial));
+    }
+    return Row(std::move(values), RowStatus::New);
+}
+
+long DataStore::retrieve(const std::vector<Value>& args)
+{
+    errText_.clear();
+    dbCode_ = 0;
+    if (!object_) {
+        errText_ = "no data object";
+        return -1;
+    }
+    bool append = false;
+    if (hooks.start) {
+        int r = hooks.start();
+        if (r == 1) return rowCount();
+        append = r == 2;
+    }
+    if (!append) reset();
+    if (object_->external()) {
+        for (const auto& r : object_->rows) buffers_->primary.emplace_back(r);
+    } else {
+        if (!trans_ || !trans_->connected()) {
+            errText_ = "the data object is not bound to a connected transaction";
+            return -1;
+        }
+        if (args.size() < object_->arguments.size()) {
+            errText_ = "retrieve of " + object_->name + " needs " + std::to_string(object_->arguments.size()) + " arguments";
+            return -1;
+        }
+        auto prepared = object_->prepared();
+        std::vector<Value> params;
+        params.reserve(prepared.argumentOrder.size());
+        for (int i : prepared.argumentOrder) {
+            const auto& a = object_->arguments[static_cast<std::size_t>(i)];
+            params.push_back(a.type.kind == ColumnKind::String ? args[static_cast<std::size_t>(i)].convertTo(ValueType::String)
+                                                               : a.type.convert(args[static_cast<std::size_t>(i)]));
+        }
+        ResultSet result;
+        if (trans_->query(prepared.sql, params, result) != kSqlOk) {
+            errText_ = trans_->sqlErrText();
+            dbCode_ = trans_->sqlCode();
+            return -1;
+        }
+        const std::size_t ncol = object_->columns.size();
+        if (result.columns.size() != ncol) {
+            errText_ = object_->name + ": the select gives " + std::to_string(result.columns.size()) +
+                       " columns, the definition has " + std::to_string(ncol);
+            return -1;
+        }
+        std::vector<ValueType> want(ncol);
+        for (std::size_t i = 0; i < ncol; ++i) want[i] = object_->columns[i].type.valueType();
+        auto& primary = buffers_->primary;
+        primary.reserve(primary.size() + result.rows.size());
+        for (auto& fetched : result.rows) {
+            for (std::size_t i = 0; i < ncol; ++i)
+                if (fetched[i].type() != want[i] && !fetched[i].isNull())
+                    fetched[i] = object_->columns[i].type.convert(fetched[i]);
+            primary.emplace_back(std::move(fetched));
+            if (hooks.row && hooks.row(static_cast<long>(primary.size())) == 1) break;
+        }
+    }
+    if (!filterText_.empty() || filterPred_) filter();
+    if (!sortKeys_.empty()) sort();
+    if (hooks.end) hooks.end(rowCount());
+    return rowCount();
+}
+
+long DataStore::insertRow(long before)
+{
+    if (!object_) return -1;
+    auto& v = buffers_->primary;
+    if (before < 0 || before > static_cast<long>(v.size())) before = 0;
+    if (before == 0) {
+        v.push_back(newRow());
+        return static_cast<long>(v.size());
+    }
+    v.insert(v.begin() + (before - 1), newRow());
+    return before;
+}
+
+int DataStore::deleteRow(long row)
+{
+    Row* r = rowAt(Buffer::Primary, row);
+    if (!r) return -1;
+    Row moved = std::move(*r);
+    buffers_->primary.erase(buffers_->primary.begin() + (row - 1));
+    // A row never written has nothing to delete in the database.
+    if (moved.status != RowStatus::New && moved.status != RowStatus::NewModified)
+        buffers_->deleted.push_back(std::move(moved));
+    return 1;
+}
+
+void DataStore::markChanged(Row& r, int idx)
+{
+    if (!r.changes) {
+        r.changes = std::make_unique<RowChanges>();
+        r.changes->original = r.values;
+        r.changes->changed.assign(r.values.size(), false);
+    }
+    r.changes->changed[static_cast<std::size_t>(idx)] = true;
+    if (r.status == RowStatus::NotModified) r.status = RowStatus::DataModified;
+    else if (r.status == RowStatus::New) r.status = RowStatus::NewModified;
+}
+
+int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
+{
+    int idx = resolve(col);
+    Row* r = rowAt(buffer, row);
+    if (idx < 0 || !r) return -1;
+    markChanged(*r, idx);
+    r->values[static_cast<std::size_t>(idx)] = object_->columns[static_cast<std::size_t>(idx)].type.convert(value);
+    return 1;
+}
+
+Value DataStore::computeValue(const ComputeDef& c, const Row& row, long number) const
+{
+    std::string err;
+    auto e = compiled(c.expression, err);
+    return e ? c.type.convert(e->evaluate(RowContext(row, number, rowCount()))) : Value();
+}
+
+Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) const
+{
+    const Row* r = rowAt(buffer, row);
+    if (!r || !object_) return Value();
+    int idx = resolve(col);
+    if (idx < 0) {
+        if (col.byName())
+            if (const ComputeDef* c = object_->compute(col.name())) return computeValue(*c, *r, row);
+        return Value();
+    }
+    const auto& vals = original && r->changes ? r->changes->original : r->values;
+    return vals[static_cast<std::size_t>(idx)];
+}
+
+std::optional<std::string> DataStore::getItemString(long row, ColRef col, Buffer b, bool original) const
+{
+    return getItem(row, col, b, original).toString();
+}
+std::optional<double> DataStore::getItemNumber(long row, ColRef col, Buffer b, bool original) const
+{
+    return getItem(row, col, b, original).toDouble();
+}
+std::optional<Decimal> DataStore::getItemDecimal(long row, ColRef col, Buffer b, bool original) const
+{
+    return getItem(row, col, b, original).toDecimal();
+}
+std::optional<Date> DataStore::getItemDate(long row, ColRef col, Buffer b, bool original) const
+{
+    return getItem(row, col, b, original).toDate();
+}
+std::optional<DateTime> DataStore::getItemDateTime(long row, ColRef col, Buffer b, bool original) const
+{
+    return getItem(row, col, b, original).toDateTime();
+}
+
+RowStatus DataStore::getItemStatus(long row, ColRef col, Buffer buffer) const
+{
+    const Row* r = rowAt(buffer, row);
+    if (!r) return RowStatus::NotModified;
+    if (!col.byName() && col.number() == 0) return r->status;
+    int idx = resolve(col);
+    if (idx < 0) return RowStatus::NotModified;
+    return r->changes && r->changes->changed[static_cast<std::size_t>(idx)] ? RowStatus::DataModified : RowStatus::NotModified;
+}
+
+int DataStore::setItemStatus(long row, ColRef col, Buffer buffer, RowStatus status)
+{
+    Row* r = rowAt(buffer, row);
+    if (!r) return -1;
+    if (!col.byName() && col.number() == 0) {
+        r->status = status;
+        if (status == RowStatus::NotModified || status == RowStatus::New) r->changes.reset();
+        return 1;
+    }
+    int idx = resolve(col);
+    if (idx < 0) return -1;
+    if (status == RowStatus::DataModified) {
+        markChanged(*r, idx);
+    } else if (status == RowStatus::NotModified && r->changes) {
+        r->changes->changed[static_cast<std::size_t>(idx)] = false;
+        r->changes->original[static_cast<std::size_t>(idx)] = r->values[static_cast<std::size_t>(idx)];
+    } else {
+        return -1;
+    }
+    return 1;
+}
+
+int DataStore::resetUpdate()
+{
+    buffers_->deleted.clear();
+    for (auto* v : {&buffers_->primary, &buffers_->filter})
+        for (auto& r : *v) {
+            r.status = RowStatus::NotModified;
+            r.changes.reset();
+        }
+    return 1;
+}
+
+// --- find, filter, sort ----------------------------------------------------------
+
+long DataStore::find(const RowPredicate& pred, long start, long end) const
+{
+    const long n = rowCount();
+    if (n == 0) return 0;
+    const auto& v = buffers_->primary;
+    auto test = [&](long r) { return pred(RowView(*this, v[static_cast<std::size_t>(r - 1)], r)); };
+    if (end >= start) {
+        start = std::max(start, 1L);
+        end = std::min(end, n);
+        for (long r = start; r <= end; ++r)
+            if (test(r)) return r;
+    } else {
+        start = std::min(start, n);
+        end = std::max(end, 1L);
+        for (long r = start; r >= end; --r)
+            if (test(r)) return r;
+    }
+    return 0;
+}
+
+long DataStore::find(std::string_view expression, long start, long end) const
+{
+    std::string err;
+    auto e = compiled(std::string(expression), err);
+    if (!e) return -1;
+    const long n = rowCount();
+    return find([&](const RowView& rv) {
+        return e->evaluate(RowContext(buffers_->primary[static_cast<std::size_t>(rv.number() - 1)], rv.number(), n)).isTrue();
+    }, start, end);
+}
+
+int DataStore::setFilter(std::string_view expression)
+{
+    std::string text(detail::trim(expression));
+    if (!text.empty()) {
+        std::string err;
+        if (!compiled(text, err)) {
+            errText_ = err;
+            return -1;
+        }
+    }
+    filterText_ = text;
+    filterPred_ = nullptr;
+    return 1;
+}
+
+void DataStore::setFilter(RowPredicate pred)
+{
+    filterText_.clear();
+    filterPred_ = std::move(pred);
+}
+
+int DataStore::filter()
+{
+    auto& primary = buffers_->primary;
+    auto& filtered = buffers_->filter;
+    std::vector<Row> all;
+    all.reserve(primary.size() + filtered.size());
+    for (auto& r : primary) all.push_back(std::move(r));
+    for (auto& r : filtered) all.push_back(std::move(r));
+    primary.clear();
+    filtered.clear();
+    std::shared_ptr<CompiledExpression> e;
+    if (!filterText_.empty()) {
+        std::string err;
+        e = compiled(filterText_, err);
+        if (!e) {  // keep every row shown rather than lose any
+            primary = std::move(all);
+            errText_ = err;
+            return -1;
+        }
+    }
+    const long n = static_cast<long>(all.size());
+    long number = 0;
+    for (auto& r : all) {
+        ++number;
+        bool keep = true;
+        if (e) keep = e->evaluate(RowContext(r, number, n)).isTrue();
+        else if (filterPred_) keep = filterPred_(RowView(*this, r, number));
+        (keep ? primary : filtered).push_back(std::move(r));
+    }
+    return 1;
+}
+
+int DataStore::setSort(std::string_view spec)
+{
+    std::vector<std::pair<int, bool>> keys;
+    std::string_view rest = spec;
+    while (!detail::trim(rest).empty()) {
+        auto comma = rest.find(',');
+        std::string_view item = detail::trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (item.empty()) return -1;
+        auto blank = item.find_first_of(" \t");
+        std::string_view colName = item.substr(0, blank);
+        std::string dir = blank == std::string_view::npos ? "a" : detail::lower(detail::trim(item.substr(blank)));
+        int idx = resolve(colName);
+        if (idx < 0 || (dir != "a" && dir != "d" && dir != "asc" && dir != "desc")) return -1;
+        keys.emplace_back(idx, dir[0] == 'd');
+    }
+    sortKeys_ = std::move(keys);
+    sortText_ = std::string(detail::trim(spec));
+    return 1;
+}
+
+int DataStore::sort()
+{
+    if (sortKeys_.empty()) return 1;
+    auto& v = buffers_->primary;
+    const auto keys = sortKeys_;
+    std::stable_sort(v.begin(), v.end(), [&keys](const Row& a, const Row& b) {
+        for (const auto& [idx, desc] : keys) {
+            int c = detail::orderValues(a.values[static_cast<std::size_t>(idx)], b.values[static_cast<std::size_t>(idx)]);
+            if (c != 0) return desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return 1;
+}
+
+// --- selection -------------------------------------------------------------------
+
+int DataStore::selectRow(long row, bool select)
+{
+    if (row == 0) {
+        for (auto& r : buffers_->primary) r.selected = select;
+        return 1;
+    }
+    Row* r = rowAt(Buffer::Primary, row);
+    if (!r) return -1;
+    r->selected = select;
+    return 1;
+}
+
+bool DataStore::isSelected(long row) const
+{
+    const Row* r = rowAt(Buffer::Primary, row);
+    return r && r->selected;
+}
+
+long DataStore::getSelectedRow(long after) const
+{
+    const auto& v = buffers_->primary;
+    for (long r = std::max(after, 0L) + 1; r <= static_cast<long>(v.size()); ++r)
+        if (v[static_cast<std::size_t>(r - 1)].selected) return r;
+    return 0;
+}
+
+// --- sharing and children -------------------------------------------------------------
+
+int DataStore::shareData(DataStore& secondary)
+{
+    if (&secondary == this || !object_ || !secondary.object_ || secondary.columnCount() != columnCount()) return -1;
+    DataStore* primary = shareSource_ ? shareSource_ : this;
+    secondary.shareDataOff();
+    secondary.buffers_ = primary->buffers_;
+    secondary.shareSource_ = primary;
+    primary->shareTargets_.push_back(&secondary);
+    return 1;
+}
+
+int DataStore::shareDataOff()
+{
+    if (shareSource_) {
+        auto& t = shareSource_->shareTargets_;
+        t.erase(std::remove(t.begin(), t.end(), this), t.end());
+        shareSource_ = nullptr;
+        buffers_ = std::make_shared<Buffers>();
+    } else if (!shareTargets_.empty()) {
+        for (DataStore* t : shareTargets_) {
+            t->shareSource_ = nullptr;
+            t->buffers_ = std::make_shared<Buffers>();
+        }
+        shareTargets_.clear();
+    }
+    return 1;
+}
+
+DataStore* DataStore::getChild(ColRef col)
+{
+    int idx = resolve(col);
+    if (idx < 0) return nullptr;
+    const auto& c = object_->columns[static_cast<std::size_t>(idx)];
+    if (c.edit.kind != EditStyleKind::DropDown) return nullptr;
+    for (auto& [i, child] : children_)
+        if (i == idx) return child.get();
+    auto child = std::make_unique<DataStore>();
+    if (!child->setDataObject(c.edit.ddObject)) return nullptr;
+    child->setTransObject(trans_);
+    // The list fills itself once, as a drop-down does when first shown.
+    if (trans_ && trans_->connected() && !child->object()->external() && child->object()->arguments.empty())
+        child->retrieve();
+    children_.emplace_back(idx, std::move(child));
+    return children_.back().second.get();
+}
+
+// --- moving rows ---------------------------------------------------------------------
+
+int DataStore::moveOrCopy(long start, long end, Buffer from, DataStore& target, long before, Buffer to, bool move)
+{
+    auto& src = buf(from);
+    const long n = static_cast<long>(src.size());
+    if (start < 1 || end < start || start > n) return -1;
+    end = std::min(end, n);
+    const bool sameBuffers = buffers_ == target.buffers_;
+    std::vector<Row> rows;
+    for (long r = start; r <= end; ++r) {
+        Row& s = src[static_cast<std::size_t>(r - 1)];
+        rows.push_back(move ? std::move(s) : s.clone());
+    }
+    if (move) src.erase(src.begin() + (start - 1), src.begin() + end);
+    const std::size_t tcols = static_cast<std::size_t>(target.columnCount());
+    for (auto& r : rows) {
+        if (!(move && sameBuffers)) {  // in another store the row is a new one
+            r.status = RowStatus::NewModified;
+            r.changes.reset();
+            r.selected = false;
+        }
+        if (r.values.size() != tcols) r.values.resize(tcols);
+        for (std::size_t i = 0; i < tcols; ++i)
+            if (!r.values[i].isNull()) r.values[i] = target.object_->columns[i].type.convert(r.values[i]);
+    }
+    auto& dst = target.buf(to);
+    if (move && &dst == &src && before > end) before -= (end - start + 1);
+    auto pos = before >= 1 && static_cast<std::size_t>(before) <= dst.size() ? dst.begin() + (before - 1) : dst.end();
+    dst.insert(pos, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    return 1;
+}
+
+int DataStore::rowsCopy(long start, long end, Buffer from, DataStore& target, long before, Buffer to)
+{
+    return target.object_ ? moveOrCopy(start, end, from, target, before, to, false) : -1;
+}
+
+int DataStore::rowsMove(long start, long end, Buffer from, DataStore& target, long before, Buffer to)
+{
+    return target.object_ ? moveOrCopy(start, end, from, target, before, to, true) : -1;
+}
+
+int DataStore::rowsDiscard(long start, long end, Buffer buffer)
+{
+    auto& v = buf(buffer);
+    const long n = static_cast<long>(v.size());
+    if (start < 1 || end < start || start > n) return -1;
+    v.erase(v.begin() + (start - 1), v.begin() + std::min(end, n));
+    return 1;
+}
+
+std::vector<std::vector<Value>> DataStore::data(Buffer buffer) const
+{
+    std::vector<std::vector<Value>> out;
+    for (const auto& r : buf(buffer)) out.push_back(r.values);
+    return out;
+}
+
+void DataStore::setData(std::vector<std::vector<Value>> rows)
+{
+    auto& v = buffers_->primary;
+    v.clear();
+    const std::size_t n = static_cast<std::size_t>(columnCount());
+    for (auto& r : rows) {
+        r.resize(n);
+        for (std::size_t i = 0; i < n; ++i) r[i] = object_->columns[i].type.convert(r[i]);
+        v.emplace_back(std::move(r));
+    }
+}
+
+} // namespace tovu::dw

@@ -1,0 +1,78 @@
+// Helpers shared by the files of the DataStore (not part of its interface).
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dw/datastore.h"
+
+namespace tovu::dw {
+
+struct DataStore::Buffers {
+    std::vector<Row> primary, filter, deleted;
+};
+
+namespace detail {
+
+inline std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+inline bool iequals(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+inline std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The expression view of one row.
+class RowContext final : public ExpressionRow {
+public:
+    RowContext(const Row& row, long number, long count, const std::optional<std::string>& text = std::nullopt)
+        : row_(row), number_(number), count_(count), text_(text) {}
+    Value column(int index) const override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < row_.values.size() ? row_.values[static_cast<std::size_t>(index)]
+                                                                                 : Value();
+    }
+    long rowNumber() const override { return number_; }
+    long rowCount() const override { return count_; }
+    bool isSelected() const override { return row_.selected; }
+    std::optional<std::string> editText() const override { return text_; }
+
+private:
+    const Row& row_;
+    long number_;
+    long count_;
+    std::optional<std::string> text_;
+};
+
+// Ordering of two cell values for sorting: null first, then by value.
+inline int orderValues(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (a.isString() && b.isString()) {
+        int c = a.asString().compare(b.asString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (a.type() == ValueType::Long && b.type() == ValueType::Long)
+        return a.asLong() < b.asLong() ? -1 : (a.asLong() > b.asLong() ? 1 : 0);
+    auto c = compare(a, b);
+    return c ? (*c < 0 ? -1 : (*c > 0 ? 1 : 0)) : 0;
+}
+
+} // namespace detail
+} // namespace tovu::dw

@@ -1,0 +1,243 @@
+#include "runtime/dw/datawindow.h"
+
+#include <algorithm>
+
+#include "runtime/app/application.h"
+#include "runtime/dw/datastore_internal.h"
+#include "runtime/window/window.h"
+
+namespace tovu::dw {
+
+DataWindow::DataWindow(Window& w, std::string name, const std::string& dataObject)
+    : Control(w, std::move(name), ControlKind::DataWindow)
+{
+    wireHooks();
+    if (!dataObject.empty()) setDataObject(dataObject);
+}
+
+DataWindow::DataWindow(Control& parent, std::string name, const std::string& dataObject)
+    : Control(parent, std::move(name), ControlKind::DataWindow)
+{
+    wireHooks();
+    if (!dataObject.empty()) setDataObject(dataObject);
+}
+
+void DataWindow::wireHooks()
+{
+    store_.hooks.start = [this] { return static_cast<int>(retrievestart()); };
+    store_.hooks.row = [this](long r) { return static_cast<int>(retrieverow(r)); };
+    store_.hooks.end = [this](long n) { retrieveend(n); };
+}
+
+bool DataWindow::setDataObject(const std::string& name)
+{
+    bool ok = store_.setDataObject(name);
+    row_ = 0;
+    column_ = nextInTabOrder(0);
+    top_ = 1;
+    editing_ = false;
+    notify(Property::Other);
+    return ok;
+}
+
+long DataWindow::retrieve(const std::vector<Value>& args)
+{
+    editing_ = false;
+    long n = store_.retrieve(args);
+    row_ = store_.rowCount() > 0 ? 1 : 0;
+    top_ = 1;
+    if (row_) rowfocuschanged(row_);
+    notify(Property::Items);
+    return n;
+}
+
+int DataWindow::setRow(long row)
+{
+    if (row < 1 || row > store_.rowCount()) return -1;
+    if (row == row_) return 1;
+    if (rowfocuschanging(row_, row) == 1) return -1;
+    editing_ = false;
+    row_ = row;
+    rowfocuschanged(row);
+    notify(Property::Selection);
+    return 1;
+}
+
+int DataWindow::setColumn(ColRef col)
+{
+    int c = store_.columnNumber(col);
+    if (c == 0) return -1;
+    if (c != column_) {
+        editing_ = false;
+        column_ = c;
+        itemfocuschanged(row_, store_.columnName(c));
+        notify(Property::Selection);
+    }
+    return 1;
+}
+
+int DataWindow::scrollToRow(long row)
+{
+    row = std::clamp(row, 1L, std::max(1L, store_.rowCount()));
+    if (store_.rowCount() == 0) return -1;
+    if (row < top_ || row >= top_ + rowsPerPage_) top_ = std::max(1L, std::min(row, store_.rowCount() - rowsPerPage_ + 1));
+    return setRow(row);
+}
+
+long DataWindow::scrollNextPage()
+{
+    long n = store_.rowCount();
+    if (top_ + rowsPerPage_ <= n) top_ += rowsPerPage_;
+    setRow(std::min(top_, n));
+    notify(Property::Other);
+    return top_;
+}
+
+long DataWindow::scrollPriorPage()
+{
+    top_ = std::max(1L, top_ - rowsPerPage_);
+    if (store_.rowCount()) setRow(top_);
+    notify(Property::Other);
+    return top_;
+}
+
+long DataWindow::firstRowOnPage() const { return store_.rowCount() ? top_ : 0; }
+
+long DataWindow::lastRowOnPage() const
+{
+    return store_.rowCount() ? std::min(store_.rowCount(), top_ + rowsPerPage_ - 1) : 0;
+}
+
+std::string DataWindow::describe(std::string_view properties) const
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < properties.size()) {
+        while (i < properties.size() && std::isspace(static_cast<unsigned char>(properties[i]))) ++i;
+        std::size_t j = i;
+        while (j < properties.size() && !std::isspace(static_cast<unsigned char>(properties[j]))) ++j;
+        if (j == i) break;
+        std::string word(properties.substr(i, j - i));
+        std::string w = detail::lower(word);
+        if (!out.empty()) out += '\n';
+        if (w == "datawindow.firstrowonpage") out += std::to_string(firstRowOnPage());
+        else if (w == "datawindow.lastrowonpage") out += std::to_string(lastRowOnPage());
+        else out += store_.describe(word);
+        i = j;
+    }
+    return out;
+}
+
+int DataWindow::selectRow(long row, bool on)
+{
+    int r = store_.selectRow(row, on);
+    notify(Property::Selection);
+    return r;
+}
+
+std::string DataWindow::getText() const
+{
+    if (editing_) return editText_;
+    return store_.getItem(row_, column_).str();
+}
+
+int DataWindow::acceptText()
+{
+    if (!editing_) return 1;
+    const std::string col = store_.columnName(column_);
+    std::string message;
+    if (!store_.validate(row_, column_, editText_, &message)) {
+        long answer = itemerror(row_, col, editText_);
+        if (answer == 2) {  // accept the value anyway
+            store_.setItem(row_, column_, Value(editText_));
+            editing_ = false;
+            return 1;
+        }
+        if (answer == 3) {  // reject it, let the focus move
+            editing_ = false;
+            return -1;
+        }
+        if (answer != 1) window().messageBox(store_.dataObjectName(), message, Icon::Exclamation);
+        return -1;
+    }
+    long answer = itemchanged(row_, col, editText_);
+    if (answer == 1) return -1;
+    if (answer != 2) store_.setItem(row_, column_, Value(editText_));
+    editing_ = false;
+    notify(Property::Text);
+    return 1;
+}
+
+bool DataWindow::moveTo(long row, int col)
+{
+    if (acceptText() != 1) return false;
+    if (row != row_ && setRow(row) != 1) return false;
+    if (col && col != column_) setColumn(col);
+    return true;
+}
+
+void DataWindow::typeText(long row, ColRef col, const std::string& text)
+{
+    app().dispatch([&] {
+        int c = store_.columnNumber(col);
+        if (c == 0 || row < 1 || row > store_.rowCount()) return;
+        if (!hasFocus()) setFocus();
+        if ((row != row_ || c != column_) && !moveTo(row, c)) return;
+        if (store_.isProtected(row, c)) return;
+        editing_ = true;
+        editText_ = text;
+        editchanged(row, store_.columnName(c), text);
+    });
+}
+
+void DataWindow::clickCell(long row, ColRef col)
+{
+    app().dispatch([&] {
+        if (!hasFocus()) setFocus();
+        clickedRow_ = row >= 1 && row <= store_.rowCount() ? row : 0;
+        int c = store_.columnNumber(col);
+        clickedColumn_ = store_.columnName(c);
+        clicked();
+        if (clickedRow_) moveTo(clickedRow_, c);
+    });
+}
+
+void DataWindow::doubleClickCell(long row, ColRef col)
+{
+    clickCell(row, col);
+    app().dispatch([&] { doubleclicked(); });
+}
+
+int DataWindow::nextInTabOrder(int col) const
+{
+    const DataObject* o = store_.object();
+    if (!o) return 0;
+    int current = col >= 1 ? o->columns[static_cast<std::size_t>(col - 1)].tabOrder : 0;
+    int best = 0;
+    for (std::size_t i = 0; i < o->columns.size(); ++i) {
+        const auto& c = o->columns[i];
+        if (c.tabOrder <= current || !c.displayed) continue;
+        if (best == 0 || c.tabOrder < o->columns[static_cast<std::size_t>(best - 1)].tabOrder) best = static_cast<int>(i) + 1;
+    }
+    return best;
+}
+
+void DataWindow::keyAction(Key key)
+{
+    if (key == Key::Enter || key == Key::Tab) {
+        // Enter moves on as Tab does: the next field in tab order, then the
+        // first field of the next row.
+        int next = nextInTabOrder(column_);
+        if (next) {
+            moveTo(row_, next);
+        } else if (row_ < store_.rowCount()) {
+            moveTo(row_ + 1, nextInTabOrder(0));
+        } else {
+            acceptText();
+        }
+        return;
+    }
+    Control::keyAction(key);
+}
+
+} // namespace tovu::dw

@@ -1,0 +1,106 @@
+// The DataWindow control: a DataStore shown in a window, with a current row
+// and column, a pending edit, row selection and the item events. It keeps no
+// rows of its own; the front end draws it from store() and forwards edits
+// through the user actions below.
+#pragma once
+
+#include <string>
+
+#include "runtime/dw/datastore.h"
+#include "runtime/window/control.h"
+
+namespace tovu::dw {
+
+class DataWindow : public Control {
+public:
+    DataWindow(Window& w, std::string name, const std::string& dataObject = "");
+    DataWindow(Control& parent, std::string name, const std::string& dataObject = "");
+
+    DataStore& store() { return store_; }
+    const DataStore& store() const { return store_; }
+    // Takes a data object from the catalogue; resets current row and column.
+    bool setDataObject(const std::string& name);
+    void setTransObject(Transaction* t) { store_.setTransObject(t); }
+    long retrieve(const std::vector<Value>& args = {});
+    long rowCount() const { return store_.rowCount(); }
+
+    // --- current row and column ---
+    long getRow() const { return row_; }
+    int getColumn() const { return column_; }
+    std::string getColumnName() const { return store_.columnName(column_); }
+    // Makes `row` current: rowfocuschanging (1 refuses), then rowfocuschanged.
+    // 1, or -1 for a bad row or a refusal.
+    int setRow(long row);
+    int setColumn(ColRef col);
+    // Makes the row current and brings it into view.
+    int scrollToRow(long row);
+    // One page on or back; the row then at the top of the view.
+    long scrollNextPage();
+    long scrollPriorPage();
+    // Rows the view shows at once (the front end sets it from its size).
+    void setRowsPerPage(int n) { rowsPerPage_ = n > 0 ? n : 1; }
+    long firstRowOnPage() const;
+    long lastRowOnPage() const;
+
+    // Describe also answers DataWindow.FirstRowOnPage and LastRowOnPage.
+    std::string describe(std::string_view properties) const;
+    std::string modify(std::string_view text) { return store_.modify(text); }
+
+    int selectRow(long row, bool on);
+    bool isSelected(long row) const { return store_.isSelected(row); }
+    long getSelectedRow(long after) const { return store_.getSelectedRow(after); }
+
+    // --- the edit ---
+    // The text in the edit of the current cell (the value's text when none is pending).
+    std::string getText() const;
+    // Validates the pending edit and writes it into the row: the column's
+    // rule (failing: itemerror, and unless it answers 1, the rule's message
+    // through the Ui), then itemchanged (1 rejects and keeps the edit, 2
+    // rejects and drops it). 1 when nothing is pending or it was accepted.
+    int acceptText();
+
+    // --- user actions ---
+    // Types text into a cell (taking the focus to it first); editchanged.
+    void typeText(long row, ColRef col, const std::string& text);
+    // A click on a cell (row 0: below the rows): clicked, then the row change.
+    void clickCell(long row, ColRef col);
+    void doubleClickCell(long row, ColRef col);
+
+    // The row and column of the last click, for the clicked script.
+    long clickedRow() const { return clickedRow_; }
+    std::string clickedColumn() const { return clickedColumn_; }
+
+    // --- events ---
+    Event<long, std::string, std::string> itemchanged;   // row, column, text
+    Event<long, std::string, std::string> itemerror;     // row, column, text
+    Event<long, std::string, std::string> editchanged;   // row, column, text
+    Event<long, long> rowfocuschanging;                  // current row, new row
+    Event<long> rowfocuschanged;                         // new row
+    Event<long, std::string> itemfocuschanged;           // row, column
+    Event<> retrievestart;                               // 1 cancels, 2 appends
+    Event<long> retrieverow;                             // 1 stops the retrieval
+    Event<long> retrieveend;
+
+protected:
+    void keyAction(Key key) override;
+    void leavingFocus() override { acceptText(); }
+
+private:
+    void wireHooks();
+    // The column after `col` in tab order (0 = the first); 0 when none.
+    int nextInTabOrder(int col) const;
+    // Moves to a cell as a person does: accepts the edit first.
+    bool moveTo(long row, int col);
+
+    DataStore store_;
+    long row_ = 0;
+    int column_ = 0;
+    long top_ = 1;
+    int rowsPerPage_ = 20;
+    bool editing_ = false;
+    std::string editText_;
+    long clickedRow_ = 0;
+    std::string clickedColumn_;
+};
+
+} // namespace tovu::dw

@@ -1,0 +1,57 @@
+// The engine's link to the expression language (Find, Filter, validation
+// rules, computed fields, protect/visible/colour expressions). An expression
+// is compiled once against the columns of a data object and evaluated per
+// row through ExpressionRow, which the DataStore implements.
+//
+// The language itself lives elsewhere; it installs its compiler here with
+// setExpressionCompiler(). Without one, compiling an expression fails with
+// a clear error and the callers report failure (Find -1, Filter -1).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/values/value.h"
+
+namespace tovu::dw {
+
+// What an expression sees of the row it is evaluated on.
+class ExpressionRow {
+public:
+    virtual ~ExpressionRow() = default;
+    // Value of column `index` (0-based, in the order of ExpressionColumn).
+    virtual Value column(int index) const = 0;
+    virtual long rowNumber() const = 0;  // 1-based, 0 for the header
+    virtual long rowCount() const = 0;
+    virtual bool isSelected() const = 0;
+    // The text being entered (GetText() in a validation rule); nullopt elsewhere.
+    virtual std::optional<std::string> editText() const { return std::nullopt; }
+};
+
+class CompiledExpression {
+public:
+    virtual ~CompiledExpression() = default;
+    virtual Value evaluate(const ExpressionRow& row) const = 0;
+};
+
+struct ExpressionColumn {
+    std::string name;
+    ValueType type;
+};
+
+using ExpressionCompiler = std::function<std::unique_ptr<CompiledExpression>(
+    std::string_view text, const std::vector<ExpressionColumn>& columns, std::string& error)>;
+
+void setExpressionCompiler(ExpressionCompiler compiler);
+
+// Compiles `text`; null with `error` set when it does not compile or no
+// compiler is installed.
+std::unique_ptr<CompiledExpression> compileExpression(std::string_view text,
+                                                      const std::vector<ExpressionColumn>& columns,
+                                                      std::string& error);
+
+} // namespace tovu::dw

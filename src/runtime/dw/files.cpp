@@ -1,0 +1,83 @@
+// SaveAs and ImportFile: a DataStore's rows to and from the office file forms.
+#include "runtime/dw/datastore.h"
+#include "runtime/dw/datastore_internal.h"
+#include "runtime/office/writers.h"
+
+namespace tovu::dw {
+
+namespace {
+
+office::FileForm formOf(SaveAsType t)
+{
+    switch (t) {
+    case SaveAsType::CSV: return office::FileForm::Csv;
+    case SaveAsType::DBase3: return office::FileForm::Dbase3;
+    case SaveAsType::DIF: return office::FileForm::Dif;
+    case SaveAsType::Excel: return office::FileForm::Excel;
+    case SaveAsType::Text: return office::FileForm::Text;
+    case SaveAsType::WKS: return office::FileForm::Wks;
+    }
+    return office::FileForm::Text;
+}
+
+office::Column tableColumn(const ColumnDef& c)
+{
+    office::Column col;
+    col.name = c.name;
+    switch (c.type.kind) {
+    case ColumnKind::String:
+    case ColumnKind::DateTime:  // written as its text
+        col.type = office::ColumnType::String;
+        col.width = c.type.size;
+        break;
+    case ColumnKind::Long: col.type = office::ColumnType::Number; break;
+    case ColumnKind::Decimal:
+        col.type = office::ColumnType::Number;
+        col.decimals = c.type.size;
+        break;
+    case ColumnKind::Date: col.type = office::ColumnType::Date; break;
+    }
+    return col;
+}
+
+} // namespace
+
+int DataStore::saveAs(const std::string& fileName, SaveAsType type, bool heading) const
+{
+    if (!object_) return -1;
+    office::Table table;
+    for (const auto& c : object_->columns) table.columns.push_back(tableColumn(c));
+    table.rows.reserve(buffers_->primary.size());
+    for (const auto& r : buffers_->primary) {
+        std::vector<Value> row = r.values;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            if (object_->columns[i].type.kind == ColumnKind::DateTime && !row[i].isNull()) row[i] = Value(row[i].str());
+        table.rows.push_back(std::move(row));
+    }
+    auto status = office::saveTable(table, fileName, formOf(type), heading);
+    const_cast<DataStore*>(this)->errText_ = status.ok() ? std::string() : status.error();
+    return status.ok() ? 1 : -1;
+}
+
+long DataStore::importFile(const std::string& fileName)
+{
+    if (!object_) return -1;
+    auto result = office::importText(fileName);
+    if (!result.status.ok()) {
+        errText_ = result.status.error();
+        return -1;
+    }
+    const std::size_t n = object_->columns.size();
+    long added = 0;
+    for (const auto& fields : result.rows) {
+        std::vector<Value> values(n);
+        for (std::size_t i = 0; i < n && i < fields.size(); ++i)
+            values[i] = object_->columns[i].type.convert(Value(fields[i]));
+        // Imported rows are new rows, written by the next Update.
+        buffers_->primary.emplace_back(std::move(values), RowStatus::NewModified);
+        ++added;
+    }
+    return added;
+}
+
+} // namespace tovu::dw

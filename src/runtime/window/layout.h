@@ -1,0 +1,35 @@
+// The declared layout of a window: a tree of rows, columns, framed groups
+// and tab pages whose leaves name controls. A front end places the window
+// from it; the controls' geometry hints may refine it.
+//
+//   setLayout(column({
+//       row({group("gb_1", {column({"rb_1", "rb_2"})}), "dw_1"}),
+//       row({"cb_ok", "cb_cancel"}),
+//   }));
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovu {
+
+struct LayoutNode {
+    enum class Kind { Row, Column, Group, Tabs, Page, Item };
+    Kind kind = Kind::Item;
+    std::string control;               // Item: the control; Group: its group box; Tabs: the tab; Page: the page
+    std::vector<LayoutNode> children;
+
+    LayoutNode() = default;
+    LayoutNode(const char* controlName) : kind(Kind::Item), control(controlName) {}
+    LayoutNode(std::string controlName) : kind(Kind::Item), control(std::move(controlName)) {}
+    LayoutNode(Kind k, std::string c, std::vector<LayoutNode> kids)
+        : kind(k), control(std::move(c)), children(std::move(kids)) {}
+};
+
+inline LayoutNode row(std::vector<LayoutNode> kids) { return {LayoutNode::Kind::Row, "", std::move(kids)}; }
+inline LayoutNode column(std::vector<LayoutNode> kids) { return {LayoutNode::Kind::Column, "", std::move(kids)}; }
+inline LayoutNode group(std::string groupBox, std::vector<LayoutNode> kids) { return {LayoutNode::Kind::Group, std::move(groupBox), std::move(kids)}; }
+inline LayoutNode tabs(std::string tab, std::vector<LayoutNode> pages) { return {LayoutNode::Kind::Tabs, std::move(tab), std::move(pages)}; }
+inline LayoutNode page(std::string tabPage, std::vector<LayoutNode> kids) { return {LayoutNode::Kind::Page, std::move(tabPage), std::move(kids)}; }
+
+} // namespace tovu

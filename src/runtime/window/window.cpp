@@ -1,0 +1,122 @@
+#include "runtime/window/window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <stdexcept>
+
+#include "runtime/app/application.h"
+
+namespace tovu {
+
+const char* windowKindName(WindowKind k)
+{
+    switch (k) {
+    case WindowKind::Main: return "main";
+    case WindowKind::Response: return "response";
+    case WindowKind::Popup: return "popup";
+    case WindowKind::Child: return "child";
+    }
+    return "?";
+}
+
+namespace {
+std::atomic<long> lastWindowId{0};
+}
+
+Window::Window(Application& app, std::string className, WindowKind kind)
+    : app_(&app), className_(std::move(className)), kind_(kind), id_(++lastWindowId)
+{
+}
+
+Window::~Window() = default;
+
+void Window::setTitle(const std::string& t)
+{
+    if (t == title_) return;
+    title_ = t;
+    changed.emit(*this, Property::Title);
+}
+
+Control* Window::control(const std::string& name) const
+{
+    for (Control* c : controls_)
+        if (c->name() == name) return c;
+    return nullptr;
+}
+
+void Window::addControl(Control& c)
+{
+    if (control(c.name()))
+        throw std::logic_error("window " + className_ + " has two controls named " + c.name());
+    controls_.push_back(&c);
+}
+
+void Window::removeControl(Control& c)
+{
+    if (focus_ == &c) focus_ = nullptr;
+    std::erase(controls_, &c);
+}
+
+void Window::moveFocus(Control* to)
+{
+    Control* from = focus_;
+    if (from == to) return;
+    focus_ = to;
+    if (from) {
+        from->leavingFocus();
+        from->notify(Property::Focus);
+        from->losefocus();
+    }
+    // losefocus may have moved the focus elsewhere; then that move stands.
+    if (to && focus_ == to) {
+        to->notify(Property::Focus);
+        to->getfocus();
+    }
+}
+
+Control* Window::focusNext(Control& from)
+{
+    auto it = std::find(controls_.begin(), controls_.end(), &from);
+    if (it == controls_.end()) return nullptr;
+    const std::size_t n = controls_.size();
+    std::size_t start = static_cast<std::size_t>(it - controls_.begin());
+    for (std::size_t i = 1; i <= n; ++i) {
+        Control* c = controls_[(start + i) % n];
+        if (c->acceptsFocus() && c->visible() && c->enabled()) {
+            c->setFocus();
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Window::layoutProblems() const
+{
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+    auto walk = [&](auto& self, const LayoutNode& n) -> void {
+        if (!n.control.empty()) {
+            if (!control(n.control))
+                problems.push_back(n.control + ": no such control");
+            else if (!seen.insert(n.control).second)
+                problems.push_back(n.control + ": placed more than once");
+        }
+        for (const auto& kid : n.children) self(self, kid);
+    };
+    walk(walk, layout_);
+    return problems;
+}
+
+void Window::post(std::function<void()> script)
+{
+    app_->post(*this, std::move(script));
+}
+
+int Window::messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                       int defaultButton)
+{
+    return app_->ui().messageBox(title, text, icon, buttons, defaultButton);
+}
+
+} // namespace tovu

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/db/script.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/dw/datastore.h"
+#include "support/db_backends.h"
+
+using namespace tovu;
+using namespace tovu::dw;
+
+namespace {
+
+std::shared_ptr<const DataObject> parse(const char* xml)
+{
+    std::vector<std::string> errors;
+    auto objs = parseDataObjects(xml, "test", errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    return objs.at(0);
+}
+
+// A record list over a two-part key, joined with a unit list, as the main list is.
+const char* kRecords = R"xml(<dataobject name="d_rec_test" style="grid">
+  <argument name="yy" type="string"/>
+  <argument name="kind" type="string"/>
+  <select>SELECT r.unit, r.num, r.name, r.amount, r.kind, u.uname, '  ' AS pad
+          FROM rec r LEFT OUTER JOIN unit u ON r.unit = u.ucode
+          WHERE r.num LIKE :yy AND r.kind = :kind ORDER BY r.unit, r.num</select>
+  <update table="rec" keyinplace="KEYINPLACE"/>
+  <column name="unit" db="rec.unit" type="char(3)" key="yes" update="yes" tab="10">
+    <dropdown object="d_unit_test" data="ucode" display="uname"/>
+  </column>
+  <column name="num" db="rec.num" type="char(10)" key="yes" update="yes" tab="20"/>
+  <column name="name" db="rec.name" type="char(20)" update="yes" tab="30"/>
+  <column name="amount" db="rec.amount" type="decimal(2)" update="yes" initial="0"/>
+  <column name="kind" db="rec.kind" type="char(1)" update="yes" initial="1"/>
+  <column name="uname" db="unit.uname" type="char(20)"/>
+  <column name="pad" db="'  '" type="char(2)"/>
+</dataobject>)xml";
+
+const char* kUnits = R"xml(<dataobject name="d_unit_test">
+  <select>SELECT ucode, uname FROM unit ORDER BY ucode</select>
+  <update table="unit"/>
+  <column name="ucode" db="unit.ucode" type="char(3)" key="yes" update="yes"/>
+  <column name="uname" db="unit.uname" type="char(20)" update="yes"/>
+</dataobject>)xml";
+
+std::shared_ptr<const DataObject> records(bool keyInPlace)
+{
+    std::string xml = kRecords;
+    xml.replace(xml.find("KEYINPLACE"), 10, keyInPlace ? "yes" : "no");
+    return parse(xml.c_str());
+}
+
+class DwDataStoreDbTest : public tovu::test::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_EQ(db().execute("CREATE TABLE unit (ucode varchar(3) PRIMARY KEY, uname varchar(20))"), 0);
+        ASSERT_EQ(db().execute("CREATE TABLE rec (unit varchar(3) NOT NULL, num varchar(10) NOT NULL, name varchar(20) NOT NULL,"
+                               " amount numeric(12,2), kind varchar(1), PRIMARY KEY (unit, num))"), 0);
+        db().execute("INSERT INTO unit VALUES ('A01', '甲单位'), ('B02', '乙单位')");
+        db().execute("INSERT INTO rec VALUES ('A01', '2019000001', 'one', 1.50, '1'), ('A01', '2019000002', 'two', 2, '1'),"
+                     " ('B02', '2019000001', 'three', null, '1'), ('C03', '2019000003', 'four', 4, '1'),"
+                     " ('A01', '2020000001', 'other year', 0, '1'), ('A01', '2019000009', 'other kind', 0, '2')");
+        ASSERT_EQ(db().commit(), 0);
+        Catalogue::global().add(parse(kUnits));
+    }
+
+    // The table's rows as "unit/num/name/amount" lines, in key order.
+    std::vector<std::string> table()
+    {
+        ResultSet rs;
+        EXPECT_EQ(db().query("SELECT unit, num, name, amount FROM rec ORDER BY unit, num", {}, rs), 0);
+        std::vector<std::string> out;
+        for (const auto& r : rs.rows)
+            out.push_back(r[0].str() + "/" + r[1].str() + "/" + r[2].str() + "/" + r[3].toDecimal().value_or(Decimal()).toString());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(DwDataStoreDbTest, RetrieveEditUpdateRoundTrip)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    long starts = 0, rowsSeen = 0, ended = -1;
+    ds.hooks.start = [&] { ++starts; return 0; };
+    ds.hooks.row = [&](long row) {
+        ++rowsSeen;
+        ds.setItem(row, "pad", Value("*"));  // a row hook may write into its row
+        return 0;
+    };
+    ds.hooks.end = [&](long n) { ended = n; };
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4) << ds.sqlErrText();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(rowsSeen, 4);
+    EXPECT_EQ(ended, 4);
+    EXPECT_EQ(ds.getItemString(1, "uname"), "甲单位");
+    EXPECT_EQ(ds.getItemString(4, "uname"), std::nullopt);  // unit not in the list: null
+    EXPECT_EQ(ds.getItemDecimal(1, "amount"), Decimal::fromCents(150));
+    EXPECT_EQ(ds.getItemString(1, "pad"), "*");
+    ds.resetUpdate();
+
+    ds.setItem(2, "name", Value("TWO"));                 // modified
+    ds.setItem(3, "num", Value("2019000007"));           // key changed in place
+    ds.deleteRow(4);                                     // deleted
+    long r = ds.insertRow(0);                            // new
+    ds.setItem(r, "unit", Value("B02"));
+    ds.setItem(r, "num", Value("2019000005"));
+    ds.setItem(r, "name", Value("five"));
+    ds.insertRow(0);                                     // new and untouched: not written
+    ASSERT_EQ(ds.update(), 1) << ds.sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(table(), (std::vector<std::string>{"A01/2019000001/one/1.50", "A01/2019000002/TWO/2.00",
+                                                 "A01/2019000009/other kind/0.00", "A01/2020000001/other year/0.00",
+                                                 "B02/2019000005/five/0.00", "B02/2019000007/three/0.00"}));
+    EXPECT_EQ(ds.modifiedCount(), 0);
+    EXPECT_EQ(ds.deletedCount(), 0);
+    // A second update has nothing to write.
+    EXPECT_EQ(ds.update(), 1);
+
+    // The retrieval can be stopped from the row hook.
+    ds.hooks.row = [](long row) { return row == 2 ? 1 : 0; };
+    EXPECT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 2);
+}
+
+TEST_P(DwDataStoreDbTest, KeyChangeWithoutInPlaceDeletesAndInserts)
+{
+    DataStore ds;
+    ds.setDataObject(records(false));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019000001"), Value("1")}), 2);
+    ds.setItem(1, "unit", Value("B02"));
+    ds.setItem(1, "num", Value("2019000008"));
+    ASSERT_EQ(ds.update(), 1) << ds.sqlErrText();
+    db().commit();
+    auto t = table();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "B02/2019000008/one/1.50"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "A01/2019000001/one/1.50"), 0);
+}
+
+TEST_P(DwDataStoreDbTest, RejectedUpdateLeavesBuffersForRollbackAndRetry)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    ds.setItem(1, "name", Value("changed"));
+    ds.deleteRow(4);
+    long r = ds.insertRow(0);
+    ds.setItem(r, "unit", Value("A01"));
+    ds.setItem(r, "num", Value("2019000002"));  // duplicate key: the database refuses
+    ds.setItem(r, "name", Value("dup"));
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_FALSE(ds.sqlErrText().empty());
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
+    EXPECT_EQ(ds.deletedCount(), 1);
+    EXPECT_EQ(ds.modifiedCount(), 2);
+    ASSERT_EQ(db().rollback(), 0);
+    auto before = table();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "A01/2019000001/one/1.50"), 1);
+
+    ds.setItem(ds.rowCount(), "num", Value("2019000006"));
+    ASSERT_EQ(ds.update(), 1) << ds.sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    auto t = table();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "A01/2019000001/changed/1.50"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "A01/2019000006/dup/0.00"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "C03/2019000003/four/4.00"), 0);
+}
+
+TEST_P(DwDataStoreDbTest, RowChangedUnderneathFailsTheUpdate)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    db().execute("DELETE FROM rec WHERE unit = 'A01' AND num = '2019000001'");
+    ds.setItem(1, "name", Value("x"));
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
+    db().rollback();
+}
+
+TEST_P(DwDataStoreDbTest, FilteredAndMovedRowsAreWritten)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    ds.setItem(1, "name", Value("hidden edit"));
+    ds.setFilter([](const RowView& r) { return r["unit"] != Value("A01"); });
+    ds.filter();
+    ASSERT_EQ(ds.rowCount(), 2);
+    ds.setSort("num D");
+    ds.sort();
+    EXPECT_EQ(ds.getItemString(1, "num"), "2019000003");
+    // Moving a shown row into the delete buffer deletes it.
+    ds.rowsMove(1, 1, Buffer::Primary, ds, 0, Buffer::Delete);
+    ASSERT_EQ(ds.update(), 1) << ds.sqlErrText();
+    db().commit();
+    auto t = table();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "A01/2019000001/hidden edit/1.50"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "C03/2019000003/four/4.00"), 0);
+
+    // Rows copied into another store are inserted by its update.
+    DataStore other;
+    other.setDataObject(records(true));
+    other.setTransObject(&db());
+    ds.setItem(1, "num", Value("2019000004"));
+    ds.rowsCopy(1, 1, Buffer::Primary, other, 0, Buffer::Primary);
+    ASSERT_EQ(other.update(), 1) << other.sqlErrText();
+    db().commit();
+    t = table();
+    EXPECT_EQ(std::count(t.begin(), t.end(), "B02/2019000004/three/0.00"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "B02/2019000001/three/0.00"), 1);
+}
+
+TEST_P(DwDataStoreDbTest, ChildOfADropDownIsItsOwnStore)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    DataStore* child = ds.getChild("unit");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(ds.getChild("name"), nullptr);
+    EXPECT_EQ(ds.getChild("unit"), child);
+    EXPECT_EQ(child->rowCount(), 2);  // filled on first use
+    long r = child->insertRow(0);
+    child->setItem(r, "ucode", Value("C03"));
+    child->setItem(r, "uname", Value("丙单位"));
+    ASSERT_EQ(child->update(), 1) << child->sqlErrText();
+    db().commit();
+    ASSERT_EQ(child->retrieve(), 3);
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    EXPECT_EQ(ds.getItemString(4, "uname"), "丙单位");
+}
+
+TEST_P(DwDataStoreDbTest, CreateFromSelect)
+{
+    std::string err;
+    std::string src = syntaxFromSql(db(), "Select name, amount, num from rec", "style(type=form) datawindow(units=2 color=12632256)", err);
+    ASSERT_TRUE(err.empty()) << err;
+    DataStore ds;
+    ASSERT_EQ(ds.create(src, &err), 1) << err << src;
+    EXPECT_EQ(ds.describe("DataWindow.Column.Count"), "3");
+    EXPECT_EQ(ds.describe("#1.Name"), "name");
+    EXPECT_EQ(ds.describe("name.ColType"), "char(10)");  // widest value: "other kind"
+    EXPECT_EQ(ds.describe("amount.ColType").substr(0, 7), "decimal");
+    EXPECT_EQ(ds.describe("item_8.ColType"), "!");
+    EXPECT_EQ(ds.describe("DataWindow.Type"), "freeform");
+    long r = ds.insertRow(0);
+    ds.setItem(r, "amount", Value(3));
+    EXPECT_EQ(ds.getItemDecimal(r, "amount"), Decimal::fromInt(3));
+
+    syntaxFromSql(db(), "Select nothing from nowhere", "style(type=grid)", err);
+    EXPECT_FALSE(err.empty());
+}
+
+TEST_P(DwDataStoreDbTest, SaveAsAndImport)
+{
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    auto dir = std::filesystem::temp_directory_path() / ("dw_saveas_" + std::to_string(::getpid()) + (isPg() ? "pg" : "sq"));
+    std::filesystem::create_directories(dir);
+    for (auto [type, name] : {std::pair{SaveAsType::CSV, "a.csv"}, {SaveAsType::DBase3, "a.dbf"}, {SaveAsType::DIF, "a.dif"},
+                              {SaveAsType::Excel, "a.xls"}, {SaveAsType::Text, "a.txt"}, {SaveAsType::WKS, "a.wks"}}) {
+        EXPECT_EQ(ds.saveAs((dir / name).string(), type, true), 1) << name << ds.sqlErrText();
+        EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+    }
+    EXPECT_EQ(ds.saveAs((dir / "missing" / "a.txt").string(), SaveAsType::Text, false), -1);
+
+    // Text without heading reads back into the same values.
+    ASSERT_EQ(ds.saveAs((dir / "b.txt").string(), SaveAsType::Text, false), 1);
+    DataStore back;
+    back.setDataObject(records(true));
+    EXPECT_EQ(back.importFile((dir / "b.txt").string()), 4);
+    EXPECT_EQ(back.getItemString(1, "uname"), "甲单位");
+    EXPECT_EQ(back.getItemDecimal(1, "amount"), Decimal::fromCents(150));
+    EXPECT_EQ(back.getItemStatus(1, 0), RowStatus::NewModified);
+    EXPECT_EQ(back.importFile((dir / "none.txt").string()), -1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_P(DwDataStoreDbTest, EveryDefinitionPreparesAgainstTheSchema)
+{
+    std::ifstream in(std::filesystem::path(TOVU_DATA_DIR) / "schema" / "schema.sql", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no schema";
+    std::string sql((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    db().execute("DROP TABLE rec");  // the fixture's own tables make way for the schema
+    db().execute("DROP TABLE unit");
+    ASSERT_EQ(runScript(db(), sql), 0) << db().sqlErrText();
+    Catalogue cat;
+    ASSERT_TRUE(cat.loadEmbedded().empty());
+    for (const auto& name : cat.names()) {
+        auto o = cat.find(name);
+        if (o->external()) continue;
+        // Run with null arguments: no rows, but every name and type must resolve.
+        DataStore ds;
+        ds.setDataObject(o);
+        ds.setTransObject(&db());
+        std::vector<Value> args(o->arguments.size());
+        EXPECT_GE(ds.retrieve(args), 0) << name << ": " << ds.sqlErrText();
+    }
+    db().rollback();
+}
+
+TOVU_INSTANTIATE_DB_TEST(DwDataStoreDbTest);
