@@ -6,6 +6,10 @@
 // pasted into the text. Write SQL in the subset both backends speak (substr,
 // trim, ||, count, max, sum, coalesce, LIKE — case-sensitive on both).
 //
+// Parameters go to PostgreSQL untyped, so the server takes each one's type
+// from where it stands (item_cglb = ?, amount > ?); a parameter with no such
+// place (? IS NULL) needs a cast: cast(? as varchar) IS NULL.
+//
 // One statement per call. Results are typed: integers Long, NUMERIC/DECIMAL
 // columns Decimal, text String, DATE columns Date, timestamps DateTime,
 // booleans Boolean, NULL null. On SQLite the type comes from the column's

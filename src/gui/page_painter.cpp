@@ -1,0 +1,154 @@
+#include "gui/page_painter.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextOption>
+
+namespace tovu::gui {
+
+namespace {
+
+QRectF toDevice(const print::Rect& r, double scale)
+{
+    return QRectF(r.x * scale, r.y * scale, r.width * scale, r.height * scale);
+}
+
+QFont qtFont(const print::Font& f, double scale, const QPaintDevice* device)
+{
+    QFont font(QString::fromStdString(print::fontFamilyFor(f.family)));
+    // Point size in layout units, then to device pixels: the painter may not
+    // be at the device's resolution when the preview zooms.
+    double unitsPerPoint = print::kUnitsPerInch / 72.0;
+    font.setPixelSize(std::max(1, static_cast<int>(f.pointSize * unitsPerPoint * scale + 0.5)));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    (void)device;
+    return font;
+}
+
+struct ItemPainter {
+    QPainter& p;
+    double scale;
+
+    void operator()(const print::TextItem& t) const
+    {
+        p.save();
+        p.setFont(qtFont(t.font, scale, p.device()));
+        QRectF box = toDevice(t.box, scale);
+        if (t.clip) p.setClipRect(box);
+        Qt::Alignment align = Qt::AlignTop;
+        align |= t.align == print::Align::Center ? Qt::AlignHCenter
+               : t.align == print::Align::Right  ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
+        QTextOption opt(align);
+        opt.setWrapMode(t.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        p.drawText(box, QString::fromStdString(t.text), opt);
+        p.restore();
+    }
+    void operator()(const print::LineItem& l) const
+    {
+        p.save();
+        p.setPen(QPen(Qt::black, std::max(1.0, l.width * scale)));
+        p.drawLine(QPointF(l.x1 * scale, l.y1 * scale), QPointF(l.x2 * scale, l.y2 * scale));
+        p.restore();
+    }
+    void operator()(const print::RectItem& r) const
+    {
+        p.save();
+        p.setPen(QPen(Qt::black, std::max(1.0, r.width * scale)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(toDevice(r.box, scale));
+        p.restore();
+    }
+    void operator()(const print::CheckItem& c) const
+    {
+        p.save();
+        QRectF box = toDevice(c.box, scale);
+        p.setPen(QPen(Qt::black, std::max(1.0, 8 * scale)));
+        p.drawRect(box);
+        if (c.checked) {
+            print::Font f{"宋体", c.box.height / (print::kUnitsPerInch / 72.0)};
+            p.setFont(qtFont(f, scale, p.device()));
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("√"));
+        }
+        p.restore();
+    }
+};
+
+} // namespace
+
+void paintPage(QPainter& painter, const print::Document& doc, int pageIndex, double scale)
+{
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(doc.pages.size())) return;
+    ItemPainter ip{painter, scale};
+    for (const auto& item : doc.pages[static_cast<size_t>(pageIndex)].items) std::visit(ip, item);
+}
+
+bool paintPages(QPagedPaintDevice& device, const print::Document& doc,
+                const std::vector<int>& pages, QString* error)
+{
+    QPageLayout layout(QPageSize(QSizeF(doc.paper.width / print::kUnitsPerInch * 25.4,
+                                        doc.paper.height / print::kUnitsPerInch * 25.4),
+                                 QPageSize::Millimeter),
+                       doc.orientation == print::Orientation::Portrait ? QPageLayout::Portrait
+                                                                       : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0));
+    device.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error) *error = QStringLiteral("无法开始打印");
+        return false;
+    }
+    double scale = device.logicalDpiX() / print::kUnitsPerInch;
+    bool first = true;
+    for (int page : pages) {
+        if (!first) device.newPage();
+        first = false;
+        paintPage(painter, doc, page - 1, scale);
+    }
+    painter.end();
+    return true;
+}
+
+bool writePdf(const print::Document& doc, const QString& path,
+              const print::PrintSettings& settings, QString* error)
+{
+    std::vector<int> chosen = settings.pagesToPrint(static_cast<int>(doc.pages.size()));
+    std::vector<int> pages;
+    if (settings.collate) {
+        for (int c = 0; c < settings.copies; ++c) pages.insert(pages.end(), chosen.begin(), chosen.end());
+    } else {
+        for (int p : chosen)
+            for (int c = 0; c < settings.copies; ++c) pages.push_back(p);
+    }
+    if (pages.empty()) {
+        if (error) *error = QStringLiteral("没有要打印的页");
+        return false;
+    }
+    // Write beside the target and rename, so a failure leaves no partial file.
+    QString tmp = path + QStringLiteral(".part");
+    {
+        QPdfWriter writer(tmp);
+        writer.setResolution(600);
+        writer.setTitle(QString::fromStdString(doc.title));
+        writer.setCreator(QStringLiteral("tovu"));
+        if (!paintPages(writer, doc, pages, error)) {
+            QFile::remove(tmp);
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        if (error) *error = QStringLiteral("无法写入文件: ") + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace tovu::gui

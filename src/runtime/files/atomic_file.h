@@ -1,0 +1,42 @@
+// Replacing a file's content all at once: the new content goes to a temporary
+// file in the same folder, which takes the place of the file only when
+// committed. A reader never sees half a file, and a failure midway leaves the
+// old file as it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tovu::files {
+
+class AtomicFile {
+public:
+    // Creates the temporary next to `target` (through a symbolic link, next
+    // to the file it points to); throws FileError when it cannot.
+    explicit AtomicFile(const std::filesystem::path& target);
+    // Removes the temporary unless committed.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Appends bytes; throws FileError on a write failure.
+    void write(std::string_view bytes);
+    // Flushes the temporary to disk and renames it over the target, which
+    // keeps the permissions the old file had; throws FileError on failure.
+    void commit();
+    // Removes the temporary; the target stays as it was.
+    void discard();
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+};
+
+// The whole content of a file; nothing when it does not exist; throws
+// FileError when it exists but cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& path);
+
+} // namespace tovu::files

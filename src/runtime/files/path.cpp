@@ -1,0 +1,84 @@
+#include "runtime/files/path.h"
+
+#include <optional>
+#include <system_error>
+
+namespace tovu::files {
+
+namespace {
+
+char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The entry of `dir` named `name` without regard to case, the first in name
+// order when there are several; nothing when there is none or the folder
+// cannot be read.
+std::optional<std::string> findNoCase(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+    std::optional<std::string> best;
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (equalsNoCase(entry, name) && (!best || entry < *best))
+            best = std::move(entry);
+    }
+    return best;
+}
+
+} // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    return true;
+}
+
+std::string appPath(std::string_view base, std::string_view name) {
+    size_t nb = 0;
+    while (nb < name.size() && isSeparator(name[nb]))
+        ++nb;
+    std::string tail(name.substr(nb));
+    for (char& c : tail)
+        if (c == '\\')
+            c = '/';
+    if (base.empty())
+        return tail;
+    size_t be = base.size();
+    while (be > 0 && isSeparator(base[be - 1]))
+        --be;
+    std::string out(base.substr(0, be));
+    out += '/';
+    out += tail;
+    return out;
+}
+
+std::filesystem::path resolveCase(const std::filesystem::path& path, const std::filesystem::path& base) {
+    namespace fs = std::filesystem;
+    fs::path cur = path.is_absolute() ? path.root_path() : base;
+    bool missing = false;  // a component matched nothing: keep the rest as written
+    for (const fs::path& part : path.relative_path()) {
+        const std::string name = part.string();
+        if (name.empty())
+            continue;
+        if (missing || name == "." || name == "..") {
+            cur /= part;
+            continue;
+        }
+        std::error_code ec;
+        if (fs::exists(cur / part, ec)) {
+            cur /= part;
+        } else if (auto found = findNoCase(cur, name)) {
+            cur /= *found;
+        } else {
+            missing = true;
+            cur /= part;
+        }
+    }
+    return cur;
+}
+
+} // namespace tovu::files

@@ -1,0 +1,43 @@
+// File names as the system's scripts write them, on this file system.
+//
+// The scripts were written for a file system that ignores the case of names
+// and separates folders with "\". Here names are matched without regard to
+// case through resolveCase(), and application-folder names are joined with
+// appPath().
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tovu::files {
+
+// A file that cannot be opened, read, written or listed.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Joins the application folder and a file name as the scripts append them
+// (gs_apppath + "tovu10.INI", gs_apppath + "\djbmby.dot"): any trailing "\"
+// or "/" of the base and any leading ones of the name are dropped, "\" in the
+// name becomes "/", and exactly one "/" separates the two. An empty base
+// gives the bare name (relative to the current folder), never a path from
+// the root; a base of only separators is the root.
+std::string appPath(std::string_view base, std::string_view name);
+
+// The path on disk that `path` names when the case of its components is
+// ignored: each component is taken as written when it exists so, else as
+// the entry of its folder that equals it without regard to ASCII case (the
+// first in name order when several do). From the first component that
+// matches nothing the rest is kept as written, so the result also names a
+// file still to be created. A relative path is looked up from `base` when
+// given (and returned joined to it), else from the process's current folder.
+std::filesystem::path resolveCase(const std::filesystem::path& path,
+                                  const std::filesystem::path& base = {});
+
+// ASCII case-insensitive equality, as names and settings keys are compared.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+} // namespace tovu::files

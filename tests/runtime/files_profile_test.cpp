@@ -1,0 +1,121 @@
+#include "runtime/files/profile.h"
+#include "runtime/text/gbk.h"
+
+#include "files_tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace tovu::files {
+namespace {
+
+using tovu::testing::TempDir;
+
+const std::string kSettings =
+    "; tovu settings\r\n"
+    "[sjdr]\r\n"
+    "sjdrid=1\r\n"
+    "Lauto = 0 \r\n"
+    "empty=\r\n"
+    "quoted=\" a \"\r\n"
+    "\r\n"
+    "; statistics\r\n"
+    "[TjReport]\r\n"
+    "Year=2004\r\n"
+    "[sjdr]\r\n"
+    "later=ignored\r\n";
+
+TEST(FilesProfile, ReadsWithDefaultsAndWithoutRegardToCase) {
+    TempDir dir;
+    dir.put("tovu10.INI", kSettings);
+    const auto file = dir / "tovu10.ini";  // the name differs in case from the file
+    struct Case {
+        const char *section, *key, *want;
+    } cases[] = {
+        {"sjdr", "sjdrid", "1"},
+        {"SJDR", "LAUTO", "0"},        // blanks around the value dropped
+        {"sjdr", "empty", ""},         // present but empty: not the default
+        {"sjdr", "quoted", " a "},     // one pair of quotes removed
+        {"tjreport", "year", "2004"},
+        {"sjdr", "later", "dflt"},     // a repeated section does not count
+        {"sjdr", "Year", "dflt"},      // a key of another section
+        {"none", "sjdrid", "dflt"},
+        {"sjdr", "none", "dflt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profileString(file, c.section, c.key, "dflt"), c.want) << c.section << "/" << c.key;
+    EXPECT_EQ(profileString(dir / "missing.ini", "sjdr", "sjdrid", "0"), "0");
+    EXPECT_EQ(profileString(dir.path(), "sjdr", "sjdrid", "0"), "0");  // a folder, not a file
+}
+
+TEST(FilesProfile, WriteKeepsEveryOtherLine) {
+    TempDir dir;
+    dir.put("tovu10.INI", kSettings);
+    const auto file = dir / "TOVU10.ini";
+
+    ASSERT_EQ(setProfileString(file, "SJDR", "lauto", "1"), 1);
+    std::string want = kSettings;
+    want.replace(want.find("Lauto = 0 "), 10, "Lauto = 1");
+    EXPECT_EQ(dir.get("tovu10.INI"), want);
+
+    ASSERT_EQ(setProfileString(file, "tjreport", "Month", "12"), 1);  // new key after the last key
+    want.insert(want.find("Year=2004\r\n") + 11, "Month=12\r\n");
+    EXPECT_EQ(dir.get("tovu10.INI"), want);
+
+    ASSERT_EQ(setProfileString(file, "新节", "键", "值"), 1);  // new section at the end
+    want += "[新节]\r\n键=值\r\n";
+    EXPECT_EQ(dir.get("tovu10.INI"), want);
+    EXPECT_EQ(profileString(file, "新节", "键", ""), "值");
+
+    EXPECT_EQ(dir.count(), 1u);  // one file, whatever the case of its name
+}
+
+TEST(FilesProfile, CreatesFilesAndKeepsLineEnds) {
+    TempDir dir;
+    ASSERT_EQ(setProfileString(dir / "tovu9.ini", "sjdr", "sjdrid", "0"), 1);
+    EXPECT_EQ(dir.get("tovu9.ini"), "[sjdr]\r\nsjdrid=0\r\n");
+
+    dir.put("lf.ini", "[a]\nx=1");  // LF ends, last line unended
+    ASSERT_EQ(setProfileString(dir / "lf.ini", "a", "y", "2"), 1);
+    EXPECT_EQ(dir.get("lf.ini"), "[a]\nx=1\ny=2\n");
+
+    dir.put("header.ini", "[a]");
+    ASSERT_EQ(setProfileString(dir / "header.ini", "A", "k", "v"), 1);
+    EXPECT_EQ(dir.get("header.ini"), "[a]\r\nk=v\r\n");
+}
+
+TEST(FilesProfile, GbkFilesStayGbk) {
+    TempDir dir;
+    const std::string gbk = text::toGbk("; 设置\r\n[单位]\r\n名称=科技厅\r\n");
+    dir.put("gbk.ini", gbk);
+    EXPECT_EQ(profileString(dir / "gbk.ini", "单位", "名称", ""), "科技厅");
+
+    ASSERT_EQ(setProfileString(dir / "gbk.ini", "单位", "代码", "成果"), 1);
+    EXPECT_EQ(dir.get("gbk.ini"), gbk + text::toGbk("代码=成果\r\n"));
+
+    // A value GBK cannot hold: refused, the file unchanged.
+    EXPECT_EQ(setProfileString(dir / "gbk.ini", "单位", "名称", "😀"), -1);
+    EXPECT_EQ(dir.get("gbk.ini"), gbk + text::toGbk("代码=成果\r\n"));
+}
+
+TEST(FilesProfile, RefusesWhatWouldCorruptTheFile) {
+    TempDir dir;
+    dir.put("a.ini", kSettings);
+    struct Case {
+        const char *section, *key, *value;
+    } bad[] = {
+        {"sjdr", "lauto", "1\r\n[evil]"},
+        {"sjdr", "a\nb", "1"},
+        {"sj]dr", "k", "1"},
+        {"sjdr", "k=v", "1"},
+        {"", "k", "1"},
+        {"sjdr", " ", "1"},
+    };
+    for (const auto& c : bad)
+        EXPECT_EQ(setProfileString(dir / "a.ini", c.section, c.key, c.value), -1) << c.key;
+    EXPECT_EQ(dir.get("a.ini"), kSettings);
+    EXPECT_EQ(setProfileString(dir / "nofolder/a.ini", "s", "k", "v"), -1);
+    EXPECT_EQ(dir.count(), 1u);  // no temporary left behind
+}
+
+} // namespace
+} // namespace tovu::files
