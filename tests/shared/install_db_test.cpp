@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "runtime/text/gbk.h"
 #include "shared/install.h"
 #include "support/db_backends.h"
 
@@ -169,6 +170,38 @@ TEST_P(InstallDbTest, DemoRequiredFieldRulesNameRealColumnsThatRecordsFill)
         EXPECT_EQ(count(db(), table + " WHERE (" + col + " IS NULL OR trim(" + col + ") = '')" + cond), 0)
             << dw << "." << col << ": " << db().sqlErrText();
     }
+}
+
+// PostgreSQL counts characters, so only this shows a demo text too wide for
+// its column in the GBK bytes the windows count.
+TEST_P(InstallDbTest, DemoTextsFitTheirColumnsInGbkBytes)
+{
+    install(true);
+    const char* columnsSql = isPg()
+        ? "SELECT column_name, data_type || '(' || character_maximum_length || ')' FROM information_schema.columns "
+          "WHERE table_schema = current_schema() AND table_name = ?"
+        : "SELECT name, type FROM pragma_table_info(?)";
+    const std::regex varchar("(character varying|varchar)\\((\\d+)\\)");
+    int checked = 0;
+    for (const char* table : kTables) {
+        ResultSet cols;
+        ASSERT_EQ(db().query(columnsSql, {Value(table)}, cols), kSqlOk) << db().sqlErrText();
+        for (const auto& c : cols.rows) {
+            std::smatch m;
+            const std::string type = c[1].str();
+            if (!std::regex_match(type, m, varchar)) continue;
+            const long width = std::stol(m[2]);
+            ResultSet values;
+            ASSERT_EQ(db().query("SELECT " + c[0].str() + " FROM " + table, {}, values), kSqlOk);
+            for (const auto& v : values.rows) {
+                if (v[0].isNull()) continue;
+                EXPECT_TRUE(text::fitsGbk(v[0].str())) << table << "." << c[0].str() << ": " << v[0].str();
+                EXPECT_LE(text::len(v[0].str()), width) << table << "." << c[0].str() << ": " << v[0].str();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST_P(InstallDbTest, LoadingTwiceFailsAndKeepsTheRegister)
