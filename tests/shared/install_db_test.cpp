@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <unistd.h>
+
+#include "runtime/text/gbk.h"
+#include "shared/install.h"
+#include "support/db_backends.h"
+
+using namespace tovu;
+
+namespace {
+
+// Every table and view of a register.
+const char* const kTables[] = {
+    "schema_version", "tovu", "cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk", "tovu_dmtj", "djb_max",
+    "djh_max", "userid", "userlist", "userlist_lr", "unit", "unitexpert", "unit_ready", "cgbtb", "zbmc",
+    "gbitem", "shdmb", "tovu_report", "tovu_report_result", "tovu_cxtj", "tovu_query", "zdxx", "tjzdxx",
+    "xkfl", "ztflh", "hydm", "gxjsly", "dfjhzdxx", "lsbw", "province", "dwsx_qyjjlx", "ktly_gjjh",
+    "ktly_gjjh_new"};
+
+// The zdxx lists that the windows and data objects read by a fixed id.
+const char* const kListIds[] = {
+    "dwzhzczc", "hzzhfs", "item_124_1", "item_125", "item_126", "item_181", "item_188", "item_191",
+    "item_200", "item_21", "item_21_l", "item_304", "item_305", "item_305_l", "item_32_1", "item_51_1",
+    "item_51_l", "ncqzhfs", "patent_ty", "yfryzt", "yyxg", "zhxqyx", "zhzfzc", "zytj",
+    // read by column name by the field export and the detail views
+    "item_125_1", "item_123", "item_16", "item_2", "item_33", "item_201", "gjkjjh", "zlxxxcy", "item_210",
+    "item_32", "item_160", "tyyyfl", "tyyyfl2", "item_62", "item_41_3", "item_1", "item_cglb", "item_163",
+    "item_140", "zhjlbc", "item_161", "item_51", "gjkjjhfl", "gjkjjh_135"};
+
+long count(Transaction& t, const std::string& fromWhere, const std::vector<Value>& params = {})
+{
+    std::vector<Value> into;
+    if (t.selectInto("SELECT count(*) FROM " + fromWhere, params, into) != kSqlOk) return -1;
+    return static_cast<long>(into.at(0).toLong().value_or(-1));
+}
+
+std::vector<std::string> rowsAsText(Transaction& t, const std::string& sql)
+{
+    ResultSet rs;
+    EXPECT_EQ(t.query(sql, {}, rs), kSqlOk) << t.sqlErrText();
+    std::vector<std::string> out;
+    for (const auto& row : rs.rows) {
+        std::string line;
+        for (const auto& v : row) line += v.str("<null>") + "|";
+        out.push_back(line);
+    }
+    return out;
+}
+
+class InstallDbTest : public test::DbTest {
+protected:
+    void install(bool withDemo)
+    {
+        std::string err;
+        ASSERT_TRUE(createRegister(db(), withDemo, &err)) << err;
+    }
+
+    // A data folder holding one schema script with the given text.
+    std::string dataDirWith(const std::string& schemaSql)
+    {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() / ("tovu-install-" + std::to_string(::getpid()) + "-"
+                                            + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_ / "schema");
+        std::ofstream(dir_ / "schema" / "01.sql") << schemaSql;
+        return dir_.string();
+    }
+
+    void TearDown() override
+    {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        test::DbTest::TearDown();
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+TEST_P(InstallDbTest, EmptyDatabaseIsNoRegister)
+{
+    EXPECT_EQ(registerVersion(db()), 0);
+}
+
+TEST_P(InstallDbTest, SchemaAloneCreatesEveryTableEmpty)
+{
+    install(false);
+    EXPECT_EQ(registerVersion(db()), kSchemaVersion);
+    for (const char* t : kTables) {
+        const long rows = count(db(), t);
+        EXPECT_EQ(rows, std::string(t) == "schema_version" ? 1 : 0) << t << ": " << db().sqlErrText();
+    }
+}
+
+TEST_P(InstallDbTest, DemoInstallationLoads)
+{
+    install(true);
+    EXPECT_EQ(registerVersion(db()), 1);
+
+    for (const char* t : kTables) EXPECT_GE(count(db(), t), 0) << t << ": " << db().sqlErrText();
+    for (const char* t : {"tovu_report", "tovu_report_result", "shdmb", "zbmc", "gbitem", "userlist_lr"})
+        EXPECT_EQ(count(db(), t), 0) << t;
+    EXPECT_EQ(count(db(), "userid"), 1);
+    EXPECT_GT(count(db(), "userlist WHERE unit_lrbz = '1'"), 0);
+    EXPECT_GT(count(db(), "userlist WHERE unit_lrbz <> '1'"), 0);
+    for (const char* id : kListIds) EXPECT_GT(count(db(), "zdxx WHERE zddm = ?", {Value(id)}), 0) << id;
+
+    // Three years and all three categories.
+    EXPECT_EQ(count(db(), "(SELECT DISTINCT substr(item_4, 1, 4) AS y FROM tovu) years"), 3);
+    EXPECT_EQ(count(db(), "(SELECT DISTINCT item_cglb FROM tovu) cats"), 3);
+
+    // Child rows hang on existing records.
+    for (const char* child : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk"}) {
+        EXPECT_GT(count(db(), child), 0) << child;
+        EXPECT_EQ(count(db(), std::string(child) + " c WHERE NOT EXISTS (SELECT 1 FROM tovu r WHERE "
+                                                    "r.item_4 = c.item_4 AND r.item_dqdm = c.item_dqdm)"),
+                  0)
+            << child;
+    }
+    EXPECT_EQ(count(db(), "tovu WHERE item_sjdc = '1'"), count(db(), "dcqkk"));
+
+    // Types come back as the system reads them.
+    std::vector<Value> row;
+    ASSERT_EQ(db().selectInto("SELECT item_121, item_149, item_8 FROM tovu WHERE item_4 = '2021000001' AND "
+                              "item_dqdm = '370'",
+                              {}, row),
+              kSqlOk)
+        << db().sqlErrText();
+    EXPECT_EQ(row[0].type(), ValueType::Date);
+    EXPECT_EQ(row[1].toDecimal(), Decimal::parse("125.50"));
+    EXPECT_EQ(row[2].str(), "2018.01   至2020.12");
+}
+
+TEST_P(InstallDbTest, DemoNumberingTableAgreesWithRecords)
+{
+    install(true);
+    const auto fromRecords = rowsAsText(
+        db(), "SELECT substr(item_4, 1, 4), item_cglb, item_dqdm, count(*), max(item_4) FROM tovu "
+              "GROUP BY substr(item_4, 1, 4), item_cglb, item_dqdm ORDER BY 1, 2, 3");
+    const auto table = rowsAsText(db(), "SELECT year, cglb, dqdm, xh, item_4 FROM tovu_dmtj ORDER BY 1, 2, 3");
+    EXPECT_FALSE(table.empty());
+    EXPECT_EQ(table, fromRecords);
+}
+
+TEST_P(InstallDbTest, DemoRequiredFieldRulesNameRealColumnsThatRecordsFill)
+{
+    install(true);
+    ResultSet rules;
+    ASSERT_EQ(db().query("SELECT dwname, fddm FROM cgbtb WHERE dwname LIKE 'd_tovu%' ORDER BY dwname, xh", {}, rules),
+              kSqlOk);
+    ASSERT_FALSE(rules.rows.empty());
+    const std::regex name("[a-z0-9_]+");
+    for (const auto& r : rules.rows) {
+        const std::string dw = r[0].str(), col = r[1].str();
+        ASSERT_TRUE(std::regex_match(col, name)) << col;
+        std::string table = "tovu", cond;
+        if (dw == "d_tovu_hzwcdw") table = "cgwcdw";
+        else if (dw == "d_tovu_zyyzry") table = "cgwcr";
+        else if (dw == "d_tovu_jdwyhmd") table = "jdwyhmd";
+        else if (dw == "d_tovu_zlqk") table = "zlqk";
+        else if (dw == "d_tovu_cggk" || dw == "d_tovu_lxpjjl" || dw == "d_tovu_zscqcgyy" || dw == "d_tovu_dywcdw")
+            cond = " AND item_cglb = '1'";
+        else if (dw.size() > 5 && dw.compare(dw.size() - 5, 5, "_jcll") == 0)
+            cond = " AND item_cglb <> '1'";
+        // Every demo row of the section has the required field filled.
+        EXPECT_EQ(count(db(), table + " WHERE (" + col + " IS NULL OR trim(" + col + ") = '')" + cond), 0)
+            << dw << "." << col << ": " << db().sqlErrText();
+    }
+}
+
+// PostgreSQL counts characters, so only this shows a demo text too wide for
+// its column in the GBK bytes the windows count.
+TEST_P(InstallDbTest, DemoTextsFitTheirColumnsInGbkBytes)
+{
+    install(true);
+    const char* columnsSql = isPg()
+        ? "SELECT column_name, data_type || '(' || character_maximum_length || ')' FROM information_schema.columns "
+          "WHERE table_schema = current_schema() AND table_name = ?"
+        : "SELECT name, type FROM pragma_table_info(?)";
+    const std::regex varchar("(character varying|varchar)\\((\\d+)\\)");
+    int checked = 0;
+    for (const char* table : kTables) {
+        ResultSet cols;
+        ASSERT_EQ(db().query(columnsSql, {Value(table)}, cols), kSqlOk) << db().sqlErrText();
+        for (const auto& c : cols.rows) {
+            std::smatch m;
+            const std::string type = c[1].str();
+            if (!std::regex_match(type, m, varchar)) continue;
+            const long width = std::stol(m[2]);
+            ResultSet values;
+            ASSERT_EQ(db().query("SELECT " + c[0].str() + " FROM " + table, {}, values), kSqlOk);
+            for (const auto& v : values.rows) {
+                if (v[0].isNull()) continue;
+                EXPECT_TRUE(text::fitsGbk(v[0].str())) << table << "." << c[0].str() << ": " << v[0].str();
+                EXPECT_LE(text::len(v[0].str()), width) << table << "." << c[0].str() << ": " << v[0].str();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST_P(InstallDbTest, LoadingTwiceFailsAndKeepsTheRegister)
+{
+    install(true);
+    const long records = count(db(), "tovu");
+    std::string err;
+    EXPECT_FALSE(createRegister(db(), true, &err));
+    EXPECT_NE(err.find("schema_version"), std::string::npos) << err;
+    // Rolled back: the connection works and the register is as it was.
+    EXPECT_EQ(count(db(), "tovu"), records);
+    EXPECT_EQ(db().sqlCode(), kSqlOk);
+    EXPECT_EQ(registerVersion(db()), 1);
+}
+
+TEST_P(InstallDbTest, FailingScriptLeavesNothingBehind)
+{
+    const std::string dir = dataDirWith("CREATE TABLE schema_version (version integer);\n"
+                                        "INSERT INTO schema_version (version) VALUES (1);\n"
+                                        "INSERT INTO no_such_table VALUES (1);\n");
+    std::string err;
+    EXPECT_FALSE(createRegister(db(), false, dir, &err));
+    EXPECT_NE(err.find("01.sql"), std::string::npos) << err;
+    EXPECT_NE(err.find("statement 3"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 0);
+}
+
+TEST_P(InstallDbTest, MissingDataFolderRunsNothing)
+{
+    std::string err;
+    EXPECT_FALSE(createRegister(db(), true, "/nonexistent/tovu-data", &err));
+    EXPECT_NE(err.find("/nonexistent/tovu-data"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 0);
+
+    // The schema is there but the demo folder is not: nothing is created either.
+    const std::string dir = dataDirWith("CREATE TABLE schema_version (version integer);");
+    EXPECT_FALSE(createRegister(db(), true, dir, &err));
+    EXPECT_NE(err.find("demo"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 0);
+}
+
+TOVU_INSTANTIATE_DB_TEST(InstallDbTest);
+
+} // namespace
