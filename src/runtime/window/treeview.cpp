@@ -163,7 +163,7 @@ long TreeView::findItem(TreeNavigation nav, long handle) const
 
 void TreeView::populate(Node& n)
 {
-    if (n.item.populated) return;
+    if (n.item.populated || !n.item.children) return;
     n.item.populated = true;
     itempopulate(n.item.handle);
 }

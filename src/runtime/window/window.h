@@ -17,7 +17,8 @@
 //
 // Windows are opened and closed through the Application (open<T>(),
 // openWithParm<T>(), close(), closeWithReturn()); the window events open(),
-// closequery() and close() are only raised by those.
+// closequery() and close() are only raised by those. Note that close() here
+// is the close event: a window closes itself with app().close(*this).
 #pragma once
 
 #include <functional>
