@@ -142,7 +142,9 @@ std::optional<std::string> ScriptedUi::folderName(const std::string& title, cons
 
 std::optional<std::string> ScriptedUi::printerName(const std::string&)
 {
-    return nextPrompt(printers_, "printer prompt");
+    auto chosen = nextPrompt(printers_, "printer prompt");
+    if (chosen) printer_ = *chosen;
+    return chosen;
 }
 
 void ScriptedUi::setPointer(Pointer p)
@@ -175,6 +177,16 @@ std::string ScriptedUi::problems() const
     unused(folders_, "folder");
     unused(printers_, "printer");
     return out;
+}
+
+bool ScriptedUi::print(const print::Document& doc, const print::PrintSettings& settings, std::string* error)
+{
+    if (!printError_.empty()) {
+        if (error) *error = printError_;
+        return false;
+    }
+    printJobs_.push_back({doc, settings});
+    return true;
 }
 
 } // namespace tovu

@@ -70,6 +70,14 @@ public:
     const std::vector<FilePrompt>& filePrompts() const { return filePrompts_; }
     Pointer pointer() const { return pointer_; }
     const std::vector<Pointer>& pointerChanges() const { return pointers_; }
+    // Every print job: the document and the settings it was printed with.
+    struct PrintJob {
+        print::Document document;
+        print::PrintSettings settings;
+    };
+    const std::vector<PrintJob>& printJobs() const { return printJobs_; }
+    // Makes the next print jobs fail with this error (empty: succeed).
+    ScriptedUi& failPrinting(std::string error) { printError_ = std::move(error); return *this; }
     int yields() const { return yields_; }
     const std::vector<std::string>& failures() const { return failures_; }
     // Failures and script left unused (answers, handlers, prompts), one per
@@ -86,6 +94,8 @@ public:
     std::optional<std::string> fileSaveName(const FilePrompt& p) override;
     std::optional<std::string> folderName(const std::string& title, const std::string& initial) override;
     std::optional<std::string> printerName(const std::string& current) override;
+    std::string currentPrinter() override { return printer_; }
+    bool print(const print::Document& doc, const print::PrintSettings& settings, std::string* error) override;
     void setPointer(Pointer p) override;
     void yield() override;
 
@@ -109,6 +119,9 @@ private:
     std::vector<FilePrompt> filePrompts_;
     Pointer pointer_ = Pointer::Arrow;
     std::vector<Pointer> pointers_;
+    std::vector<PrintJob> printJobs_;
+    std::string printError_;
+    std::string printer_ = "PDF";
     int yields_ = 0;
     std::vector<std::string> failures_;
 };

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "runtime/print/page.h"
+#include "runtime/print/settings.h"
+
 namespace tovu {
 
 class Window;
@@ -54,6 +57,13 @@ public:
     virtual std::optional<std::string> folderName(const std::string& title, const std::string& initial) = 0;
     // The printer to print on (its name), offered the current one.
     virtual std::optional<std::string> printerName(const std::string& current) = 0;
+    // The name of the current printer ("DataWindow.Printer").
+    virtual std::string currentPrinter() { return {}; }
+    // Prints the pages the settings choose, with their copies and collation,
+    // on the current printer, or into settings.fileName when it is set.
+    // Returns false with `error` when printing failed.
+    virtual bool print(const print::Document& doc, const print::PrintSettings& settings,
+                       std::string* error) = 0;
 
     virtual void setPointer(Pointer p) = 0;
     // Lets the person act during a long run (an abort button, repainting).
