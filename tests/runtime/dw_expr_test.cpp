@@ -256,6 +256,8 @@ TEST(DwExpr, Functions)
         {"mod(-7, 3)", Value(-1)},
         {"mod(7, 0)", Value()},
         {"mod(7.5, 2)", dec(150)},
+        {"mod(-9223372036854775807 - 1, -1)", Value(0)},
+        {"len(space(100000000))", Value()},
         {"rgb(192, 192, 192)", Value(12632256)},
         {"if(code = '1', '√', ' ')", Value("√")},
         {"if(code = '1', '√', ' ')", Value(" "), 2},
@@ -387,6 +389,7 @@ TEST(DwExpr, ErrorsNameWhatAndWhere)
              {"12abc", "malformed number", 1},
              {"#0 = 1", "no column #0", 1},
              {"#7", "no column #7", 1},
+             {"#99999999999999999999", "no column #99999999999999999999", 1},
              {"# = 1", "'#' must be followed by a column number", 1},
              {"sum(sum(n))", "aggregate 'sum' inside an aggregate", 5},
              {"sum(share)", "inside an aggregate", 5},
@@ -408,6 +411,21 @@ TEST(DwExpr, ErrorsNameWhatAndWhere)
         EXPECT_NE(err.message.find(b.message), std::string::npos) << b.expr << ": " << err.message;
         EXPECT_EQ(err.position, b.position) << b.expr << ": " << err.what();
     }
+
+    // Nesting that would exhaust the stack is refused; ordinary depth is not.
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    for (const std::string& deep : {repeat("(", 100000) + "1" + repeat(")", 100000), repeat("not ", 100000) + "n = 1",
+                                     repeat("-", 100000) + "1", "n = 1" + repeat(" or n = 1", 100000)}) {
+        ExprError err;
+        EXPECT_FALSE(Expression::compile(deep, s, &err));
+        EXPECT_EQ(err.message, "expression nested too deeply");
+    }
+    EXPECT_TRUE(Expression::compile(repeat("(", 150) + "n = 1" + repeat(")", 150), s));
+    EXPECT_TRUE(Expression::compile("n = 1" + repeat(" or n = 1", 1500), s));
 
     ExprError err;
     Expression::compile("nosuch = 1", s, &err);

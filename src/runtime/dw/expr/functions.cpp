@@ -1,6 +1,7 @@
 #include "runtime/dw/expr/functions.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -99,16 +100,22 @@ Value fnRtrim(Args a, int, const Scope&) { TEXT_ARG(0, s); return Value(text::rt
 Value fnUpper(Args a, int, const Scope&) { TEXT_ARG(0, s); return Value(text::upper(*s)); }
 Value fnLower(Args a, int, const Scope&) { TEXT_ARG(0, s); return Value(text::lower(*s)); }
 
+// Texts built to a length are capped, so that no expression can ask for
+// gigabytes; beyond the cap the result is null.
+constexpr long kMaxBuilt = 1L << 24;
+
 Value fnFill(Args a, int, const Scope&)
 {
     TEXT_ARG(0, s);
     LONG_ARG(1, n);
+    if (*n > kMaxBuilt) return Value();
     return Value(text::fill(*s, *n));
 }
 
 Value fnSpace(Args a, int, const Scope&)
 {
     LONG_ARG(0, n);
+    if (*n > kMaxBuilt) return Value();
     return Value(text::space(*n));
 }
 
@@ -192,7 +199,9 @@ Value fnAbs(Args a, int, const Scope&)
 {
     Value v = numeric(*a[0]);
     switch (v.type()) {
-    case ValueType::Long: return Value(static_cast<long long>(std::llabs(v.asLong())));
+    case ValueType::Long:
+        if (v.asLong() == INT64_MIN) return Value(-static_cast<double>(INT64_MIN));
+        return Value(static_cast<long long>(std::llabs(v.asLong())));
     case ValueType::Decimal: return v.asDecimal() < Decimal() ? Value(-v.asDecimal()) : v;
     case ValueType::Double: return Value(std::fabs(v.asDouble()));
     default: return Value();
@@ -244,13 +253,16 @@ Value fnMod(Args a, int, const Scope&)
 {
     Value x = numeric(*a[0]), y = numeric(*a[1]);
     if (x.isNull() || y.isNull()) return Value();
+    // (A divisor of -1 is answered directly: the smallest number % -1 overflows.)
     if (x.type() == ValueType::Long && y.type() == ValueType::Long) {
         if (y.asLong() == 0) return Value();
+        if (y.asLong() == -1) return Value(0);
         return Value(static_cast<long long>(x.asLong() % y.asLong()));
     }
     if (x.type() != ValueType::Double && y.type() != ValueType::Double) {
         std::int64_t cx = x.toDecimal()->cents(), cy = y.toDecimal()->cents();
         if (cy == 0) return Value();
+        if (cy == -1) return Value(Decimal());
         return Value(Decimal::fromCents(cx % cy));
     }
     double dy = *y.toDouble();

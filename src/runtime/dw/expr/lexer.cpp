@@ -44,7 +44,8 @@ public:
                 if (d == i_ || (i_ < s_.size() && isIdentChar(s_[i_])))
                     fail("'#' must be followed by a column number", start);
                 t.kind = Tok::Hash;
-                t.value = Value(std::atol(std::string(s_.substr(d, i_ - d)).c_str()));
+                // A number too large for a long is no column either.
+                t.value = Value(i_ - d > 9 ? 0L : std::atol(std::string(s_.substr(d, i_ - d)).c_str()));
             } else {
                 op(t);
             }

@@ -1,5 +1,6 @@
 #include "runtime/dw/expr/nodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/dw/expr/functions.h"
@@ -36,6 +37,13 @@ public:
     }
 };
 
+int maxDepth(const std::vector<NodePtr>& v)
+{
+    int d = 0;
+    for (const auto& n : v) d = std::max(d, n->depth);
+    return d;
+}
+
 bool allConstant(const std::vector<NodePtr>& v)
 {
     for (const auto& n : v)
@@ -44,8 +52,9 @@ bool allConstant(const std::vector<NodePtr>& v)
 }
 
 // Replaces a node that depends on nothing by its value.
-NodePtr fold(NodePtr n)
+NodePtr fold(NodePtr n, int childDepth)
 {
+    n->depth = childDepth + 1;
     if (!n->constant || n->literal()) return n;
     NoRows none;
     Scope s{none, 0, nullptr};
@@ -398,52 +407,70 @@ Value fromTri(Tri t) { return t == Tri::Null ? Value() : Value(t == Tri::True); 
 
 NodePtr makeLiteral(Value v) { return std::make_unique<Literal>(std::move(v)); }
 NodePtr makeColumn(int col, ExprType type) { return std::make_unique<Column>(col, type); }
-NodePtr makeNegate(NodePtr a) { return fold(std::make_unique<Negate>(std::move(a))); }
-NodePtr makeNot(NodePtr a) { return fold(std::make_unique<Not>(std::move(a))); }
+NodePtr makeNegate(NodePtr a)
+{
+    int d = a->depth;
+    return fold(std::make_unique<Negate>(std::move(a)), d);
+}
+
+NodePtr makeNot(NodePtr a)
+{
+    int d = a->depth;
+    return fold(std::make_unique<Not>(std::move(a)), d);
+}
 
 NodePtr makeBinary(Op op, NodePtr a, NodePtr b)
 {
+    int d = std::max(a->depth, b->depth);
     switch (op) {
     case Op::And:
-    case Op::Or: return fold(std::make_unique<Logic>(op == Op::And, std::move(a), std::move(b)));
+    case Op::Or: return fold(std::make_unique<Logic>(op == Op::And, std::move(a), std::move(b)), d);
     case Op::Eq:
     case Op::Ne:
     case Op::Lt:
     case Op::Gt:
     case Op::Le:
-    case Op::Ge: return fold(std::make_unique<Comparison>(op, std::move(a), std::move(b)));
-    default: return fold(std::make_unique<Arithmetic>(op, std::move(a), std::move(b)));
+    case Op::Ge: return fold(std::make_unique<Comparison>(op, std::move(a), std::move(b)), d);
+    default: return fold(std::make_unique<Arithmetic>(op, std::move(a), std::move(b)), d);
     }
 }
 
 NodePtr makeLike(NodePtr subject, NodePtr pattern, bool negated)
 {
-    return fold(std::make_unique<Like>(std::move(subject), std::move(pattern), negated));
+    int d = std::max(subject->depth, pattern->depth);
+    return fold(std::make_unique<Like>(std::move(subject), std::move(pattern), negated), d);
 }
 
 NodePtr makeIn(NodePtr subject, std::vector<NodePtr> list, bool negated)
 {
-    return fold(std::make_unique<In>(std::move(subject), std::move(list), negated));
+    int d = std::max(subject->depth, maxDepth(list));
+    return fold(std::make_unique<In>(std::move(subject), std::move(list), negated), d);
 }
 
 NodePtr makeBetween(NodePtr subject, NodePtr low, NodePtr high, bool negated)
 {
-    return fold(std::make_unique<Between>(std::move(subject), std::move(low), std::move(high), negated));
+    int d = std::max({subject->depth, low->depth, high->depth});
+    return fold(std::make_unique<Between>(std::move(subject), std::move(low), std::move(high), negated), d);
 }
 
 NodePtr makeIf(NodePtr cond, NodePtr then, NodePtr otherwise)
 {
-    return fold(std::make_unique<If>(std::move(cond), std::move(then), std::move(otherwise)));
+    int d = std::max({cond->depth, then->depth, otherwise->depth});
+    return fold(std::make_unique<If>(std::move(cond), std::move(then), std::move(otherwise)), d);
 }
 
 NodePtr makeCall(const FunctionDef& f, std::vector<NodePtr> args)
 {
-    return fold(std::make_unique<Call>(f, std::move(args)));
+    int d = maxDepth(args);
+    return fold(std::make_unique<Call>(f, std::move(args)), d);
 }
 
 NodePtr makeAggregate(Aggregate kind, NodePtr arg, int slot)
 {
-    return std::make_unique<AggregateNode>(kind, std::move(arg), slot);
+    int d = arg->depth;
+    NodePtr n = std::make_unique<AggregateNode>(kind, std::move(arg), slot);
+    n->depth = d + 1;
+    return n;
 }
 
 } // namespace tovu::dw::expr

@@ -39,6 +39,8 @@ public:
     virtual const Value* literal() const { return nullptr; }
 
     const ExprType type;
+    // Levels of nodes from here down (1 for a leaf); bounds the recursion of evaluation.
+    int depth = 1;
     // Depends neither on a row, nor on the context, nor on the clock: such a
     // node is computed once when compiling.
     const bool constant;

@@ -34,6 +34,11 @@ std::optional<Aggregate> aggregateNamed(std::string_view s)
     return std::nullopt;
 }
 
+// Bounds of nesting, so that no text can exhaust the stack of the parser or
+// of an evaluation.
+constexpr int kMaxNesting = 400;   // two per level of parentheses or calls
+constexpr int kMaxDepth = 2000;    // levels of the compiled tree
+
 class Parser {
 public:
     Parser(std::string_view text, const ExprSchema& schema, CompileState& state, bool inAggregate)
@@ -54,6 +59,25 @@ private:
     bool isOp(const char* op, std::size_t k = 0) const { return peek(k).kind == Tok::Op && peek(k).text == op; }
     bool isWord(const char* w, std::size_t k = 0) const { return peek(k).kind == Tok::Ident && iequals(peek(k).text, w); }
 
+    // Counts one level of recursion of the parser for its lifetime.
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser)
+        {
+            if (++p.nesting_ > kMaxNesting) p.fail("expression nested too deeply", p.peek());
+        }
+        ~Nest() { --p.nesting_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+    };
+
+    // A node as it grows: a chain of operators deepens the tree.
+    NodePtr bounded(NodePtr n) const
+    {
+        if (n->depth > kMaxDepth) fail("expression nested too deeply", peek());
+        return n;
+    }
+
     [[noreturn]] void fail(const std::string& msg, const Token& at) const { throw SyntaxError{msg, at.position, at.raw}; }
     [[noreturn]] void unexpected(const Token& t) const
     {
@@ -72,7 +96,7 @@ private:
         NodePtr n = andExpr();
         while (isWord("or")) {
             next();
-            n = makeBinary(Op::Or, std::move(n), andExpr());
+            n = bounded(makeBinary(Op::Or, std::move(n), andExpr()));
         }
         return n;
     }
@@ -82,13 +106,14 @@ private:
         NodePtr n = notExpr();
         while (isWord("and")) {
             next();
-            n = makeBinary(Op::And, std::move(n), notExpr());
+            n = bounded(makeBinary(Op::And, std::move(n), notExpr()));
         }
         return n;
     }
 
     NodePtr notExpr()
     {
+        Nest nest(*this);
         if (isWord("not")) {
             next();
             return makeNot(notExpr());
@@ -143,7 +168,7 @@ private:
         NodePtr n = multiplicative();
         while (isOp("+") || isOp("-")) {
             Op op = next().text == "+" ? Op::Add : Op::Sub;
-            n = makeBinary(op, std::move(n), multiplicative());
+            n = bounded(makeBinary(op, std::move(n), multiplicative()));
         }
         return n;
     }
@@ -153,7 +178,7 @@ private:
         NodePtr n = power();
         while (isOp("*") || isOp("/")) {
             Op op = next().text == "*" ? Op::Mul : Op::Div;
-            n = makeBinary(op, std::move(n), power());
+            n = bounded(makeBinary(op, std::move(n), power()));
         }
         return n;
     }
@@ -163,13 +188,14 @@ private:
         NodePtr n = unary();
         while (isOp("^")) {
             next();
-            n = makeBinary(Op::Pow, std::move(n), unary());
+            n = bounded(makeBinary(Op::Pow, std::move(n), unary()));
         }
         return n;
     }
 
     NodePtr unary()
     {
+        Nest nest(*this);
         if (isOp("-")) {
             next();
             return makeNegate(unary());
@@ -295,6 +321,7 @@ private:
     const ExprSchema& schema_;
     CompileState& state_;
     bool inAggregate_;
+    int nesting_ = 0;
 };
 
 } // namespace
