@@ -403,6 +403,10 @@ TEST(DwExpr, ErrorsNameWhatAndWhere)
              {"code in ('1'", "expected ')'", 13},
              {"code like", "unexpected end of expression", 10},
              {"and", "unexpected 'and'", 1},
+             {"pos(d, '2003') > 0", "function 'pos' takes text as argument 1, given a date", 1},
+             {"mid(name, code = '1')", "function 'mid' takes a number as argument 2, given a boolean", 1},
+             {"year(n)", "function 'year' takes a date as argument 1, given a number", 1},
+             {"n + SUM(d)", "function 'sum' takes a number as argument 1, given a date", 5},
              {"loop_a", "computed field 'loop_a' refers to itself", 1},
              {"n + bad", "in computed field 'bad': unknown column 'nosuch' at position 1", 5},
          }) {

@@ -15,6 +15,11 @@ struct FunctionDef {
     const char* name;  // lower case
     int minArgs;
     int maxArgs;
+    // One letter per argument: S text, N number, D date, * anything. An
+    // argument whose type is known when compiling and that cannot stand for
+    // its kind (a date for a text or number, a number for a date, a boolean
+    // for any of them) is an error.
+    const char* params;
     ExprType type;
     bool pure;  // the result depends on the arguments alone
     FunctionImpl impl;

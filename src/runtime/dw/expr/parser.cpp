@@ -17,6 +17,13 @@ bool iequals(std::string_view a, std::string_view b)
            });
 }
 
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool isReserved(std::string_view s)
 {
     for (const char* k : {"and", "or", "not", "like", "in", "between", "for", "all"})
@@ -295,7 +302,24 @@ private:
                      ", given " + std::to_string(n),
                  nameTok);
         }
+        for (int i = 0; i < n; ++i) checkArgument(f->name, f->params[i], i + 1, args[static_cast<std::size_t>(i)]->type, nameTok);
         return makeCall(*f, std::move(args));
+    }
+
+    void checkArgument(const std::string& fname, char kind, int index, ExprType t, const Token& at) const
+    {
+        bool ok = true;
+        switch (kind) {
+        case 'S':
+        case 'N': ok = t != ExprType::Date && t != ExprType::DateTime && t != ExprType::Boolean; break;
+        case 'D': ok = t != ExprType::Number && t != ExprType::Boolean; break;
+        default: break;
+        }
+        if (ok) return;
+        const char* want = kind == 'S' ? "text" : kind == 'N' ? "a number" : "a date";
+        fail("function '" + fname + "' takes " + want + " as argument " + std::to_string(index) + ", given " +
+                 (t == ExprType::Boolean ? "a boolean" : t == ExprType::Number ? "a number" : "a date"),
+             at);
     }
 
     // sum(expr) or sum(expr for all): over all rows of the context.
@@ -313,6 +337,7 @@ private:
         }
         if (isOp(",")) fail("function '" + nameTok.text + "' takes 1 argument", nameTok);
         expectOp(")");
+        if (kind == Aggregate::Sum || kind == Aggregate::Avg) checkArgument(lower(nameTok.text), 'N', 1, arg->type, nameTok);
         return makeAggregate(kind, std::move(arg), state_.aggregates++);
     }
 
