@@ -18,6 +18,23 @@
 // as null. Null rules are those of Value: a comparison with null is null,
 // arithmetic and concatenation with null give null, and a condition that is
 // null counts as false.
+//
+// The language (keywords and names without regard to case):
+//   literals   12  12.5  'text'  "text"  true  false; in a text ~' ~" ~~ ~t ~n
+//   names      column names, computed field names, #n (the n-th column)
+//   operators  unary -;  ^;  * /;  + - (+ joins texts when either side is
+//              one);  = <> != < > <= >=, [not] like, [not] in (a, b, …),
+//              [not] between a and b;  not;  and;  or
+//   like       % any run of characters, _ one character; case-sensitive
+//   functions  if(c, a, b), isnull, len, left, right, mid, pos, trim, ltrim,
+//              rtrim, upper, lower, fill, space, replace (lengths and
+//              positions in GBK bytes), string(v [, picture]), number,
+//              integer, long, dec, real, date(text) / date(y, m, d), year,
+//              month, day, today, now, isdate, isnumber, abs, round,
+//              truncate, mod, rgb, getrow, currentrow, rowcount, isselected,
+//              page, pagecount, gettext
+//   aggregates sum, count, avg, max, min (expr [for all]) over all rows of
+//              the context, null values left out
 #pragma once
 
 #include <memory>
