@@ -1,6 +1,7 @@
 // The host's unit picker, import window and help, on a demo register.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "host/help.h"
@@ -8,6 +9,7 @@
 #include "host/register_host_windows.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/catalogue.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/ui/scripted_ui.h"
 #include "shared/install.h"
 #include "shared/register_windows.h"
@@ -109,6 +111,41 @@ TEST_P(HostItemsDbTest, HelpShowsTheTextOfTheKey)
     }
     EXPECT_EQ(f_open_title(app, "w_no_such_window"), -1);
     EXPECT_EQ(app.v_help, "");
+}
+
+TEST_P(HostItemsDbTest, CodeListsLeaveOutWhatTheyMust)
+{
+    ASSERT_EQ(db().execute("INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_124_1', '99', '*旧领域', '99')"), 0);
+    db().execute("DELETE FROM zdxx WHERE zddm IN ('item_21_l', 'item_32_1') AND xxdm = '9'");
+    ASSERT_EQ(db().execute("INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21_l', '9', '其他', '09')"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_32_1', '9', '其他', '09')"), 0);
+    auto codes = [&](const char* object) {
+        dw::DataStore ds;
+        EXPECT_TRUE(ds.setDataObject(object)) << object;
+        ds.setTransObject(&db());
+        EXPECT_GE(ds.retrieve(), 0) << object << ": " << ds.sqlErrText();
+        std::vector<std::string> out;
+        for (long r = 1; r <= ds.rowCount(); ++r) out.push_back(ds.getItemString(r, "xxdm").value_or(""));
+        return out;
+    };
+    for (const char* o : {"d_cdxx_pjxs_l", "d_cdxx_pjxs_l_2", "d_cdxx_tyyy_n2"}) {
+        const auto c = codes(o);
+        EXPECT_FALSE(c.empty()) << o;
+        EXPECT_EQ(std::count(c.begin(), c.end(), "9"), 0) << o;
+    }
+    const auto all = codes("d_cdxx_gxjs");
+    const auto offered = codes("d_cdxx_gxjsdmnew");
+    EXPECT_EQ(std::count(all.begin(), all.end(), "99"), 1);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "99"), 0);
+
+    dw::DataStore sort;
+    ASSERT_TRUE(sort.setDataObject("d_cdxx_sort"));
+    ASSERT_EQ(sort.rowCount(), 16);
+    EXPECT_EQ(sort.getItemString(1, "xxmc"), "第一位");
+    EXPECT_EQ(sort.getItemString(15, "xxdm"), "15");
+    EXPECT_EQ(sort.getItemString(15, "xxmc"), "第十五位");
+    EXPECT_EQ(sort.getItemString(16, "xxmc"), "十五位以后");
+    db().rollback();
 }
 
 TOVU_INSTANTIATE_DB_TEST(HostItemsDbTest);
