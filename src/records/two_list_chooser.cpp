@@ -52,6 +52,10 @@ void TwoListChooser::bind(ListState& s)
     list.dragdrop = [this, &s](Control& dragged) {
         auto* from = dynamic_cast<dw::DataWindow*>(&dragged);
         if (!from || from == s.list) return;
+        // The release that ends a drag is no click: the deferred click of
+        // the press that began it is dropped, and so is the press.
+        alreadySelected_ = false;
+        if (ListState* f = stateOf(*from)) f->pressed = false;
         wf_change_buffer(*from, *s.list);
     };
     list.losefocus = [&s] {

@@ -7,7 +7,8 @@
 //
 // A press on an already selected row is deferred to the release, so that a
 // selected block can be pressed on and dragged whole; a release without a
-// drag then leaves only that row selected.
+// drag then leaves only that row selected, and a drop onto the other list
+// ends the press without it.
 #pragma once
 
 #include <string>
