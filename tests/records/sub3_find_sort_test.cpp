@@ -362,13 +362,13 @@ TEST(ListTools, EveryWindowIsRegisteredAndDrawable)
     for (auto& w : windows) {
         EXPECT_TRUE(app.hasWindowClass(w->className())) << w->className();
         EXPECT_EQ(w->layoutProblems(), std::vector<std::string>{}) << w->className();
-        EXPECT_EQ(w->layout().kind, LayoutNode::Kind::Column == w->layout().kind ? LayoutNode::Kind::Column
-                                                                                  : LayoutNode::Kind::Row);
+        EXPECT_FALSE(w->layout().children.empty()) << w->className();
     }
 }
 
 TEST(ListTools, ViewerShowsTheAuditReportOfTheCurrentFolderAndPrints)
 {
+    sub3::loadDataObjects();
     sub3::TempFolder folder;
     folder.put("TJBBSHJG.TXT", text::toGbk("第一行\t带制表符\r\n第二行\r\n"));
     ScriptedUi ui;
