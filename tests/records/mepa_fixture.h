@@ -71,6 +71,17 @@ protected:
         app().open<w_mepa>();
     }
 
+    // The list row of a record (rows of equal sort keys come in either
+    // order), made current as the clerk would by a click.
+    long goTo(w_mepa& m, const std::string& item4, const std::string& dqdm)
+    {
+        auto& ds = m.dw_mepa.store();
+        const long row = ds.find([&](const dw::RowView& r) { return r["item_4"].str() == item4 && r["item_dqdm"].str() == dqdm; },
+                                 1, ds.rowCount());
+        if (row > 0) m.dw_mepa.clickCell(row, "item_3");
+        return row;
+    }
+
     // The next opening of the dialog answers `answer`.
     void answer(const std::string& dialog, const std::string& answer)
     {

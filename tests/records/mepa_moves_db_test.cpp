@@ -21,17 +21,18 @@ TEST_P(MepaMovesDbTest, UnitChangeRenumbersAndMovesTheChildRows)
     const long children = childRows("2023000001", "370");
     ASSERT_GT(children, 0);
     run([&](w_mepa& m) {
-        ASSERT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2023000001");
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
         // 2023/372 holds serial 000001 (category 2): the next one is 000002.
-        m.dw_mepa.typeText(1, "item_dqdm", "372");
+        m.dw_mepa.typeText(r, "item_dqdm", "372");
         m.dw_mepa.acceptText();
-        EXPECT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2023000002");
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000002");
         EXPECT_EQ(m.l_tag, 1);
         // Back to the stored unit: back to the stored number.
-        m.dw_mepa.typeText(1, "item_dqdm", "370");
+        m.dw_mepa.typeText(r, "item_dqdm", "370");
         m.dw_mepa.acceptText();
-        EXPECT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2023000001");
-        m.dw_mepa.typeText(1, "item_dqdm", "372");
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+        m.dw_mepa.typeText(r, "item_dqdm", "372");
         ui.expectMessage("数据存盘成功!");
         m.cb_save.click();
         EXPECT_EQ(m.old_itemdqdm, "372");
@@ -52,9 +53,11 @@ TEST_P(MepaMovesDbTest, AFailedChildMoveLeavesTheRecordWhereItWas)
     db().execute("INSERT INTO cgwcdw (item_4, item_dqdm, item_176, item_170) VALUES ('2023000001', '371', 1, '残留')");
     db().commit();
     run([&](w_mepa& m) {
-        m.dw_mepa.typeText(1, "item_dqdm", "371");
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_dqdm", "371");
         m.dw_mepa.acceptText();
-        ASSERT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2023000001");
+        ASSERT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
         ui.expectMessage("数据存盘失败!", "系统信息");
         m.cb_save.click();
         EXPECT_EQ(m.l_tag, 1);
@@ -99,6 +102,7 @@ TEST_P(MepaMovesDbTest, CategoryChangeKeepsTheNumberAndCountsOver)
     db().execute("UPDATE tovu SET item_123 = '1', item_51 = '2' WHERE item_4 = '2023000001' AND item_dqdm = '370'");
     db().commit();
     run([&](w_mepa& m) {
+        ASSERT_GT(goTo(m, "2023000001", "370"), 0);
         // The prompt's cancel answers the caption: nothing changes.
         answer("w_lr_cglb", "应用技术");
         m.cb_upcglb.click();

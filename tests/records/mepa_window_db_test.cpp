@@ -223,8 +223,9 @@ TEST_P(MepaWindowDbTest, TheNameCheckLeavesTheRecordItselfOut)
     db().execute("UPDATE tovu SET item_3 = '智能温室环境监测与控制装置 ' WHERE item_4 = '2023000001' AND item_dqdm = '370'");
     db().commit();
     run([&](w_mepa& m) {
-        ASSERT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2023000001");
-        m.dw_mepa.typeText(1, "item_120", "3702023Y0009");
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
         EXPECT_EQ(m.l_tag, 1);
         EXPECT_FALSE(m.cb_upcglb.enabled());
         EXPECT_FALSE(m.cb_top.enabled());
