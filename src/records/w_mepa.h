@@ -14,7 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "records/w_mepa_pending.h"
+#include "shared/functions.h"
+#include "shared/structures.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/controls.h"

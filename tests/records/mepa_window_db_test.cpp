@@ -6,29 +6,6 @@
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 
-namespace tovu {
-
-// Stand-in for the shared required-field check until it lands: the rules of
-// cgbtb in xh order, the first empty field reported.
-std::string f_validation(dw::DataWindow& dw1, const std::string& ldwn, long lrow)
-{
-    if (lrow == 0 || dw1.rowCount() == 0) return "null";
-    dw1.acceptText();
-    Transaction& t = *dw1.window().app().sqlca;
-    ResultSet rules;
-    if (t.query("SELECT fddm, fdmc FROM cgbtb WHERE dwname = ? ORDER BY xh", {ldwn}, rules) != kSqlOk) return "null";
-    for (const auto& r : rules.rows) {
-        const std::string col = text::trim(r[0].str()), caption = text::trim(r[1].str());
-        if (text::trim(dw1.store().getItem(lrow, col).str()).empty()) {
-            dw1.window().messageBox("系统提示", caption + "为必填项，不得为空！");
-            return col;
-        }
-    }
-    return "null";
-}
-
-} // namespace tovu
-
 namespace mepa_test {
 
 namespace {
