@@ -337,6 +337,15 @@ void DataWindowWidget::detach()
     if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
 }
 
+QSize DataWindowWidget::sizeHint() const
+{
+    if (currentWidget() != table_) return QStackedWidget::sizeHint();
+    int w = table_->verticalHeader()->width() + 4;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
+    return {std::clamp(w, 240, 900), 320};
+}
+
 bool DataWindowWidget::freeform() const
 {
     const dw::DataObject* o = dw_ ? dw_->store().object() : nullptr;
@@ -400,6 +409,13 @@ void DataWindowWidget::refresh()
         for (int c = 1; c <= ds.columnCount(); ++c) {
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
+        }
+        // Columns as wide as their contents (within reason) once there are rows.
+        if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
+            sizedRows_ = model_->rowCount();
+            table_->resizeColumnsToContents();
+            for (int c = 0; c < model_->columnCount(); ++c)
+                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 240));
         }
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);

@@ -69,6 +69,7 @@ public:
     // Rows, current cell, hidden columns and the form from the control.
     void refresh();
     QWidget* focusTarget() const;
+    QSize sizeHint() const override;
     QTableView* table() const { return table_; }
 
     // Where the print preview plugs in: a provider that gives the pages of
@@ -98,6 +99,7 @@ private:
     const void* formObject_ = nullptr;
     PageView* preview_;
     bool syncing_ = false;
+    int sizedRows_ = -1;  // row count the columns were last sized for
 };
 
 } // namespace tovu::gui
