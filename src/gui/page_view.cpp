@@ -20,7 +20,7 @@ void PageView::setDocument(print::Document doc)
     page_ = doc_.pages.empty() ? 0 : 1;
     updateGeometry();
     update();
-    emit pageChanged(page_);
+    Q_EMIT pageChanged(page_);
 }
 
 void PageView::setCurrentPage(int page)
@@ -30,7 +30,7 @@ void PageView::setCurrentPage(int page)
     if (page == page_) return;
     page_ = page;
     update();
-    emit pageChanged(page_);
+    Q_EMIT pageChanged(page_);
 }
 
 void PageView::setZoom(int percent)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/page_painter.h"
+#include "gui_support.h"
 
 using namespace tovu;
 
@@ -43,8 +44,7 @@ print::Document threePages()
 
 TEST(PrintPdf, WritesTheChosenPagesWithChineseText)
 {
-    int argc = 0;
-    QGuiApplication app(argc, nullptr);
+    test::guiApp();
     QTemporaryDir dir;
     QString path = dir.filePath("out.pdf");
     std::string err;

@@ -1,0 +1,517 @@
+#include "gui/control_binding.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "gui/convert.h"
+#include "gui/datawindow_widget.h"
+#include "gui/qt_ui.h"
+#include "gui/window_view.h"
+#include "runtime/app/application.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/window/controls.h"
+#include "runtime/window/treeview.h"
+#include "runtime/window/window.h"
+
+namespace tovu::gui {
+
+namespace {
+
+// A spin box whose arrows step the edit mask's text through the runtime.
+class MaskSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    std::function<void(int)> stepped;
+    QLineEdit* edit() const { return lineEdit(); }
+    void stepBy(int steps) override
+    {
+        if (stepped) stepped(steps);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
+
+QIcon iconOf(Application& app, const std::string& file)
+{
+    if (file.empty()) return {};
+    return QIcon(qs(app.resolve(file).string()));
+}
+
+void setTextIfDiffers(QLineEdit* e, const QString& t)
+{
+    if (e->text() != t) e->setText(t);
+}
+
+void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
+{
+    bool same = box->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == qs(items[static_cast<std::size_t>(i)]);
+    if (same) return;
+    box->clear();
+    for (const auto& s : items) box->addItem(qs(s));
+}
+
+} // namespace
+
+ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), view_(view)
+{
+    create();
+    sub_ = c.changed.subscribe([this](Control&, Property p) {
+        if (p == Property::TreeItems) scheduleTreeRebuild();
+        else sync();
+    });
+    sync();
+}
+
+ControlBinding::~ControlBinding() { detach(); }
+
+void ControlBinding::detach()
+{
+    if (!control_) return;
+    control_->changed.unsubscribe(sub_);
+    if (dw_) dw_->detach();
+    control_ = nullptr;
+}
+
+void ControlBinding::act(const std::function<void()>& action)
+{
+    if (!control_ || updating_) return;
+    QPointer<ControlBinding> self(this);
+    view_.ui().act(action);
+    if (self && control_) {
+        sync();
+        view_.ui().trackDrag(control_->app());
+    }
+}
+
+void ControlBinding::watch(QWidget* w)
+{
+    w->installEventFilter(this);
+}
+
+void ControlBinding::create()
+{
+    Control& c = *control_;
+    QWidget* parent = &view_;
+    switch (c.kind()) {
+    case ControlKind::CommandButton:
+    case ControlKind::PictureButton: {
+        auto* b = new QPushButton(parent);
+        connect(b, &QPushButton::clicked, this, [this] {
+            act([this] { control_->click(modifiersOf(QApplication::keyboardModifiers())); });
+        });
+        widget_ = b;
+        break;
+    }
+    case ControlKind::RadioButton: {
+        auto* b = new QRadioButton(parent);
+        b->setAutoExclusive(false);  // the runtime keeps the group
+        connect(b, &QRadioButton::clicked, this, [this] { act([this] { control_->click(); }); });
+        widget_ = b;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* b = new QCheckBox(parent);
+        connect(b, &QCheckBox::clicked, this, [this] { act([this] { control_->click(); }); });
+        widget_ = b;
+        break;
+    }
+    case ControlKind::SingleLineEdit: {
+        auto* e = new QLineEdit(parent);
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+            act([this, t] { static_cast<EditControl*>(control_)->type(ss(t)); });
+        });
+        widget_ = e;
+        break;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* e = new QPlainTextEdit(parent);
+        connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
+            if (updating_) return;
+            act([this, e] { static_cast<EditControl*>(control_)->type(fromWidgetLines(e->toPlainText())); });
+        });
+        widget_ = e;
+        break;
+    }
+    case ControlKind::EditMask: {
+        auto& m = static_cast<EditMask&>(c);
+        if (m.spin()) {
+            auto* s = new MaskSpinBox(parent);
+            s->stepped = [this](int steps) {
+                act([this, steps] {
+                    auto& em = static_cast<EditMask&>(*control_);
+                    for (int i = 0; i < std::abs(steps); ++i) steps > 0 ? em.spinUp() : em.spinDown();
+                });
+            };
+            connect(s->edit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+                act([this, t] { static_cast<EditControl*>(control_)->type(ss(t)); });
+            });
+            watch(s->edit());
+            widget_ = s;
+        } else {
+            auto* e = new QLineEdit(parent);
+            connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+                act([this, t] { static_cast<EditControl*>(control_)->type(ss(t)); });
+            });
+            widget_ = e;
+        }
+        break;
+    }
+    case ControlKind::StaticText:
+        widget_ = new QLabel(parent);
+        break;
+    case ControlKind::Picture:
+        widget_ = new QLabel(parent);
+        break;
+    case ControlKind::GroupBox: {
+        auto* g = new QGroupBox(parent);
+        content_ = new QVBoxLayout(g);
+        widget_ = g;
+        break;
+    }
+    case ControlKind::TabPage: {
+        auto* p = new QWidget(parent);
+        content_ = new QVBoxLayout(p);
+        widget_ = p;
+        break;
+    }
+    case ControlKind::Tab: {
+        auto* t = new QTabWidget(parent);
+        connect(t, &QTabWidget::currentChanged, this, [this](int index) {
+            auto& tab = static_cast<Tab&>(*control_);
+            if (updating_ || index + 1 == tab.selectedTab()) return;
+            act([&tab, index] { tab.chooseTab(index + 1); });
+        });
+        widget_ = t;
+        break;
+    }
+    case ControlKind::DropDownListBox:
+    case ControlKind::DropDownPictureListBox: {
+        auto* box = new QComboBox(parent);
+        connect(box, &QComboBox::activated, this, [this](int index) {
+            act([this, index] { static_cast<ListControl*>(control_)->chooseItem(index + 1); });
+        });
+        widget_ = box;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        connect(list, &QListWidget::itemPressed, this, [this, list](QListWidgetItem* item) {
+            int index = list->row(item) + 1;
+            Modifiers mods = modifiersOf(QApplication::keyboardModifiers());
+            act([this, index, mods] { static_cast<ListControl*>(control_)->chooseItem(index, mods); });
+        });
+        connect(list, &QListWidget::itemDoubleClicked, this, [this] { act([this] { control_->doubleClick(); }); });
+        widget_ = list;
+        break;
+    }
+    case ControlKind::TreeView: {
+        auto* tree = new QTreeWidget(parent);
+        tree->setHeaderHidden(true);
+        auto handleOf = [](QTreeWidgetItem* i) { return i->data(0, Qt::UserRole).toLongLong(); };
+        connect(tree, &QTreeWidget::itemClicked, this, [this, handleOf](QTreeWidgetItem* i) {
+            long h = static_cast<long>(handleOf(i));
+            act([this, h] { static_cast<TreeView*>(control_)->clickItem(h); });
+        });
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, handleOf](QTreeWidgetItem* i) {
+            long h = static_cast<long>(handleOf(i));
+            act([this, h] { static_cast<TreeView*>(control_)->doubleClickItem(h); });
+        });
+        connect(tree, &QTreeWidget::itemExpanded, this, [this, handleOf](QTreeWidgetItem* i) {
+            if (updating_) return;
+            long h = static_cast<long>(handleOf(i));
+            act([this, h] { static_cast<TreeView*>(control_)->userExpand(h); });
+            scheduleTreeRebuild();
+        });
+        connect(tree, &QTreeWidget::itemCollapsed, this, [this, handleOf](QTreeWidgetItem* i) {
+            if (updating_) return;
+            long h = static_cast<long>(handleOf(i));
+            act([this, h] { static_cast<TreeView*>(control_)->userCollapse(h); });
+            scheduleTreeRebuild();
+        });
+        widget_ = tree;
+        rebuildTree();
+        break;
+    }
+    case ControlKind::DataWindow:
+        dw_ = new DataWindowWidget(static_cast<dw::DataWindow&>(c), view_.ui(), parent);
+        widget_ = dw_;
+        break;
+    }
+    widget_->setObjectName(qs(c.name()));
+    if (c.kind() != ControlKind::DataWindow) watch(widget_);
+}
+
+void ControlBinding::addPage(ControlBinding& page)
+{
+    auto* t = qobject_cast<QTabWidget*>(widget_);
+    if (!t) return;
+    updating_ = true;
+    t->addTab(page.widget(), qs(page.control().text()));
+    updating_ = false;
+    sync();
+}
+
+void ControlBinding::sync()
+{
+    if (!control_) return;
+    updating_ = true;
+    syncKind();
+    syncCommon();
+    updating_ = false;
+}
+
+void ControlBinding::refresh()
+{
+    if (!control_) return;
+    if (dw_) dw_->refresh();
+}
+
+void ControlBinding::syncCommon()
+{
+    Control& c = *control_;
+    if (c.kind() == ControlKind::TabPage) {
+        auto* tabs = c.parent() ? qobject_cast<QTabWidget*>(widget_->parentWidget() ? widget_->parentWidget()->parentWidget() : nullptr) : nullptr;
+        if (tabs) {
+            int i = tabs->indexOf(widget_);
+            if (i >= 0) {
+                tabs->setTabText(i, qs(c.text()));
+                tabs->setTabVisible(i, c.visible());
+                tabs->setTabEnabled(i, c.enabled());
+            }
+        }
+    } else {
+        if (widget_->isEnabled() != c.enabled()) widget_->setEnabled(c.enabled());
+        if (widget_->isHidden() == c.visible()) widget_->setVisible(c.visible());
+    }
+    if (c.textColor() || c.backColor()) {
+        QPalette pal = widget_->palette();
+        if (c.textColor()) {
+            QColor col = qcolor(*c.textColor());
+            pal.setColor(QPalette::WindowText, col);
+            pal.setColor(QPalette::Text, col);
+            pal.setColor(QPalette::ButtonText, col);
+        }
+        if (c.backColor()) {
+            QColor col = qcolor(*c.backColor());
+            pal.setColor(QPalette::Window, col);
+            pal.setColor(QPalette::Base, col);
+            pal.setColor(QPalette::Button, col);
+            widget_->setAutoFillBackground(true);
+        }
+        widget_->setPalette(pal);
+    }
+    if (c.hasFocus()) {
+        QWidget* target = dw_ ? dw_->focusTarget() : widget_;
+        if (!target->hasFocus() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ControlBinding::syncKind()
+{
+    Control& c = *control_;
+    Application& app = c.app();
+    const QString text = qs(c.text());
+    switch (c.kind()) {
+    case ControlKind::CommandButton:
+        static_cast<QPushButton*>(widget_)->setText(text);
+        break;
+    case ControlKind::PictureButton: {
+        auto* b = static_cast<QPushButton*>(widget_);
+        b->setText(text);
+        b->setIcon(iconOf(app, static_cast<PictureButton&>(c).picture()));
+        break;
+    }
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox: {
+        auto* b = static_cast<QAbstractButton*>(widget_);
+        b->setText(text);
+        b->setChecked(c.checked());
+        break;
+    }
+    case ControlKind::SingleLineEdit: {
+        auto& e = static_cast<EditControl&>(c);
+        auto* w = static_cast<QLineEdit*>(widget_);
+        w->setMaxLength(e.limit() > 0 ? e.limit() : 32767);
+        w->setReadOnly(e.displayOnly());
+        setTextIfDiffers(w, text);
+        break;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto& e = static_cast<EditControl&>(c);
+        auto* w = static_cast<QPlainTextEdit*>(widget_);
+        w->setReadOnly(e.displayOnly());
+        QString t = toWidgetLines(c.text());
+        if (w->toPlainText() != t) w->setPlainText(t);
+        break;
+    }
+    case ControlKind::EditMask: {
+        auto& m = static_cast<EditMask&>(c);
+        if (auto* s = dynamic_cast<MaskSpinBox*>(widget_)) {
+            s->setRange(static_cast<int>(m.spinMin()), static_cast<int>(m.spinMax() > m.spinMin() ? m.spinMax() : 1e9));
+            s->setReadOnly(m.displayOnly());
+            setTextIfDiffers(s->edit(), text);
+        } else {
+            auto* w = static_cast<QLineEdit*>(widget_);
+            const int chars = static_cast<int>(qs(m.mask()).size());
+            w->setMaxLength(chars > 0 ? chars : (m.limit() > 0 ? m.limit() : 32767));
+            w->setPlaceholderText(qs(m.mask()));
+            w->setReadOnly(m.displayOnly());
+            setTextIfDiffers(w, text);
+        }
+        break;
+    }
+    case ControlKind::StaticText:
+        static_cast<QLabel*>(widget_)->setText(text);
+        break;
+    case ControlKind::Picture: {
+        auto* l = static_cast<QLabel*>(widget_);
+        const std::string& file = static_cast<Picture&>(c).picture();
+        QPixmap pm(qs(app.resolve(file).string()));
+        if (pm.isNull()) l->setText(text);
+        else l->setPixmap(pm);
+        break;
+    }
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget_)->setTitle(text);
+        break;
+    case ControlKind::TabPage:
+        break;
+    case ControlKind::Tab: {
+        auto* t = static_cast<QTabWidget*>(widget_);
+        int sel = static_cast<Tab&>(c).selectedTab();
+        if (sel >= 1 && sel <= t->count() && t->currentIndex() != sel - 1) t->setCurrentIndex(sel - 1);
+        break;
+    }
+    case ControlKind::DropDownListBox: {
+        auto& d = static_cast<DropDownListBox&>(c);
+        auto* box = static_cast<QComboBox*>(widget_);
+        box->setEditable(d.allowEdit());
+        setItemsIfDiffer(box, c.items());
+        box->setCurrentIndex(d.selectedIndex() - 1);
+        if (d.allowEdit() && box->lineEdit()) {
+            QLineEdit* e = box->lineEdit();
+            if (!e->property("tovuWatched").toBool()) {
+                e->setProperty("tovuWatched", true);
+                connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+                    act([this, t] { static_cast<DropDownListBox*>(control_)->type(ss(t)); });
+                });
+                watch(e);
+            }
+            setTextIfDiffers(e, text);
+        }
+        break;
+    }
+    case ControlKind::DropDownPictureListBox: {
+        auto& d = static_cast<DropDownPictureListBox&>(c);
+        auto* box = static_cast<QComboBox*>(widget_);
+        setItemsIfDiffer(box, c.items());
+        for (int i = 0; i < box->count(); ++i) {
+            int p = d.pictureOf(i + 1);
+            if (p >= 1 && p <= static_cast<int>(d.pictures().size()))
+                box->setItemIcon(i, iconOf(app, d.pictures()[static_cast<std::size_t>(p - 1)]));
+        }
+        box->setCurrentIndex(d.selectedIndex() - 1);
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto& l = static_cast<ListBox&>(c);
+        auto* list = static_cast<QListWidget*>(widget_);
+        list->setSelectionMode(l.multiSelect() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+        bool same = list->count() == l.totalItems();
+        for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == qs(l.itemText(i + 1));
+        if (!same) {
+            list->clear();
+            for (const auto& s : c.items()) list->addItem(qs(s));
+        }
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(l.state(i + 1));
+        break;
+    }
+    case ControlKind::TreeView:
+        break;  // rebuilt on TreeItems and after actions
+    case ControlKind::DataWindow:
+        dw_->refresh();
+        break;
+    }
+}
+
+void ControlBinding::scheduleTreeRebuild()
+{
+    // Not while the tree widget is inside its own signal: rebuild afterwards.
+    if (treeQueued_) return;
+    treeQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        treeQueued_ = false;
+        rebuildTree();
+    }, Qt::QueuedConnection);
+}
+
+void ControlBinding::rebuildTree()
+{
+    if (!control_) return;
+    auto& tv = static_cast<TreeView&>(*control_);
+    auto* tree = static_cast<QTreeWidget*>(widget_);
+    updating_ = true;
+    tree->clear();
+    std::function<void(long, QTreeWidgetItem*)> add = [&](long parent, QTreeWidgetItem* into) {
+        for (long h : tv.childrenOf(parent)) {
+            const TreeItem* it = tv.item(h);
+            if (!it) continue;
+            auto* qi = into ? new QTreeWidgetItem(into) : new QTreeWidgetItem(tree);
+            qi->setText(0, qs(it->label));
+            qi->setData(0, Qt::UserRole, static_cast<qlonglong>(h));
+            if (it->children) qi->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            add(h, qi);
+            qi->setExpanded(it->expanded);
+            if (it->selected || tv.selectedItem() == h) tree->setCurrentItem(qi);
+        }
+    };
+    add(0, nullptr);
+    updating_ = false;
+}
+
+bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!control_) return false;
+    if (e->type() == QEvent::FocusIn) {
+        auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::MouseFocusReason && !control_->hasFocus()) {
+            act([this] { control_->app().dispatch([this] { control_->setFocus(); }); });
+        }
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        Key key = keyOf(k->key());
+        if (key == Key::None) return false;
+        if (key == Key::Enter && control_->kind() == ControlKind::MultiLineEdit) return false;
+        if (key == Key::Enter && (control_->kind() == ControlKind::CommandButton || control_->kind() == ControlKind::PictureButton)) {
+            act([this] { control_->click(); });
+            return true;
+        }
+        Modifiers mods = modifiersOf(k->modifiers());
+        if (k->key() == Qt::Key_Backtab) return false;
+        act([this, key, mods] { control_->pressKey(key, mods); });
+        return true;
+    }
+    (void)watched;
+    return QObject::eventFilter(watched, e);
+}
+
+} // namespace tovu::gui

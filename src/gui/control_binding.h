@@ -1,0 +1,67 @@
+// One control and the widget that shows it. The binding pushes the
+// control's whole state into the widget whenever an observer hears of a
+// change (the pushes only touch what differs, so a person's typing is not
+// disturbed), and turns the person's actions on the widget into the
+// control's user actions.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QBoxLayout;
+class QWidget;
+
+namespace tovu {
+class Control;
+}
+
+namespace tovu::gui {
+
+class DataWindowWidget;
+class WindowView;
+
+class ControlBinding : public QObject {
+    Q_OBJECT
+public:
+    ControlBinding(Control& c, WindowView& view);
+    ~ControlBinding() override;
+
+    Control& control() const { return *control_; }
+    QWidget* widget() const { return widget_; }
+    // Where the controls standing in a group box or tab page go; nullptr
+    // for the other kinds.
+    QBoxLayout* contentLayout() const { return content_; }
+    // Adds a tab page's widget to this tab.
+    void addPage(ControlBinding& page);
+
+    void detach();
+    // The control's state into the widget.
+    void sync();
+    // After a person's action: what observers do not report (rows of a
+    // DataWindow, items of a tree view).
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void create();
+    void act(const std::function<void()>& action);
+    void syncCommon();
+    void syncKind();
+    void rebuildTree();
+    void scheduleTreeRebuild();
+    void watch(QWidget* w);
+
+    Control* control_;
+    WindowView& view_;
+    QWidget* widget_ = nullptr;
+    QBoxLayout* content_ = nullptr;
+    DataWindowWidget* dw_ = nullptr;
+    int sub_ = 0;
+    bool updating_ = false;  // widget signals during a push are not the person's
+    bool treeQueued_ = false;
+};
+
+} // namespace tovu::gui

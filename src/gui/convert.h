@@ -1,0 +1,57 @@
+// Small conversions between the runtime's values and Qt's.
+#pragma once
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QString>
+
+#include <string>
+
+#include "runtime/window/control.h"
+#include "runtime/window/keys.h"
+
+namespace tovu::gui {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+// The original's colour number (red + 256 * green + 65536 * blue).
+inline QColor qcolor(Color c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
+
+inline Modifiers modifiersOf(Qt::KeyboardModifiers m)
+{
+    Modifiers out = NoModifier;
+    if (m & Qt::ShiftModifier) out |= ShiftModifier;
+    if (m & Qt::ControlModifier) out |= ControlModifier;
+    if (m & Qt::AltModifier) out |= AltModifier;
+    return out;
+}
+
+// The runtime key of a key press; Key::None for the keys the widget keeps
+// to itself (characters, editing keys).
+inline Key keyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Key::Enter;
+    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    default: break;
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (qtKey - Qt::Key_F1));
+    return Key::None;
+}
+
+// "\r\n" of the runtime's multi-line texts against Qt's "\n".
+inline QString toWidgetLines(const std::string& s) { return qs(s).replace("\r\n", "\n"); }
+inline std::string fromWidgetLines(const QString& s)
+{
+    QString t = s;
+    t.replace("\r\n", "\n").replace("\n", "\r\n");
+    return ss(t);
+}
+
+} // namespace tovu::gui

@@ -1,0 +1,545 @@
+#include "gui/datawindow_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "gui/convert.h"
+#include "gui/page_view.h"
+#include "gui/qt_ui.h"
+#include "runtime/app/application.h"
+#include "runtime/dw/datawindow.h"
+
+namespace tovu::gui {
+
+namespace {
+
+DataWindowWidget::PreviewProvider& previewProvider()
+{
+    static DataWindowWidget::PreviewProvider p;
+    return p;
+}
+
+const dw::ColumnDef* columnDef(const dw::DataStore& ds, int col)
+{
+    const dw::DataObject* o = ds.object();
+    if (!o || col < 1 || col > static_cast<int>(o->columns.size())) return nullptr;
+    return &o->columns[static_cast<std::size_t>(col - 1)];
+}
+
+// The heading of a column: its text "<column>_t" when the object has one.
+QString heading(const dw::DataStore& ds, int col)
+{
+    const dw::ColumnDef* c = columnDef(ds, col);
+    if (!c) return {};
+    if (const dw::TextDef* t = ds.object()->text(c->name + "_t")) return qs(t->text);
+    return qs(c->name);
+}
+
+// The choices of a value list or drop-down column: (display, code).
+std::vector<std::pair<std::string, std::string>> choices(dw::DataStore& ds, int col)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const dw::ColumnDef* c = columnDef(ds, col);
+    if (!c) return out;
+    if (c->edit.kind == dw::EditStyleKind::ValueList) {
+        for (const auto& v : c->edit.values) out.emplace_back(v.display, v.code);
+    } else if (c->edit.kind == dw::EditStyleKind::DropDown) {
+        if (dw::DataStore* child = ds.getChild(col))
+            for (long r = 1; r <= child->rowCount(); ++r)
+                out.emplace_back(child->getItem(r, c->edit.ddDisplay).str(), child->getItem(r, c->edit.ddData).str());
+    }
+    return out;
+}
+
+int editLimit(const dw::ColumnDef& c)
+{
+    if (c.edit.limit > 0) return c.edit.limit;
+    if (c.edit.kind == dw::EditStyleKind::EditMask && !c.edit.mask.empty()) return static_cast<int>(qs(c.edit.mask).size());
+    return 32767;
+}
+
+// Edits cells with the column's edit style: a line edit cut at the limit,
+// or a list of displays that stores the code.
+class DwDelegate : public QStyledItemDelegate {
+public:
+    DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
+    void detach() { dw_ = nullptr; }
+    std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (!dw_) return nullptr;
+        const int col = index.column() + 1;
+        const dw::ColumnDef* c = columnDef(dw_->store(), col);
+        if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return nullptr;
+        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::DropDown) {
+            auto* box = new QComboBox(parent);
+            for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
+            return box;
+        }
+        auto* e = new QLineEdit(parent);
+        e->setMaxLength(editLimit(*c));
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        QString text = index.data(Qt::EditRole).toString();
+        if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentIndex(box->findData(text));
+        else if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(text);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            if (box->currentIndex() >= 0 && box->currentData().toString() != index.data(Qt::EditRole).toString())
+                model->setData(index, box->currentData(), Qt::EditRole);
+        } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            if (e->isModified()) model->setData(index, e->text(), Qt::EditRole);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            Key key = keyOf(k->key());
+            if (key == Key::Enter || key == Key::Tab) {
+                auto* editor = qobject_cast<QWidget*>(object);
+                Q_EMIT const_cast<DwDelegate*>(this)->commitData(editor);
+                Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (keyed) keyed(key);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    dw::DataWindow* dw_;
+};
+
+// The table of a grid or tabular object: clicks and moves go to the
+// DataWindow, which decides the current cell.
+class DwTable : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
+    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked;
+    bool syncing = false;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (!syncing && current.isValid() && moved) moved(current);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (pressed) pressed(e, indexAt(e->position().toPoint()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (released) released(e, indexAt(e->position().toPoint()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (doubleClicked) doubleClicked(e, indexAt(e->position().toPoint()));
+    }
+};
+
+} // namespace
+
+QString displayText(dw::DataStore& ds, long row, int col)
+{
+    const dw::ColumnDef* c = columnDef(ds, col);
+    if (!c) return {};
+    Value v = ds.getItem(row, col);
+    if (v.isNull()) return {};
+    const std::string s = v.str();
+    switch (c->edit.kind) {
+    case dw::EditStyleKind::CheckBox: return {};
+    case dw::EditStyleKind::ValueList:
+    case dw::EditStyleKind::DropDown:
+        for (const auto& [display, code] : choices(ds, col))
+            if (code == s) return qs(display);
+        return qs(s);
+    default: return qs(s);
+    }
+}
+
+// --- the model ---
+
+DataStoreModel::DataStoreModel(dw::DataWindow& dw, QObject* parent) : QAbstractTableModel(parent), dw_(&dw)
+{
+    rows_ = static_cast<int>(dw.rowCount());
+    cols_ = dw.store().columnCount();
+    object_ = dw.store().object();
+}
+
+int DataStoreModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int DataStoreModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant DataStoreModel::data(const QModelIndex& index, int role) const
+{
+    if (!dw_ || !index.isValid() || index.row() >= dw_->rowCount()) return {};
+    const long row = index.row() + 1;
+    const int col = index.column() + 1;
+    dw::DataStore& ds = dw_->store();
+    const dw::ColumnDef* c = columnDef(ds, col);
+    if (!c) return {};
+    const bool current = row == dw_->getRow() && col == dw_->getColumn();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (current && c->edit.kind == dw::EditStyleKind::Edit) return qs(dw_->getText());
+        return displayText(ds, row, col);
+    case Qt::EditRole:
+        return current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str());
+    case Qt::CheckStateRole:
+        if (c->edit.kind != dw::EditStyleKind::CheckBox) return {};
+        return (current ? dw_->getText() : ds.getItem(row, col).str()) == c->edit.on ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole:
+        if (ds.isSelected(row)) return QApplication::palette().highlight();
+        return {};
+    case Qt::ForegroundRole:
+        if (ds.isSelected(row)) return QApplication::palette().highlightedText();
+        return {};
+    default: return {};
+    }
+}
+
+QVariant DataStoreModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (!dw_ || role != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return heading(dw_->store(), section + 1);
+    // The current row indicator.
+    return section + 1 == dw_->getRow() ? QStringLiteral("▶") : QString();
+}
+
+Qt::ItemFlags DataStoreModel::flags(const QModelIndex& index) const
+{
+    if (!dw_ || !index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = index.column() + 1;
+    if (!dw_->store().isProtected(index.row() + 1, col)) {
+        const dw::ColumnDef* c = columnDef(dw_->store(), col);
+        f |= c && c->edit.kind == dw::EditStyleKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool DataStoreModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!dw_ || !index.isValid() || role != Qt::EditRole || !edited) return false;
+    edited(index.row() + 1, index.column() + 1, ss(value.toString()));
+    return true;
+}
+
+void DataStoreModel::refresh()
+{
+    if (!dw_) return;
+    const int rows = static_cast<int>(dw_->rowCount());
+    const int cols = dw_->store().columnCount();
+    const void* object = dw_->store().object();
+    if (rows != rows_ || cols != cols_ || object != object_) {
+        beginResetModel();
+        rows_ = rows;
+        cols_ = cols;
+        object_ = object;
+        endResetModel();
+        return;
+    }
+    if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, rows_ - 1));
+}
+
+// --- the widget ---
+
+void DataWindowWidget::setPreviewProvider(PreviewProvider p) { previewProvider() = std::move(p); }
+
+DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent)
+    : QStackedWidget(parent), dw_(&dw), ui_(ui)
+{
+    model_ = new DataStoreModel(dw, this);
+    model_->edited = [this](long row, int col, const std::string& text) { edit(row, col, text); };
+
+    auto* table = new DwTable(this);
+    table_ = table;
+    table->setModel(model_);
+    auto* delegate = new DwDelegate(dw, table);
+    delegate->keyed = [this](Key k) {
+        // After the editor has closed: Enter and Tab move on as the DataWindow says.
+        QMetaObject::invokeMethod(this, [this, k] {
+            if (dw_) act([this, k] { dw_->pressKey(k); });
+        }, Qt::QueuedConnection);
+    };
+    table->setItemDelegate(delegate);
+    table->setSelectionMode(QAbstractItemView::NoSelection);  // the store keeps the selection
+    table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::EditKeyPressed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->moved = [this](const QModelIndex& i) { moveTo(i.row() + 1, i.column() + 1); };
+    table->pressed = [this](QMouseEvent* e, const QModelIndex& i) {
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        const Modifiers mods = modifiersOf(e->modifiers());
+        const long row = i.isValid() ? i.row() + 1 : 0;
+        const int col = i.isValid() ? i.column() + 1 : 0;
+        act([this, x, y, mods, row, col] {
+            dw_->mouseDown(x, y, mods);
+            dw_->clickCell(row, col);
+            // A click on a check box toggles it.
+            const dw::ColumnDef* c = columnDef(dw_->store(), col);
+            if (row && c && c->edit.kind == dw::EditStyleKind::CheckBox && dw_->getRow() == row &&
+                dw_->getColumn() == col && !dw_->store().isProtected(row, col)) {
+                dw_->typeText(row, col, dw_->getText() == c->edit.on ? c->edit.off : c->edit.on);
+                dw_->app().dispatch([this] { dw_->acceptText(); });
+            }
+        });
+        QModelIndex cur = table_->currentIndex();
+        if (i.isValid() && cur == i && (model_->flags(i) & Qt::ItemIsEditable)) table_->edit(i);
+    };
+    table->released = [this](QMouseEvent* e, const QModelIndex&) {
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        act([this, x, y, e] { dw_->mouseUp(x, y, modifiersOf(e->modifiers())); });
+    };
+    table->doubleClicked = [this](QMouseEvent*, const QModelIndex& i) {
+        act([this, i] { dw_->doubleClickCell(i.isValid() ? i.row() + 1 : 0, i.isValid() ? i.column() + 1 : 0); });
+    };
+    table->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
+    addWidget(table);
+
+    formArea_ = new QScrollArea(this);
+    formArea_->setWidgetResizable(true);
+    addWidget(formArea_);
+
+    preview_ = new PageView(this);
+    addWidget(preview_);
+    refresh();
+}
+
+void DataWindowWidget::detach()
+{
+    dw_ = nullptr;
+    model_->detach();
+    if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
+}
+
+QSize DataWindowWidget::sizeHint() const
+{
+    if (currentWidget() != table_) return QStackedWidget::sizeHint();
+    int w = table_->verticalHeader()->width() + 4;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
+    return {std::clamp(w, 240, 900), 320};
+}
+
+bool DataWindowWidget::freeform() const
+{
+    const dw::DataObject* o = dw_ ? dw_->store().object() : nullptr;
+    return o && o->style == dw::Presentation::Freeform;
+}
+
+QWidget* DataWindowWidget::focusTarget() const
+{
+    return freeform() ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
+}
+
+void DataWindowWidget::act(const std::function<void()>& action)
+{
+    if (!dw_ || syncing_) return;
+    QPointer<DataWindowWidget> self(this);
+    ui_.act(action);
+    if (self && dw_) {
+        refresh();
+        ui_.trackDrag(dw_->app());
+    }
+}
+
+void DataWindowWidget::edit(long row, int col, const std::string& text)
+{
+    act([this, row, col, text] { dw_->typeText(row, col, text); });
+}
+
+void DataWindowWidget::moveTo(long row, int col)
+{
+    if (dw_ && row == dw_->getRow() && col == dw_->getColumn()) return;
+    act([this, row, col] {
+        dw_->app().dispatch([this, row, col] {
+            if (dw_->acceptText() != 1) return;
+            if (row != dw_->getRow() && dw_->setRow(row) != 1) return;
+            dw_->setColumn(col);
+        });
+    });
+}
+
+void DataWindowWidget::refresh()
+{
+    if (!dw_) return;
+    if (previewProvider()) {
+        if (auto doc = previewProvider()(*dw_)) {
+            if (currentWidget() != preview_ || preview_->pageCount() != static_cast<int>(doc->pages.size()))
+                preview_->setDocument(std::move(*doc));
+            setCurrentWidget(preview_);
+            return;
+        }
+    }
+    syncing_ = true;
+    if (freeform()) {
+        setCurrentWidget(formArea_);
+        refreshForm();
+    } else {
+        setCurrentWidget(table_);
+        auto* table = static_cast<DwTable*>(table_);
+        table->syncing = true;
+        model_->refresh();
+        const dw::DataStore& ds = dw_->store();
+        for (int c = 1; c <= ds.columnCount(); ++c) {
+            const dw::ColumnDef* def = columnDef(ds, c);
+            table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
+        }
+        // Columns as wide as their contents (within reason) once there are rows.
+        if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
+            sizedRows_ = model_->rowCount();
+            table_->resizeColumnsToContents();
+            for (int c = 0; c < model_->columnCount(); ++c)
+                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 240));
+        }
+        if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
+            QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
+            if (table_->currentIndex() != want) table_->setCurrentIndex(want);
+        }
+        table->syncing = false;
+    }
+    setEnabled(dw_->enabled());
+    syncing_ = false;
+}
+
+void DataWindowWidget::buildForm()
+{
+    const dw::DataStore& ds = dw_->store();
+    const dw::DataObject* o = ds.object();
+    formObject_ = o;
+    formEditors_.clear();
+    form_ = new QWidget;
+    auto* layout = new QFormLayout(form_);
+    if (!o) {
+        formArea_->setWidget(form_);
+        return;
+    }
+    // Editors in tab order, then the columns Tab does not reach (shown read-only).
+    std::vector<int> order;
+    for (int c = 1; c <= static_cast<int>(o->columns.size()); ++c)
+        if (o->columns[static_cast<std::size_t>(c - 1)].displayed) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [o](int a, int b) {
+        int ta = o->columns[static_cast<std::size_t>(a - 1)].tabOrder, tb = o->columns[static_cast<std::size_t>(b - 1)].tabOrder;
+        if ((ta == 0) != (tb == 0)) return tb == 0;
+        return ta < tb;
+    });
+    for (int col : order) {
+        const dw::ColumnDef& c = o->columns[static_cast<std::size_t>(col - 1)];
+        QWidget* editor = nullptr;
+        if (c.edit.kind == dw::EditStyleKind::CheckBox) {
+            auto* box = new QCheckBox(form_);
+            connect(box, &QCheckBox::clicked, this, [this, col](bool on) {
+                const dw::ColumnDef* cd = columnDef(dw_->store(), col);
+                long row = dw_->getRow();
+                if (!cd || row < 1) return;
+                act([this, row, col, cd, on] {
+                    dw_->typeText(row, col, on ? cd->edit.on : cd->edit.off);
+                    dw_->app().dispatch([this] { dw_->acceptText(); });
+                });
+            });
+            editor = box;
+        } else if (c.edit.kind == dw::EditStyleKind::ValueList || c.edit.kind == dw::EditStyleKind::DropDown) {
+            auto* box = new QComboBox(form_);
+            for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
+            connect(box, &QComboBox::activated, this, [this, col, box](int i) {
+                long row = dw_->getRow();
+                if (row < 1) return;
+                std::string code = ss(box->itemData(i).toString());
+                act([this, row, col, code] {
+                    dw_->typeText(row, col, code);
+                    dw_->app().dispatch([this] { dw_->acceptText(); });
+                });
+            });
+            editor = box;
+        } else {
+            auto* e = new QLineEdit(form_);
+            e->setMaxLength(editLimit(c));
+            connect(e, &QLineEdit::textEdited, this, [this, col](const QString& t) {
+                long row = dw_->getRow();
+                if (row >= 1) edit(row, col, ss(t));
+            });
+            editor = e;
+        }
+        editor->setProperty("tovuColumn", col);
+        editor->installEventFilter(this);
+        layout->addRow(heading(ds, col), editor);
+        formEditors_.emplace_back(col, editor);
+    }
+    formArea_->setWidget(form_);
+}
+
+void DataWindowWidget::refreshForm()
+{
+    dw::DataStore& ds = dw_->store();
+    if (!form_ || formObject_ != ds.object()) buildForm();
+    auto* layout = static_cast<QFormLayout*>(form_->layout());
+    const long row = dw_->getRow();
+    for (auto& [col, editor] : formEditors_) {
+        const dw::ColumnDef* c = columnDef(ds, col);
+        const bool current = col == dw_->getColumn();
+        layout->setRowVisible(editor, ds.isVisible(col, row));
+        editor->setEnabled(row >= 1 && !ds.isProtected(row, col));
+        if (row < 1) continue;
+        if (auto* box = qobject_cast<QCheckBox*>(editor)) {
+            box->setChecked((current ? dw_->getText() : ds.getItem(row, col).str()) == c->edit.on);
+        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentIndex(box->findData(current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str())));
+        } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            QString t = current ? qs(dw_->getText()) : displayText(ds, row, col);
+            if (e->text() != t) e->setText(t);
+        }
+        if (current && dw_->hasFocus() && !editor->hasFocus() && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!dw_) return false;
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        Key key = keyOf(k->key());
+        if (key != Key::None) {
+            const Modifiers mods = modifiersOf(k->modifiers());
+            act([this, key, mods] { dw_->pressKey(key, mods); });
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        auto reason = static_cast<QFocusEvent*>(e)->reason();
+        QVariant col = watched->property("tovuColumn");
+        if (reason == Qt::MouseFocusReason) {
+            if (col.isValid() && dw_->getRow() >= 1) {
+                moveTo(dw_->getRow(), col.toInt());
+            } else if (!dw_->hasFocus()) {
+                act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
+            }
+        }
+    }
+    return QStackedWidget::eventFilter(watched, e);
+}
+
+} // namespace tovu::gui

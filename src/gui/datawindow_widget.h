@@ -1,0 +1,105 @@
+// A DataWindow control on screen. Grid and tabular objects are a table view
+// over DataStoreModel; freeform objects a form of labels and editors in tab
+// order; a preview shows pages (PageView) while a preview provider gives a
+// document for the control. Every edit goes through the DataWindow's user
+// actions (typeText, the moves that AcceptText, pressKey), so validation
+// and the item events decide what is kept.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "runtime/print/page.h"
+
+class QFormLayout;
+class QScrollArea;
+
+namespace tovu::dw {
+class DataWindow;
+class DataStore;
+}
+
+namespace tovu::gui {
+
+class PageView;
+class QtUi;
+
+// The text a column shows for a row: the display of a value list's or a
+// drop-down's code, the value's text otherwise ("" for check boxes).
+QString displayText(dw::DataStore& ds, long row, int col);
+
+// The rows of a DataWindow's store as a table: one model column per column
+// of the data object. The view reads it; edits are passed to `edited`.
+class DataStoreModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataStoreModel(dw::DataWindow& dw, QObject* parent = nullptr);
+    void detach() { dw_ = nullptr; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Tells the views that the rows may have changed: a reset when the shape
+    // changed, else every cell changed.
+    void refresh();
+
+    // A person's edit of a cell: row and column from 1, the text typed.
+    std::function<void(long row, int col, const std::string& text)> edited;
+
+private:
+    dw::DataWindow* dw_;
+    int rows_ = 0, cols_ = 0;
+    const void* object_ = nullptr;
+};
+
+class DataWindowWidget : public QStackedWidget {
+    Q_OBJECT
+public:
+    DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent);
+    void detach();
+    // Rows, current cell, hidden columns and the form from the control.
+    void refresh();
+    QWidget* focusTarget() const;
+    QSize sizeHint() const override;
+    QTableView* table() const { return table_; }
+
+    // Where the print preview plugs in: a provider that gives the pages of
+    // a control in preview mode, nullopt when it is not in preview.
+    using PreviewProvider = std::function<std::optional<print::Document>(dw::DataWindow&)>;
+    static void setPreviewProvider(PreviewProvider p);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void act(const std::function<void()>& action);
+    void edit(long row, int col, const std::string& text);
+    void moveTo(long row, int col);
+    void enter();
+    void buildForm();
+    void refreshForm();
+    bool freeform() const;
+
+    dw::DataWindow* dw_;
+    QtUi& ui_;
+    DataStoreModel* model_;
+    QTableView* table_;
+    QScrollArea* formArea_;
+    QWidget* form_ = nullptr;
+    std::vector<std::pair<int, QWidget*>> formEditors_;  // column, editor
+    const void* formObject_ = nullptr;
+    PageView* preview_;
+    bool syncing_ = false;
+    int sizedRows_ = -1;  // row count the columns were last sized for
+};
+
+} // namespace tovu::gui

@@ -1,0 +1,334 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStringList>
+
+#include <cstring>
+
+#include "gui/page_painter.h"
+#include "gui/window_view.h"
+#include "gui/convert.h"
+#include "runtime/app/application.h"
+#include "runtime/window/window.h"
+
+#include <QMouseEvent>
+
+namespace tovu::gui {
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon qtIcon(Icon i)
+{
+    switch (i) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::StopSign: return QMessageBox::Critical;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(const char* name)
+{
+    if (!std::strcmp(name, "OK") || !std::strcmp(name, "Yes") || !std::strcmp(name, "Retry"))
+        return QMessageBox::AcceptRole;
+    if (!std::strcmp(name, "No")) return QMessageBox::NoRole;
+    if (!std::strcmp(name, "Cancel") || !std::strcmp(name, "Abort")) return QMessageBox::RejectRole;
+    return QMessageBox::ActionRole;
+}
+
+} // namespace
+
+std::string buttonCaption(Buttons b, int n)
+{
+    static const std::map<std::string, std::string> captions = {
+        {"OK", "确定"}, {"Cancel", "取消"}, {"Yes", "是"}, {"No", "否"},
+        {"Retry", "重试"}, {"Ignore", "忽略"}, {"Abort", "中止"},
+    };
+    auto it = captions.find(buttonName(b, n));
+    return it == captions.end() ? std::string() : it->second;
+}
+
+QString qtFileFilter(const std::string& filter)
+{
+    QStringList parts = q(filter).split(',');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        if (!desc.contains('(')) desc += " (" + patterns + ")";
+        else if (!desc.contains(patterns)) desc = desc.left(desc.indexOf('(')).trimmed() + " (" + patterns + ")";
+        out << desc;
+    }
+    return out.join(";;");
+}
+
+QtUi::QtUi() = default;
+
+QtUi::~QtUi()
+{
+    for (auto& [id, v] : views_) {
+        v->detach();
+        delete v;
+    }
+    for (WindowView* v : closed_) delete v;
+    if (hourglass_) QApplication::restoreOverrideCursor();
+}
+
+WindowView* QtUi::view(const Window& w) const
+{
+    auto it = views_.find(w.id());
+    return it == views_.end() ? nullptr : it->second;
+}
+
+void QtUi::act(const std::function<void()>& action)
+{
+    ++actDepth_;
+    struct Leave {
+        QtUi& ui;
+        ~Leave()
+        {
+            if (--ui.actDepth_ == 0) ui.buryClosedViews();
+        }
+    } leave{*this};
+    action();
+    refreshAll();
+}
+
+void QtUi::refreshAll()
+{
+    for (auto& [id, v] : views_) v->refresh();
+}
+
+void QtUi::trackDrag(Application& app)
+{
+    if (!app.draggedObject()) {
+        if (dragApp_ == &app) stopDrag();
+        return;
+    }
+    if (dragApp_) return;
+    dragApp_ = &app;
+    qApp->installEventFilter(this);
+}
+
+void QtUi::stopDrag()
+{
+    if (!dragApp_) return;
+    qApp->removeEventFilter(this);
+    dragApp_ = nullptr;
+}
+
+Control* QtUi::controlAt(QWidget* w) const
+{
+    for (const auto& [id, v] : views_)
+        if (Control* c = v->controlAt(w)) return c;
+    return nullptr;
+}
+
+void QtUi::dragOverWidget(QWidget* w, Modifiers mods)
+{
+    Application* app = dragApp_;
+    if (!app) return;
+    Control* target = controlAt(w);
+    if (target == app->dragTarget()) return;
+    act([&] { app->dragOver(target, mods); });
+    if (!app->draggedObject()) stopDrag();
+}
+
+void QtUi::dropDrag(Modifiers mods)
+{
+    Application* app = dragApp_;
+    if (!app) return;
+    stopDrag();
+    act([&] { app->drop(mods); });
+}
+
+bool QtUi::eventFilter(QObject* watched, QEvent* e)
+{
+    if (dragApp_ && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        QWidget* under = QApplication::widgetAt(m->globalPosition().toPoint());
+        if (e->type() == QEvent::MouseMove) {
+            dragOverWidget(under, modifiersOf(m->modifiers()));
+        } else {
+            dragOverWidget(under, modifiersOf(m->modifiers()));
+            dropDrag(modifiersOf(m->modifiers()));
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+void QtUi::buryClosedViews()
+{
+    for (WindowView* v : closed_) v->deleteLater();
+    closed_.clear();
+}
+
+int QtUi::messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                     int defaultButton)
+{
+    MessageRequest req{title, text, icon, buttons, defaultButton};
+    messages_.push_back(req);
+    const int n = buttonCount(buttons);
+    if (answerMessage) {
+        int a = answerMessage(req);
+        return a >= 1 && a <= n ? a : 1;
+    }
+    refreshAll();  // the person sees the state the message speaks of
+    QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<QPushButton*> pressed;
+    for (int i = 1; i <= n; ++i)
+        pressed.push_back(box.addButton(q(buttonCaption(buttons, i)), roleOf(buttonName(buttons, i))));
+    if (defaultButton >= 1 && defaultButton <= n) box.setDefaultButton(pressed[static_cast<std::size_t>(defaultButton - 1)]);
+    box.exec();
+    for (int i = 0; i < n; ++i)
+        if (box.clickedButton() == pressed[static_cast<std::size_t>(i)]) return i + 1;
+    // Closed without a button (Esc where the set allows it): the cancelling answer.
+    return n;
+}
+
+void QtUi::runModal(Window& w)
+{
+    WindowView* v = view(w);
+    if (!v) return;
+    QEventLoop loop;
+    loops_[w.id()] = &loop;
+    v->setWindowModality(Qt::ApplicationModal);
+    v->show();
+    v->raise();
+    v->activateWindow();
+    if (windowShown) {
+        QPointer<WindowView> pv(v);
+        Window* pw = &w;
+        QMetaObject::invokeMethod(this, [this, pv, pw] { if (pv && pv->isAttached()) windowShown(*pw, *pv); },
+                                  Qt::QueuedConnection);
+    }
+    if (w.isOpen()) loop.exec();
+    loops_.erase(w.id());
+}
+
+void QtUi::windowOpened(Window& w)
+{
+    auto* v = new WindowView(w, *this);
+    views_[w.id()] = v;
+    if (w.kind() == WindowKind::Response) return;  // shown by runModal
+    v->show();
+    if (windowShown) windowShown(w, *v);
+}
+
+void QtUi::windowClosed(Window& w)
+{
+    auto it = views_.find(w.id());
+    if (it != views_.end()) {
+        WindowView* v = it->second;
+        views_.erase(it);
+        v->detach();
+        v->hide();
+        if (actDepth_ > 0) closed_.push_back(v);
+        else v->deleteLater();
+    }
+    auto l = loops_.find(w.id());
+    if (l != loops_.end()) l->second->quit();
+    if (views_.empty()) Q_EMIT allWindowsClosed();
+}
+
+std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
+{
+    QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+                                                qtFileFilter(p.filter));
+    if (name.isEmpty()) return std::nullopt;
+    return name.toStdString();
+}
+
+std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
+{
+    QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+                                                qtFileFilter(p.filter));
+    if (name.isEmpty()) return std::nullopt;
+    if (!p.extension.empty() && QFileInfo(name).suffix().isEmpty()) name += "." + q(p.extension);
+    return name.toStdString();
+}
+
+std::optional<std::string> QtUi::folderName(const std::string& title, const std::string& initial)
+{
+    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(initial));
+    if (dir.isEmpty()) return std::nullopt;
+    return dir.toStdString();
+}
+
+std::optional<std::string> QtUi::printerName(const std::string& current)
+{
+    QPrinter printer;
+    std::string name = current.empty() ? currentPrinter() : current;
+    if (!name.empty()) printer.setPrinterName(q(name));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    printer_ = printer.printerName().toStdString();
+    return printer_;
+}
+
+std::string QtUi::currentPrinter()
+{
+    if (!printer_.empty()) return printer_;
+    return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+bool QtUi::print(const print::Document& doc, const print::PrintSettings& settings, std::string* error)
+{
+    QString err;
+    if (!settings.fileName.empty()) {
+        bool ok = writePdf(doc, q(settings.fileName), settings, &err);
+        if (!ok && error) *error = err.toStdString();
+        return ok;
+    }
+    const std::string name = currentPrinter();
+    if (name.empty()) {
+        if (error) *error = "没有可用的打印机";
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(q(name));
+    printer.setDocName(q(doc.title));
+    printer.setCopyCount(settings.copies);
+    printer.setCollateCopies(settings.collate);
+    std::vector<int> pages = settings.pagesToPrint(static_cast<int>(doc.pages.size()));
+    if (pages.empty()) {
+        if (error) *error = "没有要打印的页";
+        return false;
+    }
+    bool ok = paintPages(printer, doc, pages, &err);
+    if (!ok && error) *error = err.toStdString();
+    return ok;
+}
+
+void QtUi::setPointer(Pointer p)
+{
+    if (p == Pointer::HourGlass && !hourglass_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        hourglass_ = true;
+    } else if (p == Pointer::Arrow && hourglass_) {
+        QApplication::restoreOverrideCursor();
+        hourglass_ = false;
+    }
+}
+
+void QtUi::yield()
+{
+    refreshAll();
+    QCoreApplication::processEvents();
+}
+
+} // namespace tovu::gui

@@ -1,0 +1,120 @@
+// The Ui of the desktop program: Qt message boxes and prompts, a window view
+// per open runtime window, response windows in a nested event loop.
+//
+// Every person's action on a widget is routed through the control's user
+// action (click(), type(), chooseItem()…) inside act(), so it runs as one
+// dispatched script with its posted events after it; afterwards the views
+// bring the widgets that observers do not cover (DataWindows, tree views)
+// up to date.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/ui.h"
+#include "runtime/window/keys.h"
+
+class QEventLoop;
+
+namespace tovu {
+class Application;
+class Control;
+}
+
+namespace tovu::gui {
+
+class WindowView;
+
+// A message box as it was asked for (the test hook sees this).
+struct MessageRequest {
+    std::string title;
+    std::string text;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::OK;
+    int defaultButton = 1;
+};
+
+// The caption a person sees on button n of a set (确定, 取消, 是, 否…).
+std::string buttonCaption(Buttons b, int n);
+
+class QtUi : public QObject, public Ui {
+    Q_OBJECT
+public:
+    QtUi();
+    ~QtUi() override;
+
+    // --- test hooks ---
+    // When set, message boxes are not shown: the function answers them
+    // (a button number from 1). Every message box is recorded either way.
+    std::function<int(const MessageRequest&)> answerMessage;
+    // Runs after a window's view is shown (for a response window, inside
+    // its nested loop once that runs): tests act there as a person would.
+    std::function<void(Window&, WindowView&)> windowShown;
+    const std::vector<MessageRequest>& messages() const { return messages_; }
+
+    // The view of an open window, nullptr when none.
+    WindowView* view(const Window& w) const;
+
+    // Runs a person's action and then refreshes every view. Views closed by
+    // the action are deleted once the outermost action has ended.
+    void act(const std::function<void()>& action);
+    // Brings every view's widgets up to date with their controls.
+    void refreshAll();
+
+    // --- dragging (the runtime's drag model) ---
+    // After an action: while the application has a dragged object, the
+    // pointer's moves and the button's release go to dragOver and drop.
+    void trackDrag(Application& app);
+    // The pointer, dragging, is over this widget (nullptr: over no control).
+    void dragOverWidget(QWidget* w, Modifiers mods = NoModifier);
+    // The button is released: the drop.
+    void dropDrag(Modifiers mods = NoModifier);
+    // The control a widget belongs to, in any open window; nullptr when none.
+    Control* controlAt(QWidget* w) const;
+
+    // --- Ui ---
+    int messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
+                   int defaultButton) override;
+    void runModal(Window& w) override;
+    void windowOpened(Window& w) override;
+    void windowClosed(Window& w) override;
+    std::optional<std::string> fileOpenName(const FilePrompt& p) override;
+    std::optional<std::string> fileSaveName(const FilePrompt& p) override;
+    std::optional<std::string> folderName(const std::string& title, const std::string& initial) override;
+    std::optional<std::string> printerName(const std::string& current) override;
+    std::string currentPrinter() override;
+    bool print(const print::Document& doc, const print::PrintSettings& settings, std::string* error) override;
+    void setPointer(Pointer p) override;
+    void yield() override;
+
+Q_SIGNALS:
+    // The last open window has closed.
+    void allWindowsClosed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buryClosedViews();
+    void stopDrag();
+
+    std::map<long, WindowView*> views_;        // by window id
+    std::map<long, QEventLoop*> loops_;        // nested loops of response windows
+    std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
+    std::vector<MessageRequest> messages_;
+    int actDepth_ = 0;
+    bool hourglass_ = false;
+    Application* dragApp_ = nullptr;
+    std::string printer_;                      // chosen printer; empty: the default
+};
+
+// Converts a filter in the original's form ("Text Files (*.txt),*.txt,All (*.*),*.*")
+// into a Qt file dialog filter ("Text Files (*.txt);;All (*.*)").
+QString qtFileFilter(const std::string& filter);
+
+} // namespace tovu::gui

@@ -1,0 +1,214 @@
+#include "gui/window_view.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "gui/control_binding.h"
+#include "gui/convert.h"
+#include "gui/qt_ui.h"
+#include "runtime/app/application.h"
+#include "runtime/window/window.h"
+
+namespace tovu::gui {
+
+WindowView::WindowView(Window& w, QtUi& ui) : QWidget(nullptr), window_(&w), ui_(ui)
+{
+    setObjectName(qs(w.className()));
+    Qt::WindowFlags flags = w.kind() == WindowKind::Response ? Qt::Dialog : Qt::Window;
+    if (!w.hasCloseBox())
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // no close button, no system menu close
+    else
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    build();
+    windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
+    syncWindow();
+    adjustSize();
+    resize(std::max(width(), 360), height());
+}
+
+WindowView::~WindowView() { detach(); }
+
+void WindowView::detach()
+{
+    if (!window_) return;
+    window_->changed.unsubscribe(windowSub_);
+    for (auto& [c, b] : bindings_) b->detach();
+    window_ = nullptr;
+}
+
+void WindowView::refresh()
+{
+    if (!window_) return;
+    for (auto& [c, b] : bindings_) b->refresh();
+    syncWindow();
+}
+
+void WindowView::syncWindow()
+{
+    if (!window_) return;
+    setWindowTitle(qs(window_->title()));
+    if (window_->backColor()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, qcolor(*window_->backColor()));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+}
+
+QWidget* WindowView::widgetOf(const std::string& controlName) const
+{
+    for (const auto& [c, b] : bindings_)
+        if (b->control().name() == controlName) return b->widget();
+    return nullptr;
+}
+
+Control* WindowView::controlAt(QWidget* w) const
+{
+    for (; w; w = w->parentWidget()) {
+        if (w == this) return nullptr;
+        for (const auto& [c, b] : bindings_)
+            if (b->widget() == w) return const_cast<Control*>(c);
+    }
+    return nullptr;
+}
+
+void WindowView::build()
+{
+    for (Control* c : window_->controls()) bindings_[c] = std::make_unique<ControlBinding>(*c, *this);
+    // Tab pages go into their tab in creation order.
+    for (Control* c : window_->controls())
+        if (c->kind() == ControlKind::TabPage && c->parent())
+            bindings_[c->parent()]->addPage(*bindings_[c]);
+
+    auto* root = new QVBoxLayout(this);
+    const LayoutNode& layout = window_->layout();
+    if (layout.kind != LayoutNode::Kind::Item || !layout.control.empty()) place(layout, *root);
+    std::vector<Control*> rest;
+    for (Control* c : window_->controls())
+        if (!c->parent() && !placed_.count(c->name())) rest.push_back(c);
+    placeRest(rest, *root);
+    // Containers that no layout node filled lay out their own controls.
+    for (Control* c : window_->controls())
+        if ((c->kind() == ControlKind::GroupBox || c->kind() == ControlKind::TabPage) && bindings_[c]->contentLayout() &&
+            bindings_[c]->contentLayout()->count() == 0)
+            fillContainer(*c, nullptr);
+    // Tab pages named in no page node, and any child the layout left out.
+    for (Control* c : window_->controls()) {
+        if (!c->parent() || placed_.count(c->name()) || c->kind() == ControlKind::TabPage) continue;
+        if (QBoxLayout* into = bindings_[c->parent()]->contentLayout()) placeRest({c}, *into);
+    }
+    for (auto& [c, b] : bindings_) b->sync();
+}
+
+void WindowView::place(const LayoutNode& node, QBoxLayout& into)
+{
+    switch (node.kind) {
+    case LayoutNode::Kind::Row:
+    case LayoutNode::Kind::Column: {
+        auto* box = node.kind == LayoutNode::Kind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                                                         : static_cast<QBoxLayout*>(new QVBoxLayout);
+        for (const auto& kid : node.children) place(kid, *box);
+        into.addLayout(box);
+        break;
+    }
+    case LayoutNode::Kind::Group:
+    case LayoutNode::Kind::Tabs:
+    case LayoutNode::Kind::Item: {
+        Control* c = window_->control(node.control);
+        if (!c || placed_.count(c->name())) return;
+        placed_[c->name()] = c;
+        into.addWidget(bindings_[c]->widget());
+        if (node.kind == LayoutNode::Kind::Group) {
+            fillContainer(*c, &node.children);
+        } else if (node.kind == LayoutNode::Kind::Tabs) {
+            for (const auto& pageNode : node.children) {
+                Control* page = window_->control(pageNode.control);
+                if (!page) continue;
+                placed_[page->name()] = page;
+                fillContainer(*page, &pageNode.children);
+            }
+        }
+        break;
+    }
+    case LayoutNode::Kind::Page: {
+        Control* page = window_->control(node.control);
+        if (!page) return;
+        placed_[page->name()] = page;
+        fillContainer(*page, &node.children);
+        break;
+    }
+    }
+}
+
+void WindowView::fillContainer(Control& container, const std::vector<LayoutNode>* kids)
+{
+    QBoxLayout* into = bindings_[&container]->contentLayout();
+    if (!into) return;
+    if (kids && !kids->empty()) {
+        for (const auto& kid : *kids) place(kid, *into);
+    } else {
+        std::vector<Control*> rest;
+        for (Control* c : container.children())
+            if (!placed_.count(c->name()) && c->kind() != ControlKind::TabPage) rest.push_back(c);
+        placeRest(rest, *into);
+    }
+    into->addStretch();
+}
+
+void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& into)
+{
+    // By the hints: rows of equal y, each ordered by x; controls without a
+    // hint follow in creation order, one per row.
+    std::vector<Control*> hinted, plain;
+    for (Control* c : controls) {
+        if (c->kind() == ControlKind::TabPage) continue;
+        (c->geometry() ? hinted : plain).push_back(c);
+    }
+    std::stable_sort(hinted.begin(), hinted.end(), [](Control* a, Control* b) {
+        if (a->geometry()->y != b->geometry()->y) return a->geometry()->y < b->geometry()->y;
+        return a->geometry()->x < b->geometry()->x;
+    });
+    QHBoxLayout* line = nullptr;
+    int lineY = 0;
+    for (Control* c : hinted) {
+        // Controls whose tops are close stand in one row.
+        if (!line || c->geometry()->y - lineY > 40) {
+            line = new QHBoxLayout;
+            into.addLayout(line);
+            lineY = c->geometry()->y;
+        }
+        placed_[c->name()] = c;
+        line->addWidget(bindings_[c]->widget());
+    }
+    for (Control* c : plain) {
+        placed_[c->name()] = c;
+        into.addWidget(bindings_[c]->widget());
+    }
+}
+
+void WindowView::closeEvent(QCloseEvent* e)
+{
+    // The runtime decides: the close box goes through closequery and the
+    // close event; a window without a close box stays.
+    e->ignore();
+    if (!window_ || !window_->hasCloseBox()) return;
+    Window* w = window_;
+    ui_.act([w] { w->app().close(*w); });
+}
+
+void WindowView::keyPressEvent(QKeyEvent* e)
+{
+    // Esc never closes a window behind its exit checks.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace tovu::gui

@@ -1,0 +1,73 @@
+// The view of one runtime window: a top-level widget drawn from the
+// window's controls and declared layout. Widgets follow the controls
+// through the controls' observers; a person's actions on the widgets go to
+// the controls' user actions (through QtUi::act), never into the widgets'
+// state alone.
+//
+// Placement: the layout's rows, columns, groups and tab pages; controls the
+// layout leaves out are appended below it, in rows by their y hint and
+// ordered by their x hint (creation order when they have no hint). A group
+// box or tab page named as a plain item lays out its own controls the same
+// way.
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/window/layout.h"
+
+class QBoxLayout;
+
+namespace tovu {
+class Control;
+class Window;
+}
+
+namespace tovu::gui {
+
+class ControlBinding;
+class QtUi;
+
+class WindowView : public QWidget {
+    Q_OBJECT
+public:
+    WindowView(Window& w, QtUi& ui);
+    ~WindowView() override;
+
+    QtUi& ui() const { return ui_; }
+    // The window while it is open; detach() forgets it.
+    Window* runtimeWindow() const { return window_; }
+    bool isAttached() const { return window_ != nullptr; }
+    // The window is closing: stop observing it and its controls.
+    void detach();
+    // Brings the widgets that are not observed live (DataWindows, trees) up to date.
+    void refresh();
+
+    // The widget of a control, nullptr when none.
+    QWidget* widgetOf(const std::string& controlName) const;
+    // The control a widget (or one of its children) shows, nullptr when none.
+    Control* controlAt(QWidget* w) const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void build();
+    void place(const LayoutNode& node, QBoxLayout& into);
+    void placeRest(const std::vector<Control*>& controls, QBoxLayout& into);
+    void fillContainer(Control& container, const std::vector<LayoutNode>* kids);
+    void syncWindow();
+
+    Window* window_;
+    QtUi& ui_;
+    std::map<const Control*, std::unique_ptr<ControlBinding>> bindings_;
+    std::map<std::string, const Control*> placed_;
+    int windowSub_ = 0;
+};
+
+} // namespace tovu::gui

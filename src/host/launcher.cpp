@@ -1,0 +1,44 @@
+#include "host/launcher.h"
+
+#include "runtime/app/application.h"
+
+namespace tovu {
+
+const std::vector<LauncherEntry>& launcherEntries()
+{
+    static const std::vector<LauncherEntry> entries = {
+        {"w_mepa", "成果登记"},
+        {"w_query", "成果查询"},
+        {"w_tjbb", "统计报表"},
+        {"w_sjzl", "数据整理"},
+        {"w_sjdr_copy", "数据导入"},
+    };
+    return entries;
+}
+
+w_launcher::w_launcher(Application& app) : Window(app, "w_launcher", WindowKind::Main)
+{
+    setTitle("科技成果登记");
+    std::vector<LayoutNode> buttons;
+    for (const auto& e : launcherEntries()) {
+        if (!app.hasWindowClass(e.className)) continue;
+        const std::string name = std::string("cb_") + e.className;
+        auto b = std::make_unique<CommandButton>(*this, name, e.caption);
+        const std::string cls = e.className;
+        b->clicked = [this, cls] { this->app().openByName(cls); };
+        entryButtons.push_back(std::move(b));
+        buttons.push_back(name);
+    }
+    cb_quit.clicked = [this] { this->app().close(*this); };
+    std::vector<LayoutNode> rows{"st_register"};
+    if (!buttons.empty()) rows.push_back(column(std::move(buttons)));
+    rows.push_back("cb_quit");
+    setLayout(column(std::move(rows)));
+}
+
+void w_launcher::open()
+{
+    st_register.setText("登记库：" + app().message.StringParm);
+}
+
+} // namespace tovu

@@ -1,0 +1,80 @@
+// What the gui tests share: one QApplication with the CJK font, a demo
+// register in a temporary SQLite file, and saving a window's picture into
+// the build folder (screens/NAME.png) so the screens can be looked at.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/fonts.h"
+#include "runtime/db/transaction.h"
+#include "shared/install.h"
+
+namespace tovu::test {
+
+inline QApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "tovu_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        gui::useCjkFont();
+        return a;
+    }();
+    return *app;
+}
+
+inline void pump()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Saves the widget as TOVU_TEST_BINARY_DIR/screens/NAME.png.
+inline void saveScreen(QWidget& w, const std::string& name)
+{
+    pump();
+    QDir dir(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens"));
+    dir.mkpath(".");
+    EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromStdString(name) + ".png")));
+}
+
+// A person's key on the widget with the keyboard focus (or on `w`).
+inline void pressKey(QWidget* w, int key, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &up);
+}
+
+// A temporary SQLite register with the schema and the demo installation.
+class DemoRegister {
+public:
+    DemoRegister()
+    {
+        url_ = "sqlite:" + dir_.filePath("register.db").toStdString();
+        auto t = Transaction::connect(url_);
+        std::string err;
+        ok_ = t->connected() && createRegister(*t, true, &err);
+        EXPECT_TRUE(ok_) << err;
+    }
+    const std::string& url() const { return url_; }
+    std::string folder() const { return dir_.path().toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+    std::string url_;
+    bool ok_ = false;
+};
+
+} // namespace tovu::test

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/qt_ui.h"
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "host/host_app.h"
+#include "host/launcher.h"
+#include "host/startup.h"
+#include "runtime/app/application.h"
+
+using namespace tovu;
+
+namespace {
+
+class w_mepa_stub : public Window {
+public:
+    explicit w_mepa_stub(Application& app) : Window(app, "w_mepa", WindowKind::Main) { setTitle("成果登记"); }
+};
+
+struct Host {
+    test::DemoRegister reg;
+    gui::QtUi ui;
+    std::unique_ptr<Application> app;
+    OpenedRegister opened;
+
+    Host()
+    {
+        test::guiApp();
+        StartupOptions options;
+        options.dbUrl = reg.url();
+        options.appDir = reg.folder() + "/app";
+        std::string err;
+        auto r = openRegister(options, &err);
+        EXPECT_TRUE(r) << err;
+        if (r) opened = *r;
+        app = createHostApplication(ui, options, opened);
+    }
+};
+
+} // namespace
+
+TEST(LauncherGui, OpensWithTheRegisterAndOnlyTheWindowsThatExist)
+{
+    Host h;
+    EXPECT_EQ(h.app->gs_usertype.str(), "1");
+    EXPECT_EQ(h.app->gs_apppath.back(), '/');
+    EXPECT_EQ(h.app->currentFolder().string() + "/", h.app->gs_apppath);
+
+    h.ui.act([&] { h.app->openByNameWithParm("w_launcher", h.opened.description); });
+    Window* w = h.app->findWindow("w_launcher");
+    ASSERT_NE(w, nullptr);
+    gui::WindowView* v = h.ui.view(*w);
+    ASSERT_NE(v, nullptr);
+    auto* label = qobject_cast<QLabel*>(v->widgetOf("st_register"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains("register.db")) << label->text().toStdString();
+    EXPECT_EQ(v->widgetOf("cb_w_mepa"), nullptr);  // no entry window is registered
+    ASSERT_NE(v->widgetOf("cb_quit"), nullptr);
+    test::saveScreen(*v, "w_launcher");
+
+    int closed = 0;
+    QObject::connect(&h.ui, &gui::QtUi::allWindowsClosed, [&] { ++closed; });
+    qobject_cast<QPushButton*>(v->widgetOf("cb_quit"))->click();
+    EXPECT_EQ(h.app->findWindow("w_launcher"), nullptr);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(LauncherGui, AButtonOpensARegisteredEntryWindow)
+{
+    Host h;
+    h.app->registerWindowClass<w_mepa_stub>("w_mepa");
+    h.ui.act([&] { h.app->openByNameWithParm("w_launcher", h.opened.description); });
+    gui::WindowView* v = h.ui.view(*h.app->findWindow("w_launcher"));
+    auto* b = qobject_cast<QPushButton*>(v->widgetOf("cb_w_mepa"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), "成果登记");
+    EXPECT_EQ(v->widgetOf("cb_w_query"), nullptr);
+    test::saveScreen(*v, "w_launcher_with_entry");
+    b->click();
+    Window* mepa = h.app->findWindow("w_mepa");
+    ASSERT_NE(mepa, nullptr);
+    ASSERT_NE(h.ui.view(*mepa), nullptr);
+    EXPECT_EQ(h.ui.view(*mepa)->windowTitle(), "成果登记");
+}
