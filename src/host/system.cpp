@@ -1,15 +1,21 @@
 #include "host/system.h"
 
 #include "host/launcher.h"
+#include "host/register_host_windows.h"
+#include "records/register_main_windows.h"
+#include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
+#include "shared/register_windows.h"
 
 namespace tovu {
 
 void registerSystemWindows(Application& app)
 {
     app.registerWindowClass<w_launcher>("w_launcher");
-    // The system's own windows register here as their groups provide them
-    // (registerSharedWindows, registerMainWindows, ...).
+    registerHostWindows(app);
+    registerSharedWindows(app);
+    registerMainWindows(app);
+    registerListToolWindows(app);
 }
 
 } // namespace tovu

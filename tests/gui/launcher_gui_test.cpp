@@ -57,7 +57,12 @@ TEST(LauncherGui, OpensWithTheRegisterAndOnlyTheWindowsThatExist)
     auto* label = qobject_cast<QLabel*>(v->widgetOf("st_register"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().contains("register.db")) << label->text().toStdString();
-    EXPECT_EQ(v->widgetOf("cb_w_mepa"), nullptr);  // no entry window is registered
+    // A button for each entry window that exists, none for those not built.
+    EXPECT_NE(v->widgetOf("cb_w_mepa"), nullptr);
+    EXPECT_NE(v->widgetOf("cb_w_sjzl"), nullptr);
+    EXPECT_NE(v->widgetOf("cb_w_sjdr_copy"), nullptr);
+    EXPECT_EQ(v->widgetOf("cb_w_query"), nullptr);
+    EXPECT_EQ(v->widgetOf("cb_w_tjbb"), nullptr);
     ASSERT_NE(v->widgetOf("cb_quit"), nullptr);
     test::saveScreen(*v, "w_launcher");
 
