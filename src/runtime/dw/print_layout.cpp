@@ -511,11 +511,8 @@ public:
         const long rows = ds_.rowCount();
         if (!L_.pages.empty()) {
             for (long r = 1; r <= rows; ++r)
-                for (const auto& page : L_.pages) {
-                    LayoutBand b = page;
-                    if (b.height <= 0) b.height = bodyHeight();
-                    addBand(slices, b, ds_, r, 0, true, r);
-                }
+                for (const auto& page : L_.pages)
+                    addBand(slices, page, ds_, r, 0, true, r, page.height > 0 ? page.height : bodyHeight());
         } else {
             for (long r = 1; r <= rows; ++r) addBand(slices, L_.detail, ds_, r, 0, false, r);
         }
@@ -640,8 +637,9 @@ private:
     // and the reports' own header, rows and summary, so that pages may
     // break between the rows of a nested report and the band grows with it.
     void addBand(std::vector<Slice>& out, const LayoutBand& band, const DataStore& ds, long row, double x0,
-                 bool breakBefore, long printedRow)
+                 bool breakBefore, long printedRow, double height = -1)
     {
+        if (height < 0) height = band.height;
         std::vector<const LayoutItem*> reports;
         for (const auto& it : band.items)
             if (it.kind == LayoutItemKind::Report) reports.push_back(&it);
@@ -664,7 +662,7 @@ private:
             if (grown < r->box.height) out.push_back(segment({}, r->box.height - grown, 0, ds, row, x0, printedRow));
             cursor = bottom;
         }
-        out.push_back(segment(itemsIn(cursor, band.height, true), std::max(0.0, band.height - cursor), cursor, ds, row, x0,
+        out.push_back(segment(itemsIn(cursor, height, true), std::max(0.0, height - cursor), cursor, ds, row, x0,
                               printedRow));
         if (breakBefore && out.size() > first) out[first].breakBefore = true;
     }
