@@ -301,6 +301,14 @@ TEST_F(DwPreview, PrintHandsTheDocumentAndSettingsToTheUi)
     EXPECT_EQ(dw.print(), -1);
     EXPECT_NE(dw.printError().find("no print layout"), std::string::npos);
     EXPECT_EQ(dw.pageCount(), 0);
+
+    // A report that nests itself ends with an error.
+    Catalogue::global().addXml(R"x(<dataobject name="d_print_loop"><column name="a" type="char(1)"/>
+      <layout><detail height="100"><report object="d_print_loop" x="0" y="0"/></detail></layout>
+      <rows><row a="1"/></rows></dataobject>)x", "t");
+    dw.setDataObject("d_print_loop");
+    EXPECT_EQ(dw.print(), -1);
+    EXPECT_NE(dw.printError().find("nested more than"), std::string::npos) << dw.printError();
 }
 
 } // namespace

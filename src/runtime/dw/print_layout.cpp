@@ -671,6 +671,11 @@ private:
     // rows and summary. Returns the height added.
     double addReport(std::vector<Slice>& out, const LayoutItem& r, const DataStore& ds, long row, double x0, long printedRow)
     {
+        // A report that contains itself, directly or not, would never end.
+        if (depth_ >= kMaxDepth) {
+            if (error_.empty()) error_ = "nested report " + r.text + ": nested more than " + std::to_string(kMaxDepth) + " deep";
+            return 0;
+        }
         auto child = std::make_unique<DataStore>();
         if (!child->setDataObject(r.text)) {
             if (error_.empty()) error_ = "nested report " + r.text + ": no such data object";
@@ -694,9 +699,11 @@ private:
         children_.push_back(std::move(child));
         const PrintLayout& cl = *co->layout;
         std::size_t from = out.size();
+        ++depth_;
         addBand(out, cl.header, c, c.rowCount() ? 1 : 0, x0, false, printedRow);
         for (long cr = 1; cr <= c.rowCount(); ++cr) addBand(out, cl.detail, c, cr, x0, false, printedRow);
         addBand(out, cl.summary, c, c.rowCount(), x0, false, printedRow);
+        --depth_;
         double h = 0;
         for (std::size_t i = from; i < out.size(); ++i) h += out[i].height;
         return h;
@@ -705,7 +712,9 @@ private:
     const DataStore& ds_;
     const PrintLayout& L_;
     print::Document& doc_;
+    static constexpr int kMaxDepth = 8;
     std::vector<std::unique_ptr<DataStore>> children_;
+    int depth_ = 0;
     std::string error_;
 };
 
