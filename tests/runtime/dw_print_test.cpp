@@ -169,6 +169,8 @@ TEST(DwPrintDefinition, LayoutProblemsAreReportedAndValidLayoutsRoundTrip)
     } cases[] = {
         {R"x(<layout><detail height="100"><column name="nosuch" x="0" y="0"/></detail></layout>)x", "no column nosuch"},
         {R"x(<layout><detail height="abc"/></layout>)x", "not a number"},
+        {R"x(<layout><detail height="nan"/></layout>)x", "not a number"},
+        {R"x(<layout><footer height="1"/><footer height="2"/></layout>)x", "given twice"},
         {R"x(<layout><detail/></layout>)x", "detail.height: missing"},
         {R"x(<layout><detail height="10"><circle/></detail></layout>)x", "unknown element"},
         {R"x(<layout><detail height="10"><text x="1" colour="red"/></detail></layout>)x", "unknown attribute"},

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -32,7 +32,7 @@ std::optional<double> number(std::string_view s)
     std::string t(s);
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size()) return std::nullopt;
+    if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -211,10 +211,13 @@ std::shared_ptr<PrintLayout> parsePrintLayout(const pugi::xml_node& node, const 
                   "margin.bottom", "font.face", "font.size", "font.bold", "font.underline"},
            f);
     bool haveDetail = false;
+    std::vector<std::string> seen;
     for (const auto& c : node.children()) {
         if (c.type() != pugi::node_element) continue;
         std::string tag = c.name();
         if (tag == "header" || tag == "summary" || tag == "footer" || tag == "detail") {
+            if (std::find(seen.begin(), seen.end(), tag) != seen.end()) report(f + "." + tag, "given twice");
+            seen.push_back(tag);
             LayoutBand& b = tag == "header" ? L->header : tag == "summary" ? L->summary : tag == "footer" ? L->footer : L->detail;
             if (tag == "detail") haveDetail = true;
             b = r.band(c, base, tag, true);
