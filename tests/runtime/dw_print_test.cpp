@@ -37,7 +37,7 @@ const char* kList = R"xml(<dataobject name="d_print_list" style="print">
       <text x="0" y="0" text="合计"/>
     </summary>
     <footer height="400">
-      <field x="0" y="0" width="7000" align="center" expression="'第' + page() + '页 共' + pagecount() + '页'"/>
+      <field x="0" y="0" width="7000" align="center" expression="'第' + page() + '页 共' + pagecount() + '页' + if(rowcount() > 5, '', '?')"/>
     </footer>
   </layout>
   <rows>
@@ -175,6 +175,7 @@ TEST(DwPrintDefinition, LayoutProblemsAreReportedAndValidLayoutsRoundTrip)
         {R"x(<layout><detail height="10"><circle/></detail></layout>)x", "unknown element"},
         {R"x(<layout><detail height="10"><text x="1" colour="red"/></detail></layout>)x", "unknown attribute"},
         {R"x(<layout orientation="sideways"/>)x", "expected portrait or landscape"},
+        {R"x(<layout><footer height="10"><field expression="'第' + pages()"/></footer></layout>)x", "field"},
         {R"x(<layout><detail height="10"/><page/></layout>)x", "exclusive"},
         {R"x(<layout><page><check x="0" y="0"/></page></layout>)x", "column: missing"},
     };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_internal.h"
+#include "runtime/dw/expr/expression.h"
 #include "runtime/dw/print_layout_xml.h"
 #include "runtime/ui/ui.h"
 
@@ -234,8 +236,13 @@ std::shared_ptr<PrintLayout> parsePrintLayout(const pugi::xml_node& node, const 
     return L;
 }
 
+namespace {
+ExprSchema schemaOf(const DataObject& o);
+}
+
 void checkPrintLayout(const DataObject& o, const PrintLayout& L, const LayoutProblem& report)
 {
+    const ExprSchema schema = schemaOf(o);
     auto known = [&](const std::string& n) { return o.columnIndex(n) > 0 || o.compute(n) != nullptr; };
     auto bandCheck = [&](const LayoutBand& b, const std::string& where) {
         for (const auto& it : b.items) {
@@ -243,6 +250,9 @@ void checkPrintLayout(const DataObject& o, const PrintLayout& L, const LayoutPro
                 report(where, "no column " + it.text);
             for (const auto& a : it.arguments)
                 if (!known(a)) report(where + ".report", "no column " + a);
+            ExprError err;
+            if (it.kind == LayoutItemKind::Field && !Expression::compile(it.text, schema, &err))
+                report(where + ".field", err.what());
         }
     };
     bandCheck(L.header, "header");
@@ -300,178 +310,33 @@ std::string displayText(const DataStore& ds, long row, const std::string& name, 
     return picture(v, format);
 }
 
-// Field expressions: terms joined by "+" — 'text', "text", numbers, column
-// and computed-field names, page(), pagecount(), today(), and
-// string(term[, 'picture']). Numbers add, anything else joins as text.
-// Other expressions go to the expression language.
-struct Term {
-    enum Kind { Literal, Number, Name, Page, PageCount, Today, String } kind = Literal;
-    std::string text;  // literal text, name, or string()'s picture
-    double num = 0;
-    std::vector<Term> inner;  // string()'s argument
-};
-
-class MiniParser {
+// What the expression language reads while a field is drawn: the rows of
+// the store and the page being drawn.
+class PrintContext final : public ExprContext {
 public:
-    explicit MiniParser(std::string_view s) : s_(s) {}
-    std::optional<std::vector<Term>> parse()
+    explicit PrintContext(const FieldScope& sc) : sc_(sc) {}
+    const Value& value(long row, int col) const override
     {
-        std::vector<Term> terms;
-        for (;;) {
-            auto t = term();
-            if (!t) return std::nullopt;
-            terms.push_back(std::move(*t));
-            blank();
-            if (i_ >= s_.size()) return terms;
-            if (s_[i_] != '+') return std::nullopt;
-            ++i_;
-        }
+        static const Value null;
+        const Row* r = sc_.store ? sc_.store->rowAt(Buffer::Primary, row) : nullptr;
+        return r && col >= 0 && static_cast<std::size_t>(col) < r->values.size() ? r->values[static_cast<std::size_t>(col)]
+                                                                                : null;
     }
-
-private:
-    void blank()
-    {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
-    }
-    bool eat(char c)
-    {
-        blank();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    std::optional<std::string> quoted()
-    {
-        char q = s_[i_++];
-        std::string out;
-        while (i_ < s_.size() && s_[i_] != q) out += s_[i_++];
-        if (i_ >= s_.size()) return std::nullopt;
-        ++i_;
-        return out;
-    }
-    std::optional<Term> term()
-    {
-        blank();
-        if (i_ >= s_.size()) return std::nullopt;
-        char c = s_[i_];
-        Term t;
-        if (c == '\'' || c == '"') {
-            auto q = quoted();
-            if (!q) return std::nullopt;
-            t.text = *q;
-            return t;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            std::size_t j = i_;
-            while (j < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[j])) || s_[j] == '.')) ++j;
-            auto v = number(s_.substr(i_, j - i_));
-            if (!v) return std::nullopt;
-            t.kind = Term::Number;
-            t.num = *v;
-            i_ = j;
-            return t;
-        }
-        if (!(std::isalpha(static_cast<unsigned char>(c)) || c == '_')) return std::nullopt;
-        std::size_t j = i_;
-        while (j < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[j])) || s_[j] == '_')) ++j;
-        std::string name(s_.substr(i_, j - i_));
-        i_ = j;
-        if (!eat('(')) {
-            t.kind = Term::Name;
-            t.text = name;
-            return t;
-        }
-        std::string fn = lower(name);
-        if (fn == "string") {
-            auto arg = term();
-            if (!arg) return std::nullopt;
-            t.kind = Term::String;
-            t.inner.push_back(std::move(*arg));
-            if (eat(',')) {
-                blank();
-                if (i_ >= s_.size() || (s_[i_] != '\'' && s_[i_] != '"')) return std::nullopt;
-                auto q = quoted();
-                if (!q) return std::nullopt;
-                t.text = *q;
-            }
-        } else if (fn == "page") t.kind = Term::Page;
-        else if (fn == "pagecount") t.kind = Term::PageCount;
-        else if (fn == "today") t.kind = Term::Today;
-        else return std::nullopt;
-        if (!eat(')')) return std::nullopt;
-        return t;
-    }
-
-    std::string_view s_;
-    std::size_t i_ = 0;
-};
-
-Value termValue(const Term& t, const FieldScope& sc)
-{
-    switch (t.kind) {
-    case Term::Literal: return Value(t.text);
-    case Term::Number: return t.num == static_cast<double>(static_cast<long>(t.num)) ? Value(static_cast<long>(t.num)) : Value(t.num);
-    case Term::Name: return sc.store && sc.row ? sc.store->getItem(sc.row, t.text) : Value();
-    case Term::Page: return Value(static_cast<long>(sc.page));
-    case Term::PageCount: return Value(static_cast<long>(sc.pageCount));
-    case Term::Today: return Value(Date::today());
-    case Term::String: {
-        Value v = termValue(t.inner.front(), sc);
-        if (t.inner.front().kind == Term::Name && sc.store && sc.row && t.text.empty())
-            return Value(displayText(*sc.store, sc.row, t.inner.front().text, {}));
-        return Value(picture(v, t.text));
-    }
-    }
-    return Value();
-}
-
-// The expression language's view of a row on a page.
-class PageRow final : public ExpressionRow {
-public:
-    explicit PageRow(const FieldScope& sc) : sc_(sc) {}
-    Value column(int index) const override
-    {
-        return sc_.store && sc_.row ? sc_.store->getItem(sc_.row, index + 1) : Value();
-    }
-    long rowNumber() const override { return sc_.row; }
     long rowCount() const override { return sc_.store ? sc_.store->rowCount() : 0; }
-    bool isSelected() const override { return sc_.store && sc_.store->isSelected(sc_.row); }
-    long page() const override { return sc_.page; }
+    bool isSelected(long row) const override { return sc_.store && sc_.store->isSelected(row); }
+    long page(long) const override { return sc_.page; }
     long pageCount() const override { return sc_.pageCount; }
 
 private:
     const FieldScope& sc_;
 };
 
-std::optional<std::string> evaluateField(const std::string& expression, const std::string& format, const FieldScope& sc,
-                                         std::string* error)
+ExprSchema schemaOf(const DataObject& o)
 {
-    if (auto terms = MiniParser(expression).parse()) {
-        Value acc;
-        bool first = true;
-        for (const auto& t : *terms) {
-            Value v = termValue(t, sc);
-            if (first) acc = v;
-            else if (acc.isNumber() && v.isNumber()) acc = Value(*acc.toDouble() + *v.toDouble());
-            else acc = Value(picture(acc, {}) + picture(v, {}));
-            first = false;
-        }
-        if (acc.type() == ValueType::Double && *acc.toDouble() == static_cast<double>(static_cast<long>(*acc.toDouble())))
-            acc = Value(static_cast<long>(*acc.toDouble()));
-        return picture(acc, format);
-    }
-    std::vector<ExpressionColumn> cols;
-    if (sc.store && sc.store->object())
-        for (const auto& c : sc.store->object()->columns) cols.push_back({c.name, c.type.valueType()});
-    std::string err;
-    auto compiled = compileExpression(expression, cols, err);
-    if (!compiled) {
-        if (error) *error = "field \"" + expression + "\": " + err;
-        return std::nullopt;
-    }
-    return picture(compiled->evaluate(PageRow(sc)), format);
+    ExprSchema schema;
+    for (const auto& c : o.columns) schema.columns.push_back({c.name, c.type.valueType()});
+    for (const auto& c : o.computes) schema.computed.push_back({c.name, c.expression});
+    return schema;
 }
 
 bool isTicked(const LayoutItem& it, const DataStore& ds, long row)
@@ -607,10 +472,8 @@ private:
         case LayoutItemKind::Text: text(it.text); break;
         case LayoutItemKind::Column: text(sc.store && sc.row ? displayText(*sc.store, sc.row, it.text, it.format) : ""); break;
         case LayoutItemKind::Field: {
-            std::string err;
-            auto v = evaluateField(it.text, it.format, sc, &err);
-            if (!v && error_.empty()) error_ = err;
-            text(v.value_or(""));
+            const Expression* e = sc.store ? compiled(*sc.store->object(), it.text) : nullptr;
+            text(e ? picture(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string());
             break;
         }
         case LayoutItemKind::Line:
@@ -620,6 +483,20 @@ private:
         case LayoutItemKind::Check: page.check(box, sc.store && isTicked(it, *sc.store, sc.row)); break;
         case LayoutItemKind::Report: break;  // laid out as slices of its own
         }
+    }
+
+    // A field's expression, compiled once per object; null (and the error
+    // kept) when it does not compile.
+    const Expression* compiled(const DataObject& o, const std::string& text)
+    {
+        auto key = std::make_pair(&o, text);
+        auto it = compiled_.find(key);
+        if (it == compiled_.end()) {
+            ExprError err;
+            it = compiled_.emplace(key, Expression::compile(text, schemaOf(o), &err)).first;
+            if (!it->second && error_.empty()) error_ = "field \"" + text + "\": " + err.what();
+        }
+        return it->second ? &*it->second : nullptr;
     }
 
     // A slice drawing `items` of a band (tops relative to `from`) for a row.
@@ -717,6 +594,7 @@ private:
     print::Document& doc_;
     static constexpr int kMaxDepth = 8;
     std::vector<std::unique_ptr<DataStore>> children_;
+    std::map<std::pair<const DataObject*, std::string>, std::optional<Expression>> compiled_;
     int depth_ = 0;
     std::string error_;
 };
