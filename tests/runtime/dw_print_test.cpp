@@ -21,6 +21,8 @@ const char* kList = R"xml(<dataobject name="d_print_list" style="print">
   <column name="xm" type="char(20)"/>
   <column name="lb" type="char(1)"><valuelist><item code="1" display="应用技术"/><item code="2" display="软科学"/></valuelist></column>
   <column name="hydm" type="char(20)"/>
+  <column name="hy" type="char(2)"><dropdown object="d_print_hy" data="dm" display="mc"/></column>
+  <compute name="c_mark" expression="if(lb = '2', '√', '')"/>
   <layout paper.width="8000" paper.height="4000" margin.left="500" margin.top="500" margin.right="500" margin.bottom="500" font.face="宋体" font.size="10">
     <header height="600">
       <text x="0" y="0" width="7000" height="300" text="成果登记 名单" align="center" font.size="16" font.bold="yes"/>
@@ -32,6 +34,8 @@ const char* kList = R"xml(<dataobject name="d_print_list" style="print">
       <column name="lb" x="2700" y="100" width="1500"/>
       <check column="hydm" contains="01;" x="4300" y="100"/>
       <check column="lb" equals="2" x="4600" y="100"/>
+      <check column="c_mark" x="4900" y="100"/>
+      <column name="hy" x="5200" y="100" width="800"/>
     </detail>
     <summary height="400">
       <text x="0" y="0" text="合计"/>
@@ -41,10 +45,15 @@ const char* kList = R"xml(<dataobject name="d_print_list" style="print">
     </footer>
   </layout>
   <rows>
-    <row xh="1" xm="张一" lb="1" hydm="01;02;"/><row xh="2" xm="李二" lb="2" hydm="20;"/>
+    <row xh="1" xm="张一" lb="1" hydm="01;02;" hy="07"/><row xh="2" xm="李二" lb="2" hydm="20;"/>
     <row xh="3" xm="王三" lb="1"/><row xh="4" xm="赵四" lb="2"/><row xh="5" xm="钱五" lb="1"/>
     <row xh="6" xm="孙六" lb="1"/><row xh="7" xm="周七" lb="2" hydm="10;01;"/>
   </rows>
+</dataobject>)xml";
+
+const char* kCodes = R"xml(<dataobject name="d_print_hy">
+  <column name="dm" type="char(2)"/><column name="mc" type="char(20)"/>
+  <rows><row dm="01" mc="农业"/><row dm="07" mc="机械"/></rows>
 </dataobject>)xml";
 
 // Two fixed pages for every row, as a multi-page form is.
@@ -70,7 +79,7 @@ class Catalogued : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char* xml : {kList, kForm}) {
+        for (const char* xml : {kCodes, kList, kForm}) {
             auto errors = Catalogue::global().addXml(xml, "test");
             ASSERT_TRUE(errors.empty()) << errors.front();
         }
@@ -128,11 +137,12 @@ TEST_F(Catalogued, ListFlowsOverPagesWithHeaderFooterAndSummary)
     EXPECT_DOUBLE_EQ(wang->box.x, 500 + 600);
     // Value lists show their display text; the summary only ends the last page.
     EXPECT_NE(findText(doc.pages[1], "软科学"), nullptr);
+    EXPECT_NE(findText(doc.pages[0], "机械"), nullptr);
     EXPECT_EQ(findText(doc.pages[2], "合计"), nullptr);
     EXPECT_NE(findText(doc.pages[3], "合计"), nullptr);
-    // Check marks: "contains 01;" and "equals 2", two per row.
-    EXPECT_EQ(checks(doc.pages[0]), (std::vector<bool>{true, false, false, true}));
-    EXPECT_EQ(checks(doc.pages[3]), (std::vector<bool>{true, true}));
+    // Check marks: "contains 01;", "equals 2" and a computed "√", three per row.
+    EXPECT_EQ(checks(doc.pages[0]), (std::vector<bool>{true, false, false, false, true, true}));
+    EXPECT_EQ(checks(doc.pages[3]), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(Catalogued, FixedPagesRepeatForEveryRow)

@@ -288,9 +288,8 @@ std::string picture(const Value& v, const std::string& format)
 }
 
 // The text a column shows: a value list's or drop-down's display value, else the value.
-std::string displayText(const DataStore& ds, long row, const std::string& name, const std::string& format)
+std::string displayText(const DataStore& ds, const std::string& name, const Value& v, const std::string& format)
 {
-    Value v = ds.getItem(row, name);
     const DataObject* o = ds.object();
     int idx = o->columnIndex(name);
     if (idx > 0 && !v.isNull()) {
@@ -339,10 +338,8 @@ ExprSchema schemaOf(const DataObject& o)
     return schema;
 }
 
-bool isTicked(const LayoutItem& it, const DataStore& ds, long row)
+bool isTicked(const LayoutItem& it, const DataStore& ds, const Value& v)
 {
-    if (!row) return false;
-    Value v = ds.getItem(row, it.text);
     if (v.isNull()) return false;
     std::string s = v.str();
     switch (it.test) {
@@ -470,7 +467,9 @@ private:
         };
         switch (it.kind) {
         case LayoutItemKind::Text: text(it.text); break;
-        case LayoutItemKind::Column: text(sc.store && sc.row ? displayText(*sc.store, sc.row, it.text, it.format) : ""); break;
+        case LayoutItemKind::Column:
+            text(sc.store && sc.row ? displayText(*sc.store, it.text, itemValue(sc, it.text), it.format) : "");
+            break;
         case LayoutItemKind::Field: {
             const Expression* e = sc.store ? compiled(*sc.store->object(), it.text) : nullptr;
             text(e ? picture(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string());
@@ -480,7 +479,7 @@ private:
             page.line(it.box.x + L_.marginLeft + x0, it.box.y + top, it.x2 + L_.marginLeft + x0, it.y2 + top, it.pen);
             break;
         case LayoutItemKind::Rect: page.rect(box, it.pen); break;
-        case LayoutItemKind::Check: page.check(box, sc.store && isTicked(it, *sc.store, sc.row)); break;
+        case LayoutItemKind::Check: page.check(box, sc.store && sc.row && isTicked(it, *sc.store, itemValue(sc, it.text))); break;
         case LayoutItemKind::Report: break;  // laid out as slices of its own
         }
     }
@@ -497,6 +496,15 @@ private:
             if (!it->second && error_.empty()) error_ = "field \"" + text + "\": " + err.what();
         }
         return it->second ? &*it->second : nullptr;
+    }
+
+    // A column's value, or a computed field's evaluated by the language.
+    Value itemValue(const FieldScope& sc, const std::string& name)
+    {
+        const DataObject& o = *sc.store->object();
+        if (o.columnIndex(name) > 0) return sc.store->getItem(sc.row, name);
+        const Expression* e = compiled(o, name);
+        return e ? e->evaluate(PrintContext(sc), sc.row) : Value();
     }
 
     // A slice drawing `items` of a band (tops relative to `from`) for a row.
