@@ -291,13 +291,21 @@ TEST_F(People, ModifyParsesAssignmentsAndRejectsBadValues)
     EXPECT_EQ(other.describe("t_name.text"), "姓名");
 }
 
-TEST_F(People, ExpressionsNeedTheCompiler)
+TEST_F(People, ExpressionsInFindFilterAndProtect)
 {
-    fill({{1, "a"}});
-    setExpressionCompiler(nullptr);
-    EXPECT_EQ(ds.find("name = 'a'", 1, 1), -1);
-    EXPECT_EQ(ds.setFilter("name = 'a'"), -1);
-    EXPECT_EQ(ds.rowCount(), 1);
+    fill({{1, "a"}, {2, "b"}, {3, "a"}});
+    setExpressionCompiler(nullptr);  // the expression language
+    EXPECT_EQ(ds.find("name = 'a'", 2, 3), 3);
+    EXPECT_EQ(ds.find("name = 'a'", 3, 1), 3);
+    // A malformed condition is an error the caller sees, and the list stays as it was.
+    EXPECT_EQ(ds.find("name = = 'a'", 1, 3), -1);
+    EXPECT_EQ(ds.setFilter("nmae = 'a'"), -1);
+    EXPECT_EQ(ds.rowCount(), 3);
+    EXPECT_EQ(ds.setFilter("name = 'a'"), 1);
+    EXPECT_EQ(ds.filter(), 1);
+    EXPECT_EQ(ds.rowCount(), 2);
+    EXPECT_EQ(ds.setFilter(""), 1);
+    ds.filter();
     // Constant protect values need none; a column out of the tab order is protected.
     EXPECT_TRUE(ds.isProtected(1, "flag"));
     EXPECT_FALSE(ds.isProtected(1, "name"));

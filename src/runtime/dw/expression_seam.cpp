@@ -1,25 +1,81 @@
 #include "runtime/dw/expression_seam.h"
 
+#include <unordered_map>
+
+#include "runtime/dw/expr/expression.h"
+
 namespace tovu::dw {
 
 namespace {
+
+// The expression language's view of the one row an ExpressionRow shows.
+// Other rows read as null, so an aggregate sees only this row.
+class OneRowContext final : public ExprContext {
+public:
+    explicit OneRowContext(const ExpressionRow& row) : row_(row) {}
+    const Value& value(long row, int col) const override
+    {
+        if (row != row_.rowNumber()) return null_;
+        auto& slot = cache_[col];
+        slot = row_.column(col);
+        return slot;
+    }
+    long rowCount() const override { return row_.rowCount(); }
+    bool isSelected(long row) const override { return row == row_.rowNumber() && row_.isSelected(); }
+    std::optional<std::string> editText() const override { return row_.editText(); }
+
+private:
+    const ExpressionRow& row_;
+    Value null_;
+    // Values handed out by reference stay alive for the whole evaluation.
+    mutable std::unordered_map<int, Value> cache_;
+};
+
+class LanguageExpression final : public CompiledExpression {
+public:
+    explicit LanguageExpression(Expression e) : expr_(std::move(e)) {}
+    Value evaluate(const ExpressionRow& row) const override
+    {
+        OneRowContext ctx(row);
+        return expr_.evaluate(ctx, row.rowNumber());
+    }
+
+private:
+    Expression expr_;
+};
+
+std::unique_ptr<CompiledExpression> compileWithLanguage(std::string_view text,
+                                                        const std::vector<ExpressionColumn>& columns,
+                                                        std::string& error)
+{
+    ExprSchema schema;
+    for (const auto& c : columns) schema.columns.push_back({c.name, c.type});
+    ExprError err;
+    auto e = Expression::compile(text, schema, &err);
+    if (!e) {
+        error = err.what();
+        return nullptr;
+    }
+    return std::make_unique<LanguageExpression>(std::move(*e));
+}
+
 ExpressionCompiler& compilerSlot()
 {
-    static ExpressionCompiler compiler;
+    static ExpressionCompiler compiler = compileWithLanguage;
     return compiler;
 }
+
 } // namespace
 
-void setExpressionCompiler(ExpressionCompiler compiler) { compilerSlot() = std::move(compiler); }
+void setExpressionCompiler(ExpressionCompiler compiler)
+{
+    compilerSlot() = compiler ? std::move(compiler) : ExpressionCompiler(compileWithLanguage);
+}
 
 std::unique_ptr<CompiledExpression> compileExpression(std::string_view text,
                                                       const std::vector<ExpressionColumn>& columns,
                                                       std::string& error)
 {
-    if (!compilerSlot()) {
-        error = "no expression compiler installed";
-        return nullptr;
-    }
     auto compiled = compilerSlot()(text, columns, error);
     if (!compiled && error.empty()) error = "expression does not compile";
     return compiled;

@@ -1,0 +1,134 @@
+#include "shared/functions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/app/application.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/text/gbk.h"
+#include "runtime/window/window.h"
+
+namespace tovu {
+
+std::string f_validation(dw::DataWindow& dw1, std::string_view ldwn, long lrow)
+{
+    if (lrow == 0) return kValidationPassed;
+    if (dw1.rowCount() == 0) return kValidationPassed;
+    dw1.acceptText();
+
+    if (!dw1.app().sqlca) {
+        dw1.window().messageBox("系统提示", "无法读取必填项规则：没有连接数据库", Icon::StopSign);
+        return kValidationUnreadable;
+    }
+    Transaction& sqlca = *dw1.app().sqlca;
+    auto cursor = sqlca.openCursor("SELECT fddm, fdmc FROM cgbtb WHERE dwname = ? ORDER BY xh",
+                                   {Value(std::string(ldwn))});
+    std::vector<Value> rule;
+    for (;;) {
+        const long code = cursor->fetch(rule);
+        if (code == 100) break;
+        if (code != 0) {
+            const std::string error = sqlca.sqlErrText();
+            cursor->close();
+            dw1.window().messageBox("系统提示", "无法读取必填项规则：" + error, Icon::StopSign);
+            return kValidationUnreadable;
+        }
+        const std::string column = text::trim(rule[0].toString().value_or(""));
+        const std::string caption = text::trim(rule[1].toString().value_or(""));
+        bool missing;
+        if (column == "yy" || column == "mm" || column == "dd") {
+            missing = !dw1.store().getItemNumber(lrow, column).has_value();
+        } else {
+            const auto value = dw1.store().getItemString(lrow, column);
+            missing = !value || text::trim(*value).empty();
+        }
+        if (missing) {
+            cursor->close();
+            dw1.window().messageBox("系统提示", caption + "为必填项，不得为空！");
+            return column;
+        }
+    }
+    cursor->close();
+    return kValidationPassed;
+}
+
+std::optional<std::string> date_s(const std::optional<std::string>& vdate)
+{
+    if (!vdate) return std::nullopt;
+    long n = 0;
+    if (text::isNumber(*vdate)) n = static_cast<long>(std::trunc(std::strtod(vdate->c_str(), nullptr)));
+    if (n < 10) return "0" + std::to_string(n);
+    return vdate;
+}
+
+int f_return_selected(const dw::DataWindow& adw_control, std::vector<long>& al_row)
+{
+    int count = 0;
+    for (long row = adw_control.getSelectedRow(0); row > 0; row = adw_control.getSelectedRow(row)) {
+        if (static_cast<int>(al_row.size()) <= count) al_row.resize(count + 1);
+        al_row[count++] = row;
+    }
+    return count;
+}
+
+int split(std::string_view as_string, std::string_view as_separator, std::vector<std::string>& as_array)
+{
+    std::vector<std::string> pieces;
+    if (as_separator.empty()) {
+        pieces.emplace_back(as_string);
+    } else {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t at = as_string.find(as_separator, start);
+            if (at == std::string_view::npos) {
+                pieces.emplace_back(as_string.substr(start));
+                break;
+            }
+            pieces.emplace_back(as_string.substr(start, at - start));
+            start = at + as_separator.size();
+        }
+    }
+    if (as_array.size() < pieces.size()) as_array.resize(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) as_array[i] = std::move(pieces[i]);
+    return static_cast<int>(pieces.size());
+}
+
+long rnullwith0(const std::optional<long>& pvalue) { return pvalue.value_or(0); }
+long f_rnullwith0(const std::optional<long>& pvalue) { return rnullwith0(pvalue); }
+long f_rnullwith0(const Value& pvalue)
+{
+    const auto n = pvalue.toLong();
+    return rnullwith0(n ? std::optional<long>(static_cast<long>(*n)) : std::nullopt);
+}
+
+namespace {
+
+// The one name a single-row look-up finds, or "" (no row, or a failed statement).
+std::string lookUpName(Transaction& sqlca, std::string_view sql, std::string_view code)
+{
+    std::vector<Value> into;
+    if (sqlca.selectInto(sql, {Value(std::string(code))}, into) != 0 || into.empty()) return "";
+    return into[0].toString().value_or("");
+}
+
+} // namespace
+
+std::string findlsbwmc(Transaction& sqlca, std::string_view id)
+{
+    return lookUpName(sqlca, "SELECT bwmc FROM lsbw WHERE bwdm = ?", id);
+}
+
+std::string findprovincename(Transaction& sqlca, std::string_view provinceid)
+{
+    return lookUpName(sqlca, "SELECT province_name FROM province WHERE province_id = ?", provinceid);
+}
+
+std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<std::string>& xkfldm)
+{
+    if (!xkfldm) return std::nullopt;
+    return *xkfldm + "-" + lookUpName(sqlca, "SELECT xxmc FROM xkfl WHERE trim(xxdm) = ?", *xkfldm);
+}
+
+} // namespace tovu
