@@ -1,0 +1,317 @@
+// The main window: opening, the list, adding, saving and the row guards.
+#include <fstream>
+
+#include "records/mepa_fixture.h"
+#include "runtime/db/transaction.h"
+#include "runtime/files/profile.h"
+#include "runtime/text/gbk.h"
+
+namespace tovu {
+
+// Stand-in for the shared required-field check until it lands: the rules of
+// cgbtb in xh order, the first empty field reported.
+std::string f_validation(dw::DataWindow& dw1, const std::string& ldwn, long lrow)
+{
+    if (lrow == 0 || dw1.rowCount() == 0) return "null";
+    dw1.acceptText();
+    Transaction& t = *dw1.window().app().sqlca;
+    ResultSet rules;
+    if (t.query("SELECT fddm, fdmc FROM cgbtb WHERE dwname = ? ORDER BY xh", {ldwn}, rules) != kSqlOk) return "null";
+    for (const auto& r : rules.rows) {
+        const std::string col = text::trim(r[0].str()), caption = text::trim(r[1].str());
+        if (text::trim(dw1.store().getItem(lrow, col).str()).empty()) {
+            dw1.window().messageBox("系统提示", caption + "为必填项，不得为空！");
+            return col;
+        }
+    }
+    return "null";
+}
+
+} // namespace tovu
+
+namespace mepa_test {
+
+namespace {
+const std::string kApplied = "成果概况,成果立项、评价情况,知识产权、成果转移转化情况,第一完成单位情况,成果完成人员名单, ";
+const std::string kOther = "成果概况,课题立项、评价情况,第一完成单位情况,成果完成人员名单, ";
+} // namespace
+
+class MepaWindowDbTest : public MepaDbTest {};
+
+TEST_P(MepaWindowDbTest, OpensOnTheLatestYearAndRebuildsTheUnitList)
+{
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.sle_year.text(), "2023");
+        EXPECT_EQ(m.ddlb_zblb.text(), "应用技术");
+        EXPECT_EQ(m.l_cglb, "1");
+        EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+        EXPECT_EQ(m.sle_1.text(), " 当前记录: 1/3");
+        EXPECT_EQ(m.dwc->rowCount(), 3);
+        EXPECT_TRUE(m.rb_1.checked());
+        EXPECT_FALSE(m.rb_8.visible());
+        EXPECT_FALSE(m.rb_10.visible());
+        EXPECT_TRUE(m.cb_del.enabled());
+        EXPECT_TRUE(m.cb_locate.enabled());
+        EXPECT_FALSE(m.cb_save.enabled());
+        EXPECT_FALSE(m.cb_3.visible());  // no full rights
+        EXPECT_EQ(m.modified_table, " ");
+        EXPECT_EQ(m.old_item4, m.dw_mepa.store().getItem(1, "item_4").str());
+    });
+    // The unit work list is committed: own unit first, then the marked ones.
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr WHERE unit_code IN ('370', '371', '372')"), 3);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, EmptyNumberingTableAndNoMarkedUnits)
+{
+    db().execute("DELETE FROM tovu_dmtj");
+    db().execute("UPDATE userlist SET unit_lrbz = '0'");
+    db().commit();
+    run([&](w_mepa& m) {
+        char year[8];
+        std::snprintf(year, sizeof year, "%04d", Date::today().year);
+        EXPECT_EQ(m.sle_year.text(), year);
+        EXPECT_EQ(m.dwc->rowCount(), 1);  // the year shown, added by the year change
+        EXPECT_EQ(m.sle_1.text(), " 当前记录: 0/0 ");
+        EXPECT_FALSE(m.cb_del.enabled());
+        EXPECT_TRUE(m.cb_add.enabled());
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr"), 0);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, ImportFlagRunsTheCleanUpFirst)
+{
+    files::setProfileString(folder_ / "tovu9.ini", "sjdr", "sjdrid", "1");
+    long rowsWhilePrompting = -1;
+    ui.onOpen("w_jsxh_prompt", [&](Window& w) {
+        rowsWhilePrompting = app().find<w_mepa>("w_mepa")->dw_mepa.rowCount();
+        app().close(w);
+    });
+    run([&](w_mepa& m) { EXPECT_EQ(m.dw_mepa.rowCount(), 3); });
+    EXPECT_EQ(rowsWhilePrompting, 0);
+    // The prompt reads lauto from the application folder's settings file.
+    EXPECT_EQ(files::profileString(folder_ / "app" / "tovu10.INI", "sjdr", "lauto", "0"), "1");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, AddsWithTheNextNumberAndSwitchesTheList)
+{
+    struct Case {
+        std::string answer, year, caption, number, sections;
+        long rows;
+    };
+    // 2023/370 holds serials up to 000004; 2022/370 up to 000002 (category 3).
+    for (const Case& c : {Case{"1%2023", "2023", "应用技术", "2023000005", kApplied, 4},
+                          Case{"2%2022", "2022", "软科学", "2022000003", kOther, 2},
+                          Case{"3%2049", "2049", "基础理论", "2049000001", kOther, 1}}) {
+        SCOPED_TRACE(c.answer);
+        answer("w_lr_year_lb", c.answer);
+        run([&](w_mepa& m) {
+            m.cb_add.click();
+            EXPECT_EQ(m.sle_year.text(), c.year);
+            EXPECT_EQ(m.ddlb_zblb.text(), c.caption);
+            ASSERT_EQ(m.dw_mepa.rowCount(), c.rows);
+            EXPECT_EQ(m.dw_mepa.getRow(), c.rows);
+            EXPECT_EQ(m.dw_mepa.store().getItem(c.rows, "item_4").str(), c.number);
+            EXPECT_EQ(m.dw_mepa.store().getItem(c.rows, "item_dqdm").str(), "370");
+            EXPECT_EQ(m.dw_mepa.store().getItem(c.rows, "item_sjdc").str(), "0");
+            EXPECT_EQ(m.dw_mepa.store().getItem(c.rows, "unit_code").str(), "370");
+            EXPECT_EQ(m.l_tag, 2);
+            EXPECT_EQ(m.modified_table, c.sections);
+            EXPECT_EQ(m.modified_row, c.rows);
+            EXPECT_EQ(m.rb_7.textColor(), rgb(0, 0, 255));
+            EXPECT_TRUE(m.cb_save.enabled());
+            EXPECT_FALSE(m.cb_next.enabled());
+            EXPECT_EQ(m.rb_2.visible(), c.caption == "应用技术");
+            EXPECT_EQ(m.rb_8.visible(), c.caption != "应用技术");
+            m.modified_table = " ";  // let the window close
+        });
+    }
+    // Nothing was written by the adds.
+    EXPECT_EQ(count("SELECT count(*) FROM tovu"), 14);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, SavesANewRecordAfterItsChecks)
+{
+    answer("w_lr_year_lb", "1%2023");
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        // Required field first.
+        ui.expectMessage("成果名称为必填项，不得为空！", "系统提示");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 2);
+        EXPECT_EQ(m.dw_mepa.getColumnName(), "item_3");
+        // A name in use in another year is refused.
+        m.dw_mepa.typeText(4, "item_3", "区域科技创新政策评估研究");
+        m.dw_mepa.typeText(4, "item_9", "示例单位");
+        ui.expectMessage("所输入的成果名称库中已经存在，请重新修改！", "系统提示");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 2);
+        EXPECT_EQ(m.st_prompt.text(), "  ");
+        // A new name, typed with blanks around it.
+        m.dw_mepa.typeText(4, "item_3", "  新型成果  ");
+        ui.expectMessage("数据存盘成功!", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 0);
+        EXPECT_FALSE(m.cb_save.enabled());
+        EXPECT_TRUE(m.cb_del.enabled());
+        EXPECT_FALSE(m.cb_add.enabled());  // its sections are still pending
+        EXPECT_EQ(m.old_item4, "2023000005");
+        m.modified_table = " ";
+    });
+    EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"), "新型成果");
+    EXPECT_EQ(value("SELECT xh FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "3");
+    EXPECT_EQ(value("SELECT item_4 FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "2023000005");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, ANumberStoredMeanwhileIsNotTakenTwice)
+{
+    answer("w_lr_year_lb", "1%2023");
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        ASSERT_EQ(m.dw_mepa.store().getItem(4, "item_4").str(), "2023000005");
+        // Another clerk stores 2023000005 first.
+        db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3) VALUES ('2023000005', '370', '1', '他人')");
+        db().commit();
+        m.dw_mepa.typeText(4, "item_3", "新型成果");
+        m.dw_mepa.typeText(4, "item_9", "示例单位");
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        EXPECT_EQ(m.dw_mepa.store().getItem(4, "item_4").str(), "2023000006");
+        m.modified_table = " ";
+    });
+    EXPECT_EQ(value("SELECT item_4 FROM tovu WHERE item_3 = '新型成果'"), "2023000006");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, AFailedSaveWritesNothingAndSaysSo)
+{
+    refuse("tovu_dmtj", "UPDATE");
+    answer("w_lr_year_lb", "1%2023");
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        m.dw_mepa.typeText(4, "item_3", "新型成果");
+        m.dw_mepa.typeText(4, "item_9", "示例单位");
+        ui.expectMessage("数据存盘失败!", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 2);
+        EXPECT_TRUE(m.cb_save.enabled());
+        EXPECT_EQ(count("SELECT count(*) FROM tovu WHERE item_3 = '新型成果'"), 0);
+        EXPECT_EQ(value("SELECT xh FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "2");
+        // The edits are still there: once the table takes writes again the
+        // same record is stored whole.
+        db().execute("DROP TRIGGER refuse_tovu_dmtj" + std::string(isPg() ? " ON tovu_dmtj" : ""));
+        db().commit();
+        ui.expectMessage("数据存盘成功!", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 0);
+        m.modified_table = " ";
+    });
+    EXPECT_EQ(count("SELECT count(*) FROM tovu WHERE item_3 = '新型成果'"), 1);
+    EXPECT_EQ(value("SELECT xh FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "3");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, TheNameCheckLeavesTheRecordItselfOut)
+{
+    // The stored name carries a trailing blank; saving trims it and must not
+    // find the record itself.
+    db().execute("UPDATE tovu SET item_3 = '智能温室环境监测与控制装置 ' WHERE item_4 = '2023000001' AND item_dqdm = '370'");
+    db().commit();
+    run([&](w_mepa& m) {
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        EXPECT_EQ(m.l_tag, 1);
+        EXPECT_FALSE(m.cb_upcglb.enabled());
+        EXPECT_FALSE(m.cb_top.enabled());
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+    });
+    EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), "智能温室环境监测与控制装置");
+    EXPECT_EQ(value("SELECT item_120 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), "3702023Y0009");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, RowGuardsKeepTheClerkOnTheRecord)
+{
+    answer("w_lr_year_lb", "1%2023");
+    run([&](w_mepa& m) {
+        // An edited record cannot be left; the counter stays on it.
+        m.dw_mepa.typeText(1, "item_120", "X");
+        ui.expectMessage("当前记录已经修改，但未存盘，请存盘后再移动！", "系统提示");
+        m.dw_mepa.clickCell(2, "item_3");
+        EXPECT_EQ(m.dw_mepa.getRow(), 1);
+        EXPECT_EQ(m.dw_mepa.getColumnName(), "item_3");
+        EXPECT_EQ(m.sle_1.text(), " 当前记录: 1/3");
+        // The category list refuses too.
+        ui.expectMessage("当前记录已经修改，请先存盘！", "系统提示");
+        m.ddlb_zblb.chooseItem(2);
+        EXPECT_EQ(m.ddlb_zblb.text(), "应用技术");
+        EXPECT_EQ(m.l_cglb, "1");
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        // A saved new record with its sections pending cannot be left either.
+        m.cb_add.click();
+        m.dw_mepa.typeText(4, "item_3", "新型成果");
+        m.dw_mepa.typeText(4, "item_9", "示例单位");
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        ui.expectMessage("当前记录" + kApplied + "尚未输入！请输入完成后再移动！", "系统提示");
+        m.dw_mepa.clickCell(1, "item_3");
+        EXPECT_EQ(m.dw_mepa.getRow(), 4);
+        ui.expectMessage("第4条" + kApplied + "尚未输入！不能更改成果类型！", "系统提示");
+        m.ddlb_zblb.chooseItem(3);
+        ui.expectMessage("第4条" + kApplied + "尚未输入！不能退出！", "系统提示");
+        m.cb_exit.click();
+        EXPECT_TRUE(m.isOpen());
+        // A section form saved removes its caption; the last one frees the record.
+        ui.onOpen("w_single_input_cgkg", [&](Window& w) {
+            auto* mm = app().find<w_mepa>("w_mepa");
+            auto parm = std::any_cast<str_parm>(app().message.PowerObjectParm);
+            EXPECT_EQ(parm.s_item_4, "2023000005");
+            EXPECT_EQ(parm.s_title, "成果概况");
+            mm->modified_table = kApplied.substr(std::string("成果概况,").size());
+            app().close(w);
+        });
+        m.rb_1.click();
+        EXPECT_EQ(m.rb_1.textColor(), rgb(0, 0, 0));
+        EXPECT_EQ(m.rb_2.textColor(), rgb(0, 0, 255));
+        EXPECT_FALSE(m.cb_next.enabled());
+        m.modified_table = " ";
+        m.cb_exit.click();
+        EXPECT_FALSE(m.isOpen());
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, YearEntryIsChecked)
+{
+    run([&](w_mepa& m) {
+        for (const char* bad : {"1979", "2051", "abcd", "20"}) {
+            ui.expectMessage("年份输入必须在1980～2050之间!", "系统信息");
+            m.sle_year.enter(bad);
+            EXPECT_EQ(m.oldyy, "2023");
+            EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+        }
+        m.sle_year.enter("2021");
+        EXPECT_EQ(m.oldyy, "2021");
+        EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+        EXPECT_EQ(m.dw_mepa.store().getItem(1, "item_4").str(), "2021000001");
+        m.sle_year.enter("2049");
+        EXPECT_EQ(m.dw_mepa.rowCount(), 0);
+        EXPECT_EQ(m.sle_1.text(), " 当前记录: 0/0 ");
+        EXPECT_EQ(m.dwc->rowCount(), 4);
+        m.sle_year.enter("2049");
+        EXPECT_EQ(m.dwc->rowCount(), 4);
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TOVU_INSTANTIATE_DB_TEST(MepaWindowDbTest);
+
+} // namespace mepa_test
