@@ -44,3 +44,21 @@ TEST(PrintSettings, DialogTextsAndErrors)
     EXPECT_FALSE(PrintSettings::parse("x", "no", "", "", "0", &err));
     EXPECT_FALSE(PrintSettings::parse("1", "no", "", "", "3", &err));
 }
+
+TEST(PrintSettings, ZoomAsTyped)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> zoom;
+    } cases[] = {
+        {"100", 100}, {" 150 ", 150}, {"75%", 75}, {"1000", 1000}, {"1", 1},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"0", std::nullopt}, {"1001", std::nullopt},
+        {"-5", std::nullopt}, {"12.5", std::nullopt}, {"1e3", std::nullopt}, {"%", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"1 5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_EQ(parseZoom(c.text, &err), c.zoom) << '"' << c.text << '"';
+        EXPECT_EQ(err.empty(), c.zoom.has_value()) << c.text;
+    }
+}

@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/dw/print_layout_xml.h"
+
 namespace tovu::dw {
 
 namespace {
@@ -255,6 +257,9 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
             obj->texts.push_back(std::move(t));
         } else if (tag == "print") {
             for (const auto& a : child.attributes()) obj->props["print." + lower(a.name())] = a.value();
+        } else if (tag == "layout") {
+            if (obj->layout) err("layout", "given twice");
+            obj->layout = parsePrintLayout(child, [&](const std::string& f, const std::string& p) { err(f, p); });
         } else if (tag == "rows") {
             rowsCopy = child;
             rowsNode = &rowsCopy;
@@ -304,6 +309,7 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
     } else if (!obj->arguments.empty()) {
         err("argument", "an external object has no arguments");
     }
+    if (obj->layout) checkPrintLayout(*obj, *obj->layout, [&](const std::string& f, const std::string& p) { err(f, p); });
     if (rowsNode) {
         if (!obj->external()) err("rows", "only an external object holds rows");
         for (const auto& r : rowsNode->children("row")) {
@@ -558,6 +564,7 @@ std::string toXml(const DataObject& o)
             if (!print) print = root.append_child("print");
             print.append_attribute(k.substr(6).c_str()) = v.c_str();
         }
+    if (o.layout) root.append_buffer(o.layout->xml.data(), o.layout->xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!o.rows.empty()) {
         auto rows = root.append_child("rows");
         for (const auto& r : o.rows) {

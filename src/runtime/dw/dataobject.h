@@ -91,6 +91,8 @@ struct ArgumentDef {
     ColumnType type;  // string arguments have size 0
 };
 
+struct PrintLayout;  // print_layout.h
+
 enum class Presentation { Grid, Tabular, Freeform, Print };
 
 struct DataObject {
@@ -105,6 +107,7 @@ struct DataObject {
     bool keyInPlace = false;             // a changed key is updated in place (else delete + insert)
     std::vector<std::vector<Value>> rows;  // rows of an external object given in the definition
     PropertyMap props;                   // datawindow-level properties (print.orientation, ...)
+    std::shared_ptr<const PrintLayout> layout;  // the <layout> element; null when none
 
     bool external() const { return select.empty(); }
     // 1-based index of a column by name (case-insensitive), 0 when none.

@@ -35,6 +35,7 @@ bool DataWindow::setDataObject(const std::string& name)
     row_ = 0;
     column_ = nextInTabOrder(0);
     top_ = 1;
+    page_ = 1;
     editing_ = false;
     notify(Property::Other);
     return ok;
@@ -46,6 +47,7 @@ long DataWindow::retrieve(const std::vector<Value>& args)
     long n = store_.retrieve(args);
     row_ = store_.rowCount() > 0 ? 1 : 0;
     top_ = 1;
+    page_ = 1;
     if (row_) rowfocuschanged(row_);
     notify(Property::Items);
     return n;
@@ -86,6 +88,10 @@ int DataWindow::scrollToRow(long row)
 
 long DataWindow::scrollNextPage()
 {
+    if (isPreview()) {
+        scrollToPage(page_ + 1);
+        return firstRowOnPage();
+    }
     long n = store_.rowCount();
     if (top_ + rowsPerPage_ <= n) top_ += rowsPerPage_;
     setRow(std::min(top_, n));
@@ -95,16 +101,34 @@ long DataWindow::scrollNextPage()
 
 long DataWindow::scrollPriorPage()
 {
+    if (isPreview()) {
+        scrollToPage(page_ - 1);
+        return firstRowOnPage();
+    }
     top_ = std::max(1L, top_ - rowsPerPage_);
     if (store_.rowCount()) setRow(top_);
     notify(Property::Other);
     return top_;
 }
 
-long DataWindow::firstRowOnPage() const { return store_.rowCount() ? top_ : 0; }
+namespace {
+// The rows a preview page shows, {0, 0} when none.
+PrintOutput::RowSpan previewRows(const std::optional<PrintOutput>& out, long page)
+{
+    if (!out || page < 1 || page > static_cast<long>(out->pageRows.size())) return {};
+    return out->pageRows[static_cast<std::size_t>(page - 1)];
+}
+} // namespace
+
+long DataWindow::firstRowOnPage() const
+{
+    if (isPreview()) return previewRows(printPages(), page_).first;
+    return store_.rowCount() ? top_ : 0;
+}
 
 long DataWindow::lastRowOnPage() const
 {
+    if (isPreview()) return previewRows(printPages(), page_).last;
     return store_.rowCount() ? std::min(store_.rowCount(), top_ + rowsPerPage_ - 1) : 0;
 }
 
@@ -120,7 +144,22 @@ std::string DataWindow::describe(std::string_view properties) const
         std::string word(properties.substr(i, j - i));
         std::string w = detail::lower(word);
         if (!out.empty()) out += '\n';
-        if (w == "datawindow.firstrowonpage") out += std::to_string(firstRowOnPage());
+        if (w.rfind("evaluate(", 0) == 0) {
+            // Evaluate('expression', row): the word runs to the closing parenthesis.
+            j = i;
+            char quote = 0;
+            while (j < properties.size() && (quote || properties[j] != ')')) {
+                if (quote ? properties[j] == quote : (properties[j] == '\'' || properties[j] == '"'))
+                    quote = quote ? 0 : properties[j];
+                ++j;
+            }
+            if (j < properties.size()) ++j;
+            out += evaluate(std::string(properties.substr(i, j - i)));
+            i = j;
+            continue;
+        }
+        if (w == "datawindow.printer") out += app().ui().currentPrinter();
+        else if (w == "datawindow.firstrowonpage") out += std::to_string(firstRowOnPage());
         else if (w == "datawindow.lastrowonpage") out += std::to_string(lastRowOnPage());
         else out += store_.describe(word);
         i = j;
@@ -238,6 +277,76 @@ void DataWindow::keyAction(Key key)
         return;
     }
     Control::keyAction(key);
+}
+
+// --- print preview and printing -------------------------------------------------
+
+bool DataWindow::isPreview() const { return store_.describe("datawindow.print.preview") == "yes"; }
+
+int DataWindow::zoom() const
+{
+    auto z = tovu::print::parseZoom(store_.describe("datawindow.print.preview.zoom"), nullptr);
+    return z ? *z : 100;
+}
+
+std::optional<PrintOutput> DataWindow::printPages() const
+{
+    printError_.clear();
+    return layoutPages(store_, &printError_);
+}
+
+long DataWindow::pageCount() const
+{
+    auto out = printPages();
+    return out ? static_cast<long>(out->document.pages.size()) : 0;
+}
+
+long DataWindow::scrollToPage(long page)
+{
+    page_ = std::clamp(page, 1L, std::max(1L, pageCount()));
+    if (long first = firstRowOnPage(); first > 0) setRow(first);
+    notify(Property::Other);
+    return page_;
+}
+
+int DataWindow::print()
+{
+    printError_.clear();
+    return printStore(store_, app().ui(), &printError_);
+}
+
+std::string DataWindow::evaluate(const std::string& call) const
+{
+    // Evaluate('expression', row)
+    auto open = call.find('(');
+    auto close = call.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return "!";
+    std::string inner = call.substr(open + 1, close - open - 1);
+    auto q1 = inner.find_first_of("'\"");
+    auto q2 = q1 == std::string::npos ? q1 : inner.find(inner[q1], q1 + 1);
+    if (q2 == std::string::npos) return "!";
+    std::string expr = detail::lower(detail::trim(inner.substr(q1 + 1, q2 - q1 - 1)));
+    std::string rest(detail::trim(inner.substr(q2 + 1)));
+    if (!rest.empty() && rest.front() == ',') rest = std::string(detail::trim(std::string_view(rest).substr(1)));
+    long row = 0;
+    if (!rest.empty()) {
+        try {
+            row = std::stol(rest);
+        } catch (...) {
+            return "!";
+        }
+    }
+    std::string compact;
+    for (char c : expr)
+        if (!std::isspace(static_cast<unsigned char>(c))) compact += c;
+    if (compact != "pagecount()" && compact != "page()") return "!";
+    auto out = printPages();
+    if (!out) return "!";
+    if (compact == "pagecount()") return std::to_string(out->document.pages.size());
+    if (row <= 0) return std::to_string(page_);
+    for (std::size_t p = 0; p < out->pageRows.size(); ++p)
+        if (out->pageRows[p].first <= row && row <= out->pageRows[p].last) return std::to_string(p + 1);
+    return "!";
 }
 
 } // namespace tovu::dw

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/print_layout.h"
 #include "runtime/window/control.h"
 
 namespace tovu::dw {
@@ -34,7 +35,8 @@ public:
     int setColumn(ColRef col);
     // Makes the row current and brings it into view.
     int scrollToRow(long row);
-    // One page on or back; the row then at the top of the view.
+    // One page on or back; the row then at the top of the view. In print
+    // preview a page of the print layout.
     long scrollNextPage();
     long scrollPriorPage();
     // Rows the view shows at once (the front end sets it from its size).
@@ -42,8 +44,26 @@ public:
     long firstRowOnPage() const;
     long lastRowOnPage() const;
 
-    // Describe also answers DataWindow.FirstRowOnPage and LastRowOnPage.
+    // Describe also answers DataWindow.FirstRowOnPage and LastRowOnPage,
+    // DataWindow.Printer and Evaluate('page()' | 'pagecount()', row).
     std::string describe(std::string_view properties) const;
+
+    // --- print preview and printing ---
+    // The state lives in the DataWindow.Print.Preview and .Preview.Zoom
+    // properties, set through Modify as the scripts do.
+    bool isPreview() const;
+    int zoom() const;
+    // The layout of the rows as printed (null when the object has no print
+    // layout or it fails; printError() says why).
+    std::optional<PrintOutput> printPages() const;
+    long pageCount() const;
+    // The preview's page (1-based); scrollToPage keeps it within the pages.
+    long currentPage() const { return page_; }
+    long scrollToPage(long page);
+    // Prints the rows with the print settings of the properties through the
+    // Ui. 1, or -1 with printError() set.
+    int print();
+    const std::string& printError() const { return printError_; }
     std::string modify(std::string_view text) { return store_.modify(text); }
 
     int selectRow(long row, bool on);
@@ -87,6 +107,8 @@ protected:
 
 private:
     void wireHooks();
+    // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
+    std::string evaluate(const std::string& call) const;
     // The column after `col` in tab order (0 = the first); 0 when none.
     int nextInTabOrder(int col) const;
     // Moves to a cell as a person does: accepts the edit first.
@@ -101,6 +123,8 @@ private:
     std::string editText_;
     long clickedRow_ = 0;
     std::string clickedColumn_;
+    long page_ = 1;
+    mutable std::string printError_;
 };
 
 } // namespace tovu::dw

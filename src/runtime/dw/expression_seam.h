@@ -28,6 +28,9 @@ public:
     virtual long rowNumber() const = 0;  // 1-based, 0 for the header
     virtual long rowCount() const = 0;
     virtual bool isSelected() const = 0;
+    // page() and pagecount() while a print layout is drawn; 1 elsewhere.
+    virtual long page() const { return 1; }
+    virtual long pageCount() const { return 1; }
     // The text being entered (GetText() in a validation rule); nullopt elsewhere.
     virtual std::optional<std::string> editText() const { return std::nullopt; }
 };

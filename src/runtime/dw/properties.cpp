@@ -112,8 +112,8 @@ std::string setDataWindowProp(PropertyMap& props, const std::string& prop, const
         if (!b) return bad();
         props[prop] = *b ? "yes" : "no";
     } else if (prop == "print.preview.zoom") {
-        auto n = wholeNumber(value);
-        if (!n || *n < 1 || *n > 1000) return bad();
+        auto n = print::parseZoom(value, nullptr);
+        if (!n) return bad();
         props[prop] = std::to_string(*n);
     } else if (prop == "print.copies") {
         auto n = wholeNumber(value);

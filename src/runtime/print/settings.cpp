@@ -63,6 +63,18 @@ std::optional<std::vector<PageSpan>> parsePageRange(std::string_view text, std::
     return spans;
 }
 
+std::optional<int> parseZoom(std::string_view text, std::string* error)
+{
+    std::string_view t = trim(text);
+    if (!t.empty() && t.back() == '%') t = trim(t.substr(0, t.size() - 1));
+    auto n = wholeNumber(t);
+    if (!n || *n < 1 || *n > 1000) {
+        fail(error, "显示比例不正确: " + std::string(text));
+        return std::nullopt;
+    }
+    return n;
+}
+
 std::optional<PrintSettings> PrintSettings::parse(std::string_view copies, std::string_view collate,
                                                   std::string_view fileName, std::string_view pageRange,
                                                   std::string_view rangeInclude, std::string* error)

@@ -38,6 +38,10 @@ struct PrintSettings {
     std::vector<int> pagesToPrint(int pageCount) const;
 };
 
+// The preview zoom in per cent from typed text (" 150 ", "75%"): a whole
+// number from 1 to 1000; nullopt with `error` for anything else.
+std::optional<int> parseZoom(std::string_view text, std::string* error);
+
 // Parses "2,5,8-10" (blanks allowed around items). Blank text gives an empty list.
 std::optional<std::vector<PageSpan>> parsePageRange(std::string_view text, std::string* error);
 
