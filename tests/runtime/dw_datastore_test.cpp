@@ -28,6 +28,8 @@ const char* kPeople = R"xml(<dataobject name="d_people" style="tabular">
   <column name="flag" type="char(1)" initial="0" protect="1" tab="40"><checkbox on="1" off="0"/></column>
   <column name="kind" type="char(1)"><valuelist><item code="1" display="应用技术"/><item code="2" display="软科学"/></valuelist></column>
   <text name="t_name" text="姓名" x="100" width="300"/>
+  <compute name="c_total" expression="sum(amount for all)" type="decimal(2)"/>
+  <compute name="c_share" expression="if(c_total = 0, 0, amount / c_total)" type="decimal(2)"/>
   <print orientation="1"/>
 </dataobject>)xml";
 
@@ -289,6 +291,17 @@ TEST_F(People, ModifyParsesAssignmentsAndRejectsBadValues)
     DataStore other;
     other.setDataObject(parse(kPeople));
     EXPECT_EQ(other.describe("t_name.text"), "姓名");
+}
+
+TEST_F(People, ComputedFieldsSeeEveryRow)
+{
+    fill({{1, "a"}, {2, "b"}, {3, "c"}});
+    ds.setItem(1, "amount", Value(Decimal::fromCents(150)));
+    ds.setItem(2, "amount", Value(Decimal::fromCents(250)));
+    ds.setItem(3, "amount", Value(Decimal::fromCents(100)));
+    EXPECT_EQ(ds.getItemDecimal(2, "c_total")->toString(), "5.00");
+    EXPECT_EQ(ds.getItemDecimal(2, "c_share")->toString(), "0.50");
+    EXPECT_EQ(ds.find("amount = c_total / 2", 1, 3), 2);
 }
 
 TEST_F(People, ExpressionsInFindFilterAndProtect)

@@ -121,7 +121,9 @@ std::vector<ExpressionColumn> DataStore::expressionColumns() const
 {
     std::vector<ExpressionColumn> cols;
     if (object_)
-        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType()});
+        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType(), {}});
+    if (object_)
+        for (const auto& c : object_->computes) cols.push_back({c.name, c.type.valueType(), c.expression});
     return cols;
 }
 
@@ -301,7 +303,7 @@ Value DataStore::computeValue(const ComputeDef& c, const Row& row, long number) 
 {
     std::string err;
     auto e = compiled(c.expression, err);
-    return e ? c.type.convert(e->evaluate(RowContext(row, number, rowCount()))) : Value();
+    return e ? c.type.convert(e->evaluate(RowContext(row, number, rowCount(), std::nullopt, &buffers_->primary))) : Value();
 }
 
 Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) const
@@ -411,7 +413,7 @@ long DataStore::find(std::string_view expression, long start, long end) const
     if (!e) return -1;
     const long n = rowCount();
     return find([&](const RowView& rv) {
-        return e->evaluate(RowContext(buffers_->primary[static_cast<std::size_t>(rv.number() - 1)], rv.number(), n)).isTrue();
+        return e->evaluate(RowContext(buffers_->primary[static_cast<std::size_t>(rv.number() - 1)], rv.number(), n, std::nullopt, &buffers_->primary)).isTrue();
     }, start, end);
 }
 
@@ -468,10 +470,10 @@ int DataStore::filter()
     return 1;
 }
 
-int DataStore::setSort(std::string_view spec)
+int DataStore::setSort(std::string_view order)
 {
     std::vector<std::pair<int, bool>> keys;
-    std::string_view rest = spec;
+    std::string_view rest = order;
     while (!detail::trim(rest).empty()) {
         auto comma = rest.find(',');
         std::string_view item = detail::trim(rest.substr(0, comma));
@@ -485,7 +487,7 @@ int DataStore::setSort(std::string_view spec)
         keys.emplace_back(idx, dir[0] == 'd');
     }
     sortKeys_ = std::move(keys);
-    sortText_ = std::string(detail::trim(spec));
+    sortText_ = std::string(detail::trim(order));
     return 1;
 }
 

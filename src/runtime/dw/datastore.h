@@ -181,7 +181,7 @@ public:
     std::string filterText() const { return filterText_; }
     int filter();
     // "item_dqdm A, item_120 D", also "#1 A"; "" = none. 1 or -1.
-    int setSort(std::string_view spec);
+    int setSort(std::string_view order);
     std::string sortText() const { return sortText_; }
     int sort();
 

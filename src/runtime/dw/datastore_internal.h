@@ -41,8 +41,10 @@ inline std::string_view trim(std::string_view s)
 // The expression view of one row.
 class RowContext final : public ExpressionRow {
 public:
-    RowContext(const Row& row, long number, long count, const std::optional<std::string>& text = std::nullopt)
-        : row_(row), number_(number), count_(count), text_(text) {}
+    // `all`, when given, is the buffer the row belongs to, for aggregates.
+    RowContext(const Row& row, long number, long count, const std::optional<std::string>& text = std::nullopt,
+               const std::vector<Row>* all = nullptr)
+        : row_(row), number_(number), count_(count), text_(text), all_(all) {}
     Value column(int index) const override
     {
         return index >= 0 && static_cast<std::size_t>(index) < row_.values.size() ? row_.values[static_cast<std::size_t>(index)]
@@ -52,12 +54,19 @@ public:
     long rowCount() const override { return count_; }
     bool isSelected() const override { return row_.selected; }
     std::optional<std::string> editText() const override { return text_; }
+    const Value* cell(long row, int index) const override
+    {
+        if (!all_ || row < 1 || static_cast<std::size_t>(row) > all_->size()) return nullptr;
+        const auto& values = (*all_)[static_cast<std::size_t>(row - 1)].values;
+        return index >= 0 && static_cast<std::size_t>(index) < values.size() ? &values[static_cast<std::size_t>(index)] : nullptr;
+    }
 
 private:
     const Row& row_;
     long number_;
     long count_;
     std::optional<std::string> text_;
+    const std::vector<Row>* all_;
 };
 
 // Ordering of two cell values for sorting: null first, then by value.

@@ -8,14 +8,17 @@ namespace tovu::dw {
 
 namespace {
 
-// The expression language's view of the one row an ExpressionRow shows.
-// Other rows read as null, so an aggregate sees only this row.
+// The expression language's view of an ExpressionRow: its own row, and the
+// other rows where the view offers them (else they read as null).
 class OneRowContext final : public ExprContext {
 public:
     explicit OneRowContext(const ExpressionRow& row) : row_(row) {}
     const Value& value(long row, int col) const override
     {
-        if (row != row_.rowNumber()) return null_;
+        if (row != row_.rowNumber()) {
+            const Value* other = row_.cell(row, col);
+            return other ? *other : null_;
+        }
         auto& slot = cache_[col];
         slot = row_.column(col);
         return slot;
@@ -23,6 +26,8 @@ public:
     long rowCount() const override { return row_.rowCount(); }
     bool isSelected(long row) const override { return row == row_.rowNumber() && row_.isSelected(); }
     std::optional<std::string> editText() const override { return row_.editText(); }
+    long page(long) const override { return row_.page(); }
+    long pageCount() const override { return row_.pageCount(); }
 
 private:
     const ExpressionRow& row_;
@@ -49,7 +54,12 @@ std::unique_ptr<CompiledExpression> compileWithLanguage(std::string_view text,
                                                         std::string& error)
 {
     ExprSchema schema;
-    for (const auto& c : columns) schema.columns.push_back({c.name, c.type});
+    for (const auto& c : columns) {
+        if (c.expression.empty())
+            schema.columns.push_back({c.name, c.type});
+        else
+            schema.computed.push_back({c.name, c.expression});
+    }
     ExprError err;
     auto e = Expression::compile(text, schema, &err);
     if (!e) {

@@ -31,6 +31,9 @@ public:
     // page() and pagecount() while a print layout is drawn; 1 elsewhere.
     virtual long page() const { return 1; }
     virtual long pageCount() const { return 1; }
+    // Column `index` of another row (1-based) of the same rows, for
+    // aggregates such as sum(x for all); null when the view has only its own row.
+    virtual const Value* cell(long /*row*/, int /*index*/) const { return nullptr; }
     // The text being entered (GetText() in a validation rule); nullopt elsewhere.
     virtual std::optional<std::string> editText() const { return std::nullopt; }
 };
@@ -41,9 +44,12 @@ public:
     virtual Value evaluate(const ExpressionRow& row) const = 0;
 };
 
+// A stored column, or (with an expression) a computed field that other
+// expressions may name.
 struct ExpressionColumn {
     std::string name;
     ValueType type;
+    std::string expression;
 };
 
 using ExpressionCompiler = std::function<std::unique_ptr<CompiledExpression>(

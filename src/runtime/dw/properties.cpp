@@ -428,7 +428,7 @@ Value DataStore::evalProperty(const std::string& prop, const Row* row, long numb
     }
     if (row) {
         std::string err;
-        if (auto e = compiled(std::string(expr), err)) return e->evaluate(detail::RowContext(*row, number, rowCount()));
+        if (auto e = compiled(std::string(expr), err)) return e->evaluate(detail::RowContext(*row, number, rowCount(), std::nullopt, &buffers_->primary));
     }
     auto n = wholeNumber(dflt);
     return n ? Value(*n) : Value();
