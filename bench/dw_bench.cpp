@@ -1,7 +1,8 @@
 // The data window engine against sqlite3 doing the same work on the same
 // generated data: Retrieve of 100k rows against stepping the SELECT, Sort
-// of 200k rows by two columns against ORDER BY. Ratios are printed as the
-// counters "ratio" of the engine's benchmarks (goals: 1.5 and 2).
+// of 200k rows by two columns against ORDER BY, Filter of 200k rows with a
+// query condition against the same condition as a WHERE. Ratios are printed
+// as the counters "ratio" of the engine's benchmarks (goals: 1.5, 2 and 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -146,10 +147,58 @@ void BM_Dw_Sort200k(benchmark::State& state)
     state.counters["ratio"] = timings()["sort"] / timings()["orderby"];
 }
 
+// A condition of the shape the query window builds: two LIKEs, a comparison, AND/OR.
+const char* kCondition = "name like '%record name 1%' and kind = '1' or amount > 900 and unit like 'U1%'";
+
+void BM_Sqlite_Where200k(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    std::string sql = std::string("SELECT count(*) FROM r WHERE ") + kCondition;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        sqlite3_step(st);
+        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        sqlite3_reset(st);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    record(state, "where", total);
+}
+
+void BM_Dw_Filter200k(benchmark::State& state)
+{
+    auto trans = Transaction::connect("sqlite:" + dbPath());
+    dw::DataStore ds;
+    ds.setDataObject(object(200000));
+    ds.setTransObject(trans.get());
+    ds.retrieve();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.setFilter("");
+        ds.filter();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        if (ds.setFilter(kCondition) != 1 || ds.filter() != 1) state.SkipWithError("filter failed");
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["rows"] = static_cast<double>(ds.rowCount());
+    record(state, "filter", total);
+    state.counters["ratio"] = timings()["filter"] / timings()["where"];
+}
+
 } // namespace
 
 BENCHMARK(BM_Sqlite_Select100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Dw_Retrieve100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sqlite_OrderBy200k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Dw_Sort200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sqlite_Where200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dw_Filter200k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

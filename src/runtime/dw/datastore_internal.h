@@ -56,8 +56,12 @@ public:
     std::optional<std::string> editText() const override { return text_; }
     const Value* cell(long row, int index) const override
     {
-        if (!all_ || row < 1 || static_cast<std::size_t>(row) > all_->size()) return nullptr;
-        const auto& values = (*all_)[static_cast<std::size_t>(row - 1)].values;
+        const Row* r = &row_;
+        if (row != number_) {
+            if (!all_ || row < 1 || static_cast<std::size_t>(row) > all_->size()) return nullptr;
+            r = &(*all_)[static_cast<std::size_t>(row - 1)];
+        }
+        const auto& values = r->values;
         return index >= 0 && static_cast<std::size_t>(index) < values.size() ? &values[static_cast<std::size_t>(index)] : nullptr;
     }
 

@@ -1,6 +1,6 @@
 #include "runtime/dw/expression_seam.h"
 
-#include <unordered_map>
+#include <deque>
 
 #include "runtime/dw/expr/expression.h"
 
@@ -15,13 +15,10 @@ public:
     explicit OneRowContext(const ExpressionRow& row) : row_(row) {}
     const Value& value(long row, int col) const override
     {
-        if (row != row_.rowNumber()) {
-            const Value* other = row_.cell(row, col);
-            return other ? *other : null_;
-        }
-        auto& slot = cache_[col];
-        slot = row_.column(col);
-        return slot;
+        if (const Value* v = row_.cell(row, col)) return *v;
+        if (row != row_.rowNumber()) return null_;
+        // A view without cells hands out copies, kept alive for the evaluation.
+        return copies_.emplace_back(row_.column(col));
     }
     long rowCount() const override { return row_.rowCount(); }
     bool isSelected(long row) const override { return row == row_.rowNumber() && row_.isSelected(); }
@@ -32,8 +29,7 @@ public:
 private:
     const ExpressionRow& row_;
     Value null_;
-    // Values handed out by reference stay alive for the whole evaluation.
-    mutable std::unordered_map<int, Value> cache_;
+    mutable std::deque<Value> copies_;
 };
 
 class LanguageExpression final : public CompiledExpression {

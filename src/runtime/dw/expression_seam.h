@@ -31,8 +31,9 @@ public:
     // page() and pagecount() while a print layout is drawn; 1 elsewhere.
     virtual long page() const { return 1; }
     virtual long pageCount() const { return 1; }
-    // Column `index` of another row (1-based) of the same rows, for
-    // aggregates such as sum(x for all); null when the view has only its own row.
+    // Column `index` of a row (1-based) of the same rows without a copy: its
+    // own row, and others for aggregates such as sum(x for all); null where
+    // the view does not offer it.
     virtual const Value* cell(long /*row*/, int /*index*/) const { return nullptr; }
     // The text being entered (GetText() in a validation rule); nullopt elsewhere.
     virtual std::optional<std::string> editText() const { return std::nullopt; }
