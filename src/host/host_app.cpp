@@ -29,7 +29,7 @@ std::unique_ptr<Application> createHostApplication(Ui& ui, const StartupOptions&
     std::string path = folder.string();
     if (!path.empty() && path.back() != fs::path::preferred_separator) path += fs::path::preferred_separator;
     app->gs_apppath = path;
-    app->gs_usertype = Value(files::profileString((folder / kHostSettingsFile).string(), "host", "usertype", "1"));
+    app->gs_usertype = Value(files::profileString((folder / kHostSettingsFile).string(), "host", "usertype", ""));
     app->changeFolder(folder);
     registerSystemWindows(*app);
     return app;

@@ -71,7 +71,7 @@ bool prepareAppFolder(const fs::path& dir, std::string* error)
         if (error) *error = "无法建立应用程序目录 " + dir.string() + ": " + ec.message();
         return false;
     }
-    for (const char* name : {"tovu9.ini", "tovu10.INI"}) {
+    for (const char* name : {"tovu9.ini", "tovu10.INI", kHostSettingsFile}) {
         fs::path target = dir / name;
         if (fs::exists(target)) continue;
         fs::copy_file(fs::path(TOVU_DATA_DIR) / "demo" / name, target, ec);
