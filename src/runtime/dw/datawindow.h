@@ -43,6 +43,15 @@ public:
     void setRowsPerPage(int n) { rowsPerPage_ = n > 0 ? n : 1; }
     long firstRowOnPage() const;
     long lastRowOnPage() const;
+    // Suspends (false) and resumes (true) drawing while a script changes many
+    // rows; the front end draws nothing in between and everything on resume.
+    int setRedraw(bool on)
+    {
+        redraw_ = on;
+        if (on) notify(Property::Items);
+        return 1;
+    }
+    bool redraw() const { return redraw_; }
 
     // Describe also answers DataWindow.FirstRowOnPage and LastRowOnPage,
     // DataWindow.Printer and Evaluate('page()' | 'pagecount()', row).
@@ -106,6 +115,7 @@ protected:
     void leavingFocus() override { acceptText(); }
 
 private:
+    bool redraw_ = true;
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
