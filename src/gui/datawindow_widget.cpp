@@ -27,7 +27,7 @@ namespace {
 
 DataWindowWidget::PreviewProvider& previewProvider()
 {
-    static DataWindowWidget::PreviewProvider p;
+    static DataWindowWidget::PreviewProvider p = &DataWindowWidget::dataWindowPreview;
     return p;
 }
 
@@ -266,7 +266,21 @@ void DataStoreModel::refresh()
 
 // --- the widget ---
 
-void DataWindowWidget::setPreviewProvider(PreviewProvider p) { previewProvider() = std::move(p); }
+void DataWindowWidget::setPreviewProvider(PreviewProvider p)
+{
+    previewProvider() = p ? std::move(p) : PreviewProvider(&DataWindowWidget::dataWindowPreview);
+}
+
+std::optional<DataWindowWidget::Preview> DataWindowWidget::dataWindowPreview(dw::DataWindow& dw)
+{
+    if (!dw.isPreview()) return std::nullopt;
+    Preview p;
+    // A layout that fails shows no pages; printError() says why to the script.
+    if (auto out = dw.printPages()) p.document = std::move(out->document);
+    p.page = static_cast<int>(dw.currentPage());
+    p.zoom = dw.zoom();
+    return p;
+}
 
 DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent)
     : QStackedWidget(parent), dw_(&dw), ui_(ui)
@@ -325,8 +339,14 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     formArea_->setWidgetResizable(true);
     addWidget(formArea_);
 
-    preview_ = new PageView(this);
-    addWidget(preview_);
+    previewArea_ = new QScrollArea(this);
+    previewArea_->setBackgroundRole(QPalette::Dark);
+    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    preview_ = new PageView(previewArea_);
+    previewArea_->setWidget(preview_);
+    preview_->setFocusPolicy(Qt::StrongFocus);
+    preview_->installEventFilter(this);
+    addWidget(previewArea_);
     refresh();
 }
 
@@ -339,6 +359,7 @@ void DataWindowWidget::detach()
 
 QSize DataWindowWidget::sizeHint() const
 {
+    if (currentWidget() == previewArea_) return {std::min(preview_->sizeHint().width() + 24, 900), 480};
     if (currentWidget() != table_) return QStackedWidget::sizeHint();
     int w = table_->verticalHeader()->width() + 4;
     for (int c = 0; c < model_->columnCount(); ++c)
@@ -354,6 +375,7 @@ bool DataWindowWidget::freeform() const
 
 QWidget* DataWindowWidget::focusTarget() const
 {
+    if (currentWidget() == previewArea_) return preview_;
     return freeform() ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
 }
 
@@ -388,13 +410,15 @@ void DataWindowWidget::moveTo(long row, int col)
 void DataWindowWidget::refresh()
 {
     if (!dw_) return;
-    if (previewProvider()) {
-        if (auto doc = previewProvider()(*dw_)) {
-            if (currentWidget() != preview_ || preview_->pageCount() != static_cast<int>(doc->pages.size()))
-                preview_->setDocument(std::move(*doc));
-            setCurrentWidget(preview_);
-            return;
-        }
+    if (auto p = previewProvider()(*dw_)) {
+        syncing_ = true;
+        preview_->setDocument(std::move(p->document));
+        preview_->setZoom(p->zoom);
+        preview_->setCurrentPage(p->page);
+        setCurrentWidget(previewArea_);
+        setEnabled(dw_->enabled());
+        syncing_ = false;
+        return;
     }
     syncing_ = true;
     if (freeform()) {
@@ -522,6 +546,13 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
     if (!dw_) return false;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == preview_) {
+            // Page keys turn the preview's pages through the DataWindow.
+            if (k->key() == Qt::Key_PageDown) act([this] { dw_->scrollNextPage(); });
+            else if (k->key() == Qt::Key_PageUp) act([this] { dw_->scrollPriorPage(); });
+            else return QStackedWidget::eventFilter(watched, e);
+            return true;
+        }
         Key key = keyOf(k->key());
         if (key != Key::None) {
             const Modifiers mods = modifiersOf(k->modifiers());

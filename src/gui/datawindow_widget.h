@@ -1,7 +1,7 @@
 // A DataWindow control on screen. Grid and tabular objects are a table view
 // over DataStoreModel; freeform objects a form of labels and editors in tab
-// order; a preview shows pages (PageView) while a preview provider gives a
-// document for the control. Every edit goes through the DataWindow's user
+// order; a control in print preview shows its pages (PageView) at its zoom
+// and on its current page. Every edit goes through the DataWindow's user
 // actions (typeText, the moves that AcceptText, pressKey), so validation
 // and the item events decide what is kept.
 #pragma once
@@ -72,10 +72,20 @@ public:
     QSize sizeHint() const override;
     QTableView* table() const { return table_; }
 
-    // Where the print preview plugs in: a provider that gives the pages of
-    // a control in preview mode, nullopt when it is not in preview.
-    using PreviewProvider = std::function<std::optional<print::Document>(dw::DataWindow&)>;
+    PageView* preview() const { return preview_; }
+
+    // What a control in print preview shows.
+    struct Preview {
+        print::Document document;
+        int page = 1;   // 1-based
+        int zoom = 100; // percent
+    };
+    // Gives the preview of a control, nullopt when it is not in preview.
+    // The default reads the DataWindow's print state (isPreview, printPages,
+    // currentPage, zoom); tests may put another in its place.
+    using PreviewProvider = std::function<std::optional<Preview>(dw::DataWindow&)>;
     static void setPreviewProvider(PreviewProvider p);
+    static std::optional<Preview> dataWindowPreview(dw::DataWindow& dw);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -98,6 +108,7 @@ private:
     std::vector<std::pair<int, QWidget*>> formEditors_;  // column, editor
     const void* formObject_ = nullptr;
     PageView* preview_;
+    QScrollArea* previewArea_;
     bool syncing_ = false;
     int sizedRows_ = -1;  // row count the columns were last sized for
 };
