@@ -70,6 +70,7 @@ public:
     void refresh();
     QWidget* focusTarget() const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QTableView* table() const { return table_; }
 
     PageView* preview() const { return preview_; }
@@ -95,6 +96,8 @@ private:
     void edit(long row, int col, const std::string& text);
     void moveTo(long row, int col);
     void enter();
+    // Shows the table, the form or the pages, with the size policy of each.
+    void showFace(QWidget* face);
     void buildForm();
     void refreshForm();
     bool freeform() const;
