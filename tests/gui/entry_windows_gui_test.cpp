@@ -171,7 +171,20 @@ TEST(EntryWindowsGui, TheMainWindowListsTheLatestYearAndAddsARecordThroughItsPro
         EXPECT_EQ(w.dw_mepa.store().getItem(added, "item_4").str(), year + next);
         EXPECT_EQ(w.l_tag, 2);
         test::saveScreen(v, "entry_w_mepa_added");
-        p.app->close(w);
+
+        // Until the section forms exist the new record is deleted again
+        // (answering the question with 是), and 退出 then closes the window.
+        std::vector<std::string> asked;
+        p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+            asked.push_back(m.text);
+            return 1;
+        };
+        widgetOf<QPushButton>(v, "cb_del")->click();
+        test::pump();
+        EXPECT_EQ(table->model()->rowCount(), rows) << ::testing::PrintToString(asked);
+        widgetOf<QPushButton>(v, "cb_exit")->click();
+        EXPECT_FALSE(w.isOpen()) << ::testing::PrintToString(asked);
+        if (w.isOpen()) p.app->close(w);
     };
     p.onShown["w_lr_year_lb"] = [&](Window&, gui::WindowView& v) {
         prompted = true;
