@@ -27,7 +27,7 @@ namespace {
 
 DataWindowWidget::PreviewProvider& previewProvider()
 {
-    static DataWindowWidget::PreviewProvider p;
+    static DataWindowWidget::PreviewProvider p = &DataWindowWidget::dataWindowPreview;
     return p;
 }
 
@@ -38,13 +38,22 @@ const dw::ColumnDef* columnDef(const dw::DataStore& ds, int col)
     return &o->columns[static_cast<std::size_t>(col - 1)];
 }
 
-// The heading of a column: its text "<column>_t" when the object has one.
+// The heading of a column: its text "<column>_t" when the object has one;
+// a column without one has no caption.
 QString heading(const dw::DataStore& ds, int col)
 {
     const dw::ColumnDef* c = columnDef(ds, col);
     if (!c) return {};
     if (const dw::TextDef* t = ds.object()->text(c->name + "_t")) return qs(t->text);
-    return qs(c->name);
+    return {};
+}
+
+// The row a freeform form shows: the current row, else the first while
+// there are rows (a script may add the row without making it current).
+long formRow(const dw::DataWindow& dw)
+{
+    if (dw.getRow() >= 1) return dw.getRow();
+    return dw.rowCount() > 0 ? 1 : 0;
 }
 
 // The choices of a value list or drop-down column: (display, code).
@@ -266,7 +275,21 @@ void DataStoreModel::refresh()
 
 // --- the widget ---
 
-void DataWindowWidget::setPreviewProvider(PreviewProvider p) { previewProvider() = std::move(p); }
+void DataWindowWidget::setPreviewProvider(PreviewProvider p)
+{
+    previewProvider() = p ? std::move(p) : PreviewProvider(&DataWindowWidget::dataWindowPreview);
+}
+
+std::optional<DataWindowWidget::Preview> DataWindowWidget::dataWindowPreview(dw::DataWindow& dw)
+{
+    if (!dw.isPreview()) return std::nullopt;
+    Preview p;
+    // A layout that fails shows no pages; printError() says why to the script.
+    if (auto out = dw.printPages()) p.document = std::move(out->document);
+    p.page = static_cast<int>(dw.currentPage());
+    p.zoom = dw.zoom();
+    return p;
+}
 
 DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent)
     : QStackedWidget(parent), dw_(&dw), ui_(ui)
@@ -325,8 +348,14 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     formArea_->setWidgetResizable(true);
     addWidget(formArea_);
 
-    preview_ = new PageView(this);
-    addWidget(preview_);
+    previewArea_ = new QScrollArea(this);
+    previewArea_->setBackgroundRole(QPalette::Dark);
+    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    preview_ = new PageView(previewArea_);
+    previewArea_->setWidget(preview_);
+    preview_->setFocusPolicy(Qt::StrongFocus);
+    preview_->installEventFilter(this);
+    addWidget(previewArea_);
     refresh();
 }
 
@@ -339,11 +368,24 @@ void DataWindowWidget::detach()
 
 QSize DataWindowWidget::sizeHint() const
 {
+    if (currentWidget() == previewArea_) return {std::min(preview_->sizeHint().width() + 24, 900), 480};
+    if (currentWidget() == formArea_) {
+        QSize form = form_ ? form_->sizeHint() : QSize(120, 30);
+        const int frame = 2 * formArea_->frameWidth();
+        return {std::clamp(form.width() + frame, 80, 900), std::clamp(form.height() + frame, 24, 600)};
+    }
     if (currentWidget() != table_) return QStackedWidget::sizeHint();
     int w = table_->verticalHeader()->width() + 4;
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
     return {std::clamp(w, 240, 900), 320};
+}
+
+QSize DataWindowWidget::minimumSizeHint() const
+{
+    // Only the face shown counts: a small form is not held up by the table.
+    if (currentWidget() == formArea_) return sizeHint();
+    return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
 }
 
 bool DataWindowWidget::freeform() const
@@ -354,6 +396,7 @@ bool DataWindowWidget::freeform() const
 
 QWidget* DataWindowWidget::focusTarget() const
 {
+    if (currentWidget() == previewArea_) return preview_;
     return freeform() ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
 }
 
@@ -388,20 +431,22 @@ void DataWindowWidget::moveTo(long row, int col)
 void DataWindowWidget::refresh()
 {
     if (!dw_) return;
-    if (previewProvider()) {
-        if (auto doc = previewProvider()(*dw_)) {
-            if (currentWidget() != preview_ || preview_->pageCount() != static_cast<int>(doc->pages.size()))
-                preview_->setDocument(std::move(*doc));
-            setCurrentWidget(preview_);
-            return;
-        }
+    if (auto p = previewProvider()(*dw_)) {
+        syncing_ = true;
+        preview_->setDocument(std::move(p->document));
+        preview_->setZoom(p->zoom);
+        preview_->setCurrentPage(p->page);
+        showFace(previewArea_);
+        setEnabled(dw_->enabled());
+        syncing_ = false;
+        return;
     }
     syncing_ = true;
     if (freeform()) {
-        setCurrentWidget(formArea_);
+        showFace(formArea_);
         refreshForm();
     } else {
-        setCurrentWidget(table_);
+        showFace(table_);
         auto* table = static_cast<DwTable*>(table_);
         table->syncing = true;
         model_->refresh();
@@ -427,6 +472,16 @@ void DataWindowWidget::refresh()
     syncing_ = false;
 }
 
+void DataWindowWidget::showFace(QWidget* face)
+{
+    if (currentWidget() == face && sizePolicy().verticalPolicy() != QSizePolicy::Preferred) return;
+    setCurrentWidget(face);
+    // A form keeps the height of its fields; rows and pages take the room there is.
+    if (face == formArea_) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    updateGeometry();
+}
+
 void DataWindowWidget::buildForm()
 {
     const dw::DataStore& ds = dw_->store();
@@ -435,6 +490,7 @@ void DataWindowWidget::buildForm()
     formEditors_.clear();
     form_ = new QWidget;
     auto* layout = new QFormLayout(form_);
+    layout->setContentsMargins(4, 4, 4, 4);
     if (!o) {
         formArea_->setWidget(form_);
         return;
@@ -455,7 +511,7 @@ void DataWindowWidget::buildForm()
             auto* box = new QCheckBox(form_);
             connect(box, &QCheckBox::clicked, this, [this, col](bool on) {
                 const dw::ColumnDef* cd = columnDef(dw_->store(), col);
-                long row = dw_->getRow();
+                long row = formRow(*dw_);
                 if (!cd || row < 1) return;
                 act([this, row, col, cd, on] {
                     dw_->typeText(row, col, on ? cd->edit.on : cd->edit.off);
@@ -467,7 +523,7 @@ void DataWindowWidget::buildForm()
             auto* box = new QComboBox(form_);
             for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
             connect(box, &QComboBox::activated, this, [this, col, box](int i) {
-                long row = dw_->getRow();
+                long row = formRow(*dw_);
                 if (row < 1) return;
                 std::string code = ss(box->itemData(i).toString());
                 act([this, row, col, code] {
@@ -480,14 +536,16 @@ void DataWindowWidget::buildForm()
             auto* e = new QLineEdit(form_);
             e->setMaxLength(editLimit(c));
             connect(e, &QLineEdit::textEdited, this, [this, col](const QString& t) {
-                long row = dw_->getRow();
+                long row = formRow(*dw_);
                 if (row >= 1) edit(row, col, ss(t));
             });
             editor = e;
         }
         editor->setProperty("tovuColumn", col);
         editor->installEventFilter(this);
-        layout->addRow(heading(ds, col), editor);
+        const QString label = heading(ds, col);
+        if (label.isEmpty()) layout->addRow(editor);
+        else layout->addRow(label, editor);
         formEditors_.emplace_back(col, editor);
     }
     formArea_->setWidget(form_);
@@ -498,10 +556,10 @@ void DataWindowWidget::refreshForm()
     dw::DataStore& ds = dw_->store();
     if (!form_ || formObject_ != ds.object()) buildForm();
     auto* layout = static_cast<QFormLayout*>(form_->layout());
-    const long row = dw_->getRow();
+    const long row = formRow(*dw_);
     for (auto& [col, editor] : formEditors_) {
         const dw::ColumnDef* c = columnDef(ds, col);
-        const bool current = col == dw_->getColumn();
+        const bool current = row == dw_->getRow() && col == dw_->getColumn();
         layout->setRowVisible(editor, ds.isVisible(col, row));
         editor->setEnabled(row >= 1 && !ds.isProtected(row, col));
         if (row < 1) continue;
@@ -522,6 +580,13 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
     if (!dw_) return false;
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == preview_) {
+            // Page keys turn the preview's pages through the DataWindow.
+            if (k->key() == Qt::Key_PageDown) act([this] { dw_->scrollNextPage(); });
+            else if (k->key() == Qt::Key_PageUp) act([this] { dw_->scrollPriorPage(); });
+            else return QStackedWidget::eventFilter(watched, e);
+            return true;
+        }
         Key key = keyOf(k->key());
         if (key != Key::None) {
             const Modifiers mods = modifiersOf(k->modifiers());
@@ -532,8 +597,8 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         auto reason = static_cast<QFocusEvent*>(e)->reason();
         QVariant col = watched->property("tovuColumn");
         if (reason == Qt::MouseFocusReason) {
-            if (col.isValid() && dw_->getRow() >= 1) {
-                moveTo(dw_->getRow(), col.toInt());
+            if (col.isValid() && formRow(*dw_) >= 1) {
+                moveTo(formRow(*dw_), col.toInt());
             } else if (!dw_->hasFocus()) {
                 act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
             }

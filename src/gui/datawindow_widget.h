@@ -1,7 +1,7 @@
 // A DataWindow control on screen. Grid and tabular objects are a table view
 // over DataStoreModel; freeform objects a form of labels and editors in tab
-// order; a preview shows pages (PageView) while a preview provider gives a
-// document for the control. Every edit goes through the DataWindow's user
+// order; a control in print preview shows its pages (PageView) at its zoom
+// and on its current page. Every edit goes through the DataWindow's user
 // actions (typeText, the moves that AcceptText, pressKey), so validation
 // and the item events decide what is kept.
 #pragma once
@@ -70,12 +70,23 @@ public:
     void refresh();
     QWidget* focusTarget() const;
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QTableView* table() const { return table_; }
 
-    // Where the print preview plugs in: a provider that gives the pages of
-    // a control in preview mode, nullopt when it is not in preview.
-    using PreviewProvider = std::function<std::optional<print::Document>(dw::DataWindow&)>;
+    PageView* preview() const { return preview_; }
+
+    // What a control in print preview shows.
+    struct Preview {
+        print::Document document;
+        int page = 1;   // 1-based
+        int zoom = 100; // percent
+    };
+    // Gives the preview of a control, nullopt when it is not in preview.
+    // The default reads the DataWindow's print state (isPreview, printPages,
+    // currentPage, zoom); tests may put another in its place.
+    using PreviewProvider = std::function<std::optional<Preview>(dw::DataWindow&)>;
     static void setPreviewProvider(PreviewProvider p);
+    static std::optional<Preview> dataWindowPreview(dw::DataWindow& dw);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -85,6 +96,8 @@ private:
     void edit(long row, int col, const std::string& text);
     void moveTo(long row, int col);
     void enter();
+    // Shows the table, the form or the pages, with the size policy of each.
+    void showFace(QWidget* face);
     void buildForm();
     void refreshForm();
     bool freeform() const;
@@ -98,6 +111,7 @@ private:
     std::vector<std::pair<int, QWidget*>> formEditors_;  // column, editor
     const void* formObject_ = nullptr;
     PageView* preview_;
+    QScrollArea* previewArea_;
     bool syncing_ = false;
     int sizedRows_ = -1;  // row count the columns were last sized for
 };

@@ -38,6 +38,9 @@ struct ItemPainter {
     void operator()(const print::TextItem& t) const
     {
         p.save();
+        // Ink is black whatever the painter's device: a widget's painter
+        // starts with its palette's text colour, which may be light.
+        p.setPen(Qt::black);
         p.setFont(qtFont(t.font, scale, p.device()));
         QRectF box = toDevice(t.box, scale);
         if (t.clip) p.setClipRect(box);
@@ -73,6 +76,7 @@ struct ItemPainter {
         p.drawRect(box);
         if (c.checked) {
             print::Font f{"宋体", c.box.height / (print::kUnitsPerInch / 72.0)};
+            p.setPen(Qt::black);
             p.setFont(qtFont(f, scale, p.device()));
             p.drawText(box, Qt::AlignCenter, QStringLiteral("√"));
         }

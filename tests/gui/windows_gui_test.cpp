@@ -44,25 +44,8 @@ const char* kRecords = R"xml(
   <text name="item_sjdc_t" text="已上报"/>
 </dataobject>)xml";
 
-// The one validation rule of d_gui_records, standing in for the expression
-// language: the entered text is not blank.
-class NotBlank : public dw::CompiledExpression {
-public:
-    Value evaluate(const dw::ExpressionRow& row) const override
-    {
-        std::string t = row.editText().value_or("");
-        return Value(t.find_first_not_of(' ') != std::string::npos ? 1L : 0L);
-    }
-};
-
 void loadObjects()
 {
-    dw::setExpressionCompiler([](std::string_view text, const std::vector<dw::ExpressionColumn>&, std::string& error)
-                                  -> std::unique_ptr<dw::CompiledExpression> {
-        if (text == "len(trim(item_3)) > 0") return std::make_unique<NotBlank>();
-        error = "not in this test";
-        return nullptr;
-    });
     auto problems = dw::Catalogue::global().addXml(kRecords, "windows_gui_test");
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
