@@ -4,6 +4,8 @@
 // was; and the numbering clean-up through the window's button.
 #include <algorithm>
 
+#include "host/help.h"
+#include "host/register_host_windows.h"
 #include "records/mepa_fixture.h"
 #include "records/w_find.h"
 #include "records/w_jsxh_prompt.h"
@@ -249,6 +251,33 @@ TEST_P(MepaRoadDbTest, TheUnitCellIsProtectedForReportedRecordsAndForeignUnits)
         EXPECT_TRUE(ds.isProtected(reported, "item_dqdm"));
         EXPECT_TRUE(ds.isVisible("item_dqdm_t", 1));
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaRoadDbTest, HelpButtonsShowTheHostsTextOfTheirKey)
+{
+    registerHostWindows(app());
+    std::vector<std::string> shown;
+    auto readHelp = [&] {
+        ui.onOpen("w_help", [&](Window& w) {
+            shown.push_back(static_cast<w_help&>(w).mle_help.text());
+            static_cast<w_help&>(w).cb_close.click();
+        });
+    };
+    run([&](w_mepa& m) {
+        readHelp();
+        m.cb_help.click();
+        readHelp();
+        ui.onOpen("w_find", [](Window& w) {
+            static_cast<w_find&>(w).cb_3.click();
+            static_cast<w_find&>(w).cb_2.click();
+        });
+        m.cb_locate.click();
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], helpText(defaultHelpFile(), "w_mepa"));
+    EXPECT_EQ(shown[1], helpText(defaultHelpFile(), "w_find"));
+    EXPECT_FALSE(shown[1].empty());
     EXPECT_TRUE(uiDone(ui));
 }
 
