@@ -271,10 +271,10 @@ void w_mepa::cb_upcglb_clicked()
     if (row < 1) return;
     Transaction& t = *app().sqlca;
     // 1.
+    // The prompt answers a category code; the current one changes nothing.
     const auto answer = ask("w_lr_cglb");
-    const std::string caption = ddlb_zblb.text();
-    const std::string current = records::categoryCode(caption);
-    if (!answer || *answer == caption || *answer == current) return;
+    const std::string current = records::categoryCode(ddlb_zblb.text());
+    if (!answer || *answer == current) return;
     const std::string cglb = *answer;
     if (cglb != "1" && cglb != "2" && cglb != "3") return;
     // 2.
