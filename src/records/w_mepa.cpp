@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "runtime/db/transaction.h"
-#include "runtime/files/path.h"
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "runtime/values/date.h"
