@@ -7,6 +7,7 @@ namespace tovu {
 
 void registerHostWindows(Application& app)
 {
+    app.f_open_title = [](Application& a, const std::string& key) { return f_open_title(a, key); };
     app.registerWindowClass<w_help>("w_help");
     app.registerWindowClass<w_selectunit>("w_selectunit");
     app.registerWindowClass<w_sjdr_copy>("w_sjdr_copy");

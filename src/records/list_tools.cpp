@@ -38,6 +38,13 @@ bool checkYear(Window& w, const std::string& text)
     return false;
 }
 
+void offerYear(dw::DataStore* years, const std::string& year)
+{
+    if (!years) return;
+    if (years->find([&](const dw::RowView& r) { return r["year"].str() == year; }, 1, years->rowCount()) > 0) return;
+    years->setItem(years->insertRow(0), 1, Value(year));
+}
+
 const std::vector<std::string>& categoryNames()
 {
     static const std::vector<std::string> names{"应用技术", "软科学", "基础理论"};
@@ -55,7 +62,8 @@ std::string categoryCode(const std::string& name)
 void openHelp(Application& app, const std::string& key)
 {
     app.v_help.clear();
-    if (app.hasWindowClass("w_help")) app.openByNameWithParm("w_help", key);
+    if (app.f_open_title) app.f_open_title(app, key);
+    if (app.hasWindowClass("w_help")) app.openByNameWithParm("w_help", app.v_help);
 }
 
 std::string autoRunSettingsFile(const Application& app)

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "runtime/app/application.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/window/window.h"
 
 namespace tovu {
 
 // The main window's record total (its instance variable rec_count), which
-// the find dialog reads. The main window implements it; a window that does
-// not is taken to hold all its records in its list.
+// the find dialog reads. The find dialog needs no more of the main window,
+// so it can be tried against any window that gives it.
 class MepaRecordTotal {
 public:
     virtual ~MepaRecordTotal() = default;
@@ -42,14 +43,19 @@ bool yearInRange(const std::string& text);
 // Checks the year and, when it fails, shows the range message in `w`.
 bool checkYear(Window& w, const std::string& text);
 
+// Adds a year at the end of a year picker's list (the drop-down rows of
+// d_tovu_year) unless the list has it already; nothing without a list.
+void offerYear(dw::DataStore* years, const std::string& year);
+
 // The category code of a category name: "应用技术" 1, "软科学" 2,
 // "基础理论" 3; "" for any other text.
 std::string categoryCode(const std::string& name);
 // The category names in the order of their codes.
 const std::vector<std::string>& categoryNames();
 
-// The host's help for a help key: clears v_help and opens the host's help
-// window w_help with the key, when the host has one.
+// The host's help for a help key: clears v_help, lets the host's
+// f_open_title put the key's text there, and opens the host's help window
+// w_help with v_help, each when the host has it.
 void openHelp(Application& app, const std::string& key);
 
 // The settings file of the automatic-run flag: the application folder's

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "runtime/db/transaction.h"
-#include "runtime/files/path.h"
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "runtime/values/date.h"
@@ -130,13 +129,11 @@ void w_mepa::open()
 {
     Transaction& t = *app().sqlca;
 
-    // 1. After an import the numbering table must be rebuilt first; the
-    // clean-up prompt runs by itself when lauto is "1" in the application
-    // folder's settings file.
-    if (files::profileString(app().resolve("tovu9.ini"), "sjdr", "sjdrid", "0") == "1") {
-        files::setProfileString(files::appPath(app().gs_apppath, "tovu10.INI"), "sjdr", "lauto", "1");
-        ask("w_jsxh_prompt");
-    }
+    // 1. After an import the numbering table must be rebuilt first: the
+    // clean-up prompt runs by itself (lauto "1" in the application folder's
+    // settings file) and reports a failure itself; the list follows.
+    if (files::profileString(app().resolve("tovu9.ini"), "sjdr", "sjdrid", "0") == "1")
+        records::runNumberingCleanUp(app(), true);
 
     // 2.
     scroll_id = "0";
@@ -356,8 +353,7 @@ void w_mepa::cb_exit_clicked()
 
 void w_mepa::cb_help_clicked()
 {
-    app().v_help.clear();
-    if (app().hasWindowClass("w_help")) app().openByNameWithParm("w_help", app().v_help);
+    records::openHelp(app(), "w_mepa");
 }
 
 void w_mepa::cb_locate_clicked()
@@ -367,8 +363,9 @@ void w_mepa::cb_locate_clicked()
 
 void w_mepa::cb_jsxh_clicked()
 {
-    ask("w_jsxh_prompt");
-    messageBox("提示", "数据整理完成！");
+    // A failed rebuild has been reported by the prompt, which keeps the old
+    // numbering table; leaving it rebuilds nothing. Neither is a completion.
+    if (records::runNumberingCleanUp(app(), false)) messageBox("提示", "数据整理完成！");
 }
 
 // ---------------------------------------------------------------------------
@@ -413,23 +410,6 @@ void w_mepa::failAction(const std::string& text)
 {
     app().sqlca->rollback();
     messageBox("系统信息", text, Icon::StopSign);
-}
-
-bool w_mepa::validYear(const std::string& year)
-{
-    if (year.size() != 4) return false;
-    for (char c : year)
-        if (c < '0' || c > '9') return false;
-    const int y = std::stoi(year);
-    return y >= 1980 && y <= 2050;
-}
-
-std::string w_mepa::categoryCode(const std::string& caption)
-{
-    if (caption == "应用技术") return "1";
-    if (caption == "软科学") return "2";
-    if (caption == "基础理论") return "3";
-    return {};
 }
 
 void w_mepa::setSectionColors(Color c)

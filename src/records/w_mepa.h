@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "records/list_tools.h"
 #include "shared/functions.h"
 #include "shared/structures.h"
 #include "runtime/app/application.h"
@@ -23,7 +24,7 @@
 
 namespace tovu {
 
-class w_mepa : public Window {
+class w_mepa : public Window, public MepaRecordTotal {
 public:
     // --- controls, in creation order ---
     GroupBox gb_3{*this, "gb_3"};
@@ -100,6 +101,9 @@ public:
 
     explicit w_mepa(Application& app);
 
+    // The record total the find dialog reads.
+    long recordTotal() const override { return rec_count; }
+
     // --- numbering ---
     // The next registration number of a data year and unit: one above the
     // highest of the numbering table and of the records themselves. "" when
@@ -161,8 +165,6 @@ private:
     void rememberCounterRow();
     // Shows the section choices of a category (index 1 to 3).
     void showSectionsOf(int index);
-    // Adds a year to the picker's list when it is missing.
-    void addPickerYear(const std::string& year);
     void setSectionColors(Color c);
     void setRecordButtons(bool on, bool withCgzs);
     void setCounter(long row, long count);
@@ -177,10 +179,6 @@ private:
     std::optional<std::string> ask(const std::string& className);
     // Rolls back and tells the person that the action failed.
     void failAction(const std::string& text);
-    // A data year as the list takes it: four digits from 1980 to 2050.
-    static bool validYear(const std::string& year);
-    // Category code of a caption of ddlb_zblb ("" for any other text).
-    static std::string categoryCode(const std::string& caption);
 };
 
 } // namespace tovu

@@ -38,10 +38,7 @@ void w_mepa::cb_add_clicked()
     if (pct == std::string::npos) return;
     const long index = Value(answer->substr(0, pct)).toLong().value_or(0);
     const std::string year = answer->substr(pct + 1);
-    if (index < 1 || index > 3 || !validYear(year)) {
-        messageBox("系统信息", "年份输入必须在1980～2050之间!");
-        return;
-    }
+    if (index < 1 || index > 3 || !records::checkYear(*this, year)) return;
     // 5. Switch the list when the new record belongs to another one.
     const std::string caption = ddlb_zblb.itemText(static_cast<int>(index));
     if (caption != ddlb_zblb.text() || sle_year.text() != year) {
@@ -53,7 +50,7 @@ void w_mepa::cb_add_clicked()
         if (sle_year.text() != year) {
             sle_year.setText(year);
             oldyy = year;
-            addPickerYear(year);
+            records::offerYear(dwc, year);
             dw_yy.store().setItem(1, 1, Value(year));
         }
         reloadList(true);

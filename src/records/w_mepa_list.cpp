@@ -59,14 +59,6 @@ void w_mepa::showSectionsOf(int index)
     }
 }
 
-void w_mepa::addPickerYear(const std::string& year)
-{
-    if (!dwc) return;
-    if (dwc->find([&](const dw::RowView& r) { return r["year"].str() == year; }, 1, dwc->rowCount()) > 0) return;
-    const long row = dwc->insertRow(0);
-    dwc->setItem(row, 1, Value(year));
-}
-
 void w_mepa::reloadList(bool setIndicator)
 {
     // The list's year is the year last accepted, whatever a refused entry
@@ -132,15 +124,14 @@ void w_mepa::sle_year_modified()
     }
     // 2.
     const std::string year = sle_year.text();
-    if (!validYear(year)) {
-        messageBox("系统信息", "年份输入必须在1980～2050之间!");
+    if (!records::checkYear(*this, year)) {
         sle_year.setFocus();
         return;
     }
     // 3.
     oldyy = year;
     // 4.
-    addPickerYear(year);
+    records::offerYear(dwc, year);
     // 5.
     dw_yy.store().setItem(1, 1, Value(year));
     // 6.
@@ -227,10 +218,7 @@ void w_mepa::cb_upyear_clicked()
     const auto answer = ask("w_lr_year");
     if (!answer || *answer == oldyy) return;
     const std::string year = *answer;
-    if (!validYear(year)) {
-        messageBox("系统信息", "年份输入必须在1980～2050之间!");
-        return;
-    }
+    if (!records::checkYear(*this, year)) return;
     // 3.
     const std::string old4 = storedItem(row, "item_4");
     const std::string dqdm = storedItem(row, "item_dqdm");
@@ -270,7 +258,7 @@ void w_mepa::cb_upyear_clicked()
         return;
     }
     // 2.
-    addPickerYear(year);
+    records::offerYear(dwc, year);
     // 11.
     st_prompt.setText("数据年份更改完毕!");
     cb_sort1.trigger_event("clicked");
@@ -283,10 +271,10 @@ void w_mepa::cb_upcglb_clicked()
     if (row < 1) return;
     Transaction& t = *app().sqlca;
     // 1.
+    // The prompt answers a category code; the current one changes nothing.
     const auto answer = ask("w_lr_cglb");
-    const std::string caption = ddlb_zblb.text();
-    const std::string current = categoryCode(caption);
-    if (!answer || *answer == caption || *answer == current) return;
+    const std::string current = records::categoryCode(ddlb_zblb.text());
+    if (!answer || *answer == current) return;
     const std::string cglb = *answer;
     if (cglb != "1" && cglb != "2" && cglb != "3") return;
     // 2.

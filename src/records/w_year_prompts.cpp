@@ -75,10 +75,7 @@ void w_lr_year_lb::sle_year_modified()
         sle_year.setFocus();
         return;
     }
-    if (dwc && dwc->find([&](const dw::RowView& r) { return r["year"].str() == year; }, 1, dwc->rowCount()) == 0) {
-        long row = dwc->insertRow(0);
-        dwc->setItem(row, 1, Value(year));
-    }
+    records::offerYear(dwc, year);
     dw_yy.store().setItem(1, 1, Value(year));
 }
 

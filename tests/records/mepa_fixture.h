@@ -1,5 +1,6 @@
 // The main window on a demo register, driven through the scripted Ui, with
-// small stand-ins for the dialogs it opens.
+// the real record list tools and small stand-ins for the dialogs of later
+// subsystems.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "records/register_main_windows.h"
+#include "records/register_tool_windows.h"
 #include "records/w_mepa.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
@@ -45,8 +47,8 @@ protected:
         app_->gs_apppath = (folder_ / "app").string() + "/";
         app_->changeFolder(folder_);
         registerMainWindows(*app_);
-        for (const char* name : {"w_lr_year_lb", "w_lr_year", "w_lr_cglb", "w_mepa_sort", "w_find", "w_jsxh_prompt",
-                                 "w_selectunit", "w_single_input", "w_single_input_cgkg", "w_multi_input",
+        registerListToolWindows(*app_);
+        for (const char* name : {"w_selectunit", "w_single_input", "w_single_input_cgkg", "w_multi_input",
                                  "w_single_input_jdzs", "w_tovu_print", "w_tovu_printzs"})
             app_->registerWindowClass(name, [n = std::string(name)](Application& a) { return std::make_unique<StandIn>(a, n); });
     }

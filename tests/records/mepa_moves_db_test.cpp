@@ -1,6 +1,7 @@
 // The main window: unit change, moving a record to another year or
 // category, deleting, paging and sorting.
 #include "records/mepa_fixture.h"
+#include "records/w_year_prompts.h"
 #include "runtime/db/transaction.h"
 
 namespace mepa_test {
@@ -103,12 +104,24 @@ TEST_P(MepaMovesDbTest, CategoryChangeKeepsTheNumberAndCountsOver)
     db().commit();
     run([&](w_mepa& m) {
         ASSERT_GT(goTo(m, "2023000001", "370"), 0);
-        // The prompt's cancel answers the caption: nothing changes.
-        answer("w_lr_cglb", "应用技术");
-        m.cb_upcglb.click();
+        // The prompt answers category codes: cancel, and OK on the current
+        // category, change nothing; OK on another moves the record there.
+        auto choose = [&](int item, const char* button) {
+            ui.onOpen("w_lr_cglb", [item, button](Window& w) {
+                auto& d = static_cast<w_lr_cglb&>(w);
+                EXPECT_EQ(d.st_dispcurlb.text(), "应用技术");
+                EXPECT_EQ(d.ddlb_1.text(), "应用技术");
+                if (item) d.ddlb_1.chooseItem(item);
+                d.find<CommandButton>(button)->click();
+            });
+            m.cb_upcglb.click();
+        };
+        choose(2, "cb_exit");
         EXPECT_EQ(m.dw_mepa.rowCount(), 3);
-        answer("w_lr_cglb", "2");
-        m.cb_upcglb.click();
+        choose(0, "cb_1");
+        EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+        EXPECT_EQ(value("SELECT xh FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "2");
+        choose(2, "cb_1");
         EXPECT_EQ(m.dw_mepa.rowCount(), 2);
         EXPECT_EQ(m.st_prompt.text(), "  ");
     });

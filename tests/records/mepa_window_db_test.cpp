@@ -1,4 +1,5 @@
 // The main window: opening, the list, adding, saving and the row guards.
+#include <algorithm>
 #include <fstream>
 
 #include "records/mepa_fixture.h"
@@ -60,16 +61,31 @@ TEST_P(MepaWindowDbTest, EmptyNumberingTableAndNoMarkedUnits)
 
 TEST_P(MepaWindowDbTest, ImportFlagRunsTheCleanUpFirst)
 {
+    // After an import the numbering table is stale (here: empty). The
+    // clean-up runs at once, before the year picker reads the table.
     files::setProfileString(folder_ / "tovu9.ini", "sjdr", "sjdrid", "1");
-    long rowsWhilePrompting = -1;
-    ui.onOpen("w_jsxh_prompt", [&](Window& w) {
-        rowsWhilePrompting = app().find<w_mepa>("w_mepa")->dw_mepa.rowCount();
-        app().close(w);
+    db().execute("DELETE FROM tovu_dmtj");
+    db().commit();
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.sle_year.text(), "2023");
+        EXPECT_EQ(m.dw_mepa.rowCount(), 3);
     });
+    EXPECT_EQ(std::count(ui.openedWindows().begin(), ui.openedWindows().end(), "w_jsxh_prompt"), 1);
+    EXPECT_EQ(value("SELECT xh FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'"), "2");
+    // The prompt read lauto from the application folder's settings file and reset it.
+    EXPECT_EQ(files::profileString(folder_ / "app" / "tovu10.INI", "sjdr", "lauto", "?"), "0");
+    EXPECT_EQ(files::profileString(folder_ / "tovu9.ini", "sjdr", "lauto", "?"), "?");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(MepaWindowDbTest, AFailedCleanUpAtOpenKeepsTheNumberingAndIsReported)
+{
+    files::setProfileString(folder_ / "tovu9.ini", "sjdr", "sjdrid", "1");
+    const long before = count("SELECT count(*) FROM tovu_dmtj");
+    refuse("tovu_dmtj", "INSERT");
+    ui.expectMessage("数据整理失败，编号表保持原样。", "错误");
     run([&](w_mepa& m) { EXPECT_EQ(m.dw_mepa.rowCount(), 3); });
-    EXPECT_EQ(rowsWhilePrompting, 0);
-    // The prompt reads lauto from the application folder's settings file.
-    EXPECT_EQ(files::profileString(folder_ / "app" / "tovu10.INI", "sjdr", "lauto", "0"), "1");
+    EXPECT_EQ(count("SELECT count(*) FROM tovu_dmtj"), before);
     EXPECT_TRUE(uiDone(ui));
 }
 

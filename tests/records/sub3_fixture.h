@@ -1,7 +1,7 @@
 // What the tests of the record list tools share: a stand-in for the main
-// window w_mepa with the controls and the record total the dialogs read,
-// stand-ins for the year picker's data objects while the main window's own
-// are not in the catalogue, and a temporary application folder.
+// window w_mepa with the controls and the record total the dialogs read
+// (the tests of the dialogs need no register), and a temporary application
+// folder.
 #pragma once
 
 #include <array>
@@ -27,17 +27,6 @@ inline void loadDataObjects()
 {
     auto& cat = dw::Catalogue::global();
     cat.loadEmbedded();
-    if (!cat.find("d_tovu_year_list")) {
-        cat.addXml(R"xml(<dataobjects>
-  <dataobject name="d_tovu_year" style="grid">
-    <select>SELECT DISTINCT year FROM tovu_dmtj</select>
-    <column name="year" db="tovu_dmtj.year" type="char(4)" tab="10"/>
-  </dataobject>
-  <dataobject name="d_tovu_year_list" style="grid">
-    <column name="yyear" type="char(4)" tab="10"><dropdown object="d_tovu_year" data="year" display="year"/></column>
-  </dataobject>
-</dataobjects>)xml", "sub3 stand-in");
-    }
     cat.addXml(R"xml(<dataobject name="d_sub3_mepa_list" style="grid">
   <column name="item_dqdm" type="char(3)"/>
   <column name="item_120" type="char(20)"/>

@@ -54,6 +54,9 @@ public:
     Value gs_usertype;           // "1" = full rights; any other value or null hides those buttons
     bool ib_cancelbut_open = false;
     std::string v_help;
+    // The host's f_open_title: leaves the help text of a help key in v_help
+    // (1, or -1 for a key without help). Unset when the host gives none.
+    std::function<int(Application&, const std::string&)> f_open_title;
     Message message;
 
     // --- current folder (the application's, never the process's) ---
