@@ -55,12 +55,18 @@ public:
     }
 
 private:
+    // 1-based character position of a byte offset. Tokens ask in increasing
+    // order, so the count carries on from the last answer instead of
+    // restarting (a long condition would otherwise take quadratic time).
     int charPosition(std::size_t byte) const
     {
-        int n = 1;
-        for (std::size_t k = 0; k < byte && k < s_.size(); ++k)
-            if ((static_cast<unsigned char>(s_[k]) & 0xC0) != 0x80) ++n;
-        return n;
+        if (byte < posByte_) {
+            posByte_ = 0;
+            posChars_ = 1;
+        }
+        for (; posByte_ < byte && posByte_ < s_.size(); ++posByte_)
+            if ((static_cast<unsigned char>(s_[posByte_]) & 0xC0) != 0x80) ++posChars_;
+        return posChars_;
     }
 
     [[noreturn]] void fail(const std::string& msg, std::size_t at, std::size_t end = std::string_view::npos) const
@@ -161,6 +167,8 @@ private:
 
     std::string_view s_;
     std::size_t i_ = 0;
+    mutable std::size_t posByte_ = 0;
+    mutable int posChars_ = 1;
 };
 
 } // namespace
