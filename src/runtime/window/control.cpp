@@ -182,43 +182,35 @@ void Control::drag(DragMode mode)
         app().endDrag();
 }
 
-bool Control::click(Modifiers mods)
+bool Control::mouseAction(Modifiers mods, bool focus, const std::function<void()>& action)
 {
     bool reached = false;
     app().dispatch([&] {
         app().noteInput(mods);
         if (!reachable()) return;
         reached = true;
-        if (acceptsFocus()) setFocus();
+        if (focus && acceptsFocus()) setFocus();
+        action();
+    });
+    return reached;
+}
+
+bool Control::click(Modifiers mods)
+{
+    return mouseAction(mods, true, [this] {
         clickAction();
         clicked();
     });
-    return reached;
 }
 
 bool Control::doubleClick(Modifiers mods)
 {
-    bool reached = false;
-    app().dispatch([&] {
-        app().noteInput(mods);
-        if (!reachable()) return;
-        reached = true;
-        if (acceptsFocus()) setFocus();
-        doubleclicked();
-    });
-    return reached;
+    return mouseAction(mods, true, [this] { doubleclicked(); });
 }
 
 bool Control::rightClick(Modifiers mods)
 {
-    bool reached = false;
-    app().dispatch([&] {
-        app().noteInput(mods);
-        if (!reachable()) return;
-        reached = true;
-        rbuttondown();
-    });
-    return reached;
+    return mouseAction(mods, false, [this] { rbuttondown(); });
 }
 
 void Control::pressKey(Key key, Modifiers mods)

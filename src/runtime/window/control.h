@@ -12,6 +12,8 @@
 // The data window engine derives its DataWindow control from this class.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -155,6 +157,10 @@ protected:
     void setItems_(std::vector<std::string> items);
     void setSelection_(std::vector<int> sel);
     void notify(Property p) { changed.emit(*this, p); }
+    // Runs a mouse action of the person as one script: notes the modifier
+    // keys, and when the control can be reached, focuses it (if asked) and
+    // runs `action`. False when the control could not be reached.
+    bool mouseAction(Modifiers mods, bool focus, const std::function<void()>& action);
 
     Window& ownerWindow() override { return *window_; }
     std::string targetName() const override { return name_; }
