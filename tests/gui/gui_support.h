@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gui/fonts.h"
+#include "host/startup.h"
 #include "runtime/db/transaction.h"
 #include "shared/install.h"
 
@@ -70,6 +71,24 @@ public:
     }
     const std::string& url() const { return url_; }
     std::string folder() const { return dir_.path().toStdString(); }
+    // The program's start-up options on this register, with its application
+    // folder "app" beside the database.
+    StartupOptions startupOptions() const
+    {
+        StartupOptions options;
+        options.dbUrl = url_;
+        options.appDir = folder() + "/app";
+        return options;
+    }
+    // The register opened as the program opens it at start-up; a failure
+    // fails the test and gives an empty description.
+    OpenedRegister open(const StartupOptions& options) const
+    {
+        std::string err;
+        auto r = openRegister(options, &err);
+        EXPECT_TRUE(r) << err;
+        return r ? *r : OpenedRegister{};
+    }
 
 private:
     QTemporaryDir dir_;
