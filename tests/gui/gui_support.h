@@ -1,12 +1,15 @@
 // What the gui tests share: one QApplication with the CJK font, a demo
 // register in a temporary SQLite file, and saving a window's picture into
-// the build folder (screens/NAME.png) so the screens can be looked at.
+// the build folder (screens/NAME.png) so the screens can be looked at, and
+// the text of a PDF file.
 #pragma once
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -47,6 +50,19 @@ inline void saveScreen(QWidget& w, const std::string& name)
     QDir dir(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens"));
     dir.mkpath(".");
     EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromStdString(name) + ".png")));
+}
+
+// The text of a PDF file, or of its page `page` when that is above 0
+// (pdftotext -layout).
+inline std::string pdfText(const QString& path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    args << path << "-";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not finish";
+    return p.readAllStandardOutput().toStdString();
 }
 
 // A person's key on the widget with the keyboard focus (or on `w`).
