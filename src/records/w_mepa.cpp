@@ -173,6 +173,7 @@ void w_mepa::open()
         dwc->retrieve();
     }
     dw_yy.store().insertRow(0);
+    dw_yy.setRow(1);  // the picker's one row takes the typing and the drop-down
     if (dwc && dwc->rowCount() > 0) {
         dw_yy.store().setItem(1, 1, dwc->getItem(1, "year"));
     } else {

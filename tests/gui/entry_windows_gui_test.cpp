@@ -40,13 +40,8 @@ struct Program {
     Program()
     {
         test::guiApp();
-        StartupOptions options;
-        options.dbUrl = reg.url();
-        options.appDir = reg.folder() + "/app";
-        std::string err;
-        auto r = openRegister(options, &err);
-        EXPECT_TRUE(r) << err;
-        if (r) opened = *r;
+        const StartupOptions options = reg.startupOptions();
+        opened = reg.open(options);
         std::vector<std::string> problems;
         app = createHostApplication(ui, options, opened, &problems);
         EXPECT_TRUE(problems.empty()) << problems.front();

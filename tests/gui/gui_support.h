@@ -1,12 +1,15 @@
 // What the gui tests share: one QApplication with the CJK font, a demo
 // register in a temporary SQLite file, and saving a window's picture into
-// the build folder (screens/NAME.png) so the screens can be looked at.
+// the build folder (screens/NAME.png) so the screens can be looked at, and
+// the text of a PDF file.
 #pragma once
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "gui/fonts.h"
+#include "host/startup.h"
 #include "runtime/db/transaction.h"
 #include "shared/install.h"
 
@@ -48,6 +52,19 @@ inline void saveScreen(QWidget& w, const std::string& name)
     EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromStdString(name) + ".png")));
 }
 
+// The text of a PDF file, or of its page `page` when that is above 0
+// (pdftotext -layout).
+inline std::string pdfText(const QString& path, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    args << path << "-";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not finish";
+    return p.readAllStandardOutput().toStdString();
+}
+
 // A person's key on the widget with the keyboard focus (or on `w`).
 inline void pressKey(QWidget* w, int key, const QString& text = {})
 {
@@ -70,6 +87,24 @@ public:
     }
     const std::string& url() const { return url_; }
     std::string folder() const { return dir_.path().toStdString(); }
+    // The program's start-up options on this register, with its application
+    // folder "app" beside the database.
+    StartupOptions startupOptions() const
+    {
+        StartupOptions options;
+        options.dbUrl = url_;
+        options.appDir = folder() + "/app";
+        return options;
+    }
+    // The register opened as the program opens it at start-up; a failure
+    // fails the test and gives an empty description.
+    OpenedRegister open(const StartupOptions& options) const
+    {
+        std::string err;
+        auto r = openRegister(options, &err);
+        EXPECT_TRUE(r) << err;
+        return r ? *r : OpenedRegister{};
+    }
 
 private:
     QTemporaryDir dir_;

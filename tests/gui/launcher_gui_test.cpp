@@ -29,13 +29,8 @@ struct Host {
     Host()
     {
         test::guiApp();
-        StartupOptions options;
-        options.dbUrl = reg.url();
-        options.appDir = reg.folder() + "/app";
-        std::string err;
-        auto r = openRegister(options, &err);
-        EXPECT_TRUE(r) << err;
-        if (r) opened = *r;
+        const StartupOptions options = reg.startupOptions();
+        opened = reg.open(options);
         app = createHostApplication(ui, options, opened);
     }
 };

@@ -4,11 +4,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "gui/page_painter.h"
+#include "gui_support.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/print_layout.h"
@@ -16,19 +15,6 @@
 using namespace tovu;
 
 namespace {
-
-// The text of one page of a PDF (pdftotext).
-std::string pdfPageText(const QString& path, int page)
-{
-    std::string cmd = "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                      path.toStdString() + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while (pipe && (n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-    return out;
-}
 
 const char* kList = R"xml(<dataobject name="d_pdf_list" style="print">
   <column name="item_3" type="char(40)"/>
@@ -73,7 +59,7 @@ TEST(PrintLayoutPdf, PagesOfALayoutCarryTheirTexts)
     QString qerr;
     ASSERT_TRUE(gui::writePdf(*doc, path, *settings, &qerr)) << qerr.toStdString();
 
-    std::string p1 = pdfPageText(path, 1), p2 = pdfPageText(path, 2);
+    std::string p1 = test::pdfText(path, 1), p2 = test::pdfText(path, 2);
     for (const char* s : {"成果登记", "Register", "Alpha", "Bravo", "Charlie", "Page 1 of 2"})
         EXPECT_NE(p1.find(s), std::string::npos) << s << "\n" << p1;
     EXPECT_EQ(p1.find("Delta"), std::string::npos);

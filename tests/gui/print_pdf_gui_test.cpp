@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "gui/page_painter.h"
@@ -13,17 +11,6 @@
 using namespace tovu;
 
 namespace {
-
-std::string pdfText(const QString& path)
-{
-    std::string cmd = "pdftotext -layout '" + path.toStdString() + "' - 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while (pipe && (n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-    return out;
-}
 
 print::Document threePages()
 {
@@ -52,7 +39,7 @@ TEST(PrintPdf, WritesTheChosenPagesWithChineseText)
     ASSERT_TRUE(settings);
     QString qerr;
     ASSERT_TRUE(gui::writePdf(threePages(), path, *settings, &qerr)) << qerr.toStdString();
-    std::string text = pdfText(path);
+    std::string text = test::pdfText(path);
     EXPECT_NE(text.find("pageone"), std::string::npos) << text;
     EXPECT_NE(text.find("pagethree"), std::string::npos);
     EXPECT_EQ(text.find("pagetwo"), std::string::npos);

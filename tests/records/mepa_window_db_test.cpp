@@ -25,6 +25,8 @@ TEST_P(MepaWindowDbTest, OpensOnTheLatestYearAndRebuildsTheUnitList)
         EXPECT_EQ(m.dw_mepa.rowCount(), 3);
         EXPECT_EQ(m.sle_1.text(), " 当前记录: 1/3");
         EXPECT_EQ(m.dwc->rowCount(), 3);
+        EXPECT_EQ(m.dw_yy.getRow(), 1);  // the picker's row is ready for the clerk
+        EXPECT_EQ(m.dw_yy.getText(), "2023");
         EXPECT_TRUE(m.rb_1.checked());
         EXPECT_FALSE(m.rb_8.visible());
         EXPECT_FALSE(m.rb_10.visible());

@@ -7,19 +7,13 @@
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
 #include "support/db_backends.h"
+#include "support/dw_support.h"
 
 using namespace tovu;
 using namespace tovu::dw;
+using tovu::test::parseDataObject;
 
 namespace {
-
-std::shared_ptr<const DataObject> parse(const char* xml)
-{
-    std::vector<std::string> errors;
-    auto objs = parseDataObjects(xml, "test", errors);
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    return objs.at(0);
-}
 
 // A record list over a two-part key, joined with a unit list, as the main list is.
 const char* kRecords = R"xml(<dataobject name="d_rec_test" style="grid">
@@ -51,7 +45,7 @@ std::shared_ptr<const DataObject> records(bool keyInPlace)
 {
     std::string xml = kRecords;
     xml.replace(xml.find("KEYINPLACE"), 10, keyInPlace ? "yes" : "no");
-    return parse(xml.c_str());
+    return parseDataObject(xml);
 }
 
 class DwDataStoreDbTest : public tovu::test::DbTest {
@@ -67,7 +61,7 @@ protected:
                      " ('B02', '2019000001', 'three', null, '1'), ('C03', '2019000003', 'four', 4, '1'),"
                      " ('A01', '2020000001', 'other year', 0, '1'), ('A01', '2019000009', 'other kind', 0, '2')");
         ASSERT_EQ(db().commit(), 0);
-        Catalogue::global().add(parse(kUnits));
+        Catalogue::global().add(parseDataObject(kUnits));
     }
 
     // The table's rows as "unit/num/name/amount" lines, in key order.

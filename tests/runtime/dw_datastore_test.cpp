@@ -4,19 +4,13 @@
 
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
+#include "support/dw_support.h"
 
 using namespace tovu;
 using namespace tovu::dw;
+using tovu::test::parseDataObject;
 
 namespace {
-
-std::shared_ptr<const DataObject> parse(const char* xml)
-{
-    std::vector<std::string> errors;
-    auto objs = parseDataObjects(xml, "test", errors);
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    return objs.at(0);
-}
 
 const char* kPeople = R"xml(<dataobject name="d_people" style="tabular">
   <column name="id" type="long" tab="10"/>
@@ -35,7 +29,7 @@ const char* kPeople = R"xml(<dataobject name="d_people" style="tabular">
 
 struct People : ::testing::Test {
     DataStore ds;
-    void SetUp() override { ds.setDataObject(parse(kPeople)); }
+    void SetUp() override { ds.setDataObject(parseDataObject(kPeople)); }
     // Appends rows with ids and names.
     void fill(std::initializer_list<std::pair<long, const char*>> rows)
     {
@@ -154,7 +148,7 @@ TEST_F(People, FilterSortAndRowsMoveKeepEveryRowAccounted)
 
     // Into another store: copies and moves become new rows there.
     DataStore other;
-    other.setDataObject(parse(kPeople));
+    other.setDataObject(parseDataObject(kPeople));
     EXPECT_EQ(ds.rowsCopy(1, 2, Buffer::Primary, other, 0, Buffer::Primary), 1);
     EXPECT_EQ(ds.rowsMove(3, 3, Buffer::Primary, other, 1, Buffer::Primary), 1);
     EXPECT_EQ(ds.rowCount(), 2);
@@ -180,8 +174,8 @@ TEST_F(People, SortPutsNullsFirstAndIsStable)
 TEST_F(People, SharedStoresSeeOneSetOfBuffers)
 {
     DataStore second, third;
-    second.setDataObject(parse(kPeople));
-    third.setDataObject(parse(kPeople));
+    second.setDataObject(parseDataObject(kPeople));
+    third.setDataObject(parseDataObject(kPeople));
     fill({{1, "a"}});
     ASSERT_EQ(ds.shareData(second), 1);
     ASSERT_EQ(second.shareData(third), 1);  // shares with the primary
@@ -199,7 +193,7 @@ TEST_F(People, SharedStoresSeeOneSetOfBuffers)
     EXPECT_EQ(third.rowCount(), 1);
 
     DataStore different;
-    different.setDataObject(parse(R"xml(<dataobject name="d_x"><column name="a" type="long"/></dataobject>)xml"));
+    different.setDataObject(parseDataObject(R"xml(<dataobject name="d_x"><column name="a" type="long"/></dataobject>)xml"));
     EXPECT_EQ(ds.shareData(different), -1);
 }
 
@@ -216,7 +210,7 @@ TEST_F(People, SelectionAndObjectData)
 
     auto rows = ds.data();
     DataStore copy;
-    copy.setDataObject(parse(kPeople));
+    copy.setDataObject(parseDataObject(kPeople));
     copy.setData(rows);
     EXPECT_EQ(copy.data(), rows);
     EXPECT_EQ(copy.getItemStatus(1, 0), RowStatus::NotModified);
@@ -289,7 +283,7 @@ TEST_F(People, ModifyParsesAssignmentsAndRejectsBadValues)
 
     // Modifying one store leaves the definition of others alone.
     DataStore other;
-    other.setDataObject(parse(kPeople));
+    other.setDataObject(parseDataObject(kPeople));
     EXPECT_EQ(other.describe("t_name.text"), "姓名");
 }
 
@@ -328,7 +322,7 @@ TEST_F(People, ExpressionsInFindFilterAndProtect)
 TEST(DwDataStore, ExternalObjectTakesItsRowsAndRetrieveGivesThem)
 {
     DataStore ds;
-    ds.setDataObject(parse(R"xml(<dataobject name="d_years"><column name="yyear" type="char(4)"/>
+    ds.setDataObject(parseDataObject(R"xml(<dataobject name="d_years"><column name="yyear" type="char(4)"/>
         <rows><row yyear="2020"/><row yyear="2019"/></rows></dataobject>)xml"));
     EXPECT_EQ(ds.rowCount(), 2);
     ds.insertRow(0);
