@@ -63,6 +63,14 @@ std::shared_ptr<const dw::DataObject> object(int limit)
     return dw::parseDataObjects(xml, "bench", errors).at(0);
 }
 
+// The store with all 200k generated rows retrieved.
+void retrieveAll(dw::DataStore& ds, Transaction& trans)
+{
+    ds.setDataObject(object(200000));
+    ds.setTransObject(&trans);
+    ds.retrieve();
+}
+
 std::map<std::string, double>& timings()
 {
     static std::map<std::string, double> t;
@@ -129,9 +137,7 @@ void BM_Dw_Sort200k(benchmark::State& state)
 {
     auto trans = Transaction::connect("sqlite:" + dbPath());
     dw::DataStore ds;
-    ds.setDataObject(object(200000));
-    ds.setTransObject(trans.get());
-    ds.retrieve();
+    retrieveAll(ds, *trans);
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -175,9 +181,7 @@ void BM_Dw_Filter200k(benchmark::State& state)
 {
     auto trans = Transaction::connect("sqlite:" + dbPath());
     dw::DataStore ds;
-    ds.setDataObject(object(200000));
-    ds.setTransObject(trans.get());
-    ds.retrieve();
+    retrieveAll(ds, *trans);
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
