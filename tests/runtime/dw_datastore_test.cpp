@@ -287,6 +287,29 @@ TEST_F(People, ModifyParsesAssignmentsAndRejectsBadValues)
     EXPECT_EQ(other.describe("t_name.text"), "姓名");
 }
 
+TEST_F(People, SortOrdersTextNumbersAndNullsStably)
+{
+    // Names sharing long prefixes, equal names, a null; ids break ties or keep the order.
+    const std::pair<long, const char*> rows[] = {
+        {1, "成果登记甲"}, {2, "abcdefghij"}, {3, "abcdefghia"}, {4, "ab"}, {5, "abcdefgh"}, {6, "ab"}, {7, nullptr},
+    };
+    for (const auto& [id, name] : rows) {
+        long r = ds.insertRow(0);
+        ds.setItem(r, "id", Value(id));
+        ds.setItem(r, "name", name ? Value(name) : Value());
+        ds.setItem(r, "amount", id % 2 ? Value(Decimal::fromCents(id * 50)) : Value(id));
+    }
+    ds.setSort("name A");
+    ds.sort();
+    EXPECT_EQ(ids(), (std::vector<long>{7, 4, 6, 5, 3, 2, 1}));
+    ds.setSort("name D, id D");
+    ds.sort();
+    EXPECT_EQ(ids(), (std::vector<long>{1, 2, 3, 5, 6, 4, 7}));
+    ds.setSort("amount D");  // 1 2 1.5 4 2.5 6 3.5
+    ds.sort();
+    EXPECT_EQ(ids(), (std::vector<long>{6, 4, 7, 5, 2, 3, 1}));
+}
+
 TEST_F(People, ComputedFieldsSeeEveryRow)
 {
     fill({{1, "a"}, {2, "b"}, {3, "c"}});

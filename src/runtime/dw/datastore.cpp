@@ -491,18 +491,98 @@ int DataStore::setSort(std::string_view order)
     return 1;
 }
 
+namespace {
+
+// One sort key over all rows, read once into a form that compares cheaply:
+// text by reference, whole numbers and amounts as exact hundredths, and
+// anything else (mixed types, doubles, dates) through the general ordering.
+struct SortColumn {
+    enum class Kind { Text, Cents, General } kind = Kind::General;
+    bool desc = false;
+    std::vector<const std::string*> text;
+    std::vector<std::uint64_t> prefix;  // first 8 bytes of the text, big-endian
+    std::vector<std::size_t> length;
+    std::vector<std::int64_t> cents;
+    std::vector<const Value*> general;
+    std::vector<char> null;
+
+    SortColumn(const std::vector<Row>& rows, std::size_t idx, bool descending) : desc(descending)
+    {
+        bool allText = true, allCents = true;
+        for (const auto& r : rows) {
+            const Value& v = r.values[idx];
+            if (v.isNull()) continue;
+            allText = allText && v.isString();
+            allCents = allCents && (v.type() == ValueType::Decimal ||
+                                    (v.type() == ValueType::Long && v.asLong() > -(1LL << 55) && v.asLong() < (1LL << 55)));
+        }
+        kind = allText ? Kind::Text : allCents ? Kind::Cents : Kind::General;
+        null.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Value& v = rows[i].values[idx];
+            null[i] = v.isNull();
+            switch (kind) {
+            case Kind::Text: {
+                const std::string* t = null[i] ? nullptr : &v.asString();
+                text.push_back(t);
+                std::uint64_t p = 0;
+                for (std::size_t k = 0; k < 8; ++k)
+                    p = (p << 8) | (t && k < t->size() ? static_cast<unsigned char>((*t)[k]) : 0u);
+                prefix.push_back(p);
+                length.push_back(t ? t->size() : 0);
+                break;
+            }
+            case Kind::Cents:
+                cents.push_back(null[i] ? 0 : v.type() == ValueType::Long ? v.asLong() * Decimal::kOne : v.asDecimal().cents());
+                break;
+            case Kind::General: general.push_back(&v); break;
+            }
+        }
+    }
+
+    // Null first, then by value; the sign as orderValues gives it.
+    int compare(std::uint32_t a, std::uint32_t b) const
+    {
+        if (null[a] || null[b]) return null[a] == null[b] ? 0 : (null[a] ? -1 : 1);
+        switch (kind) {
+        case Kind::Text: {
+            // Most texts differ within their first bytes; only ties read the strings.
+            if (prefix[a] != prefix[b]) return prefix[a] < prefix[b] ? -1 : 1;
+            if (length[a] <= 8 && length[b] <= 8) return length[a] < length[b] ? -1 : (length[a] > length[b] ? 1 : 0);
+            int c = text[a]->compare(*text[b]);
+            return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        case Kind::Cents: return cents[a] < cents[b] ? -1 : (cents[a] > cents[b] ? 1 : 0);
+        case Kind::General: return detail::orderValues(*general[a], *general[b]);
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
 int DataStore::sort()
 {
     if (sortKeys_.empty()) return 1;
     auto& v = buffers_->primary;
-    const auto keys = sortKeys_;
-    std::stable_sort(v.begin(), v.end(), [&keys](const Row& a, const Row& b) {
-        for (const auto& [idx, desc] : keys) {
-            int c = detail::orderValues(a.values[static_cast<std::size_t>(idx)], b.values[static_cast<std::size_t>(idx)]);
-            if (c != 0) return desc ? c > 0 : c < 0;
+    std::vector<SortColumn> keys;
+    keys.reserve(sortKeys_.size());
+    for (const auto& [idx, desc] : sortKeys_) keys.emplace_back(v, static_cast<std::size_t>(idx), desc);
+    // Sort row numbers against the keys, then move the rows once.
+    std::vector<std::uint32_t> order(v.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        for (const auto& k : keys) {
+            int c = k.compare(a, b);
+            if (c != 0) return k.desc ? c > 0 : c < 0;
         }
         return false;
     });
+    keys.clear();  // they point into the rows about to move
+    std::vector<Row> sorted;
+    sorted.reserve(v.size());
+    for (auto i : order) sorted.push_back(std::move(v[i]));
+    v = std::move(sorted);
     return 1;
 }
 
