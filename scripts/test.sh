@@ -15,4 +15,4 @@ if [ -z "${TOVU_TEST_PG:-}" ]; then
   export TOVU_TEST_PG
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j"${TOVU_JOBS:-$(nproc)}" "$@"
