@@ -35,13 +35,15 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
         return Value();
     case SQLITE_INTEGER: {
         const sqlite3_int64 n = sqlite3_column_int64(st, i);
-        if (kind == ColumnKind::Decimal) return Value(Decimal::fromInt(n));
+        if (kind == ColumnKind::Decimal)
+            if (auto d = Decimal::fromLong(n)) return Value(*d);
         if (kind == ColumnKind::Boolean) return Value(n != 0);
         return Value(static_cast<long long>(n));
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, i);
-        if (kind == ColumnKind::Decimal) return Value(Decimal::fromDouble(d));
+        if (kind == ColumnKind::Decimal)
+            if (auto dec = Decimal::fromDouble(d)) return Value(*dec);
         return Value(d);
     }
     default: {

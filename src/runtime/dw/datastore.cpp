@@ -294,8 +294,15 @@ int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
     int idx = resolve(col);
     Row* r = rowAt(buffer, row);
     if (idx < 0 || !r) return -1;
+    const auto& c = object_->columns[static_cast<std::size_t>(idx)];
+    std::string why;
+    auto v = c.type.accept(value, &why);
+    if (!v) {
+        errText_ = c.name + ": " + why;
+        return -1;
+    }
     markChanged(*r, idx);
-    r->values[static_cast<std::size_t>(idx)] = object_->columns[static_cast<std::size_t>(idx)].type.convert(value);
+    r->values[static_cast<std::size_t>(idx)] = std::move(*v);
     return 1;
 }
 

@@ -469,6 +469,11 @@ bool DataStore::validate(long row, ColRef col, const std::string& text, std::str
     const Row* r = rowAt(Buffer::Primary, row);
     if (idx < 0 || !r) return false;
     const auto& c = object_->columns[static_cast<std::size_t>(idx)];
+    std::string why;
+    if (!c.type.accept(Value(text), &why)) {
+        if (message) *message = why;
+        return false;
+    }
     if (c.validation.empty()) return true;
     // The rule sees the entered value in its own column and as GetText().
     Row probe = r->clone();
