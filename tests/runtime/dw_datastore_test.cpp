@@ -396,3 +396,12 @@ TEST_F(People, ImportFileNamesTheBadFieldAndAddsNothing)
     EXPECT_EQ(ds.importFile(dir.path().string()), -1);
     EXPECT_FALSE(ds.sqlErrText().empty());
 }
+
+TEST_F(People, ModifyRefusesAMalformedExpression)
+{
+    EXPECT_NE(ds.modify("c_share.expression='((((amount'"), "");
+    EXPECT_EQ(ds.describe("c_share.expression"), "if(c_total = 0, 0, amount / c_total)");
+    EXPECT_NE(ds.modify("amount.protect='0~tamount >'"), "");
+    EXPECT_NE(ds.modify("amount.validation='amount >'"), "");
+    EXPECT_EQ(ds.modify("amount.protect='0~tamount > 1'"), "");
+}

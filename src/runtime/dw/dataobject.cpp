@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/dw/expression_seam.h"
 #include "runtime/dw/print_layout_xml.h"
 #include "runtime/text/gbk.h"
 
@@ -312,6 +313,7 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
         err("argument", "an external object has no arguments");
     }
     if (obj->layout) checkPrintLayout(*obj, *obj->layout, [&](const std::string& f, const std::string& p) { err(f, p); });
+    checkExpressions(*obj, [&](const std::string& f, const std::string& p) { err(f, p); });
     if (rowsNode) {
         if (!obj->external()) err("rows", "only an external object holds rows");
         for (const auto& r : rowsNode->children("row")) {

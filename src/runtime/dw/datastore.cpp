@@ -119,12 +119,7 @@ std::string DataStore::columnName(int number) const
 
 std::vector<ExpressionColumn> DataStore::expressionColumns() const
 {
-    std::vector<ExpressionColumn> cols;
-    if (object_)
-        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType(), {}});
-    if (object_)
-        for (const auto& c : object_->computes) cols.push_back({c.name, c.type.valueType(), c.expression});
-    return cols;
+    return object_ ? expressionColumnsOf(*object_) : std::vector<ExpressionColumn>();
 }
 
 std::shared_ptr<CompiledExpression> DataStore::compiled(const std::string& text, std::string& error) const

@@ -332,6 +332,19 @@ std::string DataStore::modify(std::string_view text)
     if (!items) return error;
     for (const auto& it : *items) {
         DataObject& o = ownObject();
+        // A malformed expression is refused here, not found out row by row.
+        auto compiles = [&](std::string_view expression) -> std::string {
+            std::string err;
+            if (!expression.empty() && !compileExpression(expression, expressionColumns(), err))
+                return it.object + "." + it.property + ": " + err;
+            return {};
+        };
+        auto compilesProperty = [&]() -> std::string {
+            const std::string& p = it.property;
+            if (p == "visible" || p == "protect" || p == "color" || p == "background.color")
+                return compiles(propertyExpression(it.value));
+            return {};
+        };
         if (it.destroy) {
             int idx = resolve(it.object);
             if (idx >= 0) {
@@ -371,6 +384,7 @@ std::string DataStore::modify(std::string_view text)
                 if (!n || *n < 0) return "tabsequence must be a whole number";
                 c.tabOrder = static_cast<int>(*n);
             } else if (p == "validation") {
+                if (auto err = compiles(v); !err.empty()) return err;
                 c.validation = v;
             } else if (p == "validationmsg") {
                 c.validationMessage = v;
@@ -388,6 +402,7 @@ std::string DataStore::modify(std::string_view text)
                 e.ddWidthPercent = static_cast<int>(*n);
             } else if (isLayout(p) && c.displayed) {
                 if (auto err = checkLayout(p, v); !err.empty()) return err;
+                if (auto err = compilesProperty(); !err.empty()) return err;
                 c.props[p] = v;
             } else {
                 return "cannot modify " + it.object + "." + p;
@@ -397,12 +412,15 @@ std::string DataStore::modify(std::string_view text)
         auto setLayout = [&](PropertyMap& props) -> std::string {
             if (!isLayout(it.property)) return "cannot modify " + it.object + "." + it.property;
             if (auto err = checkLayout(it.property, it.value); !err.empty()) return err;
+            if (auto err = compilesProperty(); !err.empty()) return err;
             props[it.property] = it.value;
             return {};
         };
         if (auto* c = const_cast<ComputeDef*>(o.compute(it.object))) {
-            if (it.property == "expression") c->expression = it.value;
-            else if (auto err = setLayout(c->props); !err.empty()) return err;
+            if (it.property == "expression") {
+                if (auto err = compiles(it.value.empty() ? std::string_view(" ") : std::string_view(it.value)); !err.empty()) return err;
+                c->expression = it.value;
+            } else if (auto err = setLayout(c->props); !err.empty()) return err;
             continue;
         }
         if (auto* t = const_cast<TextDef*>(o.text(it.object))) {
