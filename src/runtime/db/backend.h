@@ -39,6 +39,11 @@ protected:
 // "password=…" parameter replaced by "***".
 std::string maskPassword(std::string_view url);
 
+// A database library's message about `url` with the URL's password masked:
+// the URL shown masked wherever the message quotes it, and the password
+// itself (as written and percent-decoded) replaced by "***".
+std::string maskPasswordIn(std::string message, std::string_view url);
+
 // ASCII lower case, for column names.
 std::string lowerAscii(std::string_view s);
 

@@ -87,7 +87,7 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
     conn_ = PQconnectdb(url_.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        std::string msg = conn_ ? trimmed(PQerrorMessage(conn_)) : "out of memory";
+        std::string msg = conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory";
         disconnect();
         fail("cannot connect to " + displayUrl() + ": " + msg);
         return;
