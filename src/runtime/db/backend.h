@@ -26,6 +26,10 @@ protected:
 
     // Sets status -1 "not connected" and returns -1.
     long notConnected();
+    // False, with status -1, when a text parameter holds a NUL or is not
+    // UTF-8: SQLite would store it as given, PostgreSQL refuse it or cut it
+    // at the NUL, so neither is given it.
+    bool paramsAcceptable(const std::vector<Value>& params);
     // Sets status -1 with `message` and returns -1.
     long fail(std::string message);
 

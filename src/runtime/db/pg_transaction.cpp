@@ -164,6 +164,7 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
     if (!conn_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
     if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
+    if (!paramsAcceptable(params)) return kSqlError;
     Result r(run(sql, params));
     if (!r) return kSqlError;
     const char* tuples = PQcmdTuples(r.get());
@@ -179,6 +180,7 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
                              std::size_t maxRows)
 {
     if (!conn_) { notConnected(); return false; }
+    if (!paramsAcceptable(params)) return false;
     Result r(run(sql, params));
     if (!r) return false;
     const int ncol = PQnfields(r.get());

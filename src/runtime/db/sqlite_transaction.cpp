@@ -205,6 +205,7 @@ long SqliteTransaction::execute(std::string_view sql, const std::vector<Value>& 
 {
     if (!db_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
+    if (!paramsAcceptable(params)) return kSqlError;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
     if (!st) {
@@ -233,6 +234,7 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
                                  std::size_t maxRows)
 {
     if (!db_) { notConnected(); return false; }
+    if (!paramsAcceptable(params)) return false;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
     if (!st) {

@@ -6,6 +6,7 @@
 #include "runtime/db/pg_transaction.h"
 #include "runtime/db/sql_text.h"
 #include "runtime/db/sqlite_transaction.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu {
 
@@ -68,6 +69,22 @@ namespace db_detail {
 long SqlBackend::notConnected()
 {
     return fail("not connected to a database");
+}
+
+bool SqlBackend::paramsAcceptable(const std::vector<Value>& params)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!params[i].isString()) continue;
+        const std::string& s = params[i].asString();
+        const char* why = s.find('\0') != std::string::npos ? "含有空字符"
+                          : !text::isUtf8(s)                  ? "不是有效的文字编码"
+                                                               : nullptr;
+        if (why) {
+            fail("第" + std::to_string(i + 1) + "个参数" + why);
+            return false;
+        }
+    }
+    return true;
 }
 
 long SqlBackend::fail(std::string message)
