@@ -370,7 +370,7 @@ TEST_F(People, NumberColumnsRefuseWhatIsNoNumberInRange)
         EXPECT_NE(ds.sqlErrText().find("amount"), std::string::npos) << v.str();
         std::string message;
         if (v.isString()) {
-            EXPECT_FALSE(ds.validate(r, "amount", v.asString(), &message)) << v.str();
+            EXPECT_FALSE(ds.validate(r, "amount", std::string(v.asString()), &message)) << v.str();
         }
         EXPECT_EQ(ds.getItemDecimal(r, "amount"), Decimal::fromCents(1250));
     }

@@ -75,7 +75,7 @@ bool SqlBackend::paramsAcceptable(const std::vector<Value>& params)
 {
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (!params[i].isString()) continue;
-        const std::string& s = params[i].asString();
+        const std::string_view s = params[i].asString();
         const char* why = s.find('\0') != std::string::npos ? "含有空字符"
                           : !text::isUtf8(s)                  ? "不是有效的文字编码"
                                                                : nullptr;

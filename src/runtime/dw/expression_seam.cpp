@@ -124,6 +124,7 @@ void checkExpressions(const DataObject& object,
     };
     for (const auto& c : object.columns) {
         check("column " + c.name + ".validation", c.validation);
+        if (c.messageIsExpression) check("column " + c.name + ".message", c.validationMessage);
         checkProps("column " + c.name, c.props);
     }
     for (const auto& c : object.computes) {
