@@ -170,7 +170,8 @@ TEST_F(StartupTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     const int target = schemaVersionOf(shipped) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "%03d_probe.sql", target);
-    std::ofstream(data / "schema" / "steps" / name) << "CREATE TABLE upgrade_probe (a integer);\n";
+    const fs::path step = data / "schema" / "steps" / name;
+    std::ofstream(step) << "CREATE INDEX upgrade_probe ON tovu (no_such_column);\n";
 
     // A register of the first layout.
     const fs::path file = root_ / "old.db";
@@ -193,6 +194,15 @@ TEST_F(StartupTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     EXPECT_NE(told.find(backup.string()), std::string::npos) << told;
     EXPECT_FALSE(fs::exists(backup));
 
+    // A failing step: named with the database's text; the register and its
+    // folder as they were.
+    EXPECT_FALSE(openRegister(options, &err, [&](const std::string&) { return true; }));
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+    EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(registerVersion(*Transaction::connect("sqlite:" + file.string())), 1);
+
+    std::ofstream(step) << "CREATE TABLE upgrade_probe (a integer);\n";
     auto opened = openRegister(options, &err, [&](const std::string&) { return true; });
     ASSERT_TRUE(opened) << err;
     EXPECT_EQ(opened->upgradedFrom, 1);
