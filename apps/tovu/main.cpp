@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #endif
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     int qargc = 1;
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
+    tovu::gui::useFocusFrames();
 #endif
     auto reg = tovu::openRegister(*options, &error);
     if (!reg) {

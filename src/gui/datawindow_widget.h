@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/print/page.h"
@@ -32,6 +34,9 @@ class QtUi;
 // The text a column shows for a row: the display of a value list's or a
 // drop-down's code, the value's text otherwise ("" for check boxes).
 QString displayText(dw::DataStore& ds, long row, int col);
+
+// The choices of a value list or drop-down column: (display, code).
+std::vector<std::pair<std::string, std::string>> dropDownChoices(dw::DataStore& ds, int col);
 
 // The rows of a DataWindow's store as a table: one model column per column
 // of the data object. The view reads it; edits are passed to `edited`.
