@@ -296,7 +296,7 @@ void ControlBinding::createOver(QComboBox& combo)
 void ControlBinding::syncPicker()
 {
     auto& dw = static_cast<dw::DataWindow&>(*control_);
-    const auto items = dropDownChoices(dw.store(), 1);
+    const auto items = choices(dw.store(), 1);
     bool same = picker_->count() == static_cast<int>(items.size());
     for (int i = 0; same && i < picker_->count(); ++i)
         same = picker_->itemData(i).toString() == qs(items[static_cast<std::size_t>(i)].second);
@@ -377,8 +377,11 @@ void ControlBinding::syncCommon()
         widget_->setPalette(pal);
     }
     if (c.hasFocus()) {
+        // The focus stays where it is inside the control (a form's editor, a cell's editor).
         QWidget* target = dw_ ? dw_->focusTarget() : widget_;
-        if (!target->hasFocus() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && widget_->isAncestorOf(now);
+        if (!target->hasFocus() && !inside && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
     }
 }
 
