@@ -133,7 +133,7 @@ void generate(const std::string& file, int records)
         const int y = i < big ? kYears - 1 : (i - big) / perOldYear;
         const int year = kFirstYear + y;
         const int unit = static_cast<int>(w.next(60));
-        char item4[16];
+        char item4[32];
         std::snprintf(item4, sizeof item4, "%04d%06d", year, ++serial[y]);
         const unsigned r = w.next(100);
         const std::string cglb = r < 60 ? "1" : r < 85 ? "2" : "3";
@@ -243,7 +243,8 @@ std::string sqliteRegister(int records)
     auto& url = made[records];
     if (url.empty()) {
         const std::string file =
-            dataFolder() + "/tovu-bench-register-" + kVersion + "-" + std::to_string(records) + ".db";
+            dataFolder() + "/tovu-bench-register-" + kVersion + "-s" + std::to_string(currentSchemaVersion()) + "-" +
+            std::to_string(records) + ".db";
         if (!std::filesystem::exists(file)) {
             std::fprintf(stderr, "generating the benchmark register %s ...\n", file.c_str());
             generate(file, records);
@@ -260,7 +261,8 @@ std::string pgRegister(int records)
     static std::map<int, std::string> made;
     auto& done = made[records];
     if (!done.empty()) return done;
-    const std::string schema = std::string("bench_") + kVersion + "_" + std::to_string(records);
+    const std::string schema = std::string("bench_") + kVersion + "_s" + std::to_string(currentSchemaVersion()) + "_" +
+                               std::to_string(records);
     const std::string b = base;
     const std::string url = b + (b.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
     {

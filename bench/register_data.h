@@ -3,7 +3,8 @@
 // prefixes, Chinese record names and overviews, one to seven persons and up
 // to two cooperating units per record. It is made once and kept between runs
 // (SQLite file under TOVU_BENCH_DATA or the temp folder; PostgreSQL schema
-// in the database TOVU_BENCH_PG names), so no benchmark times its making.
+// in the database TOVU_BENCH_PG names), by the size and the layout version
+// of the register, so no benchmark times its making.
 #pragma once
 
 #include <cstddef>
