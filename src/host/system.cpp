@@ -3,6 +3,7 @@
 #include "entry/register_child_lists.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
+#include "query/register_query_windows.h"
 #include "records/register_main_windows.h"
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
@@ -18,6 +19,7 @@ void registerSystemWindows(Application& app)
     registerMainWindows(app);
     registerListToolWindows(app);
     registerChildListWindows(app);
+    registerQueryWindows(app);
 }
 
 } // namespace tovu
