@@ -51,6 +51,18 @@ CommandButton::CommandButton(Control& parent, std::string name, const std::strin
     setText(text);
 }
 
+void CommandButton::setDefault(bool on)
+{
+    default_ = on;
+    notify(Property::Other);
+}
+
+void CommandButton::setCancel(bool on)
+{
+    cancel_ = on;
+    notify(Property::Other);
+}
+
 PictureButton::PictureButton(Window& w, std::string name, const std::string& text, const std::string& picture)
     : Control(w, std::move(name), ControlKind::PictureButton), picture_(picture)
 {

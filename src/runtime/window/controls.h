@@ -9,11 +9,20 @@
 
 namespace tovu {
 
-// A command button. Clicking it takes the focus and raises clicked.
+// A command button. Clicking it takes the focus and raises clicked. The
+// window's default button is clicked by Enter, its cancel button by Esc
+// (Window::buttonForKey), wherever the focus is.
 class CommandButton : public Control {
 public:
     CommandButton(Window& w, std::string name, const std::string& text = "");
     CommandButton(Control& parent, std::string name, const std::string& text = "");
+    bool isDefault() const { return default_; }
+    void setDefault(bool on);
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on);
+
+private:
+    bool default_ = false, cancel_ = false;
 };
 
 class PictureButton : public Control {
