@@ -213,7 +213,8 @@ void WindowView::keyPressEvent(QKeyEvent* e)
         e->accept();
         if (!window_) return;
         Control* focused = window_->focused();
-        if (Control* b = window_->buttonForKey(key, focused)) ui_.act([b] { b->click(); });
+        if (Control* b = window_->buttonForKey(key, focused))
+            ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
         return;
     }
     QWidget::keyPressEvent(e);

@@ -222,7 +222,7 @@ void Control::pressKey(Key key, Modifiers mods)
         if (keydown(key, mods) == 1) return;
         keyAction(key);
         // Enter and Esc then click the window's default or cancel button.
-        if (Control* b = window_->buttonForKey(key, this)) b->click();
+        if (Control* b = window_->buttonForKey(key, this)) b->clicked();
     });
 }
 

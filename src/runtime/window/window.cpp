@@ -124,7 +124,9 @@ Control* Window::buttonForKey(Key key, const Control* focused) const
     for (Control* c : controls_) {
         auto* b = dynamic_cast<CommandButton*>(c);
         if (!b || !(key == Key::Enter ? b->isDefault() : b->isCancel())) continue;
-        return b->visible() && b->enabled() ? b : nullptr;
+        // A hidden default or cancel button still takes its key (a progress
+        // dialog's abort button is hidden); a disabled one does not.
+        return b->enabled() ? b : nullptr;
     }
     return nullptr;
 }

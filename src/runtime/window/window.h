@@ -73,10 +73,11 @@ public:
     // take it (wrapping round), as Tab does; returns it, or nullptr.
     Control* focusNext(Control& from);
 
-    // The button a person's Enter or Esc clicks: the default button for
+    // The button a person's Enter or Esc presses: the default button for
     // Enter (unless the key goes to a button, a multi-line edit or a
-    // DataWindow, which take Enter themselves), the cancel button for Esc;
-    // nullptr when there is none or it cannot be reached.
+    // DataWindow, which take Enter themselves), the cancel button for Esc,
+    // hidden or not; nullptr when there is none or it is disabled. Its
+    // clicked script runs; the focus stays where it is.
     Control* buttonForKey(Key key, const Control* focused) const;
 
     // Enabled(false) disables the whole window: no control takes a person's
