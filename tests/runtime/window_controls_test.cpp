@@ -269,3 +269,16 @@ TEST_F(Controls, EnterAndEscPressTheDefaultAndCancelButtonsEvenHidden)
     d->sle_1.pressKey(Key::Escape);
     EXPECT_EQ(d->log.size(), 4u);
 }
+
+TEST_F(Controls, ASortedListKeepsItsItemsInGbkOrder)
+{
+    // 成 B3C9, 地 B5D8, 第 B5DA, 啊 B0A1: the order of their GBK bytes, not of their code points.
+    w->ddlb_zblb.setSorted(true);
+    w->ddlb_zblb.setItems({"第一完成单位名称", "地方登记号", "成果名称"});
+    EXPECT_EQ(w->ddlb_zblb.items(), (std::vector<std::string>{"成果名称", "地方登记号", "第一完成单位名称"}));
+    EXPECT_EQ(w->ddlb_zblb.addItem("啊"), 1);
+    EXPECT_EQ(w->ddlb_zblb.insertItem("Z", 4), 1);  // ASCII before Chinese
+    EXPECT_EQ(w->ddlb_zblb.itemText(5), "第一完成单位名称");
+    w->lb_1.setItems({"c", "a", "b"});  // an unsorted list keeps its order
+    EXPECT_EQ(w->lb_1.itemText(1), "c");
+}

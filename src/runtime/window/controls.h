@@ -199,6 +199,11 @@ public:
     int findItem(const std::string& text, int start = 0) const;
     // The first (or only) selected position; 0 when none.
     int selectedIndex() const { return selection().empty() ? 0 : selection().front(); }
+    // A sorted list keeps its items in GBK byte order: setItems sorts them,
+    // addItem and insertItem put the item where it belongs (the index given
+    // to insertItem is not used).
+    bool sorted() const { return sorted_; }
+    void setSorted(bool on);
 
     // Script: selects the item at index (0 clears); returns the index, or -1
     // outside the list. Raises no event.
@@ -225,6 +230,7 @@ protected:
 private:
     void defineListEvents();
     std::vector<int> itemPictures_;  // picture index per item (picture lists)
+    bool sorted_ = false;
 };
 
 // A drop-down list box. Its text is the selected item, or what a person
