@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #endif
@@ -47,11 +48,11 @@ int main(int argc, char** argv)
     int qargc = 1;
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
-    auto consent = [](const std::string& message) {
+    tovu::gui::useFocusFrames();
+    tovu::gui::QtUi ui;
+    auto consent = [&ui](const std::string& message) {
         std::fprintf(stderr, "tovu: %s\n", message.c_str());
-        return QMessageBox::information(nullptr, QStringLiteral("升级登记库"), QString::fromStdString(message),
-                                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-            == QMessageBox::Ok;
+        return ui.messageBox("升级登记库", message, tovu::Icon::Information, tovu::Buttons::OKCancel, 1) == 1;
     };
 #else
     auto consent = [](const std::string& message) {
@@ -71,7 +72,6 @@ int main(int argc, char** argv)
                 reg->created ? " (created with the demo installation)" : "");
     if (reg->upgradedFrom) std::printf("tovu: upgraded it from version %d\n", reg->upgradedFrom);
 #ifdef TOVU_HAVE_GUI
-    tovu::gui::QtUi ui;
     std::vector<std::string> problems;
     auto app = tovu::createHostApplication(ui, *options, *reg, &problems);
     for (const auto& p : problems) std::fprintf(stderr, "tovu: %s\n", p.c_str());

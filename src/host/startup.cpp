@@ -152,15 +152,19 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
         return false;
     }
     // The copy is made under the upgrade's lock, so no other clerk writes meanwhile.
+    bool copied = false;
     BeforeUpgrade copy = [&](int, std::string* err) {
         if (backup.empty()) return true;
         std::error_code ec;
-        fs::copy_file(place.sqliteFile, backup, fs::copy_options::none, ec);
+        copied = fs::copy_file(place.sqliteFile, backup, fs::copy_options::none, ec);
         if (ec && err) *err = "无法保存登记库文件的副本 " + backup.string() + "：" + ec.message();
         return !ec;
     };
     const int from = upgradeRegister(t, steps, copy, &why);
     if (from < 0) {
+        // The register is as it was; a copy made for this attempt is not needed.
+        std::error_code ec;
+        if (copied) fs::remove(backup, ec);
         if (error) *error = "无法升级登记库 " + t.displayUrl() + "：" + why;
         return false;
     }

@@ -272,7 +272,7 @@ int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const 
     // Writing the version row takes the lock that a second upgrader waits
     // for; the version is then read again, as the first one left it.
     if (t.execute("UPDATE schema_version SET version = version") == kSqlError)
-        return failed("无法锁定登记库以升级：" + t.sqlErrText());
+        return failed("无法锁定登记库以升级（也许另一位用户正在升级，请稍后再打开）：" + t.sqlErrText());
     const int version = registerVersion(t);
     if (version < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());
     if (version > target) {
