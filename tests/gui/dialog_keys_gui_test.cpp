@@ -3,7 +3,9 @@
 // dialog's cancel button, Enter as its default button; a disabled window.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -142,4 +144,26 @@ TEST(DialogKeysGui, EscClicksTheCancelButtonAndEnterTheDefaultWithoutPassingTheE
     d.ui.act([&] { d.app.open<w_ask>(); });
     EXPECT_TRUE(shown);
     EXPECT_EQ(d.app.message.StringParm, "cancelled");
+}
+
+TEST(DialogKeysGui, OpeningADocumentAnswersFailureInsteadOfCrashing)
+{
+    Dialogs d;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("登记表.docx");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    std::string err;
+    EXPECT_FALSE(d.ui.openDocument(dir.filePath("none.docx").toStdString(), &err));
+    EXPECT_NE(err.find("file not found"), std::string::npos);
+    QString opened;
+    d.ui.documentOpener = [&](const QString& p) {
+        opened = p;
+        return false;  // a desktop without a program for it
+    };
+    EXPECT_FALSE(d.ui.openDocument(file.toStdString(), &err));
+    EXPECT_EQ(opened, file);
+    EXPECT_NE(err.find("no program"), std::string::npos);
 }
