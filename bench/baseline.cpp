@@ -74,7 +74,10 @@ std::size_t sqliteRows(const std::string& file, const std::string& sql, const st
         for (int i = 0; i < n; ++i) {
             const int type = sqlite3_column_type(st, i);
             if (type == SQLITE_NULL) row.emplace_back();
-            else if (kind[static_cast<std::size_t>(i)] == 1) row.emplace_back(Decimal::fromDouble(sqlite3_column_double(st, i)));
+            else if (kind[static_cast<std::size_t>(i)] == 1) {
+                auto d = Decimal::fromDouble(sqlite3_column_double(st, i));
+                d ? row.emplace_back(*d) : row.emplace_back();
+            }
             else if (type == SQLITE_INTEGER) row.emplace_back(static_cast<long long>(sqlite3_column_int64(st, i)));
             else {
                 std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
