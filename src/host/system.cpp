@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "entry/register_entry_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
@@ -16,6 +17,7 @@ void registerSystemWindows(Application& app)
     registerSharedWindows(app);
     registerMainWindows(app);
     registerListToolWindows(app);
+    registerEntryWindows(app);
 }
 
 } // namespace tovu

@@ -476,7 +476,17 @@ bool DataStore::validate(long row, ColRef col, const std::string& text, std::str
     std::string err;
     auto e = compiled(c.validation, err);
     bool ok = e && e->evaluate(detail::RowContext(probe, row, rowCount(), text)).isTrue();
-    if (!ok && message) *message = c.validationMessage.empty() ? (e ? "Item '" + text + "' does not pass validation test." : err) : c.validationMessage;
+    if (!ok && message) {
+        if (c.validationMessage.empty()) {
+            *message = e ? "Item '" + text + "' does not pass validation test." : err;
+        } else if (c.validationMessage.front() == '=') {
+            // A message written as an expression, e.g. ="'所输入的值' + gettext() + '…'".
+            auto m = compiled(c.validationMessage.substr(1), err);
+            *message = m ? m->evaluate(detail::RowContext(probe, row, rowCount(), text)).str() : err;
+        } else {
+            *message = c.validationMessage;
+        }
+    }
     return ok;
 }
 
