@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #endif
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     int qargc = 1;
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
+    tovu::gui::useFocusFrames();
     tovu::gui::QtUi ui;
     auto consent = [&ui](const std::string& message) {
         std::fprintf(stderr, "tovu: %s\n", message.c_str());

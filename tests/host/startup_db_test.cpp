@@ -10,7 +10,9 @@
 #include "runtime/db/transaction.h"
 #include "runtime/db/script.h"
 #include "runtime/files/profile.h"
+#include "runtime/files_tempdir.h"
 #include "shared/install.h"
+#include "support/db_backends.h"
 
 namespace fs = std::filesystem;
 using namespace tovu;
@@ -157,16 +159,21 @@ TEST_F(StartupTest, NewSqliteRegisterOnlyOnRequest)
     }
 }
 
-// An older register is upgraded at open once the clerk has been told; a
-// copy of the old file stays beside it.
-TEST_F(StartupTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
+// An older register is upgraded at open once the clerk has been told; for
+// SQLite a copy of the old file stays beside it.
+class StartupUpgradeDbTest : public test::DbTest {
+protected:
+    tovu::testing::TempDir root_;
+};
+
+TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
 {
     // The program's data folder with one more step.
     const fs::path data = root_ / "data";
     fs::copy(TOVU_DATA_DIR, data, fs::copy_options::recursive);
     fs::create_directories(data / "schema" / "steps");
     std::vector<SchemaStep> shipped;
-    ASSERT_TRUE(loadSchemaSteps(data.string(), SqlDialect::SQLite, shipped, nullptr));
+    ASSERT_TRUE(loadSchemaSteps(data.string(), db().dialect(), shipped, nullptr));
     const int target = schemaVersionOf(shipped) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "%03d_probe.sql", target);
@@ -174,33 +181,32 @@ TEST_F(StartupTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     std::ofstream(step) << "CREATE INDEX upgrade_probe ON tovu (no_such_column);\n";
 
     // A register of the first layout.
-    const fs::path file = root_ / "old.db";
     {
-        auto t = Transaction::connect("sqlite:" + file.string());
         std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
         std::stringstream v1;
         v1 << in.rdbuf();
-        ASSERT_EQ(runScript(*t, v1.str()), kSqlOk) << t->sqlErrText();
-        ASSERT_EQ(t->execute("INSERT INTO tovu (item_4, item_dqdm, item_3) VALUES ('2021000001', '370', 'x')"), kSqlOk);
-        ASSERT_EQ(t->commit(), kSqlOk);
+        ASSERT_EQ(runScript(db(), v1.str()), kSqlOk) << db().sqlErrText();
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_3) VALUES ('2021000001', '370', 'x')"),
+                  kSqlOk);
+        ASSERT_EQ(db().commit(), kSqlOk);
     }
-    StartupOptions options{"sqlite:" + file.string(), (root_ / "app").string()};
+    StartupOptions options{url(), (root_ / "app").string()};
     options.dataDir = data.string();
-    const fs::path backup = file.string() + ".v1.bak";
+    const std::string backup = isPg() ? std::string() : url().substr(7) + ".v1.bak";
     std::string err, told;
 
     EXPECT_FALSE(openRegister(options, &err, [&](const std::string& m) { return told = m, false; }));
     EXPECT_NE(told.find("版本是 1，将升级到版本 " + std::to_string(target)), std::string::npos) << told;
-    EXPECT_NE(told.find(backup.string()), std::string::npos) << told;
-    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(told.find("保存为 " + backup) != std::string::npos, !isPg()) << told;
+    EXPECT_EQ(registerVersion(db()), 1);
 
-    // A failing step: named with the database's text; the register and its
-    // folder as they were.
+    // A failing step: named with the database's text; the register (and its
+    // folder) as they were.
     EXPECT_FALSE(openRegister(options, &err, [&](const std::string&) { return true; }));
     EXPECT_NE(err.find(name), std::string::npos) << err;
     EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(backup));
-    EXPECT_EQ(registerVersion(*Transaction::connect("sqlite:" + file.string())), 1);
+    EXPECT_EQ(registerVersion(db()), 1);
+    EXPECT_TRUE(isPg() || !fs::exists(backup));
 
     std::ofstream(step) << "CREATE TABLE upgrade_probe (a integer);\n";
     auto opened = openRegister(options, &err, [&](const std::string&) { return true; });
@@ -209,7 +215,11 @@ TEST_F(StartupTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     EXPECT_EQ(registerVersion(*opened->sqlca), target);
     EXPECT_EQ(count(*opened->sqlca, "upgrade_probe"), 0);
     EXPECT_EQ(count(*opened->sqlca, "tovu"), 1);
-    auto copy = Transaction::connect("sqlite:" + backup.string());
-    EXPECT_EQ(registerVersion(*copy), 1);
-    EXPECT_EQ(count(*copy, "tovu"), 1);
+    if (!isPg()) {
+        auto copy = Transaction::connect("sqlite:" + backup);
+        EXPECT_EQ(registerVersion(*copy), 1);
+        EXPECT_EQ(count(*copy, "tovu"), 1);
+    }
 }
+
+TOVU_INSTANTIATE_DB_TEST(StartupUpgradeDbTest);

@@ -54,7 +54,12 @@ void DbTest::SetUp()
         url_ = "sqlite:" + (dir / "test.db").string();
     } else {
         const char* base = pgUrl();
-        if (!base) GTEST_SKIP() << "TOVU_TEST_PG is not set";
+        if (!base) {
+            // A fixture that goes on setting up before it sees the skip
+            // finds a connection to a throw-away database, not nullptr.
+            db_ = Transaction::connect("sqlite::memory:");
+            GTEST_SKIP() << "TOVU_TEST_PG is not set";
+        }
         auto admin = Transaction::connect(base);
         ASSERT_TRUE(admin->connected()) << "TOVU_TEST_PG server cannot be reached: " << admin->sqlErrText();
         schema_ = uniqueName("t_");

@@ -30,8 +30,9 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 class DbTest : public ::testing::TestWithParam<Backend> {
 protected:
     // Creates the empty database and connects db(). A PostgreSQL case is
-    // skipped when TOVU_TEST_PG is not set, and fails when its server cannot
-    // be reached.
+    // skipped when TOVU_TEST_PG is not set (db() is then a throw-away
+    // in-memory database; a fixture that extends SetUp returns on
+    // IsSkipped()), and fails when its server cannot be reached.
     void SetUp() override;
     // Disconnects and removes the database.
     void TearDown() override;
