@@ -305,7 +305,22 @@ void w_single_input::cb_zlqk_clicked()
     parm.s_item_dqdm = ds.getItem(1, "item_dqdm").str();
     parm.s_datawindow = "d_tovu_zlqk";
     parm.s_item_3 = sle_2.text();
-    if (app().hasWindowClass("w_multi_input")) app().openByNameWithParm("w_multi_input", parm);
+    if (!app().hasWindowClass("w_multi_input")) return;
+    app().openByNameWithParm("w_multi_input", parm);
+    // The patents list stores the patent counts in the record itself: where
+    // the row now holds what the record holds, that is the value the save
+    // starts from, so that the save's check against other clerks' changes
+    // does not take the list's own write for one.
+    if (!isOpen() || dw_1.rowCount() < 1) return;
+    std::vector<Value> counts;
+    if (app().sqlca->selectInto("SELECT item_51_2, item_51_3 FROM tovu WHERE item_4 = ? AND item_dqdm = ?",
+                                {Value(parm.s_item_4), Value(parm.s_item_dqdm)}, counts) != kSqlOk)
+        return;
+    auto& store = dw_1.store();
+    const char* columns[] = {"item_51_2", "item_51_3"};
+    for (std::size_t i = 0; i < 2; ++i)
+        if (compare(store.getItem(1, columns[i]), counts[i]).value_or(1) == 0)
+            store.setItemStatus(1, columns[i], dw::Buffer::Primary, dw::RowStatus::NotModified);
 }
 
 } // namespace tovu
