@@ -94,8 +94,17 @@ void w_single_input::loadProject(long row)
         ds.setItem(row, "dfjhbs", Value(src.loadCaption));
         dfjh = src.code;
     }
-    // 3.
-    if (auto plan = entry::text(ds, row, "item_41_1")) ds.setItem(row, "dfjhxs", Value(*plan));
+    // 3. The stored second-level plan by its name. Codes of second-level
+    // plans repeat under different sources, so the name is the one of the
+    // entry under the record's source; without one the code shows.
+    if (auto plan = entry::text(ds, row, "item_41_1")) {
+        std::vector<Value> name;
+        if (!dfjh.empty() && app().sqlca->selectInto("SELECT xxmc FROM dfjhzdxx WHERE item_126 = ? AND item_41_1 = ?",
+                                                     {Value(dfjh), Value(*plan)}, name) == kSqlOk)
+            ds.setItem(row, "dfjhxs", name[0]);
+        else
+            ds.setItem(row, "dfjhxs", Value(*plan));
+    }
     // 4. Retired national-plan codes, tested on the code as read.
     const auto g = entry::text(ds, row, "gjkjjh");
     if (!g) return;

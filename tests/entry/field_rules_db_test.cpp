@@ -158,7 +158,7 @@ TEST_P(FieldRulesDbTest, NationalPlanAndTopicSources)
                  {"clearing a box changes nothing else",
                   {{"item_126", Value("05;")}, {"item_41_1", Value("001")}},
                   {{"ktly5", "0"}},
-                  {{"item_41_1", "001"}, {"dfjhxs", "001"}}},
+                  {{"item_41_1", "001"}, {"dfjhxs", "部门青年科学基金"}}},
              });
     EXPECT_TRUE(uiDone(ui));
 }

@@ -178,7 +178,7 @@ TEST_P(SingleInputDbTest, LoadingThePlanFieldsConvertsRetiredCodes)
     form("d_tovu_lxpjjl", [&](w_single_input& f) {
         EXPECT_EQ(item(f, "dfjhbs"), "部门基金");
         EXPECT_EQ(f.dfjh, "05");
-        EXPECT_EQ(item(f, "dfjhxs"), "001");
+        EXPECT_EQ(item(f, "dfjhxs"), "部门青年科学基金");  // the entry 001 of source 05
     });
     EXPECT_TRUE(uiDone(ui));
 }
