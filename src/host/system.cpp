@@ -1,6 +1,7 @@
 #include "host/system.h"
 
 #include "host/launcher.h"
+#include "entry/register_overview_windows.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
 #include "records/register_tool_windows.h"
@@ -16,6 +17,7 @@ void registerSystemWindows(Application& app)
     registerSharedWindows(app);
     registerMainWindows(app);
     registerListToolWindows(app);
+    registerOverviewWindows(app);
 }
 
 } // namespace tovu
