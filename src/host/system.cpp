@@ -1,7 +1,8 @@
 #include "host/system.h"
 
-#include "host/launcher.h"
+#include "entry/register_child_lists.h"
 #include "entry/register_overview_windows.h"
+#include "host/launcher.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
 #include "records/register_tool_windows.h"
@@ -17,6 +18,7 @@ void registerSystemWindows(Application& app)
     registerSharedWindows(app);
     registerMainWindows(app);
     registerListToolWindows(app);
+    registerChildListWindows(app);
     registerOverviewWindows(app);
 }
 

@@ -29,6 +29,18 @@ std::string withSerial(const std::string& yy, long serial)
     std::snprintf(buf, sizeof buf, "%06ld", serial);
     return yy + buf;
 }
+
+// The year after `yy`, the end of its key range: numbers of a year sort
+// between the year and the next in every collation, as digits do.
+std::string nextYear(const std::string& yy)
+{
+    std::string next = yy;
+    for (auto c = next.rbegin(); c != next.rend(); ++c) {
+        if (*c != '9') { ++*c; return next; }
+        *c = '0';
+    }
+    return "1" + next;
+}
 } // namespace
 
 std::string w_mepa::wf_next_item4(const std::string& yy, const std::string& dqdm)
@@ -39,8 +51,10 @@ std::string w_mepa::wf_next_item4(const std::string& yy, const std::string& dqdm
     std::vector<Value> counted, stored;
     if (t.selectInto("SELECT max(item_4) FROM tovu_dmtj WHERE year = ? AND dqdm = ?", {yy, dqdm}, counted) == kSqlError)
         return {};
-    if (t.selectInto("SELECT max(item_4) FROM tovu WHERE item_4 LIKE ? AND item_dqdm = ?", {yy + "%", dqdm}, stored) ==
-        kSqlError)
+    // The year's numbers as a key range, which both databases seek; a LIKE
+    // pattern makes PostgreSQL walk the key back from the last year.
+    if (t.selectInto("SELECT max(item_4) FROM tovu WHERE item_4 >= ? AND item_4 < ? AND item_dqdm = ?",
+                     {yy, nextYear(yy), dqdm}, stored) == kSqlError)
         return {};
     cmaxdjh = counted.empty() ? std::string() : counted[0].str();
     const long serial = std::max(serialOf(cmaxdjh), stored.empty() ? 0L : serialOf(stored[0].str()));

@@ -35,9 +35,13 @@ SectionCheckResult checkRequiredSections(Transaction& t, const std::string& patt
     std::optional<files::LineFile> report;
     try {
         report.emplace(reportFile, files::OpenMode::Replace);
-        auto records = t.openCursor("SELECT item_4, item_dqdm, item_cglb, item_120, item_3, item_9, item_1, item_62, "
-                                    "item_126, item_32 FROM tovu WHERE item_4 LIKE ?",
-                                    {Value(pattern)});
+        // One pass: each record with the name of its first person (by rank),
+        // null when it has none, read through the person key's index.
+        auto records = t.openCursor(
+            "SELECT item_4, item_dqdm, item_cglb, item_120, item_3, item_9, item_1, item_62, item_126, item_32, "
+            "(SELECT p.item_180 FROM cgwcr p WHERE p.item_4 = tovu.item_4 AND p.item_dqdm = tovu.item_dqdm "
+            "ORDER BY p.item_187 LIMIT 1) FROM tovu WHERE item_4 LIKE ?",
+            {Value(pattern)});
         std::vector<Value> r;
         for (;;) {
             long code = records->fetch(r);
@@ -45,13 +49,7 @@ SectionCheckResult checkRequiredSections(Transaction& t, const std::string& patt
             if (code != kSqlOk) return dbError("读取成果记录失败：");
             ++result.records;
             if (progress) progress(result.records);
-
-            auto persons = t.openCursor("SELECT item_180 FROM cgwcr WHERE item_4 = ? AND item_dqdm = ?", {r[0], r[1]});
-            std::vector<Value> person;
-            long found = persons->fetch(person);
-            persons->close();
-            if (found == kSqlError) return dbError("读取成果完成人员失败：");
-            const bool noPersons = found != kSqlOk || missing(person.at(0));
+            const bool noPersons = missing(r[10]);
 
             const bool category1 = r[2] == Value("1");
             std::vector<std::string> lines;

@@ -28,6 +28,15 @@ struct str_multifl {
     std::string fl_label;
 };
 
+// The answer of the second-level plan choice: the chosen entry's name and
+// code, apart, so that a "/" in a name cannot reach the code; both empty
+// when the clerk cancelled or chose nothing.
+struct str_dfjhxx {
+    std::string xxmc;
+    std::string item_41_1;
+    bool empty() const { return xxmc.empty() && item_41_1.empty(); }
+};
+
 // A proposed run of local registration numbers: first serial and category.
 struct str_cglbmax {
     long cgs = 0;

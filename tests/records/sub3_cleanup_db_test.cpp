@@ -311,6 +311,29 @@ TEST_P(Sub3Db, RequiredSectionCheckWritesTheBlocksAndShowsThem)
     EXPECT_EQ(blocks(shown), expected);
 }
 
+// The person looked at is the record's first by rank, whatever order the
+// rows were stored in: an unnamed first person is a gap, an unnamed later one
+// is not.
+TEST_P(Sub3Db, CheckLooksAtTheFirstPersonByRank)
+{
+    for (const char* item4 : {"2031000001", "2031000002"}) addRecord(item4, "370", Value("2"));
+    db().execute("UPDATE tovu SET item_1 = '1', item_62 = '2', item_126 = '01;', item_120 = item_4");
+    const std::vector<std::vector<Value>> persons{{Value("2031000001"), Value(2), Value("李四")},
+                                                  {Value("2031000001"), Value(1), Value("")},
+                                                  {Value("2031000002"), Value(2), Value()},
+                                                  {Value("2031000002"), Value(1), Value("王五")}};
+    for (const auto& p : persons)
+        ASSERT_EQ(db().execute("INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180) VALUES (?, '370', ?, ?)", p), 0)
+            << db().sqlErrText();
+    db().commit();
+    SectionCheckResult r = checkRequiredSections(db(), "2031%", folder.file("tovucheck.txt"));
+    EXPECT_EQ(r.records, 2);
+    EXPECT_EQ(r.incomplete, 1);
+    EXPECT_EQ(folder.read("tovucheck.txt"),
+              text::toGbk("=====================================>>>\r\n  部门（地方）登记号：2031000001\r\n  成果名称：\r\n"
+                          "  成果第一完成单位：\r\n  成果类别：软科学类成果\r\n        成果完成人员名单未填！\r\n"));
+}
+
 TEST_P(Sub3Db, CheckReportIsGbkWithCrLfAndFailuresAreReported)
 {
     fillCheckRecords(db());

@@ -269,6 +269,55 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
     EXPECT_EQ(countRows(*connectAgain(), "t"), 4);
 }
 
+// Statements that run again are kept ready by the connection: they must
+// still see new parameters, a changed table, a failure and a rollback, and
+// more texts than the connection keeps.
+TEST_P(TransactionDbTest, StatementsRunAgainStayCorrect)
+{
+    makeTable();
+    const char* byName = "select id from t where name = ? or (cast(? as varchar) is null and name is null) order by id";
+    for (int round = 0; round < 3; ++round) {
+        ResultSet rs;
+        ASSERT_EQ(db().query(byName, {"b", "b"}, rs), 0) << db().sqlErrText();
+        EXPECT_EQ(rs.rows.size(), 2u);
+        ASSERT_EQ(db().query(byName, {"a", "a"}, rs), 0) << db().sqlErrText();
+        EXPECT_EQ(rs.rows.size(), 1u);
+    }
+    const char* insert = "insert into t (id, name) values (?, ?)";
+    ASSERT_EQ(db().execute(insert, {4, "d"}), 0);
+    EXPECT_EQ(db().execute(insert, {4, "again"}), -1);
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().execute(insert, {5, "e"}), 0) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), 0);
+
+    ResultSet all;
+    ASSERT_EQ(db().query("select * from t order by id", {}, all), 0);
+    ASSERT_EQ(db().query("select * from t order by id", {}, all), 0);
+    ASSERT_EQ(db().execute("alter table t add column extra varchar(5)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().query("select * from t order by id", {}, all), 0) << db().sqlErrText();
+    EXPECT_EQ(all.columns, (std::vector<std::string>{"id", "name", "amt", "extra"}));
+    EXPECT_EQ(all.rows.size(), 4u);
+
+    if (isPg()) {
+        // An error after the first rows leaves no rows behind.
+        ResultSet part;
+        EXPECT_EQ(db().query("select 10 / (id - 3) from t order by id", {}, part), -1);
+        EXPECT_TRUE(part.rows.empty());
+        EXPECT_EQ(db().rollback(), 0);
+    }
+
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i) {
+            std::vector<Value> into;
+            ASSERT_EQ(db().selectInto("select count(*) + " + std::to_string(i) + " from t where id < ?", {100}, into), 0)
+                << db().sqlErrText();
+            EXPECT_EQ(into.at(0).toLong(), 4 + i);
+        }
+    ResultSet again;
+    ASSERT_EQ(db().query(byName, {"b", "b"}, again), 0) << db().sqlErrText();
+    EXPECT_EQ(again.rows.size(), 2u);
+}
+
 TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
 {
     if (isPg()) GTEST_SKIP() << "file locking is SQLite's";

@@ -139,6 +139,28 @@ TEST_P(DwDataStoreDbTest, KeyChangeWithoutInPlaceDeletesAndInserts)
     EXPECT_EQ(std::count(t.begin(), t.end(), "A01/2019000001/one/1.50"), 0);
 }
 
+TEST_P(DwDataStoreDbTest, PermutedKeysSaveWithoutAConflict)
+{
+    // The two A01 rows of 2019 swap their numbers, and a new row takes the
+    // number of a deleted one: each key is still held when its row is seen.
+    DataStore ds;
+    ds.setDataObject(records(false));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    ds.setItem(1, "num", Value("2019000002"));
+    ds.setItem(2, "num", Value("2019000001"));
+    ds.deleteRow(4);  // C03/2019000003
+    const long r = ds.insertRow(0);
+    ds.setItem(r, "unit", Value("C03"));
+    ds.setItem(r, "num", Value("2019000003"));
+    ds.setItem(r, "name", Value("new four"));
+    ASSERT_EQ(ds.update(), 1) << ds.sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    EXPECT_EQ(table(), (std::vector<std::string>{"A01/2019000001/two/2.00", "A01/2019000002/one/1.50",
+                                                 "A01/2019000009/other kind/0.00", "A01/2020000001/other year/0.00",
+                                                 "B02/2019000001/three/0.00", "C03/2019000003/new four/0.00"}));
+}
+
 TEST_P(DwDataStoreDbTest, RejectedUpdateLeavesBuffersForRollbackAndRetry)
 {
     DataStore ds;

@@ -120,6 +120,9 @@ public:
         m.set(std::forward<P>(value));
         return closeWindow(w, &m);
     }
+    // As close, with a whole Message object for the opener, when an answer
+    // is given in more than one of its parameters.
+    int closeWithMessage(Window& w, const Message& m) { return closeWindow(w, &m); }
 
     // --- the open windows by class name ---
     Window* findWindow(const std::string& className) const;

@@ -15,6 +15,9 @@ namespace {
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
 
+// Texts remembered per connection, and how many of them are kept prepared.
+constexpr std::size_t kStatementLimit = 256, kPreparedLimit = 64;
+
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -111,6 +114,8 @@ void PgTransaction::disconnect()
 {
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    statements_.clear();
+    prepared_ = 0;
 }
 
 long PgTransaction::connectionError()
@@ -126,20 +131,71 @@ bool PgTransaction::control(const char* sql)
     return true;
 }
 
-PGresult* PgTransaction::run(std::string_view sql, const std::vector<Value>& params)
+PgTransaction::Statement* PgTransaction::statement(std::string_view sql, std::size_t given)
 {
-    if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return nullptr; }
-    int count = 0;
-    const std::string text = sql::numberPlaceholders(sql, &count);
-    if (count != static_cast<int>(params.size())) {
-        fail("the statement has " + std::to_string(count) + " parameters but " + std::to_string(params.size())
-             + " values were given");
-        return nullptr;
+    auto it = statements_.find(std::string(sql));
+    if (it == statements_.end()) {
+        // Texts seen are remembered up to a limit; past it the prepared ones
+        // are dropped with them, when the transaction still takes statements.
+        if (statements_.size() >= kStatementLimit && PQtransactionStatus(conn_) != PQTRANS_INERROR) dropPrepared();
+        Statement s;
+        s.text = sql::numberPlaceholders(sql, &s.params);
+        if (statements_.size() < kStatementLimit) {
+            it = statements_.emplace(std::string(sql), std::move(s)).first;
+        } else {
+            scratch_ = std::move(s);
+            return checkCount(scratch_, given) ? &scratch_ : nullptr;
+        }
     }
+    return checkCount(it->second, given) ? &it->second : nullptr;
+}
+
+bool PgTransaction::checkCount(const Statement& s, std::size_t given)
+{
+    if (s.params == static_cast<int>(given)) return true;
+    fail("the statement has " + std::to_string(s.params) + " parameters but " + std::to_string(given)
+         + " values were given");
+    return false;
+}
+
+bool PgTransaction::prepare(Statement& s)
+{
+    if (prepared_ >= kPreparedLimit) return true;  // runs unprepared
+    std::string name = "tovu_" + std::to_string(++nextName_);
+    Result r(PQprepare(conn_, name.c_str(), s.text.c_str(), s.params, nullptr));
+    if (!r) { connectionError(); return false; }
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        // The same text would fail unprepared: the statement's own error.
+        fail(trimmed(PQresultErrorMessage(r.get())));
+        return false;
+    }
+    s.name = std::move(name);
+    ++prepared_;
+    return true;
+}
+
+void PgTransaction::dropPrepared()
+{
+    if (prepared_ > 0) {
+        Result r(PQexec(conn_, "DEALLOCATE ALL"));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) return;
+    }
+    statements_.clear();
+    prepared_ = 0;
+}
+
+bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
+{
+    if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return false; }
+    Statement* s = statement(sql, params.size());
+    if (!s) return false;
     // Statements run in one transaction until COMMIT or ROLLBACK. After a
     // failed statement PostgreSQL refuses every further one ("current
     // transaction is aborted") until the transaction is rolled back.
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE && !control("BEGIN")) return nullptr;
+    if (PQtransactionStatus(conn_) == PQTRANS_IDLE && !control("BEGIN")) return false;
+    // A statement that runs again (a look-up per row, the next number) is
+    // parsed and planned once per connection.
+    if (s->name.empty() && ++s->uses == 2 && !prepare(*s)) return false;
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -147,16 +203,25 @@ PGresult* PgTransaction::run(std::string_view sql, const std::vector<Value>& par
         texts[i] = paramText(params[i]);
         values[i] = texts[i].c_str();
     }
-    PGresult* r = PQexecParams(conn_, text.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
-    if (!r) { connectionError(); return nullptr; }
-    const ExecStatusType s = PQresultStatus(r);
+    const int sent = s->name.empty()
+        ? PQsendQueryParams(conn_, s->text.c_str(), s->params, nullptr, values.data(), nullptr, nullptr, 0)
+        : PQsendQueryPrepared(conn_, s->name.c_str(), s->params, values.data(), nullptr, nullptr, 0);
+    if (!sent) { connectionError(); return false; }
+    return true;
+}
+
+PGresult* PgTransaction::finish()
+{
+    Result last;
+    while (PGresult* r = PQgetResult(conn_)) last.reset(r);
+    if (!last) { connectionError(); return nullptr; }
+    const ExecStatusType s = PQresultStatus(last.get());
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        std::string msg = trimmed(PQresultErrorMessage(r));
-        PQclear(r);
+        std::string msg = trimmed(PQresultErrorMessage(last.get()));
         fail(msg.empty() ? trimmed(PQerrorMessage(conn_)) : msg);
         return nullptr;
     }
-    return r;
+    return last.release();
 }
 
 long PgTransaction::execute(std::string_view sql, const std::vector<Value>& params)
@@ -164,13 +229,17 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
     if (!conn_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
     if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
-    Result r(run(sql, params));
+    if (!send(sql, params)) return kSqlError;
+    Result r(finish());
     if (!r) return kSqlError;
     const char* tuples = PQcmdTuples(r.get());
     const long n = (tuples && *tuples) ? std::atol(tuples) : 0;
     const std::string_view status = PQcmdStatus(r.get());
     const bool updateOrDelete = status.rfind("UPDATE", 0) == 0 || status.rfind("DELETE", 0) == 0;
     const long code = (n == 0 && updateOrDelete) ? kSqlNotFound : kSqlOk;
+    // A changed table may change what a prepared SELECT * returns.
+    const std::string kw = sql::leadingKeyword(sql);
+    if (kw == "CREATE" || kw == "ALTER" || kw == "DROP") dropPrepared();
     setStatus(code, n);
     return code;
 }
@@ -179,23 +248,43 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
                              std::size_t maxRows)
 {
     if (!conn_) { notConnected(); return false; }
-    Result r(run(sql, params));
-    if (!r) return false;
-    const int ncol = PQnfields(r.get());
-    const int nrow = PQntuples(r.get());
-    out.columns.resize(static_cast<std::size_t>(ncol));
-    std::vector<Oid> types(static_cast<std::size_t>(ncol));
-    for (int c = 0; c < ncol; ++c) {
-        out.columns[static_cast<std::size_t>(c)] = lowerAscii(PQfname(r.get(), c));
-        types[static_cast<std::size_t>(c)] = PQftype(r.get(), c);
+    if (!send(sql, params)) return false;
+    // Row by row: only one row of the server's text is held beside the
+    // values made of it.
+    PQsetSingleRowMode(conn_);
+    std::vector<Oid> types;
+    bool described = false;
+    std::string error;
+    while (PGresult* p = PQgetResult(conn_)) {
+        Result r(p);
+        const ExecStatusType s = PQresultStatus(p);
+        if (s != PGRES_SINGLE_TUPLE && s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
+            error = trimmed(PQresultErrorMessage(p));
+            if (error.empty()) error = trimmed(PQerrorMessage(conn_));
+            continue;
+        }
+        const int ncol = PQnfields(p);
+        if (!described) {
+            described = true;
+            out.columns.resize(static_cast<std::size_t>(ncol));
+            types.resize(static_cast<std::size_t>(ncol));
+            for (int c = 0; c < ncol; ++c) {
+                out.columns[static_cast<std::size_t>(c)] = lowerAscii(PQfname(p, c));
+                types[static_cast<std::size_t>(c)] = PQftype(p, c);
+            }
+        }
+        if (!error.empty()) continue;
+        for (int i = 0, n = PQntuples(p); i < n && out.rows.size() < maxRows; ++i) {
+            std::vector<Value>& row = out.rows.emplace_back();
+            row.reserve(static_cast<std::size_t>(ncol));
+            for (int c = 0; c < ncol; ++c) row.push_back(readField(p, i, c, types[static_cast<std::size_t>(c)]));
+        }
     }
-    const std::size_t take = std::min(static_cast<std::size_t>(nrow), maxRows);
-    out.rows.reserve(take);
-    for (std::size_t i = 0; i < take; ++i) {
-        std::vector<Value>& row = out.rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(ncol));
-        for (int c = 0; c < ncol; ++c)
-            row.push_back(readField(r.get(), static_cast<int>(i), c, types[static_cast<std::size_t>(c)]));
+    if (!described && error.empty()) error = trimmed(PQerrorMessage(conn_));
+    if (!error.empty()) {
+        out.rows.clear();
+        fail(error);
+        return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "runtime/db/backend.h"
 
@@ -30,16 +31,40 @@ protected:
                   ResultSet& out, std::size_t maxRows) override;
 
 private:
-    // Runs one statement inside the transaction (beginning it when none is
-    // open). The result when it succeeded; nullptr with the status set when
-    // it failed.
-    PGresult* run(std::string_view sql, const std::vector<Value>& params);
+    // A statement text seen on this connection: its text with numbered
+    // placeholders, and the server-side name once it is prepared.
+    struct Statement {
+        std::string text;
+        int params = 0;
+        int uses = 0;
+        std::string name;
+    };
+
+    // Sends one statement inside the transaction (beginning it when none is
+    // open), prepared when it runs for the second time; its results are then
+    // read with PQgetResult. False with the status set when it could not be sent.
+    bool send(std::string_view sql, const std::vector<Value>& params);
+    // The statement's entry; nullptr with the status set on a wrong parameter count.
+    Statement* statement(std::string_view sql, std::size_t given);
+    bool checkCount(const Statement& s, std::size_t given);
+    // Prepares `s` on the server (past the limit it stays unprepared). False
+    // with the status set when the server refuses the statement.
+    bool prepare(Statement& s);
+    // Forgets the prepared statements, here and on the server.
+    void dropPrepared();
+    // The last result of the statement sent, or nullptr with the status set
+    // when it failed.
+    PGresult* finish();
     // Runs a statement of transaction control; false with the status set on failure.
     bool control(const char* sql);
     long connectionError();
 
     PGconn* conn_ = nullptr;
     std::string url_;
+    std::unordered_map<std::string, Statement> statements_;
+    Statement scratch_;  // a text past the limit of remembered ones
+    std::size_t prepared_ = 0;
+    long long nextName_ = 0;
 };
 
 } // namespace tovu::db_detail

@@ -238,6 +238,9 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
         return false;
     }
     if (!beginIfWriting(st)) return false;
+    // The columns are described after the first step, which prepares the
+    // statement again when the schema changed since it was cached.
+    int rc = sqlite3_step(st);
     const int ncol = sqlite3_column_count(st);
     out.columns.resize(static_cast<std::size_t>(ncol));
     std::vector<ColumnKind> kinds(static_cast<std::size_t>(ncol));
@@ -246,13 +249,14 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
         out.columns[static_cast<std::size_t>(i)] = lowerAscii(name ? name : "");
         kinds[static_cast<std::size_t>(i)] = kindOf(sqlite3_column_decltype(st, i));
     }
-    int rc = SQLITE_DONE;
-    while (out.rows.size() < maxRows && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (rc == SQLITE_ROW) {
         std::vector<Value>& row = out.rows.emplace_back();
         row.reserve(static_cast<std::size_t>(ncol));
         for (int i = 0; i < ncol; ++i) row.push_back(readColumn(st, i, kinds[static_cast<std::size_t>(i)]));
+        if (out.rows.size() >= maxRows) break;
+        rc = sqlite3_step(st);
     }
-    if (out.rows.size() < maxRows && rc != SQLITE_DONE) {
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqliteError();
         release(st);
         out.rows.clear();

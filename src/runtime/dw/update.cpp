@@ -106,22 +106,27 @@ int DataStore::update(bool resetFlag)
         return -1;
     }
     const DataObject& o = *object_;
-    std::vector<Statement> plan;
+    // Every DELETE first (deleted rows, and the old keys of rows whose key
+    // changed), then the UPDATEs, then every INSERT: rows whose keys were
+    // permuted (a renumbered sequence) never meet a key still held.
+    std::vector<Statement> plan, updates, inserts;
     for (const auto& r : buffers_->deleted)
         if (r.status != RowStatus::New && r.status != RowStatus::NewModified) plan.push_back(deleteOf(o, r));
     for (const auto* v : {&buffers_->primary, &buffers_->filter})
         for (const auto& r : *v) {
             if (r.status == RowStatus::NewModified) {
-                plan.push_back(insertOf(o, r));
+                inserts.push_back(insertOf(o, r));
             } else if (r.status == RowStatus::DataModified) {
                 if (keyChanged(o, r) && !o.keyInPlace) {
                     plan.push_back(deleteOf(o, r));
-                    plan.push_back(insertOf(o, r));
+                    inserts.push_back(insertOf(o, r));
                 } else if (auto st = updateOf(o, r)) {
-                    plan.push_back(std::move(*st));
+                    updates.push_back(std::move(*st));
                 }
             }
         }
+    for (auto* part : {&updates, &inserts})
+        for (auto& st : *part) plan.push_back(std::move(st));
     // Statements run in order; the buffers change only once all succeeded, so
     // that after a failure a ROLLBACK and a retry write the same changes.
     for (const auto& st : plan) {

@@ -165,7 +165,14 @@ void TreeView::populate(Node& n)
 {
     if (n.item.populated || !n.item.children) return;
     n.item.populated = true;
-    itempopulate(n.item.handle);
+    const long handle = n.item.handle;
+    itempopulate(handle);
+    // An item that turned out to have no children loses its expand button.
+    auto it = nodes_.find(handle);
+    if (it != nodes_.end() && it->second.kids.empty() && it->second.item.children) {
+        it->second.item.children = false;
+        notify(Property::TreeItems);
+    }
 }
 
 int TreeView::expandItem(long handle)

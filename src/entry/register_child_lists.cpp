@@ -1,0 +1,14 @@
+#include "entry/register_child_lists.h"
+
+#include "entry/w_dfjhxx_choice.h"
+#include "entry/w_selectfl.h"
+
+namespace tovu {
+
+void registerChildListWindows(Application& app)
+{
+    app.registerWindowClass<w_selectfl>("w_selectfl");
+    app.registerWindowClass<w_dfjhxx_choice>("w_dfjhxx_choice");
+}
+
+} // namespace tovu
