@@ -475,19 +475,8 @@ bool DataStore::validate(long row, ColRef col, const std::string& text, std::str
     probe.values[static_cast<std::size_t>(idx)] = c.type.convert(Value(text));
     std::string err;
     auto e = compiled(c.validation, err);
-    const detail::RowContext context(probe, row, rowCount(), text);
-    bool ok = e && e->evaluate(context).isTrue();
-    if (ok || !message) return ok;
-    if (c.validationMessage.empty()) {
-        *message = e ? "Item '" + text + "' does not pass validation test." : err;
-    } else if (c.validationMessage.front() == '=') {
-        // A message written as "=expression" is worked out with the entered
-        // text at hand: "='输入的数据' + gettext() + '不是日期'".
-        auto m = compiled(c.validationMessage.substr(1), err);
-        *message = m ? m->evaluate(context).str() : err;
-    } else {
-        *message = c.validationMessage;
-    }
+    bool ok = e && e->evaluate(detail::RowContext(probe, row, rowCount(), text)).isTrue();
+    if (!ok && message) *message = c.validationMessage.empty() ? (e ? "Item '" + text + "' does not pass validation test." : err) : c.validationMessage;
     return ok;
 }
 
