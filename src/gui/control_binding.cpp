@@ -320,8 +320,11 @@ void ControlBinding::syncCommon()
         widget_->setPalette(pal);
     }
     if (c.hasFocus()) {
+        // The focus stays where it is inside the control (a form's editor, a cell's editor).
         QWidget* target = dw_ ? dw_->focusTarget() : widget_;
-        if (!target->hasFocus() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && widget_->isAncestorOf(now);
+        if (!target->hasFocus() && !inside && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
     }
 }
 

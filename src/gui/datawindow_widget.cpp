@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
@@ -16,10 +16,12 @@
 #include <algorithm>
 
 #include "gui/convert.h"
+#include "gui/form_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_ui.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/print_layout.h"
 
 namespace tovu::gui {
 
@@ -48,21 +50,20 @@ QString heading(const dw::DataStore& ds, int col)
     return {};
 }
 
-// The row a freeform form shows: the current row, else the first while
-// there are rows (a script may add the row without making it current).
+} // namespace
+
 long formRow(const dw::DataWindow& dw)
 {
     if (dw.getRow() >= 1) return dw.getRow();
     return dw.rowCount() > 0 ? 1 : 0;
 }
 
-// The choices of a value list or drop-down column: (display, code).
 std::vector<std::pair<std::string, std::string>> choices(dw::DataStore& ds, int col)
 {
     std::vector<std::pair<std::string, std::string>> out;
     const dw::ColumnDef* c = columnDef(ds, col);
     if (!c) return out;
-    if (c->edit.kind == dw::EditStyleKind::ValueList) {
+    if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::RadioButtons) {
         for (const auto& v : c->edit.values) out.emplace_back(v.display, v.code);
     } else if (c->edit.kind == dw::EditStyleKind::DropDown) {
         if (dw::DataStore* child = ds.getChild(col))
@@ -79,6 +80,8 @@ int editLimit(const dw::ColumnDef& c)
     return 32767;
 }
 
+namespace {
+
 // Edits cells with the column's edit style: a line edit cut at the limit,
 // or a list of displays that stores the code.
 class DwDelegate : public QStyledItemDelegate {
@@ -93,7 +96,8 @@ public:
         const int col = index.column() + 1;
         const dw::ColumnDef* c = columnDef(dw_->store(), col);
         if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return nullptr;
-        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::DropDown) {
+        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::DropDown ||
+            c->edit.kind == dw::EditStyleKind::RadioButtons) {
             auto* box = new QComboBox(parent);
             for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
             return box;
@@ -180,11 +184,15 @@ QString displayText(dw::DataStore& ds, long row, int col)
     switch (c->edit.kind) {
     case dw::EditStyleKind::CheckBox: return {};
     case dw::EditStyleKind::ValueList:
+    case dw::EditStyleKind::RadioButtons:
     case dw::EditStyleKind::DropDown:
         for (const auto& [display, code] : choices(ds, col))
             if (code == s) return qs(display);
         return qs(s);
-    default: return qs(s);
+    default: {
+        auto it = c->props.find("format");
+        return it == c->props.end() ? qs(s) : qs(dw::formatValue(v, it->second));
+    }
     }
 }
 
@@ -363,6 +371,7 @@ void DataWindowWidget::detach()
 {
     dw_ = nullptr;
     model_->detach();
+    if (form_) form_->detach();
     if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
 }
 
@@ -482,97 +491,23 @@ void DataWindowWidget::showFace(QWidget* face)
     updateGeometry();
 }
 
-void DataWindowWidget::buildForm()
-{
-    const dw::DataStore& ds = dw_->store();
-    const dw::DataObject* o = ds.object();
-    formObject_ = o;
-    formEditors_.clear();
-    form_ = new QWidget;
-    auto* layout = new QFormLayout(form_);
-    layout->setContentsMargins(4, 4, 4, 4);
-    if (!o) {
-        formArea_->setWidget(form_);
-        return;
-    }
-    // Editors in tab order, then the columns Tab does not reach (shown read-only).
-    std::vector<int> order;
-    for (int c = 1; c <= static_cast<int>(o->columns.size()); ++c)
-        if (o->columns[static_cast<std::size_t>(c - 1)].displayed) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [o](int a, int b) {
-        int ta = o->columns[static_cast<std::size_t>(a - 1)].tabOrder, tb = o->columns[static_cast<std::size_t>(b - 1)].tabOrder;
-        if ((ta == 0) != (tb == 0)) return tb == 0;
-        return ta < tb;
-    });
-    for (int col : order) {
-        const dw::ColumnDef& c = o->columns[static_cast<std::size_t>(col - 1)];
-        QWidget* editor = nullptr;
-        if (c.edit.kind == dw::EditStyleKind::CheckBox) {
-            auto* box = new QCheckBox(form_);
-            connect(box, &QCheckBox::clicked, this, [this, col](bool on) {
-                const dw::ColumnDef* cd = columnDef(dw_->store(), col);
-                long row = formRow(*dw_);
-                if (!cd || row < 1) return;
-                act([this, row, col, cd, on] {
-                    dw_->typeText(row, col, on ? cd->edit.on : cd->edit.off);
-                    dw_->app().dispatch([this] { dw_->acceptText(); });
-                });
-            });
-            editor = box;
-        } else if (c.edit.kind == dw::EditStyleKind::ValueList || c.edit.kind == dw::EditStyleKind::DropDown) {
-            auto* box = new QComboBox(form_);
-            for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
-            connect(box, &QComboBox::activated, this, [this, col, box](int i) {
-                long row = formRow(*dw_);
-                if (row < 1) return;
-                std::string code = ss(box->itemData(i).toString());
-                act([this, row, col, code] {
-                    dw_->typeText(row, col, code);
-                    dw_->app().dispatch([this] { dw_->acceptText(); });
-                });
-            });
-            editor = box;
-        } else {
-            auto* e = new QLineEdit(form_);
-            e->setMaxLength(editLimit(c));
-            connect(e, &QLineEdit::textEdited, this, [this, col](const QString& t) {
-                long row = formRow(*dw_);
-                if (row >= 1) edit(row, col, ss(t));
-            });
-            editor = e;
-        }
-        editor->setProperty("tovuColumn", col);
-        editor->installEventFilter(this);
-        const QString label = heading(ds, col);
-        if (label.isEmpty()) layout->addRow(editor);
-        else layout->addRow(label, editor);
-        formEditors_.emplace_back(col, editor);
-    }
-    formArea_->setWidget(form_);
-}
-
 void DataWindowWidget::refreshForm()
 {
-    dw::DataStore& ds = dw_->store();
-    if (!form_ || formObject_ != ds.object()) buildForm();
-    auto* layout = static_cast<QFormLayout*>(form_->layout());
-    const long row = formRow(*dw_);
-    for (auto& [col, editor] : formEditors_) {
-        const dw::ColumnDef* c = columnDef(ds, col);
-        const bool current = row == dw_->getRow() && col == dw_->getColumn();
-        layout->setRowVisible(editor, ds.isVisible(col, row));
-        editor->setEnabled(row >= 1 && !ds.isProtected(row, col));
-        if (row < 1) continue;
-        if (auto* box = qobject_cast<QCheckBox*>(editor)) {
-            box->setChecked((current ? dw_->getText() : ds.getItem(row, col).str()) == c->edit.on);
-        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            box->setCurrentIndex(box->findData(current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str())));
-        } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            QString t = current ? qs(dw_->getText()) : displayText(ds, row, col);
-            if (e->text() != t) e->setText(t);
-        }
-        if (current && dw_->hasFocus() && !editor->hasFocus() && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
+    if (!form_ || !form_->showsCurrentObject()) {
+        if (form_) form_->detach();
+        FormView::Actions actions;
+        actions.typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
+        actions.chosen = [this](long row, int col, const std::string& text) {
+            act([this, row, col, text] {
+                dw_->typeText(row, col, text);
+                dw_->app().dispatch([this] { dw_->acceptText(); });
+            });
+        };
+        actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
+        form_ = new FormView(*dw_, std::move(actions), this);
+        formArea_->setWidget(form_);  // deletes the form before
     }
+    form_->refresh();
 }
 
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
@@ -588,6 +523,8 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         Key key = keyOf(k->key());
+        // In a long text Enter starts a new line and paging keys scroll it.
+        if (qobject_cast<QPlainTextEdit*>(watched) && key != Key::Tab && key != Key::Escape) key = Key::None;
         if (key != Key::None) {
             const Modifiers mods = modifiersOf(k->modifiers());
             act([this, key, mods] { dw_->pressKey(key, mods); });

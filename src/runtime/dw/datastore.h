@@ -228,6 +228,11 @@ public:
     bool isProtected(long row, ColRef col) const;
     bool isVisible(ColRef col, long row = 0) const;
     bool validate(long row, ColRef col, const std::string& text, std::string* message) const;
+    // A layout property (color, background.color, visible, protect, ...) of a
+    // column, computed field or text, evaluated on `row` (0: its default). Null
+    // when the object does not set it, has no such object, or the expression
+    // fails.
+    Value evaluateProperty(std::string_view object, std::string_view property, long row) const;
 
     // --- files ------------------------------------------------------------------
     // Writes the primary buffer (with the column names as heading when asked).

@@ -40,6 +40,7 @@ const char* editStyleName(EditStyleKind k)
     case EditStyleKind::CheckBox: return "checkbox";
     case EditStyleKind::DropDown: return "dddw";
     case EditStyleKind::EditMask: return "editmask";
+    case EditStyleKind::RadioButtons: return "radiobuttons";
     }
     return "edit";
 }
@@ -292,7 +293,7 @@ std::string DataStore::describe(std::string_view properties) const
             else if (prop == "tabsequence") out += std::to_string(c.tabOrder);
             else if (prop == "edit.style") out += editStyleName(e.kind);
             else if (prop == "edit.limit") out += std::to_string(e.limit);
-            else if (prop == "values") out += e.kind == EditStyleKind::ValueList ? valuesText(e) : "";
+            else if (prop == "values") out += e.kind == EditStyleKind::ValueList || e.kind == EditStyleKind::RadioButtons ? valuesText(e) : "";
             else if (prop == "checkbox.on") out += e.kind == EditStyleKind::CheckBox ? e.on : "?";
             else if (prop == "checkbox.off") out += e.kind == EditStyleKind::CheckBox ? e.off : "?";
             else if (prop == "dddw.name") out += e.kind == EditStyleKind::DropDown ? e.ddObject : "?";
@@ -364,7 +365,7 @@ std::string DataStore::modify(std::string_view text)
                 if (!n || *n < 0) return "edit.limit must be a whole number";
                 e.limit = static_cast<int>(*n);
             } else if (p == "values") {
-                e.kind = EditStyleKind::ValueList;
+                if (e.kind != EditStyleKind::RadioButtons) e.kind = EditStyleKind::ValueList;
                 e.values = parseValues(v);
             } else if (p == "tabsequence") {
                 auto n = wholeNumber(v);
@@ -463,6 +464,19 @@ bool DataStore::isVisible(ColRef col, long row) const
     return it == c.props.end() || evalProperty(it->second, rowAt(Buffer::Primary, row), row).isTrue();
 }
 
+Value DataStore::evaluateProperty(std::string_view object, std::string_view property, long row) const
+{
+    if (!object_) return Value();
+    const PropertyMap* props = nullptr;
+    if (int idx = resolve(object); idx >= 0) props = &object_->columns[static_cast<std::size_t>(idx)].props;
+    else if (const auto* c = object_->compute(object)) props = &c->props;
+    else if (const auto* t = object_->text(object)) props = &t->props;
+    if (!props) return Value();
+    auto it = props->find(lower(property));
+    if (it == props->end()) return Value();
+    return evalProperty(it->second, rowAt(Buffer::Primary, row), row);
+}
+
 bool DataStore::validate(long row, ColRef col, const std::string& text, std::string* message) const
 {
     int idx = resolve(col);
@@ -476,7 +490,18 @@ bool DataStore::validate(long row, ColRef col, const std::string& text, std::str
     std::string err;
     auto e = compiled(c.validation, err);
     bool ok = e && e->evaluate(detail::RowContext(probe, row, rowCount(), text)).isTrue();
-    if (!ok && message) *message = c.validationMessage.empty() ? (e ? "Item '" + text + "' does not pass validation test." : err) : c.validationMessage;
+    if (!ok && message) {
+        if (c.validationMessage.empty()) {
+            *message = e ? "Item '" + text + "' does not pass validation test." : err;
+        } else if (c.messageIsExpression) {
+            // The message is evaluated like the rule: on the entered value, gettext() the typed text.
+            std::string merr;
+            auto m = compiled(c.validationMessage, merr);
+            *message = m ? m->evaluate(detail::RowContext(probe, row, rowCount(), text)).str() : merr;
+        } else {
+            *message = c.validationMessage;
+        }
+    }
     return ok;
 }
 
