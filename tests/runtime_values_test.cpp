@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/values/value.h"
 
 using namespace tovu;
@@ -54,6 +56,38 @@ TEST(Value, ConversionsAndArithmetic)
     EXPECT_DOUBLE_EQ(*divide(Value(1), Value(4)).toDouble(), 0.25);
     EXPECT_EQ(compare(Value(2), Value(Decimal::fromCents(200))), 0);
     EXPECT_EQ(compare(Value("b"), Value("a")), 1);
+}
+
+// Every kind of content survives copies, moves and assignment in both
+// directions, texts on both sides of the length kept inside the value.
+TEST(Value, ContentSurvivesCopyAndMove)
+{
+    const std::string fourteen(14, 'x'), fifteen = "成果名称五个字", embedded("a\0b", 3);
+    const std::vector<Value> samples{Value(), Value(""), Value(fourteen), Value(fifteen), Value(embedded),
+                                     Value(std::string(70000, 'y')), Value(-7), Value(Decimal::fromCents(-123456)),
+                                     Value(0.1), Value(Date{2024, 2, 29}), Value(DateTime{Date{1999, 12, 31}, 23, 59, 58}),
+                                     Value(true)};
+    for (const Value& v : samples) {
+        Value copy = v;
+        EXPECT_TRUE(copy == v) << v.str();
+        Value moved = std::move(copy);
+        EXPECT_TRUE(moved == v) << v.str();
+        EXPECT_TRUE(copy.isNull());
+        for (const Value& other : samples) {
+            Value target = other;
+            target = v;
+            EXPECT_TRUE(target == v);
+            Value source = v;
+            target = other;
+            target = std::move(source);
+            EXPECT_TRUE(target == v);
+        }
+    }
+    EXPECT_EQ(samples[3].asString(), fifteen);
+    EXPECT_EQ(samples[4].asString().size(), 3u);
+    EXPECT_EQ(samples[10].asDateTime().format(), "1999-12-31 23:59:58");
+    EXPECT_FALSE(Value(1) == Value(Decimal::fromCents(100)));
+    EXPECT_FALSE(Value(fourteen) == Value(fourteen + "x"));
 }
 
 TEST(Date, TextForms)

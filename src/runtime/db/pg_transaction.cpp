@@ -33,7 +33,7 @@ std::string trimmed(const char* msg)
 std::string paramText(const Value& v)
 {
     switch (v.type()) {
-    case ValueType::String: return v.asString();
+    case ValueType::String: return std::string(v.asString());
     case ValueType::Long: return std::to_string(v.asLong());
     case ValueType::Decimal: return v.asDecimal().toString();
     case ValueType::Double: {

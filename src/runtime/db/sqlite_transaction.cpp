@@ -70,7 +70,7 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v)
     switch (v.type()) {
     case ValueType::Null: return sqlite3_bind_null(st, i);
     case ValueType::String: {
-        const std::string& s = v.asString();
+        const std::string_view s = v.asString();
         return sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case ValueType::Long: return sqlite3_bind_int64(st, i, v.asLong());

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace tovu {
 
@@ -35,8 +38,9 @@ std::string doubleText(double d)
 
 // Leading number of a text, as the original's conversions read it: blanks,
 // sign, digits, point. Anything that is not a number reads as 0.
-double leadingNumber(const std::string& s)
+double leadingNumber(std::string_view text)
 {
+    const std::string s(text);
     const char* p = s.c_str();
     char* end = nullptr;
     double d = std::strtod(p, &end);
@@ -58,7 +62,7 @@ std::optional<std::string> Value::toString() const
 {
     switch (type()) {
     case ValueType::Null: return std::nullopt;
-    case ValueType::String: return asString();
+    case ValueType::String: return std::string(asString());
     case ValueType::Long: return std::to_string(asLong());
     case ValueType::Decimal: {
         // Drop a zero fraction the way String() of a number does: "12", "12.5", "12.25".
@@ -183,7 +187,47 @@ Value Value::convertTo(ValueType t) const
     return Value();
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+void Value::setText(std::string_view s)
+{
+    type_ = ValueType::String;
+    if (s.size() <= kInline) {
+        small_ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(bytes_, s.data(), s.size());
+        return;
+    }
+    if (s.size() > UINT32_MAX) throw std::length_error("text too long for a value");
+    auto* b = static_cast<Block*>(std::malloc(offsetof(Block, bytes) + s.size() + 1));
+    if (!b) throw std::bad_alloc();
+    b->size = static_cast<std::uint32_t>(s.size());
+    std::memcpy(b->bytes, s.data(), s.size());
+    b->bytes[s.size()] = '\0';
+    small_ = kHeap;
+    put(b);
+}
+
+void Value::copyFrom(const Value& o)
+{
+    if (o.small_ == kHeap) {
+        setText(o.asString());
+        return;
+    }
+    type_ = o.type_;
+    small_ = o.small_;
+    std::memcpy(bytes_, o.bytes_, kInline);
+}
+
+bool operator==(const Value& a, const Value& b)
+{
+    if (a.type_ != b.type_) return false;
+    switch (a.type_) {
+    case ValueType::Null: return true;
+    case ValueType::String: return a.asString() == b.asString();
+    case ValueType::Double: return a.asDouble() == b.asDouble();
+    case ValueType::Date: return a.asDate() == b.asDate();
+    case ValueType::DateTime: return a.asDateTime() == b.asDateTime();
+    default: return a.asLong() == b.asLong();
+    }
+}
 
 std::optional<int> compare(const Value& a, const Value& b)
 {
