@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/dw/catalogue.h"
+#include "runtime/dw/form_layout.h"
 
 namespace tovu::entry {
 
@@ -52,10 +53,27 @@ bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& 
         c.validation.clear();
         c.validationMessage.clear();
         c.edit = dw::EditStyle{};
+        c.messageIsExpression = false;
         c.tabOrder = show ? 10 : 0;
         c.props["visible"] = show ? "1" : "0";
-        if (show) c.props["width"] = "3365";
+        if (show) {
+            // A long text typed as it comes, Enter starting a new line.
+            c.edit.multiline = true;
+            c.edit.limit = c.type.size;
+        }
     }
+    // The page is the one text, as wide and tall as the page allows.
+    dw::FormNode text;
+    text.name = shown;
+    text.chars = 110;
+    text.lines = 12;
+    dw::FormNode line;
+    line.kind = dw::FormNode::Kind::Row;
+    line.children.push_back(std::move(text));
+    auto form = std::make_shared<dw::FormNode>();
+    form->kind = dw::FormNode::Kind::Form;
+    form->children.push_back(std::move(line));
+    page->form = std::move(form);
     catalogue.add(page);
     return true;
 }

@@ -87,6 +87,9 @@ void w_single_input_cgkg::open()
     // 8. - 9.
     dw_1.store().shareData(dw_13.store());
     dw_1.store().shareData(dw_13_1.store());
+    // The pages stand on the record's row, so typing there starts at once.
+    dw_13.setRow(1);
+    dw_13_1.setRow(1);
     dw_1.setFocus();
 }
 
