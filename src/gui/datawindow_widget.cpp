@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -89,28 +90,34 @@ public:
     DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
     void detach() { dw_ = nullptr; }
     std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit
+    // A person's typing in a cell's editor, as it happens: row and column from 1.
+    std::function<void(long, int, const std::string&)> typed;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!dw_) return nullptr;
         const int col = index.column() + 1;
         const dw::ColumnDef* c = columnDef(dw_->store(), col);
         if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return nullptr;
-        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::DropDown ||
-            c->edit.kind == dw::EditStyleKind::RadioButtons) {
+        if (c->edit.kind == dw::EditStyleKind::DropDown) return dropDown(parent, *c, col, option.rect.width());
+        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::RadioButtons) {
             auto* box = new QComboBox(parent);
             for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
             return box;
         }
         auto* e = new QLineEdit(parent);
         e->setMaxLength(editLimit(*c));
+        const long row = index.row() + 1;
+        connect(e, &QLineEdit::textEdited, e, [this, row, col](const QString& t) {
+            if (typed) typed(row, col, ss(t));
+        });
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         QString text = index.data(Qt::EditRole).toString();
         if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentIndex(box->findData(text));
-        else if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(text);
+        else if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text) e->setText(text);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -118,7 +125,9 @@ public:
             if (box->currentIndex() >= 0 && box->currentData().toString() != index.data(Qt::EditRole).toString())
                 model->setData(index, box->currentData(), Qt::EditRole);
         } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            if (e->isModified()) model->setData(index, e->text(), Qt::EditRole);
+            // Typing has reached the DataWindow already; only other changes go now.
+            if (e->isModified() && e->text() != index.data(Qt::EditRole).toString())
+                model->setData(index, e->text(), Qt::EditRole);
         }
     }
 
@@ -140,6 +149,42 @@ protected:
     }
 
 private:
+    // The list of a drop-down column: every column of its data object, as
+    // wide as the definition makes it against the cell.
+    QComboBox* dropDown(QWidget* parent, const dw::ColumnDef& c, int col, int cellWidth) const
+    {
+        auto* box = new QComboBox(parent);
+        dw::DataStore* child = dw_->store().getChild(col);
+        const dw::DataObject* o = child ? child->object() : nullptr;
+        if (!o) return box;
+        const int cols = static_cast<int>(o->columns.size());
+        const int shown = std::max(1, o->columnIndex(c.edit.ddDisplay)) - 1;
+        auto* model = new QStandardItemModel(static_cast<int>(child->rowCount()), cols, box);
+        for (int k = 0; k < cols; ++k) {
+            const dw::ColumnDef& def = o->columns[static_cast<std::size_t>(k)];
+            const dw::TextDef* caption = o->text(def.name + "_t");
+            model->setHorizontalHeaderItem(k, new QStandardItem(caption ? qs(caption->text) : qs(def.name)));
+        }
+        for (long r = 1; r <= child->rowCount(); ++r) {
+            const int qr = static_cast<int>(r - 1);
+            for (int k = 0; k < cols; ++k) model->setItem(qr, k, new QStandardItem(qs(child->getItem(r, k + 1).str())));
+            model->item(qr, shown)->setData(qs(child->getItem(r, c.edit.ddData).str()), Qt::UserRole);
+        }
+        box->setModel(model);
+        box->setModelColumn(shown);
+        auto* view = new QTableView(box);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->hide();
+        view->setShowGrid(false);
+        box->setView(view);
+        view->resizeColumnsToContents();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setMinimumWidth(std::max(cellWidth, cellWidth * c.edit.ddWidthPercent / 100));
+        return box;
+    }
+
     dw::DataWindow* dw_;
 };
 
@@ -315,12 +360,13 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
             if (dw_) act([this, k] { dw_->pressKey(k); });
         }, Qt::QueuedConnection);
     };
+    delegate->typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
     table->setItemDelegate(delegate);
     table->setSelectionMode(QAbstractItemView::NoSelection);  // the store keeps the selection
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                            QAbstractItemView::EditKeyPressed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->moved = [this](const QModelIndex& i) { moveTo(i.row() + 1, i.column() + 1); };
     table->pressed = [this](QMouseEvent* e, const QModelIndex& i) {
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
@@ -468,12 +514,13 @@ void DataWindowWidget::refresh()
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
-        // Columns as wide as their contents (within reason) once there are rows.
+        // Columns as wide as their contents (within reason) once there are
+        // rows; what is wider than the control scrolls sideways.
         if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
             sizedRows_ = model_->rowCount();
             table_->resizeColumnsToContents();
             for (int c = 0; c < model_->columnCount(); ++c)
-                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 240));
+                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 480));
         }
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);

@@ -30,8 +30,15 @@ w_jsxh_prompt::w_jsxh_prompt(Application& app) : Window(app, "w_jsxh_prompt", Wi
     mle_1.setDisplayOnly(true);
     mle_2.setDisplayOnly(true);
     mle_2.setTextColor(rgb(0, 0, 128));
+    mle_2.setFont({"", 9, true});
     st_2.setTextColor(rgb(128, 0, 0));
+    st_2.setFont({"", 0, true});
+    st_3.setFont({"", 8, false});
+    st_1.setFont({"", 0, true});
     st_jls.setTextColor(rgb(0, 0, 255));
+    st_jls.setFont({"", 0, true});
+    cb_js.setFont({"Arial", 0, true});
+    cb_cancel.setFont({"Arial", 0, true});
     cb_js.clicked = [this] { cb_js_clicked(); };
     cb_cancel.clicked = [this] { cb_cancel_clicked(); };
     // mle_1 is only the sunken frame of the warning; the layout frames it itself.

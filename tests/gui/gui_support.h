@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #include "host/host_app.h"
@@ -37,6 +38,7 @@ inline QApplication& guiApp()
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         gui::useCjkFont();
+        gui::useFocusFrames();
         return a;
     }();
     return *app;

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string err;
         ASSERT_TRUE(createRegister(db(), true, &err)) << err;
         sub3::loadDataObjects();

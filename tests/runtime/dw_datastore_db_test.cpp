@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(db().execute("CREATE TABLE unit (ucode varchar(3) PRIMARY KEY, uname varchar(20))"), 0);
         ASSERT_EQ(db().execute("CREATE TABLE rec (unit varchar(3) NOT NULL, num varchar(10) NOT NULL, name varchar(20) NOT NULL,"
                                " amount numeric(12,2), kind varchar(1), PRIMARY KEY (unit, num))"), 0);
