@@ -269,6 +269,24 @@ TEST_P(OverviewFormDbTest, EnterMovesOnLikeTab)
     });
 }
 
+TEST_P(OverviewFormDbTest, HelpShowsTheTextOfTheCategorysKey)
+{
+    app().f_open_title = [](Application& a, const std::string& key) {
+        a.v_help = "帮助:" + key;
+        return 1;
+    };
+    app().registerWindowClass("w_help", [](Application& a) { return std::make_unique<mepa_test::StandIn>(a, "w_help"); });
+    std::vector<std::string> shown;
+    for (const std::string& object : {kCat1, kCat2}) {
+        ui.onOpen("w_help", [&](Window& w) {
+            shown.push_back(app().message.StringParm);
+            app().close(w);
+        });
+        form(object, [&](w_single_input_cgkg& f) { f.cb_help.click(); });
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"帮助:w_mepa_yy_cggk", "帮助:w_mepa_rj_cggk"}));
+}
+
 // --- the pickers -------------------------------------------------------------
 
 TEST_P(OverviewFormDbTest, PickersWriteTheChosenCodeAndMoveOn)
