@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "entry/register_child_lists.h"
+#include "entry/w_selectfl.h"
 #include "runtime/text/gbk.h"
 
 namespace overview_test {
@@ -331,6 +333,32 @@ TEST_P(OverviewFormDbTest, PickersWriteTheChosenCodeAndMoveOn)
         ui.expectMessage("超过本栏长度（12个字节）", "系统提示");
         f.dw_1.clickCell(1, "ztflh1");
         EXPECT_EQ(item(f, "item_12"), "TP1");
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(OverviewFormDbTest, TheRealTreePickerFillsTheClassificationNumber)
+{
+    registerChildListWindows(app());
+    form(kCat2, [&](w_single_input_cgkg& f) {
+        ui.onOpen("w_selectfl", [&](Window& w) {
+            auto& picker = static_cast<w_selectfl&>(w);
+            TreeView& tv = picker.tv_1;
+            const long root = tv.findItem(TreeNavigation::Root);
+            EXPECT_EQ(tv.item(root)->label, "中图分类号");
+            long t = 0;
+            for (long c : tv.childrenOf(root))
+                if (tv.item(c)->label == "工业技术") t = c;
+            ASSERT_GT(t, 0);
+            tv.userExpand(t);
+            for (long c : tv.childrenOf(t))
+                if (tv.item(c)->data.str() == "TP") tv.clickItem(c);
+            picker.cb_1.click();
+        });
+        f.dw_1.clickCell(1, "ztflh2");
+        EXPECT_EQ(item(f, "item_12_1"), "TP");
+        EXPECT_EQ(f.dw_1.getColumnName(), "item_12_1");
+        EXPECT_EQ(f.l_tag, 1);
     });
     EXPECT_TRUE(uiDone(ui));
 }
