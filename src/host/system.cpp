@@ -2,6 +2,7 @@
 
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
+#include "entry/register_overview_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
@@ -20,6 +21,7 @@ void registerSystemWindows(Application& app)
     registerListToolWindows(app);
     registerEntryWindows(app);
     registerChildListWindows(app);
+    registerOverviewWindows(app);
 }
 
 } // namespace tovu
