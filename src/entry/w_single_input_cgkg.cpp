@@ -406,14 +406,16 @@ void w_single_input_cgkg::cb_save_clicked()
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
     Transaction& sqlca = *app().sqlca;
-    if (dw_1.store().update(false) == 1 && sqlca.commit() == 0) {
+    const bool updated = dw_1.store().update(false) == 1;
+    if (updated && sqlca.commit() == 0) {
         dw_1.store().resetUpdate();
         l_tag = 0;
         removeCaptionFromMainWindow();
         messageBox("系统信息", "数据存盘成功!");
     } else {
-        messageBox("系统信息", "数据存盘失败!");
+        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
         sqlca.rollback();
+        messageBox("系统信息", text);
     }
 }
 
