@@ -64,6 +64,16 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     ddlb_zblb.selectionchanged = [this](int index) { ddlb_zblb_selectionchanged(index); };
     cb_find.clicked = [this] { cb_find_clicked(); };
     cb_reset.clicked = [this] { cb_reset_clicked(); };
+    ddlb_colname.selectionchanged = [this](int) { ddlb_colname_selectionchanged(); };
+    cb_addbds.clicked = [this] { cb_addbds_clicked(); };
+    cb_clsbds.clicked = [this] { cb_clsbds_clicked(); };
+    cb_query.clicked = [this] { cb_query_clicked(); };
+    cb_zkh.clicked = [this] { insertIntoCondition("("); };
+    cb_ykh.clicked = [this] { insertIntoCondition(")"); };
+    cb_and.clicked = [this] { insertIntoCondition(" And "); };
+    cb_or.clicked = [this] { insertIntoCondition(" Or "); };
+    cb_not.clicked = [this] { insertIntoCondition(" Not "); };
+    cb_1.clicked = [this] { insertIntoCondition(" "); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_yy1.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_1.retrievestart = [this] { retrievestart(); return 0; };

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,15 @@ private:
     void highlight(long row);
     void setBackwardPair(bool on);
     void setForwardPair(bool on);
+    // condition builder
+    // The clause of a field item, an operator and a value, or nullopt with
+    // the refusal's message.
+    std::optional<std::string> buildClause(const std::string& field, const std::string& op, const std::string& typed,
+                                           std::string* refusal) const;
+    void cb_addbds_clicked();
+    void insertIntoCondition(const std::string& text);
+    void cb_clsbds_clicked();
+    void cb_query_clicked();
     // help and exit
     void cb_help_clicked();
     void cb_exit_clicked();
