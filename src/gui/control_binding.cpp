@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -349,6 +350,8 @@ void ControlBinding::syncCommon()
                 tabs->setTabText(i, qs(c.text()));
                 tabs->setTabVisible(i, c.visible());
                 tabs->setTabEnabled(i, c.enabled());
+                // A page's text colour is its caption's.
+                if (c.textColor()) tabs->tabBar()->setTabTextColor(i, qcolor(*c.textColor()));
             }
         }
     } else {
@@ -357,11 +360,14 @@ void ControlBinding::syncCommon()
         const bool enabled = c.enabled() || c.kind() == ControlKind::StaticText;
         if (widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
         if (widget_->isHidden() == c.visible()) widget_->setVisible(c.visible());
+        if (c.bringToTop()) widget_->raise();
     }
     syncFont();
-    if (c.textColor() || c.backColor()) {
+    // A tab page's text colour is its caption's only (above), not its controls'.
+    const bool pageText = c.kind() == ControlKind::TabPage;
+    if ((c.textColor() && !pageText) || c.backColor()) {
         QPalette pal = widget_->palette();
-        if (c.textColor()) {
+        if (c.textColor() && !pageText) {
             QColor col = qcolor(*c.textColor());
             pal.setColor(QPalette::WindowText, col);
             pal.setColor(QPalette::Text, col);
@@ -476,8 +482,12 @@ void ControlBinding::syncKind()
         break;
     case ControlKind::Tab: {
         auto* t = static_cast<QTabWidget*>(widget_);
-        int sel = static_cast<Tab&>(c).selectedTab();
+        auto& tab = static_cast<Tab&>(c);
+        int sel = tab.selectedTab();
         if (sel >= 1 && sel <= t->count() && t->currentIndex() != sel - 1) t->setCurrentIndex(sel - 1);
+        t->tabBar()->setExpanding(!tab.raggedRight());
+        const QString sheet = tab.boldSelectedText() ? QStringLiteral("QTabBar::tab:selected { font-weight: bold; }") : QString();
+        if (t->tabBar()->styleSheet() != sheet) t->tabBar()->setStyleSheet(sheet);
         break;
     }
     case ControlKind::DropDownListBox: {

@@ -98,13 +98,6 @@ void keepRoom(QWidget* w)
     w->setSizePolicy(p);
 }
 
-QColor colorOf(const Value& v)
-{
-    const auto n = v.isNumber() ? v.toLong() : std::nullopt;
-    if (!n || *n < 0 || *n > 0xffffff) return {};
-    return QColor(static_cast<int>(*n & 0xff), static_cast<int>((*n >> 8) & 0xff), static_cast<int>((*n >> 16) & 0xff));
-}
-
 std::string propOf(const dw::PropertyMap& props, const char* name)
 {
     auto it = props.find(name);
@@ -469,8 +462,8 @@ void FormView::paintItem(const Item& item, long row)
 {
     // Colour and background colour expressions, evaluated on the row.
     dw::DataStore& ds = dw_->store();
-    const QColor fg = colorOf(ds.evaluateProperty(item.name, "color", row));
-    const QColor bg = colorOf(ds.evaluateProperty(item.name, "background.color", row));
+    const QColor fg = propertyColor(ds, item.name, "color", row);
+    const QColor bg = propertyColor(ds, item.name, "background.color", row);
     QWidget* w = item.widget;
     if (!fg.isValid() && !bg.isValid() && !w->property("tovuPainted").toBool()) return;
     QPalette p = w->parentWidget() ? w->parentWidget()->palette() : QPalette();

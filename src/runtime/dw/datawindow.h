@@ -12,6 +12,10 @@
 
 namespace tovu::dw {
 
+// What marks the current row at the left of the rows: the front end's
+// arrow (the default), nothing, or the pointing hand.
+enum class RowIndicator { Arrow, Off, Hand };
+
 class DataWindow : public Control {
 public:
     DataWindow(Window& w, std::string name, const std::string& dataObject = "");
@@ -81,6 +85,14 @@ public:
         return error;
     }
 
+    // SetRowFocusIndicator.
+    RowIndicator rowFocusIndicator() const { return indicator_; }
+    void setRowFocusIndicator(RowIndicator k)
+    {
+        indicator_ = k;
+        notify(Property::Selection);
+    }
+
     int selectRow(long row, bool on);
     bool isSelected(long row) const { return store_.isSelected(row); }
     long getSelectedRow(long after) const { return store_.getSelectedRow(after); }
@@ -122,6 +134,7 @@ protected:
 
 private:
     bool redraw_ = true;
+    RowIndicator indicator_ = RowIndicator::Arrow;
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
