@@ -4,6 +4,7 @@
 // through the user actions below.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "runtime/dw/datastore.h"
@@ -125,7 +126,7 @@ public:
     Event<long> rowfocuschanged;                         // new row
     Event<long, std::string> itemfocuschanged;           // row, column
     Event<> retrievestart;                               // 1 cancels, 2 appends
-    Event<long> retrieverow;                             // 1 stops the retrieval
+    Event<long> retrieverow;                             // 1 stops the retrieval; the person may act between rows
     Event<long> retrieveend;
 
 protected:
@@ -154,6 +155,8 @@ private:
     std::string clickedColumn_;
     long page_ = 1;
     mutable std::string printError_;
+    std::chrono::steady_clock::time_point lastYield_{};
+    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{200};
 };
 
 } // namespace tovu::dw
