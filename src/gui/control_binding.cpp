@@ -350,7 +350,7 @@ void ControlBinding::syncCommon()
                 tabs->setTabText(i, qs(c.text()));
                 tabs->setTabVisible(i, c.visible());
                 tabs->setTabEnabled(i, c.enabled());
-                // A page's text colour is its caption's.
+                // A page's text colour is that of its tab's caption.
                 if (c.textColor()) tabs->tabBar()->setTabTextColor(i, qcolor(*c.textColor()));
             }
         }
@@ -363,7 +363,6 @@ void ControlBinding::syncCommon()
         if (c.bringToTop()) widget_->raise();
     }
     syncFont();
-    // A tab page's text colour is its caption's only (above), not its controls'.
     const bool pageText = c.kind() == ControlKind::TabPage;
     if ((c.textColor() && !pageText) || c.backColor()) {
         QPalette pal = widget_->palette();
