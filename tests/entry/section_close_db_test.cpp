@@ -2,6 +2,8 @@
 // withdraws, failed saves, a record that is gone, and the form opened from
 // the main window's section buttons.
 #include "entry/section_fixture.h"
+#include "host/help.h"
+#include "host/register_host_windows.h"
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
 
@@ -293,6 +295,31 @@ TEST_P(SectionCloseDbTest, TheMainWindowsSectionButtonsOpenTheirSections)
             EXPECT_TRUE(opened);
         }
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+} // namespace section_test
+
+namespace section_test {
+
+TEST_P(SectionCloseDbTest, HelpShowsTheTextOfTheSectionsKey)
+{
+    registerHostWindows(app());
+    std::vector<std::string> shown;
+    for (const char* dobj : {"d_tovu_lxpjjl", "d_tovu_pjjl_jcll", "d_tovu_zscqcgyy", "d_tovu_dywcdw", "d_tovu_dywcdw_jcll"}) {
+        clear();
+        record("1", kUnit);
+        ui.onOpen("w_help", [&](Window& w) {
+            shown.push_back(static_cast<w_help&>(w).mle_help.text());
+            static_cast<w_help&>(w).cb_close.click();
+        });
+        form(dobj, [&](w_single_input& f) { f.cb_help.click(); });
+    }
+    std::vector<std::string> expected;
+    for (const char* key : {"w_mepa_lxpj", "w_mepa_rj_lxpj", "w_mepa_zscq", "w_mepa_dywcdw_yy", "w_mepa_dywcdw_rj"})
+        expected.push_back(helpText(defaultHelpFile(), key));
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(shown[4].empty());
     EXPECT_TRUE(uiDone(ui));
 }
 
