@@ -619,7 +619,10 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         QVariant col = watched->property("tovuColumn");
         if (reason == Qt::MouseFocusReason) {
             if (col.isValid() && formRow(*dw_) >= 1) {
-                moveTo(formRow(*dw_), col.toInt());
+                // A click into a form's field: the DataWindow's clicked, then the move.
+                const long row = formRow(*dw_);
+                const int c = col.toInt();
+                if (row != dw_->getRow() || c != dw_->getColumn()) act([this, row, c] { dw_->clickCell(row, c); });
             } else if (!dw_->hasFocus()) {
                 act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
             }

@@ -90,6 +90,19 @@ void setCharsWide(QWidget* w, int chars)
     w->setSizePolicy(QSizePolicy::Preferred, w->sizePolicy().verticalPolicy());
 }
 
+// A grid of cells `per` to a line, lined up at the left.
+QGridLayout* flowGrid(QWidget* box, const std::vector<QWidget*>& cells, int per)
+{
+    auto* l = new QGridLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setHorizontalSpacing(12);
+    l->setVerticalSpacing(2);
+    per = std::max(1, per);
+    for (std::size_t i = 0; i < cells.size(); ++i) l->addWidget(cells[i], static_cast<int>(i) / per, static_cast<int>(i) % per);
+    l->setColumnStretch(per, 1);
+    return l;
+}
+
 // Keeps the room of a hidden widget, so that showing or hiding moves nothing.
 void keepRoom(QWidget* w)
 {
@@ -189,14 +202,9 @@ QWidget* FormView::buildCell(const FormNode& node, QWidget* parent)
     }
     case FormNode::Kind::Grid: {
         auto* box = new QWidget(parent);
-        auto* l = new QGridLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setHorizontalSpacing(12);
-        l->setVerticalSpacing(2);
-        const int per = std::max(1, node.columns);
-        for (std::size_t i = 0; i < node.children.size(); ++i)
-            l->addWidget(buildCell(node.children[i], box), static_cast<int>(i) / per, static_cast<int>(i) % per);
-        l->setColumnStretch(per, 1);  // the cells keep their widths, lined up at the left
+        std::vector<QWidget*> cells;
+        for (const FormNode& c : node.children) cells.push_back(buildCell(c, box));
+        flowGrid(box, cells, node.columns);
         return box;
     }
     case FormNode::Kind::Stack: {
@@ -315,20 +323,17 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     }
     case dw::EditStyleKind::RadioButtons: {
         auto* box = new QWidget(parent);
-        auto* l = new QGridLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setHorizontalSpacing(12);
         auto* group = new QButtonGroup(box);
-        const int per = std::max(1, c.edit.radioColumns);
-        for (std::size_t i = 0; i < c.edit.values.size(); ++i) {
-            auto* r = new QRadioButton(qs(c.edit.values[i].display), box);
-            r->setProperty("tovuCode", qs(c.edit.values[i].code));
+        std::vector<QWidget*> buttons;
+        for (const auto& v : c.edit.values) {
+            auto* r = new QRadioButton(qs(v.display), box);
+            r->setProperty("tovuCode", qs(v.code));
             group->addButton(r);
-            l->addWidget(r, static_cast<int>(i) / per, static_cast<int>(i) % per);
+            buttons.push_back(r);
             connect(r, &QRadioButton::clicked, this, [r, chosen] {  chosen(ss(r->property("tovuCode").toString())); });
             watch(r);
         }
-        l->setColumnStretch(per, 1);
+        flowGrid(box, buttons, c.edit.radioColumns);
         return box;
     }
     case dw::EditStyleKind::ValueList:
