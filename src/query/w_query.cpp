@@ -43,6 +43,7 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     ddlb_zblb.setText("应用技术");
     ddlb_op.selectItem(1);
     ddlb_data.setAllowEdit(true);
+    ddlb_data.setSorted(true);
     mle_1.setDisplayOnly(true);
     mle_1.setBackColor(rgb(255, 255, 255));
     cb_query.setEnabled(false);
@@ -88,6 +89,11 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     rb_add.clicked = [this] { tickAll("1"); };
     rb_remove.clicked = [this] { tickAll("0"); };
     cb_help.clicked = [this] { cb_help_clicked(); };
+    cb_del.clicked = [this] { cb_del_clicked(); };
+    cb_3.clicked = [this] { cb_3_clicked(); };
+    cb_4.clicked = [this] { cb_4_clicked(); };
+    cb_5.clicked = [this] { openTool("w_achievesum"); };
+    cb_sort.clicked = [this] { cb_sort_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
     cb_tj.clicked = [this] { openTool("w_query_tj"); };
     cb_2.clicked = [this] { openTool("w_query_sjdc"); };
@@ -97,8 +103,8 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
 
     setLayout(column({
         "st_3",
-        row({"sle_1", "st_yy", "dw_yy", "st_4", "dw_yy1", "st_1", "ddlb_zblb", "cb_find", "cb_4", "cb_tj", "cb_3",
-             "cb_del", "cb_pr", "cb_help", "cb_exit"}),
+        row({"sle_1", "st_yy", "dw_yy", "st_4", "dw_yy1", "st_1", "ddlb_zblb", "cb_find"}),
+        row({"cb_4", "cb_tj", "cb_3", "cb_del", "cb_pr", "cb_help", "cb_exit"}),
         "dw_1",
         row({"cb_top", "cb_prior", "cb_next", "cb_bott", group("gb_2", {column({"rb_add", "rb_remove"})}), "cb_2",
              "cb_sort", "cb_saveas", "cb_selefd", "cb_gbtxt", "cb_5"}),
@@ -125,6 +131,16 @@ void w_query::open()
     // 1, 2. After an import the numbering table is rebuilt first, at once.
     const auto settings = records::autoRunSettingsFile(app());
     if (files::profileString(settings, "sjdr", "sjdrid", "0") == "1") records::runNumberingCleanUp(app(), true);
+    // The year lists are read here, before the window is shown, so that the
+    // pickers offer them from the start; user_open sets the pickers.
+    Transaction* t = app().sqlca.get();
+    for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) {
+        picker->setTransObject(t);
+        if (dw::DataStore* years = picker->store().getChild("yyear")) {
+            years->setTransObject(t);
+            years->retrieve();
+        }
+    }
     // 3.
     post_event("user_open");
 }
@@ -132,18 +148,9 @@ void w_query::open()
 void w_query::user_open()
 {
     Transaction* t = app().sqlca.get();
-    // 1 - 4. Both pickers offer the years of the numbering table and start
-    // at its first one.
-    dw_yy.setTransObject(t);
-    dw_yy1.setTransObject(t);
-    dw::DataStore* years = nullptr;
-    for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) {
-        years = picker->store().getChild("yyear");
-        if (years) {
-            years->setTransObject(t);
-            years->retrieve();
-        }
-    }
+    // 1 - 4. Both pickers offer the years of the numbering table (read at
+    // opening) and start at its first one.
+    dw::DataStore* years = dw_yy1.store().getChild("yyear");
     dw_yy.store().insertRow(0);
     dw_yy1.store().insertRow(0);
     for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) picker->setRow(1);
@@ -211,6 +218,21 @@ void w_query::ddlb_zblb_selectionchanged(int index)
 void w_query::cb_help_clicked() { records::openHelp(app(), "w_query"); }
 
 void w_query::cb_exit_clicked() { app().close(*this); }
+
+void w_query::cb_sort_clicked()
+{
+    if (!app().hasWindowClass("w_selitem_sort")) {
+        messageBox("提示", "此功能在本程序中尚未提供！");
+        return;
+    }
+    app().message.clear();
+    app().openByName("w_selitem_sort");
+    // "0" is the chooser's 放弃: the order stays as it is.
+    const std::string order = app().message.StringParm;
+    if (order.empty() || order == "0") return;
+    dw_1.store().setSort(order);
+    dw_1.store().sort();
+}
 
 void w_query::openTool(const std::string& className)
 {

@@ -5,18 +5,13 @@
 #include <regex>
 
 #include "query/w_query.h"
+#include "runtime/text/gbk.h"
 #include "runtime/values/date.h"
 
 namespace tovu {
 
 namespace {
 
-std::string trimBlanks(const std::string& s)
-{
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool isNumber(const std::string& s)
 {
@@ -41,7 +36,7 @@ std::optional<std::string> w_query::buildClause(const std::string& field, const 
         return std::nullopt;
     };
     // 3, 4. The value: a chosen item gives its code.
-    std::string value = trimBlanks(typed);
+    std::string value = text::trim(typed);
     if (value.empty()) return refuse("没输入值！");
     if (const auto cut = value.find("    "); cut != std::string::npos) value = value.substr(0, cut);
     // 5. By the class of the field.
@@ -99,7 +94,7 @@ void w_query::cb_query_clicked()
 {
     // 1, 2. A refused or empty condition leaves the list as it is.
     const int set = dw_1.store().setFilter(mle_1.text());
-    if (set < 0 || trimBlanks(mle_1.text()).empty()) {
+    if (set < 0 || text::trim(mle_1.text()).empty()) {
         messageBox("提示", "检索表达式错误！不能查询！");
         return;
     }

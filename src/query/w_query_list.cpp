@@ -110,7 +110,7 @@ void w_query::yearChanged()
 void w_query::retrievestart()
 {
     app().ib_cancelbut_open = true;
-    setEnabledWhileRetrieving(false);
+    setEnabled(false);
     retrieving_ = true;
     cancel_ = app().open<w_cancel_button>();
     lastYield_ = {};
@@ -149,22 +149,8 @@ void w_query::endRetrieval()
     }
     if (retrieving_) {
         retrieving_ = false;
-        setEnabledWhileRetrieving(true);
+        setEnabled(true);
     }
-}
-
-void w_query::setEnabledWhileRetrieving(bool on)
-{
-    if (!on) {
-        enabledBefore_.clear();
-        for (Control* c : controls()) {
-            enabledBefore_.emplace_back(c, c->enabled());
-            c->setEnabled(false);
-        }
-        return;
-    }
-    for (auto& [c, was] : enabledBefore_) c->setEnabled(was);
-    enabledBefore_.clear();
 }
 
 // --- browsing ---

@@ -1,24 +1,17 @@
 // The query window's value lists: the candidate values of the field chosen
 // for the next condition, from the code tables, the unit lists or the
 // classification tree pickers.
-#include <algorithm>
 #include <set>
 
 #include "query/w_query.h"
 #include "runtime/db/transaction.h"
+#include "runtime/text/gbk.h"
 #include "shared/structures.h"
 
 namespace tovu {
 
 namespace {
 
-std::string trimmed(const Value& v)
-{
-    std::string s = v.str();
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // A value list's source: its statement, whether rows without a name are
 // left out, and whether a missing name shows as one blank.
@@ -63,9 +56,9 @@ void w_query::ddlb_colname_selectionchanged()
         Transaction& t = *app().sqlca;
         std::vector<std::string> items;
         auto add = [&](const Value& code, const Value& name, const Source& src) {
-            const std::string n = trimmed(name);
+            const std::string n = text::trim(name.str());
             if (src.skipNameless && n.empty()) return;
-            items.push_back(trimmed(code) + "    " + (name.isNull() && src.blankForNull ? std::string(" ") : n));
+            items.push_back(text::trim(code.str()) + "    " + (name.isNull() && src.blankForNull ? std::string(" ") : n));
         };
         Source src{"SELECT xxdm, xxmc FROM zdxx WHERE zddm = ? AND substr(xxmc, 1, 1) <> '*' ORDER BY sort", true, false};
         std::vector<Value> params;
@@ -94,8 +87,7 @@ void w_query::ddlb_colname_selectionchanged()
         } else {
             for (const auto& r : rows.rows) add(r[0], r[1], src);
         }
-        // The list shows its items in order of their text, so in code order.
-        std::sort(items.begin(), items.end());
+        // The list is sorted: it shows its items in code order.
         for (const std::string& item : items) ddlb_data.addItem(item);
         if (ddlb_data.totalItems() > 0) {
             ddlb_data.selectItem(1);

@@ -146,7 +146,7 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         auto* popup = app().find<w_cancel_button>("w_cancel_button");
         auto* q = app().find<w_query>("w_query");
         if (!popup || !q) return;
-        sawDisabled = !q->cb_exit.enabled() && !q->dw_1.enabled();
+        sawDisabled = !q->enabled();
         counted = popup->st_count.text();
     });
     run([&](w_query& q) {
@@ -156,13 +156,18 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         EXPECT_EQ(counted, "1");
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
         EXPECT_FALSE(app().ib_cancelbut_open);
-        EXPECT_TRUE(q.cb_exit.enabled());
-        EXPECT_FALSE(q.cb_find.enabled());  // as the search left it, not as before
+        EXPECT_TRUE(q.enabled());
+        EXPECT_FALSE(q.cb_find.enabled());
     });
 
     // The abort after the first row: the list keeps that row, ticked.
     ui.onYield([&] {
-        if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) popup->cb_1_clicked();
+        // The person's Esc in the popup.
+        if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) {
+            Control* esc = popup->buttonForKey(Key::Escape, popup->focused());
+            ASSERT_NE(esc, nullptr);
+            esc->clicked();
+        }
     });
     ui.expectMessage("检索已中止");
     run([&](w_query& q) {
@@ -171,8 +176,7 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         EXPECT_EQ(q.dw_1.store().getItem(1, "item_sjdr").str(), "1");
         EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 1));
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
-        EXPECT_TRUE(q.cb_exit.enabled());
-        EXPECT_TRUE(q.dw_1.enabled());
+        EXPECT_TRUE(q.enabled());
     });
     EXPECT_TRUE(uiDone(ui));
 }
@@ -186,7 +190,7 @@ TEST_P(QueryWindowDbTest, FailedRetrievalEnablesTheWindowAndSaysWhy)
         search(q, "2019", "2021");
         EXPECT_EQ(q.dw_1.rowCount(), 0);
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
-        EXPECT_TRUE(q.cb_exit.enabled());
+        EXPECT_TRUE(q.enabled());
         EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
     });
     EXPECT_TRUE(uiDone(ui));
