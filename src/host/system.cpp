@@ -7,6 +7,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "units/register_units.h"
 
 namespace tovu {
 
@@ -18,6 +19,7 @@ void registerSystemWindows(Application& app)
     registerMainWindows(app);
     registerListToolWindows(app);
     registerChildListWindows(app);
+    registerUnitWindows(app);
 }
 
 } // namespace tovu
