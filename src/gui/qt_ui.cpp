@@ -219,7 +219,7 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
     // An empty title stays empty: a title of one blank, since the platform
     // fills an empty one with the program's name.
     QMessageBox box(qtIcon(icon), title.empty() ? QStringLiteral(" ") : q(title), q(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    opener());
     std::vector<QPushButton*> pressed;
     for (int i = 1; i <= n; ++i)
         pressed.push_back(box.addButton(q(buttonCaption(buttons, i)), roleOf(buttonName(buttons, i))));
@@ -252,16 +252,22 @@ void QtUi::runModal(Window& w)
     loops_.erase(w.id());
 }
 
+WindowView* QtUi::opener() const
+{
+    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached())
+        return active;
+    // Without an active window (no window manager): the last one shown.
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if (it->second->isVisible()) return it->second;
+    return nullptr;
+}
+
 void QtUi::windowOpened(Window& w)
 {
-    WindowView* opener = nullptr;
-    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached())
-        opener = active;
-    for (auto it = views_.rbegin(); !opener && it != views_.rend(); ++it)
-        if (it->second->isVisible()) opener = it->second;
+    WindowView* from = opener();
     auto* v = new WindowView(w, *this);
     views_[w.id()] = v;
-    if (opener) centreOn(*v, *opener);
+    if (from) centreOn(*v, *from);
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
     v->show();
     if (windowShown) windowShown(w, *v);

@@ -228,6 +228,19 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
     }
     if (version < current && !upgradeOpened(*t, *place, steps, version, consent, out.upgradedFrom, error))
         return std::nullopt;
+    // A register that lost tables (dropped by hand, a damaged copy) is said
+    // so by name here, not found out by the first window that reads them.
+    std::vector<std::string> tables, missing;
+    if (!registerTables(place->dataDir, steps, tables, &why) || !missingTables(*t, tables, missing, &why)) {
+        if (error) *error = "无法检查登记库 " + t->displayUrl() + " 的数据表：" + why;
+        return std::nullopt;
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& m : missing) names += (names.empty() ? "" : "、") + m;
+        if (error) *error = "登记库 " + t->displayUrl() + " 缺少数据表：" + names + "，没有打开";
+        return std::nullopt;
+    }
     // End the reads' transaction: an idle clerk holds no snapshot or lock.
     t->commit();
     out.sqlca = std::move(t);

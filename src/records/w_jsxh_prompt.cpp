@@ -14,9 +14,13 @@ bool rebuildNumbering(Transaction& t, std::string* error)
         return false;
     };
     if (t.execute("DELETE FROM tovu_dmtj") == kSqlError) return fail("清空编号表失败：");
+    // A record without a category (imported records can have none) counts
+    // as a basic-theory one, "3", as the required-section check names it.
     if (t.execute("INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
-                  "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
-                  "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb") == kSqlError)
+                  "SELECT count(*), max(item_4), year, item_dqdm, cglb FROM "
+                  "(SELECT item_4, substr(item_4, 1, 4) AS year, item_dqdm, "
+                  "CASE WHEN item_cglb IS NULL OR trim(item_cglb) = '' THEN '3' ELSE item_cglb END AS cglb FROM tovu) r "
+                  "GROUP BY year, item_dqdm, cglb") == kSqlError)
         return fail("重建编号表失败：");
     if (t.commit() == kSqlError) return fail("提交失败：");
     return true;

@@ -1,6 +1,7 @@
 #include "shared/install.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -238,6 +239,67 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
 bool createRegister(Transaction& t, bool withDemo, std::string* error)
 {
     return createRegister(t, withDemo, defaultDataDir(), error);
+}
+
+bool registerTables(const std::string& dataDir, const std::vector<SchemaStep>& steps, std::vector<std::string>& tables,
+                    std::string* error)
+{
+    std::vector<fs::path> files;
+    std::string err;
+    if (!listScripts(fs::path(dataDir) / "schema", files, err)) {
+        if (error) *error = err;
+        return false;
+    }
+    std::vector<std::string> texts;
+    for (const auto& f : files) {
+        if (!readFile(f, texts.emplace_back(), err)) {
+            if (error) *error = err;
+            return false;
+        }
+    }
+    for (const auto& st : steps) texts.push_back(st.sql);
+    static const std::regex comment("--[^\n]*");
+    static const std::regex statement(
+        "\\b(CREATE\\s+TABLE(?:\\s+IF\\s+NOT\\s+EXISTS)?|DROP\\s+TABLE(?:\\s+IF\\s+EXISTS)?|ALTER\\s+TABLE)\\s+"
+        "([A-Za-z_][A-Za-z0-9_]*)(?:\\s+RENAME\\s+TO\\s+([A-Za-z_][A-Za-z0-9_]*))?",
+        std::regex::icase);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    tables.clear();
+    for (const auto& text : texts) {
+        const std::string code = std::regex_replace(text, comment, "");
+        for (std::sregex_iterator it(code.begin(), code.end(), statement), end; it != end; ++it) {
+            const std::string verb = lower((*it)[1].str().substr(0, 4));
+            const std::string name = lower((*it)[2].str());
+            auto at = std::find(tables.begin(), tables.end(), name);
+            if (verb == "crea") {
+                if (at == tables.end()) tables.push_back(name);
+            } else if (verb == "drop") {
+                if (at != tables.end()) tables.erase(at);
+            } else if ((*it)[3].matched && at != tables.end()) {
+                *at = lower((*it)[3].str());
+            }
+        }
+    }
+    return true;
+}
+
+bool missingTables(Transaction& t, const std::vector<std::string>& tables, std::vector<std::string>& missing,
+                   std::string* error)
+{
+    std::vector<std::string> have;
+    if (!existingTables(t, have)) {
+        if (error) *error = t.sqlErrText();
+        return false;
+    }
+    for (auto& h : have)
+        for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    missing.clear();
+    for (const auto& name : tables)
+        if (std::find(have.begin(), have.end(), name) == have.end()) missing.push_back(name);
+    return true;
 }
 
 int registerVersion(Transaction& t)

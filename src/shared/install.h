@@ -53,6 +53,16 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
 // The same with defaultDataDir().
 bool createRegister(Transaction& t, bool withDemo, std::string* error);
 
+// The tables a register made from `dataDir` and `steps` holds, as the
+// schema scripts and the steps create (and drop or rename) them, in lower
+// case. False, with `error`, when a script cannot be read.
+bool registerTables(const std::string& dataDir, const std::vector<SchemaStep>& steps, std::vector<std::string>& tables,
+                    std::string* error);
+// Those of `tables` that the database of `t` lacks, in the given order.
+// False, with `error`, when the database's catalogue cannot be read. Reads only.
+bool missingTables(Transaction& t, const std::vector<std::string>& tables, std::vector<std::string>& missing,
+                   std::string* error);
+
 // The layout version of the register that `t` is connected to: 0 when the
 // database holds no register (no schema_version table, or no row in it),
 // -1 when the database cannot be read. Reads only.

@@ -25,6 +25,7 @@
 #include "gui/datawindow_widget.h"
 #include "program_fixture.h"
 #include "records/w_mepa.h"
+#include "shared/structures.h"
 
 using namespace tovu;
 using test::Program;
@@ -308,4 +309,24 @@ TEST(OnScreenGui, TheImportListShowsCategoryNamesWholeColumnsAndOpensCentred)
     }
     test::saveScreen(v, "on_screen_w_sjdr_copy");
     p.app->close(*w);
+}
+
+TEST(OnScreenGui, TheUnitPickerCaptionsItsListsAndShowsNoColumnsLeftUnexplained)
+{
+    Program p;
+    bool shown = false;
+    p.onShown["w_selectunit"] = [&](Window&, gui::WindowView& v) {
+        shown = true;
+        for (const char* list : {"dw_1", "dw_2"}) {
+            QTableView* table = widgetOf<gui::DataWindowWidget>(v, list)->table();
+            std::vector<std::string> headings;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c)) headings.push_back(table->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+            EXPECT_EQ(headings, (std::vector<std::string>{"单位代码", "单位名称"})) << list;
+        }
+        test::saveScreen(v, "on_screen_w_selectunit");
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_cancel"), Qt::LeftButton);
+    };
+    p.ui.act([&] { p.app->openByNameWithParm("w_selectunit", str_multifl{"d_cdxx_unit1", "d_cdxx_unit2", "", "", "单位名称"}); });
+    EXPECT_TRUE(shown);
 }

@@ -222,4 +222,18 @@ TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     }
 }
 
+// A register that lost tables is not opened, and the message names them.
+TEST_P(StartupUpgradeDbTest, MissingTablesAreNamedAtOpen)
+{
+    std::string err;
+    ASSERT_TRUE(createRegister(db(), false, &err)) << err;
+    const StartupOptions options{url(), (root_ / "app").string()};
+    ASSERT_TRUE(openRegister(options, &err)) << err;
+    ASSERT_EQ(db().execute("DROP TABLE tovu_dmtj"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().execute("DROP TABLE cgwcr"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    EXPECT_FALSE(openRegister(options, &err));
+    EXPECT_NE(err.find("缺少数据表：cgwcr、tovu_dmtj"), std::string::npos) << err;
+}
+
 TOVU_INSTANTIATE_DB_TEST(StartupUpgradeDbTest);

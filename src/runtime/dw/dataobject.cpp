@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "runtime/dw/expression_seam.h"
 #include "runtime/dw/form_layout.h"
 #include "runtime/dw/print_layout_xml.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu::dw {
 
@@ -337,6 +340,7 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
         checkForm(*obj, *obj->form, [&](const std::string& f, const std::string& p) { err(f, p); });
     }
     if (obj->layout) checkPrintLayout(*obj, *obj->layout, [&](const std::string& f, const std::string& p) { err(f, p); });
+    checkExpressions(*obj, [&](const std::string& f, const std::string& p) { err(f, p); });
     if (rowsNode) {
         if (!obj->external()) err("rows", "only an external object holds rows");
         for (const auto& r : rowsNode->children("row")) {
@@ -415,6 +419,51 @@ Value ColumnType::convert(const Value& v) const
     }
     if ((kind == ColumnKind::Long) && v.isString() && trimView(v.asString()).empty()) return Value();
     return v.convertTo(want);
+}
+
+std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
+{
+    if (v.isNull() || kind == ColumnKind::String) return convert(v);
+    if (v.isString() && trimView(v.asString()).empty()) return Value();
+    Value out = convert(v);
+    if (kind == ColumnKind::Long || kind == ColumnKind::Decimal) {
+        // Text must be a number: the conversion's "not a number is 0" is for
+        // scripts, not for what a clerk types or a file holds.
+        bool number = v.isNumber() || v.type() == ValueType::Boolean;
+        if (v.isString()) {
+            std::string_view t = trimView(v.asString());
+            number = Decimal::parse(t).has_value();
+            if (!number) {
+                // Exponent forms ("1e5") are numbers too.
+                char* end = nullptr;
+                std::string copy(t);
+                std::strtod(copy.c_str(), &end);
+                number = end && *end == '\0' && !copy.empty() && copy.find_first_of("0123456789") != std::string::npos
+                         && copy.find_first_of("xXnNiI") == std::string::npos;
+            }
+        }
+        if (!number) {
+            if (why) *why = "“" + v.str() + "”不是数字";
+            return std::nullopt;
+        }
+        if (out.isNull()) {
+            if (why) *why = "数值“" + v.str() + "”超出范围";
+            return std::nullopt;
+        }
+    } else if (out.isNull()) {
+        if (why) *why = "“" + v.str() + "”不是日期";
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string storableTextProblem(std::string_view text, int size)
+{
+    if (!text::isUtf8(text)) return "内容不是有效的文字编码";
+    if (text.find('\0') != std::string_view::npos) return "内容含有空字符";
+    if (!text::fitsGbk(text)) return "内容含有GBK不能表示的字符";
+    if (size > 0 && text::len(text) > size) return "内容超过" + std::to_string(size) + "个字节";
+    return {};
 }
 
 std::string ColumnDef::updateColumn() const

@@ -29,7 +29,17 @@ struct ColumnType {
     ValueType valueType() const;
     // Converts a value to this type; null stays null.
     Value convert(const Value& v) const;
+    // Converts a value entered or imported into a column of this type: blank
+    // text in a column that is no text column is null; nullopt, with the
+    // reason in `why`, when the value has no form of this type (text that is
+    // no number or date, a number out of range, NaN, infinity).
+    std::optional<Value> accept(const Value& v, std::string* why = nullptr) const;
 };
+
+// Why a text cannot be written to a column `size` GBK bytes wide (0 = any
+// width): not UTF-8, a NUL, a character GBK cannot hold, or too wide. Empty
+// when it can. Both databases are given only what passes this check.
+std::string storableTextProblem(std::string_view text, int size);
 
 enum class EditStyleKind { Edit, ValueList, CheckBox, DropDown, EditMask, RadioButtons };
 

@@ -119,12 +119,7 @@ std::string DataStore::columnName(int number) const
 
 std::vector<ExpressionColumn> DataStore::expressionColumns() const
 {
-    std::vector<ExpressionColumn> cols;
-    if (object_)
-        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType(), {}});
-    if (object_)
-        for (const auto& c : object_->computes) cols.push_back({c.name, c.type.valueType(), c.expression});
-    return cols;
+    return object_ ? expressionColumnsOf(*object_) : std::vector<ExpressionColumn>();
 }
 
 std::shared_ptr<CompiledExpression> DataStore::compiled(const std::string& text, std::string& error) const
@@ -294,8 +289,15 @@ int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
     int idx = resolve(col);
     Row* r = rowAt(buffer, row);
     if (idx < 0 || !r) return -1;
+    const auto& c = object_->columns[static_cast<std::size_t>(idx)];
+    std::string why;
+    auto v = c.type.accept(value, &why);
+    if (!v) {
+        errText_ = c.name + ": " + why;
+        return -1;
+    }
     markChanged(*r, idx);
-    r->values[static_cast<std::size_t>(idx)] = object_->columns[static_cast<std::size_t>(idx)].type.convert(value);
+    r->values[static_cast<std::size_t>(idx)] = std::move(*v);
     return 1;
 }
 

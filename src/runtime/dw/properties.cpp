@@ -333,6 +333,19 @@ std::string DataStore::modify(std::string_view text)
     if (!items) return error;
     for (const auto& it : *items) {
         DataObject& o = ownObject();
+        // A malformed expression is refused here, not found out row by row.
+        auto compiles = [&](std::string_view expression) -> std::string {
+            std::string err;
+            if (!expression.empty() && !compileExpression(expression, expressionColumns(), err))
+                return it.object + "." + it.property + ": " + err;
+            return {};
+        };
+        auto compilesProperty = [&]() -> std::string {
+            const std::string& p = it.property;
+            if (p == "visible" || p == "protect" || p == "color" || p == "background.color")
+                return compiles(propertyExpression(it.value));
+            return {};
+        };
         if (it.destroy) {
             int idx = resolve(it.object);
             if (idx >= 0) {
@@ -372,6 +385,7 @@ std::string DataStore::modify(std::string_view text)
                 if (!n || *n < 0) return "tabsequence must be a whole number";
                 c.tabOrder = static_cast<int>(*n);
             } else if (p == "validation") {
+                if (auto err = compiles(v); !err.empty()) return err;
                 c.validation = v;
             } else if (p == "validationmsg") {
                 c.validationMessage = v;
@@ -389,6 +403,7 @@ std::string DataStore::modify(std::string_view text)
                 e.ddWidthPercent = static_cast<int>(*n);
             } else if (isLayout(p) && c.displayed) {
                 if (auto err = checkLayout(p, v); !err.empty()) return err;
+                if (auto err = compilesProperty(); !err.empty()) return err;
                 c.props[p] = v;
             } else {
                 return "cannot modify " + it.object + "." + p;
@@ -398,12 +413,15 @@ std::string DataStore::modify(std::string_view text)
         auto setLayout = [&](PropertyMap& props) -> std::string {
             if (!isLayout(it.property)) return "cannot modify " + it.object + "." + it.property;
             if (auto err = checkLayout(it.property, it.value); !err.empty()) return err;
+            if (auto err = compilesProperty(); !err.empty()) return err;
             props[it.property] = it.value;
             return {};
         };
         if (auto* c = const_cast<ComputeDef*>(o.compute(it.object))) {
-            if (it.property == "expression") c->expression = it.value;
-            else if (auto err = setLayout(c->props); !err.empty()) return err;
+            if (it.property == "expression") {
+                if (auto err = compiles(it.value.empty() ? std::string_view(" ") : std::string_view(it.value)); !err.empty()) return err;
+                c->expression = it.value;
+            } else if (auto err = setLayout(c->props); !err.empty()) return err;
             continue;
         }
         if (auto* t = const_cast<TextDef*>(o.text(it.object))) {
@@ -483,13 +501,24 @@ bool DataStore::validate(long row, ColRef col, const std::string& text, std::str
     const Row* r = rowAt(Buffer::Primary, row);
     if (idx < 0 || !r) return false;
     const auto& c = object_->columns[static_cast<std::size_t>(idx)];
-    if (c.validation.empty()) return true;
+    // A text the column's type cannot take fails too; the column's own rule,
+    // when it also fails, gives its message.
+    std::string why;
+    const bool typeOk = c.type.accept(Value(text), &why).has_value();
+    if (c.validation.empty()) {
+        if (!typeOk && message) *message = why;
+        return typeOk;
+    }
     // The rule sees the entered value in its own column and as GetText().
     Row probe = r->clone();
     probe.values[static_cast<std::size_t>(idx)] = c.type.convert(Value(text));
     std::string err;
     auto e = compiled(c.validation, err);
     bool ok = e && e->evaluate(detail::RowContext(probe, row, rowCount(), text)).isTrue();
+    if (ok && !typeOk) {
+        if (message) *message = why;
+        return false;
+    }
     if (!ok && message) {
         if (c.validationMessage.empty()) {
             *message = e ? "Item '" + text + "' does not pass validation test." : err;
