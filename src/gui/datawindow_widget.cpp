@@ -194,7 +194,7 @@ class DwTable : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
-    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked;
+    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
     bool syncing = false;
 
 protected:
@@ -210,6 +210,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (released) released(e, indexAt(e->position().toPoint()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (movedOver) movedOver(e, indexAt(e->position().toPoint()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -391,6 +395,13 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
         act([this, x, y, e] { dw_->mouseUp(x, y, modifiersOf(e->modifiers())); });
     };
+    table->movedOver = [this](QMouseEvent* e, const QModelIndex&) {
+        // The pointer's moves reach the list's mousemove script (a drag starts there).
+        if (!dw_ || !dw_->mousemove) return;
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        const Modifiers mods = modifiersOf(e->modifiers());
+        act([this, x, y, mods] { dw_->mouseMove(x, y, mods); });
+    };
     table->doubleClicked = [this](QMouseEvent*, const QModelIndex& i) {
         act([this, i] { dw_->doubleClickCell(i.isValid() ? i.row() + 1 : 0, i.isValid() ? i.column() + 1 : 0); });
     };
@@ -497,6 +508,8 @@ void DataWindowWidget::refresh()
         return;
     }
     syncing_ = true;
+    // Moves without a button reach a list whose mousemove script wants them.
+    table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
     if (freeform()) {
         showFace(formArea_);
         refreshForm();
