@@ -484,9 +484,13 @@ void DataWindowWidget::edit(long row, int col, const std::string& text)
 
 void DataWindowWidget::moveTo(long row, int col)
 {
-    if (dw_ && row == dw_->getRow() && col == dw_->getColumn()) return;
+    // A click into a cell gives the DataWindow the focus, also into the
+    // current cell, so that typing there changes no focus and no row.
+    if (!dw_ || (row == dw_->getRow() && col == dw_->getColumn() && dw_->hasFocus())) return;
     act([this, row, col] {
         dw_->app().dispatch([this, row, col] {
+            if (!dw_->hasFocus()) dw_->setFocus();
+            if (row == dw_->getRow() && col == dw_->getColumn()) return;
             if (dw_->acceptText() != 1) return;
             if (row != dw_->getRow() && dw_->setRow(row) != 1) return;
             dw_->setColumn(col);

@@ -1,6 +1,8 @@
 #include "host/system.h"
 
 #include "entry/register_child_lists.h"
+#include "entry/register_entry_windows.h"
+#include "entry/register_overview_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
@@ -18,7 +20,9 @@ void registerSystemWindows(Application& app)
     registerSharedWindows(app);
     registerMainWindows(app);
     registerListToolWindows(app);
+    registerEntryWindows(app);
     registerChildListWindows(app);
+    registerOverviewWindows(app);
     registerUnitWindows(app);
 }
 

@@ -45,26 +45,7 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
     return nullptr;
 }
 
-struct Pickers {
-    test::DemoRegister reg;
-    gui::QtUi ui;
-    std::unique_ptr<Application> app;
-    std::vector<std::string> messages;
-
-    Pickers()
-    {
-        test::guiApp();
-        const StartupOptions options = reg.startupOptions();
-        OpenedRegister opened = reg.open(options);
-        std::vector<std::string> problems;
-        app = createHostApplication(ui, options, opened, &problems);
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        ui.answerMessage = [this](const gui::MessageRequest& m) {
-            messages.push_back(m.title + ": " + m.text);
-            return 1;
-        };
-    }
-};
+using Pickers = test::DemoProgram;
 
 } // namespace
 
