@@ -188,8 +188,12 @@ void w_single_input::cb_save_clicked()
     }
     // 4.2 - 4.5: the update and everything the steps wrote in one transaction.
     dw_1.acceptText();
-    if (dw_1.store().update(false) != 1 || app().sqlca->commit() != kSqlOk) {
-        saveFailed();
+    if (dw_1.store().update(false) != 1) {
+        saveFailed(updateFailedText(dw_1.store()));
+        return;
+    }
+    if (app().sqlca->commit() != kSqlOk) {
+        saveFailed(saveFailedText(app().sqlca->sqlErrText()));
         return;
     }
     dw_1.store().resetUpdate();
@@ -199,10 +203,10 @@ void w_single_input::cb_save_clicked()
     messageBox("系统信息", "数据存盘成功!");
 }
 
-void w_single_input::saveFailed()
+void w_single_input::saveFailed(const std::string& text)
 {
-    messageBox("系统信息", "数据存盘失败!");
     app().sqlca->rollback();
+    messageBox("系统信息", text);
     pendingWrites_ = false;
 }
 
@@ -279,8 +283,9 @@ void w_single_input::withdrawNewPatents()
                              "zlqk.patent_st = '2') WHERE item_4 = ? AND item_dqdm = ?",
                              key) != kSqlError;
     if (ok && sqlca.commit() == kSqlOk) return;
+    const std::string text = saveFailedText(sqlca.sqlErrText());
     sqlca.rollback();
-    messageBox("系统信息", "数据存盘失败!");
+    messageBox("系统信息", text);
 }
 
 void w_single_input::cb_help_clicked()

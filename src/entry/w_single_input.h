@@ -77,8 +77,8 @@ private:
     // The second-level plan entries of a first-level topic source, -1 when
     // they cannot be read.
     long planEntries(const std::string& source);
-    // Opens the second-level plan choice; its answer, "" when cancelled.
-    std::string choosePlan(const std::string& source);
+    // Opens the second-level plan choice; its answer, empty when cancelled.
+    str_dfjhxx choosePlan(const std::string& source);
 
     void loadProperty(long row);
     bool saveProperty(long row);
@@ -104,7 +104,7 @@ private:
     bool stop(const std::string& title, const std::string& text, const std::string& column = "");
     // The save's failure: the message, a ROLLBACK of everything the save
     // wrote, and the edits kept.
-    void saveFailed();
+    void saveFailed(const std::string& text);
     // Takes the section's caption off the main window's mandatory list.
     void takeOffPendingList();
     // Whether the clerk cleared a box: it reads "0" after having been

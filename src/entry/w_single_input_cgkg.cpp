@@ -395,19 +395,27 @@ void w_single_input_cgkg::cb_save_clicked()
         messageBox("系统信息", "数据存盘失败!");
         return;
     }
-    // 2. - 7.
-    if (!saveChecks(dw_1.getRow())) return;
+    // 2. - 7. Without the record's row there is nothing to save, and the
+    // section must not count as entered.
+    const long row = dw_1.getRow();
+    if (row < 1) {
+        messageBox("系统信息", "数据存盘失败!");
+        return;
+    }
+    if (!saveChecks(row)) return;
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
     Transaction& sqlca = *app().sqlca;
-    if (dw_1.store().update(false) == 1 && sqlca.commit() == 0) {
+    const bool updated = dw_1.store().update(false) == 1;
+    if (updated && sqlca.commit() == 0) {
         dw_1.store().resetUpdate();
         l_tag = 0;
         removeCaptionFromMainWindow();
         messageBox("系统信息", "数据存盘成功!");
     } else {
-        messageBox("系统信息", "数据存盘失败!");
+        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
         sqlca.rollback();
+        messageBox("系统信息", text);
     }
 }
 

@@ -1,6 +1,7 @@
 // Saving and closing the overview form.
 #include "entry/overview_fixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "runtime/db/transaction.h"
@@ -278,6 +279,10 @@ TEST_P(OverviewSaveDbTest, AFailedUpdateOrCommitIsReportedAndKeepsTheEdits)
         m.modified_table = "成果概况, ";
         form(kCat2, [&](w_single_input_cgkg& f) { editAndFailToSave(f); });
         EXPECT_EQ(m.modified_table, "成果概况, ");
+        // The database's reason stands beside the failure.
+        EXPECT_TRUE(std::any_of(ui.messages().begin(), ui.messages().end(), [](const ShownMessage& msg) {
+            return msg.text.starts_with("数据存盘失败!\n") && msg.text.find("refused") != std::string::npos;
+        }));
         m.modified_table = " ";
     });
     EXPECT_EQ(stored(kKey2, "item_128"), "示例推荐单位");
@@ -300,6 +305,27 @@ TEST_P(OverviewSaveDbTest, AFailedUpdateOrCommitIsReportedAndKeepsTheEdits)
         app().sqlca = shared;
     });
     EXPECT_EQ(stored(kKey2, "item_128"), "新单位");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(OverviewSaveDbTest, ARecordThatIsNotThereIsNotSaved)
+{
+    run([&](w_mepa& m) {
+        m.modified_table = "成果概况, ";
+        formWith({"成果概况", "2024999999", "370", kCat1, "x", ""}, [&](w_single_input_cgkg& f) {
+            EXPECT_EQ(f.dw_1.rowCount(), 0);
+            f.l_tag = 1;
+            ui.expectMessage("数据存盘失败!", "系统信息");
+            f.cb_save.click();
+            EXPECT_EQ(f.l_tag, 1);
+            // 退出 without edits closes: no row, no required field to miss.
+            f.l_tag = 0;
+            f.cb_close.click();
+            EXPECT_FALSE(f.isOpen());
+        });
+        EXPECT_EQ(m.modified_table, "成果概况, ");
+        m.modified_table = " ";
+    });
     EXPECT_TRUE(uiDone(ui));
 }
 
