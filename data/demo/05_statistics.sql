@@ -192,3 +192,15 @@ INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('188', '  在岗从事转�
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('189', '  离岗创业', 'CYF02', 'yfryzt=2');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('190', '  兼职从事转化', 'CYF03', 'yfryzt=3');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('191', '  未参与转化', 'CYF04', 'yfryzt=4');
+
+-- Audit rules of the report: every line's total is the sum of its unit
+-- columns, the converted enterprises are part of the enterprises, and the
+-- line groups that the run balances add up to their totals.
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'hj = dlkyjg + dzyx + qy + yljg + qt', '合计应等于独立科研机构、大专院校、企业、医疗机构、其他之和', 'H');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'qy >= kyzzqy', '企业应不小于其中：科研机构转制型企业', 'H');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CLB01 = CSP01 + CSP02 + CSP03 + CSP04 + CSP05 + CSP06', '应用技术成果数应等于按成果水平分的成果数之和', 'Z');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CLB01 = CJD01 + CJD02 + CJD03', '应用技术成果数应等于按成果所处阶段分的成果数之和', 'Z');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CJB01 = CJB011 + CJB012 + CJB013 + CJB014 + CJB015 + CJB016 + CJB017 + CJB018', '经费实际投入额合计应等于各项经费之和', 'Z');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CZC00 = CZL01 + CZL02 + CZL03 + CZC01 + CZC02', '知识产权合计应等于各类专利与软件著作权、其他之和', 'Z');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CRY011 + CRY012 + CRY013 + CRY014 + CRY015 + CRY016 = CRY021 + CRY022 + CRY023 + CRY024 + CRY025 + CRY026', '按学历分的人数应等于按职称分的人数', '*');
+INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CRY011 + CRY012 + CRY013 + CRY014 + CRY015 + CRY016 = CRY031 + CRY032 + CRY033 + CRY034 + CRY035 + CRY036', '按学历分的人数应等于按年龄分的人数', '*');

@@ -7,6 +7,7 @@
 
 #include "runtime/db/transaction.h"
 #include "shared/install.h"
+#include "statistics/statistics_audit.h"
 #include "statistics/statistics_run.h"
 #include "support/db_backends.h"
 
@@ -28,6 +29,7 @@ protected:
         const char* units[] = {"1", "2", "3", "4", "9", nullptr, "3", "3 "};
         const char* cats[] = {"1", "2", "3", nullptr, "1", "1"};
         const char* codes[] = {"1", "2", "3", "9", nullptr, "'", "5", "6"};
+        const char* educations[] = {"1", "2", "3", "9"};
         const char* lists[] = {"1;3;", "12;", nullptr, "", "9;", "4;1;1;"};
         for (int i = 0; i < 60; ++i) {
             const std::string item4 = "2031" + std::to_string(100000 + i);
@@ -52,7 +54,7 @@ protected:
             for (int p = 0; p < i % 4; ++p)
                 ASSERT_EQ(db().execute("INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_184, item_182, item_183) "
                                        "VALUES (?, '370', ?, ?, ?, ?)",
-                                       {Value(item4), Value(p + 1), code(p), Value(std::to_string(1950 + i + p) + ".01"),
+                                       {Value(item4), Value(p + 1), Value(educations[(i + p) % 4]), Value(std::to_string(1950 + i + p) + ".01"),
                                         Value(p % 2 ? "a" : "2")}),
                           0)
                     << db().sqlErrText();
@@ -157,6 +159,23 @@ TEST_P(StatisticsRunDbTest, WholeYearMatchesSqlRecount)
     // Something was counted at all in the lines that the fixture feeds.
     EXPECT_GT(run.report.find("cgzs")->value(Hj), Decimal::fromInt(59));
     EXPECT_GT(run.report.find("item_184=2")->value(Hj), Decimal{});
+
+    // The installation's audit rules hold for a computed report of sound data; a line
+    // changed by hand breaks its horizontal rule on that line only.
+    std::vector<AuditRule> rules;
+    std::string err;
+    ASSERT_TRUE(loadAuditRules(db(), rules, &err)) << err;
+    ASSERT_FALSE(rules.empty());
+    EXPECT_EQ(rules.front().lb, "*");
+    const AuditResult audit = auditReport(run.report, rules);
+    EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+    Report edited = run.report;
+    edited.line(4).cells[Dzyx] = edited.line(4).value(Dzyx) + Decimal::fromInt(1);
+    const AuditResult failed = auditReport(edited, rules);
+    ASSERT_EQ(failed.lines.size(), 5u);
+    EXPECT_EQ(failed.lines[2], "横向条件审核未通过记录如下：");
+    EXPECT_EQ(failed.lines[3], "  第5行不满足如下条件:");
+    EXPECT_EQ(failed.lines[4], "    合计应等于独立科研机构、大专院校、企业、医疗机构、其他之和");
 
     // A second run on the same data gives the same report.
     RunResult again = runStatistics(db(), "2031", "370", templ_, 2031);
