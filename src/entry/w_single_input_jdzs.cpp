@@ -1,10 +1,8 @@
 #include "entry/w_single_input_jdzs.h"
 
-#include <any>
-
 #include "entry/overview_objects.h"
+#include "entry/record_form.h"
 #include "records/list_tools.h"
-#include "runtime/db/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions.h"
 
@@ -75,13 +73,8 @@ std::vector<dw::DataWindow*> w_single_input_jdzs::pages() { return {&dw_13_2, &d
 
 void w_single_input_jdzs::open()
 {
-    // 1. - 2.
-    if (auto* given = std::any_cast<str_parm>(&app().message.PowerObjectParm)) lstr_parm = *given;
-    setTitle(lstr_parm.s_title);
-    sle_2.setText(lstr_parm.s_item_3);
-    // 3.
-    dw_1.setDataObject(lstr_parm.s_datawindow);
-    dw_1.setTransObject(app().sqlca.get());
+    // 1. - 3.
+    entry::startRecordForm(*this, lstr_parm, sle_2, dw_1);
     dw_1.retrieve({Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)});
     // 4. The pages stand on the record's row, so typing there starts at once.
     for (dw::DataWindow* page : pages()) {
@@ -142,17 +135,9 @@ void w_single_input_jdzs::cb_save_clicked()
     if (!evaluationDate(date)) return;
     dw_1.store().setItem(1, "item_302", Value(date));
     // 7. - 8. The update and its COMMIT, or neither.
-    Transaction& sqlca = *app().sqlca;
-    const bool updated = dw_1.store().update(false) == 1;
-    if (updated && sqlca.commit() == kSqlOk) {
-        dw_1.store().resetUpdate();
-        l_tag = 0;
-        messageBox("系统信息", "数据存盘成功!");
-    } else {
-        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
-        sqlca.rollback();
-        messageBox("系统信息", text);
-    }
+    if (!entry::commitRecord(*this, dw_1)) return;
+    l_tag = 0;
+    messageBox("系统信息", "数据存盘成功!");
 }
 
 void w_single_input_jdzs::cb_close_clicked()
