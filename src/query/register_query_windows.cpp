@@ -2,6 +2,7 @@
 
 #include "query/w_cancel_button.h"
 #include "query/w_query.h"
+#include "query/w_query_detail.h"
 #include "runtime/app/application.h"
 
 namespace tovu {
@@ -10,6 +11,7 @@ void registerQueryWindows(Application& app)
 {
     app.registerWindowClass<w_query>("w_query");
     app.registerWindowClass<w_cancel_button>("w_cancel_button");
+    app.registerWindowClass<w_query_detail>("w_query_detail");
 }
 
 } // namespace tovu
