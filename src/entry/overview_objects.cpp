@@ -1,4 +1,5 @@
 #include "entry/overview_objects.h"
+#include "entry/section_load.h"
 
 #include <initializer_list>
 #include <memory>
@@ -101,6 +102,40 @@ bool addOverviewPageObjects()
         ok = addPage(catalogue, overview, bulletinPageObject(overview), "item_13") && ok;
     }
     return ok;
+}
+
+std::array<std::string, 5> splitKeywords(const std::optional<std::string>& keywords)
+{
+    std::array<std::string, 5> slots;
+    if (!keywords) return slots;
+    std::string_view rest = *keywords;
+    std::size_t slot = 0;
+    for (; slot < 4; ++slot) {
+        const auto semi = rest.find(';');
+        if (semi == std::string_view::npos) break;
+        slots[slot] = std::string(rest.substr(0, semi));
+        rest.remove_prefix(semi + 1);
+    }
+    if (!rest.empty()) slots[slot] = std::string(rest);
+    return slots;
+}
+
+void loadOverviewRow(dw::DataStore& ds, long row, std::string_view overview)
+{
+    if (!text(ds, row, "item_1")) ds.setItem(row, "item_1", Value("1"));
+    static constexpr std::array<const char*, 5> kSlots{"ztc1", "ztc2", "ztc3", "ztc4", "ztc5"};
+    const auto slots = splitKeywords(text(ds, row, "item_14"));
+    for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kSlots[i], Value(slots[i]));
+    // Tick the boxes of the stored codes; the others keep their "0".
+    industryBoxes().decode(ds, row);
+    if (overview == kOverview) {
+        highTechBoxes().decode(ds, row);
+        // The form of the result shows as its code, without the ";".
+        if (const auto form = text(ds, row, "item_123"); form && form->find(';') != std::string::npos)
+            ds.setItem(row, "item_123", Value(form->substr(0, 1)));
+    } else if (overview == kOverviewJcll) {
+        objectiveBoxes().decode(ds, row);
+    }
 }
 
 } // namespace tovu::entry

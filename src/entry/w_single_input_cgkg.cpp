@@ -3,6 +3,7 @@
 #include <array>
 
 #include "entry/overview_objects.h"
+#include "entry/section_load.h"
 #include "records/list_tools.h"
 #include "records/w_mepa.h"
 #include "runtime/db/transaction.h"
@@ -140,35 +141,7 @@ void w_single_input_cgkg::dw_1_retrieverow(long row)
 {
     // 1.
     if (!overviewSection()) return;
-    const std::string name = text::trim(lstr_parm.s_datawindow);
-    dw::DataStore& ds = dw_1.store();
-    // 2.
-    if (!text(row, "item_1")) ds.setItem(row, "item_1", "1");
-    // 3. - 4. Keywords split at ";": the first four pieces before their ";",
-    // the rest after the last ";" (when not empty) in the next slot; a fifth
-    // ";" or more leaves everything from the fourth on in ztc5.
-    std::array<std::string, 5> slots;
-    if (const auto keywords = text(row, "item_14")) {
-        std::string_view rest = *keywords;
-        std::size_t slot = 0;
-        for (; slot < 4; ++slot) {
-            const auto semi = rest.find(';');
-            if (semi == std::string_view::npos) break;
-            slots[slot] = std::string(rest.substr(0, semi));
-            rest.remove_prefix(semi + 1);
-        }
-        if (!rest.empty()) slots[slot] = std::string(rest);
-    }
-    for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kKeywordSlots[i], slots[i]);
-    // 5. - 7. Tick the boxes of the stored codes; the others keep their blank.
-    entry::industryBoxes().decode(ds, row);
-    if (name == entry::kOverview) {
-        entry::highTechBoxes().decode(ds, row);
-        if (const auto form = text(row, "item_123"); form && form->find(';') != std::string::npos)
-            ds.setItem(row, "item_123", form->substr(0, 1));
-    } else {
-        entry::objectiveBoxes().decode(ds, row);
-    }
+    entry::loadOverviewRow(dw_1.store(), row, text::trim(lstr_parm.s_datawindow));
 }
 
 // --- field rules --------------------------------------------------------------
