@@ -113,7 +113,8 @@ private:
     Value amount(int i)
     {
         if (sqlite3_column_type(st_, i) == SQLITE_NULL) return Value();
-        return Value(Decimal::fromDouble(sqlite3_column_double(st_, i)));
+        auto d = Decimal::fromDouble(sqlite3_column_double(st_, i));
+        return d ? Value(*d) : Value();
     }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* st_ = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "runtime/values/value.h"
 
 using namespace tovu;
@@ -56,6 +60,38 @@ TEST(Value, ConversionsAndArithmetic)
     EXPECT_EQ(compare(Value("b"), Value("a")), 1);
 }
 
+// Every kind of content survives copies, moves and assignment in both
+// directions, texts on both sides of the length kept inside the value.
+TEST(Value, ContentSurvivesCopyAndMove)
+{
+    const std::string fourteen(14, 'x'), fifteen = "成果名称五个字", embedded("a\0b", 3);
+    const std::vector<Value> samples{Value(), Value(""), Value(fourteen), Value(fifteen), Value(embedded),
+                                     Value(std::string(70000, 'y')), Value(-7), Value(Decimal::fromCents(-123456)),
+                                     Value(0.1), Value(Date{2024, 2, 29}), Value(DateTime{Date{1999, 12, 31}, 23, 59, 58}),
+                                     Value(true)};
+    for (const Value& v : samples) {
+        Value copy = v;
+        EXPECT_TRUE(copy == v) << v.str();
+        Value moved = std::move(copy);
+        EXPECT_TRUE(moved == v) << v.str();
+        EXPECT_TRUE(copy.isNull());
+        for (const Value& other : samples) {
+            Value target = other;
+            target = v;
+            EXPECT_TRUE(target == v);
+            Value source = v;
+            target = other;
+            target = std::move(source);
+            EXPECT_TRUE(target == v);
+        }
+    }
+    EXPECT_EQ(samples[3].asString(), fifteen);
+    EXPECT_EQ(samples[4].asString().size(), 3u);
+    EXPECT_EQ(samples[10].asDateTime().format(), "1999-12-31 23:59:58");
+    EXPECT_FALSE(Value(1) == Value(Decimal::fromCents(100)));
+    EXPECT_FALSE(Value(fourteen) == Value(fourteen + "x"));
+}
+
 TEST(Date, TextForms)
 {
     struct Case { const char* text; bool ok; const char* iso; };
@@ -78,4 +114,39 @@ TEST(Date, TextForms)
     EXPECT_EQ(Date::fromSerial(d.serial()), d);
     EXPECT_EQ((Date{2024, 2, 28}.addDays(1)), (Date{2024, 2, 29}));
     EXPECT_EQ(DateTime::parse("2024-01-02 03:04:05")->format(), "2024-01-02 03:04:05");
+}
+
+// Amounts beyond the range, NaN and infinity have no Decimal or Long form;
+// they never wrap into a wrong figure. (Build with -fsanitize=undefined to
+// see that no conversion or sum here overflows.)
+TEST(Decimal, OutOfRangeAndNonFiniteAreRefusedNeverWrapped)
+{
+    EXPECT_EQ(Decimal::parse("9999999999999999.99")->toString(), "9999999999999999.99");
+    EXPECT_EQ(Decimal::parse("-9999999999999999.99")->toString(), "-9999999999999999.99");
+    for (const char* text : {"10000000000000000", "99999999999999999999", "-99999999999999999999",
+                             "999999999999999999999999999999999999999999"})
+        EXPECT_FALSE(Decimal::parse(text)) << text;
+    for (double d : {1e20, -1e20, double(NAN), double(INFINITY), -double(INFINITY)}) EXPECT_FALSE(Decimal::fromDouble(d)) << d;
+
+    const Value refused[] = {Value("1e20"), Value("1e400"), Value(1e20), Value(double(NAN)),
+                             Value(-double(INFINITY)), Value("99999999999999999999")};
+    for (const auto& v : refused) {
+        EXPECT_FALSE(v.toDecimal()) << v.str();
+        EXPECT_TRUE(v.convertTo(ValueType::Decimal).isNull()) << v.str();
+    }
+    for (const auto& v : {Value(1e20), Value(double(NAN)), Value(double(INFINITY)), Value("1e400")}) EXPECT_FALSE(v.toLong()) << v.str();
+    EXPECT_EQ(Value("1e5").toLong(), 100000);
+    // Texts that are no number read as 0, like any other text (the engine refuses them in number columns).
+    EXPECT_EQ(Value("nan").toDecimal(), Decimal());
+    EXPECT_EQ(Value("inf").toLong(), 0);
+
+    // Sums past the range give null under the value rules; the operators stop at the bound.
+    const Decimal big = *Decimal::parse("9000000000000000");
+    EXPECT_TRUE(add(Value(big), Value(big)).isNull());
+    EXPECT_TRUE(multiply(Value(big), Value(big)).isNull());
+    EXPECT_EQ((big + big).cents(), Decimal::kMaxCents);
+    EXPECT_TRUE(add(Value(INT64_MAX), Value(1)).isNull());
+    EXPECT_TRUE(multiply(Value(INT64_MIN), Value(-1)).isNull());
+    EXPECT_EQ(compare(Value(INT64_MAX), Value(big)), 1);
+    EXPECT_EQ(Decimal::fromCents(Decimal::kMaxCents).format("#,##0.0000"), "9,999,999,999,999,999.9900");
 }

@@ -1,6 +1,8 @@
 // tovu: the desktop program. Opens the register (creating the embedded one
-// with the demo installation on first start), starts the host and shows the
-// launcher, which says which register is open.
+// with the demo installation on first start, upgrading an older one after
+// telling the clerk), starts the host and shows the launcher, which says
+// which register is open. With --create-register it makes a new register
+// and stops.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #endif
@@ -31,12 +34,33 @@ int main(int argc, char** argv)
         std::printf("%s", tovu::startupUsage().c_str());
         return 0;
     }
+    if (options->create) {
+        auto made = tovu::createNewRegister(*options, &error);
+        if (!made) {
+            std::fprintf(stderr, "tovu: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("tovu: created the register %s%s\n", made->c_str(),
+                    options->demo ? " with the demo installation" : "");
+        return 0;
+    }
 #ifdef TOVU_HAVE_GUI
     int qargc = 1;
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
+    tovu::gui::useFocusFrames();
+    tovu::gui::QtUi ui;
+    auto consent = [&ui](const std::string& message) {
+        std::fprintf(stderr, "tovu: %s\n", message.c_str());
+        return ui.messageBox("升级登记库", message, tovu::Icon::Information, tovu::Buttons::OKCancel, 1) == 1;
+    };
+#else
+    auto consent = [](const std::string& message) {
+        std::fprintf(stderr, "tovu: %s\n", message.c_str());
+        return true;
+    };
 #endif
-    auto reg = tovu::openRegister(*options, &error);
+    auto reg = tovu::openRegister(*options, &error, consent);
     if (!reg) {
         std::fprintf(stderr, "tovu: %s\n", error.c_str());
 #ifdef TOVU_HAVE_GUI
@@ -46,8 +70,8 @@ int main(int argc, char** argv)
     }
     std::printf("tovu: opened %s%s\n", reg->description.c_str(),
                 reg->created ? " (created with the demo installation)" : "");
+    if (reg->upgradedFrom) std::printf("tovu: upgraded it from version %d\n", reg->upgradedFrom);
 #ifdef TOVU_HAVE_GUI
-    tovu::gui::QtUi ui;
     std::vector<std::string> problems;
     auto app = tovu::createHostApplication(ui, *options, *reg, &problems);
     for (const auto& p : problems) std::fprintf(stderr, "tovu: %s\n", p.c_str());

@@ -8,7 +8,7 @@
 -- Run in one transaction by the installer (src/shared/install.cpp), which
 -- also loads the demo installation data of data/demo when asked to.
 
--- Version of this layout; a later release migrates a register by it.
+-- Version of this layout: 1. Later versions are the steps of steps/.
 CREATE TABLE schema_version (
     version            integer NOT NULL
 );

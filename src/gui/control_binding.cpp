@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -111,6 +112,12 @@ void ControlBinding::create()
 {
     Control& c = *control_;
     QWidget* parent = &view_;
+    if (QComboBox* combo = view_.overCombo(c)) {
+        createOver(*combo);
+        widget_->setObjectName(qs(c.name()));
+        watch(widget_);
+        return;
+    }
     switch (c.kind()) {
     case ControlKind::CommandButton:
     case ControlKind::PictureButton: {
@@ -260,6 +267,47 @@ void ControlBinding::create()
     if (c.kind() != ControlKind::DataWindow) watch(widget_);
 }
 
+void ControlBinding::createOver(QComboBox& combo)
+{
+    if (control_->kind() != ControlKind::DataWindow) {
+        // The edit is the drop-down's edit part.
+        QLineEdit* e = combo.lineEdit();
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+            act([this, t] { static_cast<EditControl*>(control_)->type(ss(t)); });
+        });
+        widget_ = e;
+        return;
+    }
+    // The picker is the drop-down's list: a pick is the picker's cell
+    // taking the item, as in its own drop-down.
+    picker_ = &combo;
+    connect(&combo, &QComboBox::activated, this, [this](int index) {
+        const QString code = picker_->itemData(index).toString();
+        act([this, code] {
+            auto& dw = static_cast<dw::DataWindow&>(*control_);
+            if (dw.rowCount() < 1) return;
+            dw.typeText(1, 1, ss(code));
+            dw.app().dispatch([&dw] { dw.acceptText(); });
+        });
+    });
+    widget_ = &combo;
+}
+
+void ControlBinding::syncPicker()
+{
+    auto& dw = static_cast<dw::DataWindow&>(*control_);
+    const auto items = choices(dw.store(), 1);
+    bool same = picker_->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < picker_->count(); ++i)
+        same = picker_->itemData(i).toString() == qs(items[static_cast<std::size_t>(i)].second);
+    if (same) return;
+    // Refilling the list must not touch the edit's text.
+    const QString keep = picker_->lineEdit()->text();
+    picker_->clear();
+    for (const auto& [display, code] : items) picker_->addItem(qs(display), qs(code));
+    if (picker_->lineEdit()->text() != keep) picker_->lineEdit()->setText(keep);
+}
+
 void ControlBinding::addPage(ControlBinding& page)
 {
     auto* t = qobject_cast<QTabWidget*>(widget_);
@@ -283,6 +331,11 @@ void ControlBinding::refresh()
 {
     if (!control_) return;
     if (dw_) dw_->refresh();
+    if (picker_) {
+        updating_ = true;
+        syncPicker();
+        updating_ = false;
+    }
 }
 
 void ControlBinding::syncCommon()
@@ -299,9 +352,13 @@ void ControlBinding::syncCommon()
             }
         }
     } else {
-        if (widget_->isEnabled() != c.enabled()) widget_->setEnabled(c.enabled());
+        // A static text takes no input: disabling it only keeps its events
+        // from running, it is drawn as it stands.
+        const bool enabled = c.enabled() || c.kind() == ControlKind::StaticText;
+        if (widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
         if (widget_->isHidden() == c.visible()) widget_->setVisible(c.visible());
     }
+    syncFont();
     if (c.textColor() || c.backColor()) {
         QPalette pal = widget_->palette();
         if (c.textColor()) {
@@ -320,9 +377,24 @@ void ControlBinding::syncCommon()
         widget_->setPalette(pal);
     }
     if (c.hasFocus()) {
+        // The focus stays where it is inside the control (a form's editor, a cell's editor).
         QWidget* target = dw_ ? dw_->focusTarget() : widget_;
-        if (!target->hasFocus() && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
+        QWidget* now = QApplication::focusWidget();
+        const bool inside = now && widget_->isAncestorOf(now);
+        if (!target->hasFocus() && !inside && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void ControlBinding::syncFont()
+{
+    const Control& c = *control_;
+    if (c.font() == Font{} && !fontSet_) return;
+    fontSet_ = true;
+    QFont f = QApplication::font();
+    if (!c.font().face.empty() && QFontDatabase::hasFamily(qs(c.font().face))) f.setFamily(qs(c.font().face));
+    if (c.font().points > 0) f.setPointSize(c.font().points);
+    f.setBold(c.font().bold);
+    if (widget_->font() != f) widget_->setFont(f);
 }
 
 void ControlBinding::syncKind()
@@ -379,9 +451,13 @@ void ControlBinding::syncKind()
         }
         break;
     }
-    case ControlKind::StaticText:
-        static_cast<QLabel*>(widget_)->setText(text);
+    case ControlKind::StaticText: {
+        auto* l = static_cast<QLabel*>(widget_);
+        l->setText(text);
+        l->setFrameStyle(c.border() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        l->setMargin(c.border() ? 4 : 0);
         break;
+    }
     case ControlKind::Picture: {
         auto* l = static_cast<QLabel*>(widget_);
         const std::string& file = static_cast<Picture&>(c).picture();
@@ -448,7 +524,8 @@ void ControlBinding::syncKind()
     case ControlKind::TreeView:
         break;  // rebuilt on TreeItems and after actions
     case ControlKind::DataWindow:
-        dw_->refresh();
+        if (dw_) dw_->refresh();
+        else if (picker_) syncPicker();
         break;
     }
 }

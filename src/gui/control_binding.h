@@ -10,6 +10,7 @@
 #include <functional>
 
 class QBoxLayout;
+class QComboBox;
 class QWidget;
 
 namespace tovu {
@@ -47,9 +48,14 @@ protected:
 
 private:
     void create();
+    // The edit or the picker of an edit laid over a picker, in one drop-down.
+    void createOver(QComboBox& combo);
+    void syncPicker();
     void act(const std::function<void()>& action);
     void syncCommon();
     void syncKind();
+    // The control's font over the application's.
+    void syncFont();
     void rebuildTree();
     void scheduleTreeRebuild();
     void watch(QWidget* w);
@@ -59,9 +65,11 @@ private:
     QWidget* widget_ = nullptr;
     QBoxLayout* content_ = nullptr;
     DataWindowWidget* dw_ = nullptr;
+    QComboBox* picker_ = nullptr;  // the drop-down a picker shows its list in
     int sub_ = 0;
     bool updating_ = false;  // widget signals during a push are not the person's
     bool treeQueued_ = false;
+    bool fontSet_ = false;
 };
 
 } // namespace tovu::gui

@@ -3,23 +3,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 
 #include "gui/convert.h"
+#include "gui/form_view.h"
 #include "gui/page_view.h"
 #include "gui/qt_ui.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/dw/print_layout.h"
 
 namespace tovu::gui {
 
@@ -48,21 +51,20 @@ QString heading(const dw::DataStore& ds, int col)
     return {};
 }
 
-// The row a freeform form shows: the current row, else the first while
-// there are rows (a script may add the row without making it current).
+} // namespace
+
 long formRow(const dw::DataWindow& dw)
 {
     if (dw.getRow() >= 1) return dw.getRow();
     return dw.rowCount() > 0 ? 1 : 0;
 }
 
-// The choices of a value list or drop-down column: (display, code).
 std::vector<std::pair<std::string, std::string>> choices(dw::DataStore& ds, int col)
 {
     std::vector<std::pair<std::string, std::string>> out;
     const dw::ColumnDef* c = columnDef(ds, col);
     if (!c) return out;
-    if (c->edit.kind == dw::EditStyleKind::ValueList) {
+    if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::RadioButtons) {
         for (const auto& v : c->edit.values) out.emplace_back(v.display, v.code);
     } else if (c->edit.kind == dw::EditStyleKind::DropDown) {
         if (dw::DataStore* child = ds.getChild(col))
@@ -79,6 +81,8 @@ int editLimit(const dw::ColumnDef& c)
     return 32767;
 }
 
+namespace {
+
 // Edits cells with the column's edit style: a line edit cut at the limit,
 // or a list of displays that stores the code.
 class DwDelegate : public QStyledItemDelegate {
@@ -86,27 +90,34 @@ public:
     DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
     void detach() { dw_ = nullptr; }
     std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit
+    // A person's typing in a cell's editor, as it happens: row and column from 1.
+    std::function<void(long, int, const std::string&)> typed;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!dw_) return nullptr;
         const int col = index.column() + 1;
         const dw::ColumnDef* c = columnDef(dw_->store(), col);
         if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return nullptr;
-        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::DropDown) {
+        if (c->edit.kind == dw::EditStyleKind::DropDown) return dropDown(parent, *c, col, option.rect.width());
+        if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::RadioButtons) {
             auto* box = new QComboBox(parent);
             for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
             return box;
         }
         auto* e = new QLineEdit(parent);
         e->setMaxLength(editLimit(*c));
+        const long row = index.row() + 1;
+        connect(e, &QLineEdit::textEdited, e, [this, row, col](const QString& t) {
+            if (typed) typed(row, col, ss(t));
+        });
         return e;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         QString text = index.data(Qt::EditRole).toString();
         if (auto* box = qobject_cast<QComboBox*>(editor)) box->setCurrentIndex(box->findData(text));
-        else if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(text);
+        else if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text) e->setText(text);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -114,7 +125,9 @@ public:
             if (box->currentIndex() >= 0 && box->currentData().toString() != index.data(Qt::EditRole).toString())
                 model->setData(index, box->currentData(), Qt::EditRole);
         } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            if (e->isModified()) model->setData(index, e->text(), Qt::EditRole);
+            // Typing has reached the DataWindow already; only other changes go now.
+            if (e->isModified() && e->text() != index.data(Qt::EditRole).toString())
+                model->setData(index, e->text(), Qt::EditRole);
         }
     }
 
@@ -136,6 +149,42 @@ protected:
     }
 
 private:
+    // The list of a drop-down column: every column of its data object, as
+    // wide as the definition makes it against the cell.
+    QComboBox* dropDown(QWidget* parent, const dw::ColumnDef& c, int col, int cellWidth) const
+    {
+        auto* box = new QComboBox(parent);
+        dw::DataStore* child = dw_->store().getChild(col);
+        const dw::DataObject* o = child ? child->object() : nullptr;
+        if (!o) return box;
+        const int cols = static_cast<int>(o->columns.size());
+        const int shown = std::max(1, o->columnIndex(c.edit.ddDisplay)) - 1;
+        auto* model = new QStandardItemModel(static_cast<int>(child->rowCount()), cols, box);
+        for (int k = 0; k < cols; ++k) {
+            const dw::ColumnDef& def = o->columns[static_cast<std::size_t>(k)];
+            const dw::TextDef* caption = o->text(def.name + "_t");
+            model->setHorizontalHeaderItem(k, new QStandardItem(caption ? qs(caption->text) : qs(def.name)));
+        }
+        for (long r = 1; r <= child->rowCount(); ++r) {
+            const int qr = static_cast<int>(r - 1);
+            for (int k = 0; k < cols; ++k) model->setItem(qr, k, new QStandardItem(qs(child->getItem(r, k + 1).str())));
+            model->item(qr, shown)->setData(qs(child->getItem(r, c.edit.ddData).str()), Qt::UserRole);
+        }
+        box->setModel(model);
+        box->setModelColumn(shown);
+        auto* view = new QTableView(box);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->hide();
+        view->setShowGrid(false);
+        box->setView(view);
+        view->resizeColumnsToContents();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setMinimumWidth(std::max(cellWidth, cellWidth * c.edit.ddWidthPercent / 100));
+        return box;
+    }
+
     dw::DataWindow* dw_;
 };
 
@@ -180,11 +229,15 @@ QString displayText(dw::DataStore& ds, long row, int col)
     switch (c->edit.kind) {
     case dw::EditStyleKind::CheckBox: return {};
     case dw::EditStyleKind::ValueList:
+    case dw::EditStyleKind::RadioButtons:
     case dw::EditStyleKind::DropDown:
         for (const auto& [display, code] : choices(ds, col))
             if (code == s) return qs(display);
         return qs(s);
-    default: return qs(s);
+    default: {
+        auto it = c->props.find("format");
+        return it == c->props.end() ? qs(s) : qs(dw::formatValue(v, it->second));
+    }
     }
 }
 
@@ -307,12 +360,13 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
             if (dw_) act([this, k] { dw_->pressKey(k); });
         }, Qt::QueuedConnection);
     };
+    delegate->typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
     table->setItemDelegate(delegate);
     table->setSelectionMode(QAbstractItemView::NoSelection);  // the store keeps the selection
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |
                            QAbstractItemView::EditKeyPressed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->moved = [this](const QModelIndex& i) { moveTo(i.row() + 1, i.column() + 1); };
     table->pressed = [this](QMouseEvent* e, const QModelIndex& i) {
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
@@ -363,6 +417,7 @@ void DataWindowWidget::detach()
 {
     dw_ = nullptr;
     model_->detach();
+    if (form_) form_->detach();
     if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
 }
 
@@ -455,12 +510,13 @@ void DataWindowWidget::refresh()
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
-        // Columns as wide as their contents (within reason) once there are rows.
+        // Columns as wide as their contents (within reason) once there are
+        // rows; what is wider than the control scrolls sideways.
         if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
             sizedRows_ = model_->rowCount();
             table_->resizeColumnsToContents();
             for (int c = 0; c < model_->columnCount(); ++c)
-                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 240));
+                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 480));
         }
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
@@ -482,97 +538,23 @@ void DataWindowWidget::showFace(QWidget* face)
     updateGeometry();
 }
 
-void DataWindowWidget::buildForm()
-{
-    const dw::DataStore& ds = dw_->store();
-    const dw::DataObject* o = ds.object();
-    formObject_ = o;
-    formEditors_.clear();
-    form_ = new QWidget;
-    auto* layout = new QFormLayout(form_);
-    layout->setContentsMargins(4, 4, 4, 4);
-    if (!o) {
-        formArea_->setWidget(form_);
-        return;
-    }
-    // Editors in tab order, then the columns Tab does not reach (shown read-only).
-    std::vector<int> order;
-    for (int c = 1; c <= static_cast<int>(o->columns.size()); ++c)
-        if (o->columns[static_cast<std::size_t>(c - 1)].displayed) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [o](int a, int b) {
-        int ta = o->columns[static_cast<std::size_t>(a - 1)].tabOrder, tb = o->columns[static_cast<std::size_t>(b - 1)].tabOrder;
-        if ((ta == 0) != (tb == 0)) return tb == 0;
-        return ta < tb;
-    });
-    for (int col : order) {
-        const dw::ColumnDef& c = o->columns[static_cast<std::size_t>(col - 1)];
-        QWidget* editor = nullptr;
-        if (c.edit.kind == dw::EditStyleKind::CheckBox) {
-            auto* box = new QCheckBox(form_);
-            connect(box, &QCheckBox::clicked, this, [this, col](bool on) {
-                const dw::ColumnDef* cd = columnDef(dw_->store(), col);
-                long row = formRow(*dw_);
-                if (!cd || row < 1) return;
-                act([this, row, col, cd, on] {
-                    dw_->typeText(row, col, on ? cd->edit.on : cd->edit.off);
-                    dw_->app().dispatch([this] { dw_->acceptText(); });
-                });
-            });
-            editor = box;
-        } else if (c.edit.kind == dw::EditStyleKind::ValueList || c.edit.kind == dw::EditStyleKind::DropDown) {
-            auto* box = new QComboBox(form_);
-            for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
-            connect(box, &QComboBox::activated, this, [this, col, box](int i) {
-                long row = formRow(*dw_);
-                if (row < 1) return;
-                std::string code = ss(box->itemData(i).toString());
-                act([this, row, col, code] {
-                    dw_->typeText(row, col, code);
-                    dw_->app().dispatch([this] { dw_->acceptText(); });
-                });
-            });
-            editor = box;
-        } else {
-            auto* e = new QLineEdit(form_);
-            e->setMaxLength(editLimit(c));
-            connect(e, &QLineEdit::textEdited, this, [this, col](const QString& t) {
-                long row = formRow(*dw_);
-                if (row >= 1) edit(row, col, ss(t));
-            });
-            editor = e;
-        }
-        editor->setProperty("tovuColumn", col);
-        editor->installEventFilter(this);
-        const QString label = heading(ds, col);
-        if (label.isEmpty()) layout->addRow(editor);
-        else layout->addRow(label, editor);
-        formEditors_.emplace_back(col, editor);
-    }
-    formArea_->setWidget(form_);
-}
-
 void DataWindowWidget::refreshForm()
 {
-    dw::DataStore& ds = dw_->store();
-    if (!form_ || formObject_ != ds.object()) buildForm();
-    auto* layout = static_cast<QFormLayout*>(form_->layout());
-    const long row = formRow(*dw_);
-    for (auto& [col, editor] : formEditors_) {
-        const dw::ColumnDef* c = columnDef(ds, col);
-        const bool current = row == dw_->getRow() && col == dw_->getColumn();
-        layout->setRowVisible(editor, ds.isVisible(col, row));
-        editor->setEnabled(row >= 1 && !ds.isProtected(row, col));
-        if (row < 1) continue;
-        if (auto* box = qobject_cast<QCheckBox*>(editor)) {
-            box->setChecked((current ? dw_->getText() : ds.getItem(row, col).str()) == c->edit.on);
-        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            box->setCurrentIndex(box->findData(current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str())));
-        } else if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            QString t = current ? qs(dw_->getText()) : displayText(ds, row, col);
-            if (e->text() != t) e->setText(t);
-        }
-        if (current && dw_->hasFocus() && !editor->hasFocus() && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
+    if (!form_ || !form_->showsCurrentObject()) {
+        if (form_) form_->detach();
+        FormView::Actions actions;
+        actions.typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
+        actions.chosen = [this](long row, int col, const std::string& text) {
+            act([this, row, col, text] {
+                dw_->typeText(row, col, text);
+                dw_->app().dispatch([this] { dw_->acceptText(); });
+            });
+        };
+        actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
+        form_ = new FormView(*dw_, std::move(actions), this);
+        formArea_->setWidget(form_);  // deletes the form before
     }
+    form_->refresh();
 }
 
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
@@ -588,6 +570,8 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         Key key = keyOf(k->key());
+        // In a long text Enter starts a new line and paging keys scroll it.
+        if (qobject_cast<QPlainTextEdit*>(watched) && key != Key::Tab && key != Key::Escape) key = Key::None;
         if (key != Key::None) {
             const Modifiers mods = modifiersOf(k->modifiers());
             act([this, key, mods] { dw_->pressKey(key, mods); });

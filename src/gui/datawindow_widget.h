@@ -12,26 +12,39 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/print/page.h"
 
-class QFormLayout;
 class QScrollArea;
 
 namespace tovu::dw {
 class DataWindow;
 class DataStore;
+struct ColumnDef;
 }
 
 namespace tovu::gui {
 
+class FormView;
 class PageView;
 class QtUi;
 
 // The text a column shows for a row: the display of a value list's or a
 // drop-down's code, the value's text otherwise ("" for check boxes).
 QString displayText(dw::DataStore& ds, long row, int col);
+
+// Most characters a person can type into a column's line edit.
+int editLimit(const dw::ColumnDef& c);
+
+// The choices of a value list or drop-down column: (display, code).
+std::vector<std::pair<std::string, std::string>> choices(dw::DataStore& ds, int col);
+
+// The row a freeform form shows: the current row, else the first while
+// there are rows (a script may add the row without making it current).
+long formRow(const dw::DataWindow& dw);
 
 // The rows of a DataWindow's store as a table: one model column per column
 // of the data object. The view reads it; edits are passed to `edited`.
@@ -72,6 +85,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QTableView* table() const { return table_; }
+    // The form of a freeform object (nullptr for the others).
+    FormView* form() const { return form_; }
 
     PageView* preview() const { return preview_; }
 
@@ -98,7 +113,6 @@ private:
     void enter();
     // Shows the table, the form or the pages, with the size policy of each.
     void showFace(QWidget* face);
-    void buildForm();
     void refreshForm();
     bool freeform() const;
 
@@ -107,9 +121,7 @@ private:
     DataStoreModel* model_;
     QTableView* table_;
     QScrollArea* formArea_;
-    QWidget* form_ = nullptr;
-    std::vector<std::pair<int, QWidget*>> formEditors_;  // column, editor
-    const void* formObject_ = nullptr;
+    FormView* form_ = nullptr;
     PageView* preview_;
     QScrollArea* previewArea_;
     bool syncing_ = false;

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gui/page_painter.h"
@@ -46,6 +49,32 @@ QMessageBox::ButtonRole roleOf(const char* name)
     if (!std::strcmp(name, "No")) return QMessageBox::NoRole;
     if (!std::strcmp(name, "Cancel") || !std::strcmp(name, "Abort")) return QMessageBox::RejectRole;
     return QMessageBox::ActionRole;
+}
+
+void centreOn(QWidget& w, const QWidget& opener)
+{
+    QRect r(QPoint(0, 0), w.frameSize());
+    r.moveCenter(opener.frameGeometry().center());
+    if (const QScreen* screen = opener.screen()) {
+        // Within the screen, the top left corner first.
+        const QRect room = screen->availableGeometry();
+        r.moveRight(std::min(r.right(), room.right()));
+        r.moveBottom(std::min(r.bottom(), room.bottom()));
+        r.moveLeft(std::max(r.left(), room.left()));
+        r.moveTop(std::max(r.top(), room.top()));
+    }
+    w.move(r.topLeft());
+}
+
+void fitTitle(QMessageBox& box)
+{
+    // The title bar holds the title, the close button and the frame.
+    const int want = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 120;
+    if (box.sizeHint().width() < want) {
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        if (grid) grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1, grid->columnCount());
+        else box.setMinimumWidth(want);
+    }
 }
 
 } // namespace
@@ -187,11 +216,15 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
         return a >= 1 && a <= n ? a : 1;
     }
     refreshAll();  // the person sees the state the message speaks of
-    QMessageBox box(qtIcon(icon), q(title), q(text), QMessageBox::NoButton, QApplication::activeWindow());
+    // An empty title stays empty: a title of one blank, since the platform
+    // fills an empty one with the program's name.
+    QMessageBox box(qtIcon(icon), title.empty() ? QStringLiteral(" ") : q(title), q(text), QMessageBox::NoButton,
+                    opener());
     std::vector<QPushButton*> pressed;
     for (int i = 1; i <= n; ++i)
         pressed.push_back(box.addButton(q(buttonCaption(buttons, i)), roleOf(buttonName(buttons, i))));
     if (defaultButton >= 1 && defaultButton <= n) box.setDefaultButton(pressed[static_cast<std::size_t>(defaultButton - 1)]);
+    fitTitle(box);
     box.exec();
     for (int i = 0; i < n; ++i)
         if (box.clickedButton() == pressed[static_cast<std::size_t>(i)]) return i + 1;
@@ -219,10 +252,22 @@ void QtUi::runModal(Window& w)
     loops_.erase(w.id());
 }
 
+WindowView* QtUi::opener() const
+{
+    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached())
+        return active;
+    // Without an active window (no window manager): the last one shown.
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if (it->second->isVisible()) return it->second;
+    return nullptr;
+}
+
 void QtUi::windowOpened(Window& w)
 {
+    WindowView* from = opener();
     auto* v = new WindowView(w, *this);
     views_[w.id()] = v;
+    if (from) centreOn(*v, *from);
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
     v->show();
     if (windowShown) windowShown(w, *v);

@@ -100,6 +100,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window a new window or message box opens over: the active view,
+    // else the last one shown; nullptr when none shows.
+    WindowView* opener() const;
     void buryClosedViews();
     void stopDrag();
 

@@ -1,6 +1,8 @@
 #include "gui/window_view.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -77,8 +79,33 @@ Control* WindowView::controlAt(QWidget* w) const
     return nullptr;
 }
 
+QComboBox* WindowView::overCombo(const Control& c)
+{
+    auto it = overs_.find(c.name());
+    if (it == overs_.end()) return nullptr;
+    const bool isEdit = c.kind() != ControlKind::DataWindow;
+    const std::string& edit = isEdit ? c.name() : it->second;
+    QComboBox*& combo = overCombos_[edit];
+    if (!combo) {
+        combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+    }
+    return combo;
+}
+
 void WindowView::build()
 {
+    // Edits laid over pickers, found before the bindings make their widgets.
+    auto findOvers = [this](auto& self, const LayoutNode& n) -> void {
+        if (n.kind == LayoutNode::Kind::Over && n.children.size() == 1) {
+            overs_[n.control] = n.children.front().control;
+            overs_[n.children.front().control] = n.control;
+        }
+        for (const auto& kid : n.children) self(self, kid);
+    };
+    findOvers(findOvers, window_->layout());
     for (Control* c : window_->controls()) bindings_[c] = std::make_unique<ControlBinding>(*c, *this);
     // Tab pages go into their tab in creation order.
     for (Control* c : window_->controls())
@@ -102,7 +129,16 @@ void WindowView::build()
         if (!c->parent() || placed_.count(c->name()) || c->kind() == ControlKind::TabPage) continue;
         if (QBoxLayout* into = bindings_[c->parent()]->contentLayout()) placeRest({c}, *into);
     }
-    for (auto& [c, b] : bindings_) b->sync();
+    for (auto& [c, b] : bindings_) {
+        b->sync();
+        // What shows when the window opens keeps its place when a script
+        // hides it, so the rest of the window stays where it is.
+        if (c->visible() && b->widget()) {
+            QSizePolicy policy = b->widget()->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            b->widget()->setSizePolicy(policy);
+        }
+    }
 }
 
 void WindowView::place(const LayoutNode& node, QBoxLayout& into)
@@ -133,6 +169,33 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
                 fillContainer(*page, &pageNode.children);
             }
         }
+        break;
+    }
+    case LayoutNode::Kind::Shared: {
+        // One cell for all: the place keeps the size of the largest, shown or not.
+        auto* cell = new QGridLayout;
+        cell->setContentsMargins(0, 0, 0, 0);
+        for (const auto& kid : node.children) {
+            Control* c = window_->control(kid.control);
+            if (!c || placed_.count(c->name())) continue;
+            placed_[c->name()] = c;
+            QWidget* w = bindings_[c]->widget();
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(policy);
+            cell->addWidget(w, 0, 0);
+        }
+        into.addLayout(cell);
+        break;
+    }
+    case LayoutNode::Kind::Over: {
+        Control* edit = window_->control(node.control);
+        if (!edit || placed_.count(edit->name())) return;
+        QComboBox* combo = overCombo(*edit);
+        if (!combo) return;
+        placed_[edit->name()] = edit;
+        if (Control* picker = window_->control(node.children.front().control)) placed_[picker->name()] = picker;
+        into.addWidget(combo);
         break;
     }
     case LayoutNode::Kind::Page: {
@@ -199,6 +262,16 @@ void WindowView::closeEvent(QCloseEvent* e)
     if (!window_ || !window_->hasCloseBox()) return;
     Window* w = window_;
     ui_.act([w] { w->app().close(*w); });
+}
+
+void WindowView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The control the window's scripts gave the focus has it on screen too.
+    if (window_ && window_->focused()) {
+        auto it = bindings_.find(window_->focused());
+        if (it != bindings_.end()) it->second->sync();
+    }
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e)

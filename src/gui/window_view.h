@@ -21,6 +21,7 @@
 #include "runtime/window/layout.h"
 
 class QBoxLayout;
+class QComboBox;
 
 namespace tovu {
 class Control;
@@ -51,9 +52,13 @@ public:
     QWidget* widgetOf(const std::string& controlName) const;
     // The control a widget (or one of its children) shows, nullptr when none.
     Control* controlAt(QWidget* w) const;
+    // The editable drop-down that shows an edit laid over a picker, for the
+    // edit and for the picker; nullptr for other controls.
+    QComboBox* overCombo(const Control& c);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -67,6 +72,8 @@ private:
     QtUi& ui_;
     std::map<const Control*, std::unique_ptr<ControlBinding>> bindings_;
     std::map<std::string, const Control*> placed_;
+    std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
+    std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;
 };
 

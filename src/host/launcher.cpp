@@ -39,6 +39,8 @@ w_launcher::w_launcher(Application& app) : Window(app, "w_launcher", WindowKind:
 void w_launcher::open()
 {
     st_register.setText("登记库：" + app().message.StringParm);
+    // Enter or Space on the first sight opens the first entry window, never 退出.
+    if (!entryButtons.empty()) entryButtons.front()->setFocus();
 }
 
 } // namespace tovu

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "runtime/db/transaction.h"
+#include "runtime/files/path.h"
 #include "runtime/files/profile.h"
 #include "shared/install.h"
 
@@ -14,11 +15,14 @@ namespace tovu {
 
 std::string startupUsage()
 {
-    return "usage: tovu [--db URL] [--app-dir DIR]\n"
-           "  --db URL       the register: sqlite:FILE or postgresql://user@host/dbname\n"
-           "                 (default: the [host] database setting of tovu.ini in the\n"
-           "                 application folder, else the embedded SQLite register)\n"
-           "  --app-dir DIR  the application folder (settings files, written reports)\n";
+    return "usage: tovu [--db URL] [--app-dir DIR] [--create-register [--demo]]\n"
+           "  --db URL           the register: sqlite:FILE or postgresql://user@host/dbname\n"
+           "                     (default: the [host] database setting of tovu.ini in the\n"
+           "                     application folder, else the embedded SQLite register)\n"
+           "  --app-dir DIR      the application folder (settings files, written reports)\n"
+           "  --create-register  make a new register in the empty database (or new SQLite\n"
+           "                     file) that --db names, then stop\n"
+           "  --demo             with --create-register: load the demo installation too\n";
 }
 
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error)
@@ -42,12 +46,20 @@ std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>
             if (!value(o.appDir)) return std::nullopt;
         } else if (a.rfind("--app-dir=", 0) == 0) {
             o.appDir = a.substr(10);
+        } else if (a == "--create-register") {
+            o.create = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             if (error) *error = "unknown option: " + a;
             return std::nullopt;
         }
+    }
+    if (o.demo && !o.create) {
+        if (error) *error = "--demo goes with --create-register";
+        return std::nullopt;
     }
     return o;
 }
@@ -83,25 +95,100 @@ bool prepareAppFolder(const fs::path& dir, std::string* error)
     return true;
 }
 
-} // namespace
+// Where a register is looked for: the URL given, else the host setting,
+// else the embedded file (whose folder is made here).
+struct RegisterPlace {
+    std::string url;
+    bool embedded = false;
+    fs::path sqliteFile;  // the file of a sqlite: URL; empty for PostgreSQL and :memory:
+    std::string dataDir;  // the scripts that make and upgrade it
+};
 
-std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error)
+std::optional<RegisterPlace> findRegister(const StartupOptions& options, std::string* error)
 {
     fs::path appDir = options.appDir.empty() ? fs::path(defaultAppFolder()) : fs::path(options.appDir);
     if (!prepareAppFolder(appDir, error)) return std::nullopt;
 
-    std::string url = options.dbUrl;
-    if (url.empty()) url = files::profileString((appDir / kHostSettingsFile).string(), "host", "database", "");
-    bool embedded = url.empty();
-    if (embedded) {
+    RegisterPlace place;
+    place.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    place.url = options.dbUrl;
+    if (place.url.empty()) place.url = files::profileString((appDir / kHostSettingsFile).string(), "host", "database", "");
+    place.embedded = place.url.empty();
+    if (place.embedded) {
         fs::path file = fs::path(defaultDataFolder()) / "tovu.db";
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        url = "sqlite:" + file.string();
+        place.url = "sqlite:" + file.string();
+    }
+    if (place.url.size() > 7 && files::equalsNoCase(place.url.substr(0, 7), "sqlite:") && place.url.substr(7) != ":memory:")
+        place.sqliteFile = place.url.substr(7);
+    return place;
+}
+
+constexpr const char* kCreateHint = "建立新的登记库：tovu --db URL --create-register [--demo]";
+
+// A name beside `file` for its copy before the upgrade from `version`, not yet taken.
+fs::path backupName(const fs::path& file, int version)
+{
+    const std::string base = file.string() + ".v" + std::to_string(version);
+    fs::path name = base + ".bak";
+    for (int n = 2; fs::exists(name); ++n) name = base + "." + std::to_string(n) + ".bak";
+    return name;
+}
+
+// Brings the register of `t` from `version` to `target` after the clerk's consent.
+bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector<SchemaStep>& steps, int version,
+                   const UpgradeConsent& consent, int& upgradedFrom, std::string* error)
+{
+    const int target = schemaVersionOf(steps);
+    std::string why;
+    const fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
+    std::string message = "登记库 " + t.displayUrl() + " 的版本是 " + std::to_string(version) + "，将升级到版本 "
+                          + std::to_string(target) + "。";
+    if (!backup.empty()) message += "\n升级前的登记库文件保存为 " + backup.string() + "。";
+    t.rollback();
+    if (consent && !consent(message)) {
+        if (error) *error = "登记库 " + t.displayUrl() + " 未升级，没有打开";
+        return false;
+    }
+    // The copy is made under the upgrade's lock, so no other clerk writes meanwhile.
+    bool copied = false;
+    BeforeUpgrade copy = [&](int, std::string* err) {
+        if (backup.empty()) return true;
+        std::error_code ec;
+        copied = fs::copy_file(place.sqliteFile, backup, fs::copy_options::none, ec);
+        if (ec && err) *err = "无法保存登记库文件的副本 " + backup.string() + "：" + ec.message();
+        return !ec;
+    };
+    const int from = upgradeRegister(t, steps, copy, &why);
+    if (from < 0) {
+        // The register is as it was; a copy made for this attempt is not needed.
+        std::error_code ec;
+        if (copied) fs::remove(backup, ec);
+        if (error) *error = "无法升级登记库 " + t.displayUrl() + "：" + why;
+        return false;
+    }
+    upgradedFrom = from < target ? from : 0;
+    return true;
+}
+
+} // namespace
+
+std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
+                                           const UpgradeConsent& consent)
+{
+    std::optional<RegisterPlace> place = findRegister(options, error);
+    if (!place) return std::nullopt;
+    // Opening never creates a file the URL or setting names: a mistyped name
+    // is said so, not answered with a new empty database.
+    std::error_code ec;
+    if (!place->embedded && !place->sqliteFile.empty() && !fs::exists(place->sqliteFile, ec)) {
+        if (error) *error = "登记库文件 " + place->sqliteFile.string() + " 不存在。" + kCreateHint;
+        return std::nullopt;
     }
 
     OpenedRegister out;
-    std::shared_ptr<Transaction> t = Transaction::connect(url);
+    std::shared_ptr<Transaction> t = Transaction::connect(place->url);
     if (!t->connected()) {
         if (error) *error = "无法打开登记库 " + t->displayUrl() + ": " + t->sqlErrText();
         return std::nullopt;
@@ -112,9 +199,9 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         if (error) *error = "无法读取登记库 " + t->displayUrl() + ": " + t->sqlErrText();
         return std::nullopt;
     }
-    if (version == 0 && embedded) {
+    if (version == 0 && place->embedded) {
         std::string why;
-        if (!createRegister(*t, true, &why)) {
+        if (!createRegister(*t, true, place->dataDir, &why)) {
             if (error) *error = "无法建立登记库 " + t->displayUrl() + ": " + why;
             return std::nullopt;
         }
@@ -122,18 +209,67 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         version = registerVersion(*t);
     }
     if (version == 0) {
-        if (error) *error = t->displayUrl() + " 不是成果登记库（没有版本信息）";
+        if (error) *error = t->displayUrl() + " 不是成果登记库（没有版本信息）。" + kCreateHint;
         return std::nullopt;
     }
-    if (version != kSchemaVersion) {
+    std::vector<SchemaStep> steps;
+    std::string why;
+    if (!loadSchemaSteps(place->dataDir, t->dialect(), steps, &why)) {
+        if (error) *error = "无法读取登记库的升级步骤：" + why;
+        return std::nullopt;
+    }
+    const int current = schemaVersionOf(steps);
+    if (version > current) {
         if (error) {
             *error = t->displayUrl() + " 的登记库版本是 " + std::to_string(version) + "，本程序需要版本 " +
-                     std::to_string(kSchemaVersion);
+                     std::to_string(current) + "（登记库比本程序新）";
         }
         return std::nullopt;
     }
+    if (version < current && !upgradeOpened(*t, *place, steps, version, consent, out.upgradedFrom, error))
+        return std::nullopt;
+    // A register that lost tables (dropped by hand, a damaged copy) is said
+    // so by name here, not found out by the first window that reads them.
+    std::vector<std::string> tables, missing;
+    if (!registerTables(place->dataDir, steps, tables, &why) || !missingTables(*t, tables, missing, &why)) {
+        if (error) *error = "无法检查登记库 " + t->displayUrl() + " 的数据表：" + why;
+        return std::nullopt;
+    }
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& m : missing) names += (names.empty() ? "" : "、") + m;
+        if (error) *error = "登记库 " + t->displayUrl() + " 缺少数据表：" + names + "，没有打开";
+        return std::nullopt;
+    }
+    // End the reads' transaction: an idle clerk holds no snapshot or lock.
+    t->commit();
     out.sqlca = std::move(t);
     return out;
+}
+
+std::optional<std::string> createNewRegister(const StartupOptions& options, std::string* error)
+{
+    std::optional<RegisterPlace> place = findRegister(options, error);
+    if (!place) return std::nullopt;
+    std::error_code ec;
+    const bool newFile = !place->sqliteFile.empty() && !fs::exists(place->sqliteFile, ec);
+    std::string why, description;
+    bool ok = false;
+    {
+        std::unique_ptr<Transaction> t = Transaction::connect(place->url);
+        description = t->displayUrl();
+        if (!t->connected()) why = t->sqlErrText();
+        else ok = createRegister(*t, options.demo, place->dataDir, &why);
+    }
+    if (!ok) {
+        if (newFile) {
+            fs::remove(place->sqliteFile, ec);
+            fs::remove(place->sqliteFile.string() + "-journal", ec);
+        }
+        if (error) *error = "无法建立登记库 " + description + "：" + why;
+        return std::nullopt;
+    }
+    return description;
 }
 
 } // namespace tovu

@@ -1,7 +1,9 @@
 // Starting the program: which register to open, where the application
-// folder is, and opening (or on first start creating) the register.
+// folder is, opening (or on first start creating) the register and
+// upgrading an older one, and creating a register on request.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +16,14 @@ class Transaction;
 struct StartupOptions {
     std::string dbUrl;    // --db URL; empty: the host setting, else the embedded default
     std::string appDir;   // --app-dir DIR; empty: the per-user application folder
+    bool create = false;  // --create-register: make a new register, then stop
+    bool demo = false;    // --demo: with --create-register, load the demo installation
     bool help = false;
+    std::string dataDir = {};  // schema, steps and demo scripts; empty: those the program was built with
 };
 
-// Parses the command line. Unknown options are an error.
+// Parses the command line. Unknown options, and --demo without
+// --create-register, are an error.
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error);
 std::string startupUsage();
 
@@ -35,14 +41,32 @@ struct OpenedRegister {
     std::shared_ptr<Transaction> sqlca;
     std::string description;   // which register was opened, password hidden
     bool created = false;      // created on this start with the demo installation
+    int upgradedFrom = 0;      // the version it had when this start upgraded it, else 0
 };
+
+// Asked before an older register is upgraded, with the message that says
+// from which version to which (and, for SQLite, where the copy of the file
+// is kept); answering false leaves the register untouched and not opened.
+using UpgradeConsent = std::function<bool(const std::string& message)>;
 
 // Prepares the application folder (creating it, and copying the demo
 // settings files into it when they are missing), then connects to the
 // register: the URL given, else the host setting, else the embedded SQLite
 // file, which is created with the schema and the demo installation on first
-// start. Fails with a clear message when the register cannot be opened, the
-// server refuses the login, or the register has another schema version.
-std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error);
+// start. A register of an older version is upgraded in place, after
+// `consent` (when given) agrees; for SQLite a copy of the file is kept beside
+// it first ("FILE.vN.bak"). Fails with a clear message when the register
+// cannot be opened, a SQLite file named by the URL or setting does not exist
+// (nothing is created), the server refuses the login, the database holds no
+// register, a newer one, or the upgrade fails (the register stays as it was).
+std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
+                                           const UpgradeConsent& consent = {});
+
+// Makes a new register where openRegister would look for one (the URL
+// given, else the host setting, else the embedded file), with the demo
+// installation when options.demo, in one transaction. Refused, leaving the
+// database as it was (and no new SQLite file behind), when it already holds
+// tables. Returns the register's description, password hidden.
+std::optional<std::string> createNewRegister(const StartupOptions& options, std::string* error);
 
 } // namespace tovu

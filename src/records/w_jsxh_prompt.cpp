@@ -14,9 +14,13 @@ bool rebuildNumbering(Transaction& t, std::string* error)
         return false;
     };
     if (t.execute("DELETE FROM tovu_dmtj") == kSqlError) return fail("清空编号表失败：");
+    // A record without a category (imported records can have none) counts
+    // as a basic-theory one, "3", as the required-section check names it.
     if (t.execute("INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
-                  "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
-                  "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb") == kSqlError)
+                  "SELECT count(*), max(item_4), year, item_dqdm, cglb FROM "
+                  "(SELECT item_4, substr(item_4, 1, 4) AS year, item_dqdm, "
+                  "CASE WHEN item_cglb IS NULL OR trim(item_cglb) = '' THEN '3' ELSE item_cglb END AS cglb FROM tovu) r "
+                  "GROUP BY year, item_dqdm, cglb") == kSqlError)
         return fail("重建编号表失败：");
     if (t.commit() == kSqlError) return fail("提交失败：");
     return true;
@@ -30,8 +34,15 @@ w_jsxh_prompt::w_jsxh_prompt(Application& app) : Window(app, "w_jsxh_prompt", Wi
     mle_1.setDisplayOnly(true);
     mle_2.setDisplayOnly(true);
     mle_2.setTextColor(rgb(0, 0, 128));
+    mle_2.setFont({"", 9, true});
     st_2.setTextColor(rgb(128, 0, 0));
+    st_2.setFont({"", 0, true});
+    st_3.setFont({"", 8, false});
+    st_1.setFont({"", 0, true});
     st_jls.setTextColor(rgb(0, 0, 255));
+    st_jls.setFont({"", 0, true});
+    cb_js.setFont({"Arial", 0, true});
+    cb_cancel.setFont({"Arial", 0, true});
     cb_js.clicked = [this] { cb_js_clicked(); };
     cb_cancel.clicked = [this] { cb_cancel_clicked(); };
     // mle_1 is only the sunken frame of the warning; the layout frames it itself.

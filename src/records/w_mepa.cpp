@@ -30,9 +30,15 @@ w_mepa::w_mepa(Application& app) : Window(app, "w_mepa", WindowKind::Response)
     sle_1.setDisplayOnly(true);
     sle_1.setTextColor(kBlue);
     st_2.setTextColor(kDarkBlue);
+    st_2.setFont({"", 22, true});
+    st_2.setBorder(true);
     st_prompt.setTextColor(kBlue);
     sle_clickrow.setVisible(false);
     gb_1.setTextColor(kRed);
+    gb_1.setFont({"", 12, false});
+    sle_year.setFont({"Arial", 10, false});
+    for (RadioButton* rb : {&rb_1, &rb_2, &rb_8, &rb_4, &rb_5, &rb_10, &rb_6, &rb_7, &rb_3, &rb_jdzs, &rb_9})
+        rb->setFont({"", 0, true});
     rb_1.setChecked(true);
     rb_8.setVisible(false);
     rb_9.setVisible(false);
@@ -112,14 +118,14 @@ w_mepa::w_mepa(Application& app) : Window(app, "w_mepa", WindowKind::Response)
     cb_1.clicked = [this] { ask("w_item4"); };
 
     setLayout(column({
-        row({group("gb_3", {column({row({"st_1", "ddlb_zblb"}), row({"st_yy", "sle_year", "dw_yy"}), "sle_1"})}),
+        row({group("gb_3", {column({row({"st_1", "ddlb_zblb"}), row({"st_yy", over("sle_year", "dw_yy")}), "sle_1"})}),
              column({"st_2", "st_prompt"}),
-             group("gb_1", {column({row({"rb_1", "rb_2", "rb_8", "rb_4"}),
-                                    row({"rb_5", "rb_10", "rb_6", "rb_7"}),
-                                    row({"rb_3", "rb_jdzs", "rb_9"})})})}),
+             group("gb_1", {column({row({"rb_1", shared({"rb_2", "rb_8"}), "rb_4"}),
+                                    row({shared({"rb_5", "rb_10"}), "rb_6", "rb_7"}),
+                                    row({"rb_3", shared({"rb_jdzs", "rb_9"})})})})}),
         row({"dw_mepa", group("gb_2", {column({"cb_upyear", "cb_upcglb", "cb_add", "cb_del", "cb_save",
                                                "cb_sort", "cb_exit"})})}),
-        row({"cb_locate", "cb_top", "cb_prior", "cb_next", "cb_bott", "cb_help", "cb_print", "cb_jsxh",
+        row({"cb_locate", "cb_top", "cb_prior", "cb_next", "cb_bott", "cb_help", shared({"cb_print", "cb_jsxh"}),
              "cb_cgzs", "cb_printzs", "cb_3"}),
         row({"sle_clickrow", "cb_sort1", "cb_1"}),
     }));

@@ -179,6 +179,9 @@ private:
     std::optional<std::string> ask(const std::string& className);
     // Rolls back and tells the person that the action failed.
     void failAction(const std::string& text);
+    // A save found the record changed by another clerk: says so, and on the
+    // clerk's word reads the list again.
+    void rowChangedMeanwhile();
 };
 
 } // namespace tovu

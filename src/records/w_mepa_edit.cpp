@@ -157,18 +157,41 @@ void w_mepa::cb_save_clicked()
     if (dw_mepa.acceptText() != 1) return;
     const std::string dqdm = item(row, "item_dqdm");
     const std::string cglb = item(row, "item_cglb").empty() ? l_cglb : item(row, "item_cglb");
+    const bool newKey = item(row, "item_4") != stored4 || dqdm != storedDqdm;
+    auto keyTaken = [&](bool& taken) {
+        std::vector<Value> n;
+        if (t.selectInto("SELECT count(*) FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {item(row, "item_4"), dqdm}, n)
+            != kSqlOk)
+            return false;
+        taken = n[0].toLong().value_or(0) > 0;
+        return true;
+    };
     bool ok = true;
-    if (item(row, "item_4") != stored4 || dqdm != storedDqdm) {
-        std::vector<Value> taken;
-        ok = t.selectInto("SELECT count(*) FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {item(row, "item_4"), dqdm},
-                          taken) == kSqlOk;
-        if (ok && taken[0].toLong().value_or(0) > 0) {
+    std::string reason;  // the database's text of the step that failed
+    bool changedMeanwhile = false;
+    // A clerk saving a new number at the same moment can take it between the
+    // check and the write: the write then fails on the key, and the save
+    // takes the next number and writes again (it has written nothing else yet).
+    for (int attempt = 0;; ++attempt) {
+        bool taken = false;
+        ok = !newKey || keyTaken(taken);
+        if (ok && taken) {
             const std::string next = wf_next_item4(text::left(item(row, "item_4"), 4), dqdm);
             ok = !next.empty();
             if (ok) ds.setItem(row, "item_4", Value(next));
         }
+        if (!ok) {
+            reason = t.sqlErrText();
+            break;
+        }
+        if (ds.update(false) == 1) break;
+        ok = false;
+        reason = ds.sqlErrText();
+        changedMeanwhile = ds.sqlDbCode() == dw::DataStore::kRowChanged;
+        if (!newKey || changedMeanwhile || attempt == 4) break;
+        t.rollback();
+        if (!keyTaken(taken) || !taken) break;
     }
-    ok = ok && ds.update(false) == 1;
 
     // 6. The record as stored.
     const std::string item4 = item(row, "item_4");
@@ -210,8 +233,15 @@ void w_mepa::cb_save_clicked()
                                 storedDqdm, stored4);
         }
     }
-    if (!ok || t.commit() != kSqlOk) {
-        failAction("数据存盘失败!");
+    if (ok && t.commit() != kSqlOk) ok = false;
+    if (!ok) {
+        if (reason.empty()) reason = t.sqlErrText();
+        st_prompt.setText("  ");
+        if (changedMeanwhile) {
+            rowChangedMeanwhile();
+            return;
+        }
+        failAction(reason.empty() ? "数据存盘失败!" : "数据存盘失败!\n" + reason);
         return;
     }
     ds.resetUpdate();
@@ -230,6 +260,23 @@ void w_mepa::cb_save_clicked()
     // 14.
     st_prompt.setText("  ");
     messageBox("系统信息", "数据存盘成功!");
+}
+
+// Another clerk has saved or deleted the record since the list was read. The
+// clerk's edits stay in the list unless the clerk chooses to read the list
+// again, which drops them and shows the stored record.
+void w_mepa::rowChangedMeanwhile()
+{
+    app().sqlca->rollback();
+    if (messageBox("系统信息", "记录已被其他用户修改，请重新检索！\n重新检索将放弃本条记录的修改，是否现在重新检索？",
+                   Icon::Exclamation, Buttons::YesNo, 2) != 1)
+        return;
+    l_tag = 0;
+    ifunitchanged = false;
+    cb_save.setEnabled(false);
+    cb_del.setEnabled(true);
+    setRecordButtons(modified_table == " ", false);
+    reloadList(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,8 @@ w_mepa_sort::w_mepa_sort(Application& app) : Window(app, "w_mepa_sort", WindowKi
     setBackColor(rgb(192, 192, 192));
     gb_4.setTextColor(rgb(0, 0, 255));
     st_6.setTextColor(rgb(255, 0, 0));
+    cb_1.setFont({"Arial", 9, true});
+    cb_2.setFont({"Arial", 9, true});
     st_6.setEnabled(false);
     dw_1_bf.setVisible(false);
     cb_3.clicked = [this] { chooser.restart(); };

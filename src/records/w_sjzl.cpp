@@ -88,7 +88,10 @@ w_sjzl::w_sjzl(Application& app) : Window(app, "w_sjzl", WindowKind::Response)
     setBackColor(rgb(192, 192, 192));
     st_1.setTextColor(rgb(0, 0, 255));
     st_2.setTextColor(rgb(0, 0, 128));
+    st_2.setFont({"楷体_GB2312", 22, true});
+    st_2.setBorder(true);
     st_yy.setTextColor(rgb(255, 0, 0));
+    st_yy.setFont({"", 0, true});
     cb_jsxh.clicked = [this] { cb_jsxh_clicked(); };
     cb_check.clicked = [this] { cb_check_clicked(); };
     cb_exit.clicked = [this] { this->app().close(*this); };

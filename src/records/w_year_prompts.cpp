@@ -33,6 +33,8 @@ w_lr_year_lb::w_lr_year_lb(Application& app) : Window(app, "w_lr_year_lb", Windo
     sle_year.setLimit(4);
     st_lx.setTextColor(rgb(255, 0, 0));
     st_yy.setTextColor(rgb(255, 0, 0));
+    st_lx.setFont({"", 0, true});
+    st_yy.setFont({"", 0, true});
     ddlb_zblb.selectionchanged = [this](int index) { ddlb_index = index; };
     sle_year.modified = [this] { sle_year_modified(); };
     dw_yy.itemchanged = [this](long, std::string, std::string text) { sle_year.setText(text); };
@@ -41,7 +43,7 @@ w_lr_year_lb::w_lr_year_lb(Application& app) : Window(app, "w_lr_year_lb", Windo
     };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().closeWithReturn(*this, "***"); };
-    setLayout(column({row({"st_lx", "ddlb_zblb"}), row({"st_yy", "sle_year", "dw_yy"}), row({"cb_1", "cb_2"})}));
+    setLayout(column({row({"st_lx", "ddlb_zblb"}), row({"st_yy", over("sle_year", "dw_yy")}), row({"cb_1", "cb_2"})}));
 }
 
 void w_lr_year_lb::open()
@@ -103,6 +105,8 @@ YearChangePrompt::YearChangePrompt(Application& app, const std::string& classNam
     setCloseBox(false);
     st_curyy.setText(currentLabel);
     st_dispcuryear.setTextColor(rgb(255, 0, 0));
+    st_dispcuryear.setFont({"", 0, true});
+    st_dispcuryear.setBorder(true);
     sle_year.setLimit(4);
     sle_year.losefocus = [this] {
         if (!checkYear(*this, sle_year.text())) sle_year.setFocus();
@@ -176,6 +180,8 @@ w_lr_cglb::w_lr_cglb(Application& app) : Window(app, "w_lr_cglb", WindowKind::Re
     setCloseBox(false);
     setGeometry(293, 212, 1586, 732);
     st_dispcurlb.setTextColor(rgb(255, 0, 0));
+    st_dispcurlb.setFont({"", 0, true});
+    st_dispcurlb.setBorder(true);
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
     setLayout(column({row({"st_curyy", "st_dispcurlb"}), row({"st_yy", "ddlb_1"}), row({"cb_1", "cb_exit"})}));

@@ -1,8 +1,11 @@
 #include "shared/install.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -57,11 +60,125 @@ bool fail(Transaction& t, std::string* error, const std::string& message)
     return false;
 }
 
+// The step files of one version: one for both databases, or one for each.
+struct StepFiles {
+    fs::path both, sqlite, postgresql;
+};
+
+bool listSteps(const fs::path& dir, std::map<int, StepFiles>& out, std::string& err)
+{
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return true;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        err = "cannot read the folder " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    static const std::regex stepName(R"((\d+)_[^.]+(\.(sqlite|postgresql))?\.sql)");
+    for (const fs::directory_entry& e : it) {
+        if (!e.is_regular_file(ec) || e.path().extension() != ".sql") continue;
+        const std::string name = e.path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(name, m, stepName) || std::stoi(m[1]) < 2) {
+            err = "step " + name + ": not named NNN_what.sql with NNN from 002";
+            return false;
+        }
+        StepFiles& files = out[std::stoi(m[1])];
+        fs::path& slot = m[3] == "sqlite" ? files.sqlite : m[3] == "postgresql" ? files.postgresql : files.both;
+        if (!slot.empty()) {
+            err = "steps " + slot.filename().string() + " and " + name + " make the same version";
+            return false;
+        }
+        slot = e.path();
+    }
+    return true;
+}
+
+// Runs the steps above `from` and records each one's version. Neither
+// commits nor rolls back.
+bool runSteps(Transaction& t, const std::vector<SchemaStep>& steps, int from, std::string& err)
+{
+    for (const SchemaStep& s : steps) {
+        if (s.version <= from) continue;
+        if (runScript(t, s.sql) != kSqlOk
+            || t.execute("UPDATE schema_version SET version = ?", {Value(static_cast<long long>(s.version))})
+                   == kSqlError) {
+            err = "升级到版本 " + std::to_string(s.version) + " 的步骤 " + s.name + " 失败：" + t.sqlErrText();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tables and views of the database that `t` would create its tables in;
+// false when the catalogue cannot be read.
+bool existingTables(Transaction& t, std::vector<std::string>& names)
+{
+    const char* sql = t.dialect() == SqlDialect::SQLite
+        ? "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' "
+          "ORDER BY name"
+        : "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+          "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') ORDER BY c.relname";
+    ResultSet rs;
+    if (t.query(sql, {}, rs) != kSqlOk) return false;
+    for (const auto& row : rs.rows) names.push_back(row.at(0).str());
+    return true;
+}
+
 } // namespace
 
 std::string defaultDataDir()
 {
     return TOVU_DATA_DIR;
+}
+
+bool loadSchemaSteps(const std::string& dataDir, SqlDialect dialect, std::vector<SchemaStep>& steps,
+                     std::string* error)
+{
+    steps.clear();
+    std::map<int, StepFiles> found;
+    std::string err;
+    if (!listSteps(fs::path(dataDir) / "schema" / "steps", found, err)) {
+        if (error) *error = err;
+        return false;
+    }
+    int expected = 2;
+    for (const auto& [version, files] : found) {
+        if (version != expected) {
+            if (error) *error = "schema steps: no step makes version " + std::to_string(expected);
+            return false;
+        }
+        ++expected;
+        const bool split = !files.sqlite.empty() || !files.postgresql.empty();
+        if (split && (!files.both.empty() || files.sqlite.empty() || files.postgresql.empty())) {
+            if (error) {
+                *error = "schema steps: version " + std::to_string(version)
+                         + " needs one file for both databases or one .sqlite.sql and one .postgresql.sql";
+            }
+            return false;
+        }
+        const fs::path& file = !split ? files.both : dialect == SqlDialect::SQLite ? files.sqlite : files.postgresql;
+        SchemaStep s{version, file.filename().string(), {}};
+        if (!readFile(file, s.sql, err)) {
+            if (error) *error = err;
+            return false;
+        }
+        steps.push_back(std::move(s));
+    }
+    return true;
+}
+
+int schemaVersionOf(const std::vector<SchemaStep>& steps)
+{
+    return steps.empty() ? 1 : steps.back().version;
+}
+
+int currentSchemaVersion()
+{
+    std::vector<SchemaStep> steps;
+    // Both databases have the same versions; SQLite's files stand for both.
+    if (!loadSchemaSteps(defaultDataDir(), SqlDialect::SQLite, steps, nullptr)) return -1;
+    return schemaVersionOf(steps);
 }
 
 bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error)
@@ -73,6 +190,7 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
         if (error) *error = err;
         return false;
     }
+    const std::size_t schemaFiles = files.size();
     if (withDemo && !listScripts(fs::path(dataDir) / "demo", files, err)) {
         if (error) *error = err;
         return false;
@@ -84,8 +202,33 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
             return false;
         }
     }
+    std::vector<SchemaStep> steps;
+    if (!loadSchemaSteps(dataDir, t.dialect(), steps, error)) return false;
 
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::vector<std::string> tables;
+    if (!existingTables(t, tables)) return fail(t, error, "cannot read the catalogue: " + t.sqlErrText());
+    if (!tables.empty()) {
+        const int version = registerVersion(t);
+        t.rollback();
+        if (error) {
+            if (version > 0) {
+                *error = "数据库中已有成果登记库（版本 " + std::to_string(version) + "），未建立新的登记库";
+            } else {
+                std::string list;
+                for (std::size_t i = 0; i < tables.size() && i < 5; ++i) list += (i ? "、" : "") + tables[i];
+                if (tables.size() > 5) list += " 等 " + std::to_string(tables.size()) + " 个表";
+                *error = "数据库中已有其他表（" + list + "），未在其中建立登记库";
+            }
+        }
+        return false;
+    }
+
+    for (std::size_t i = 0; i < schemaFiles; ++i) {
+        if (runScript(t, texts[i]) != kSqlOk)
+            return fail(t, error, files[i].filename().string() + ": " + t.sqlErrText());
+    }
+    if (!runSteps(t, steps, registerVersion(t), err)) return fail(t, error, err);
+    for (std::size_t i = schemaFiles; i < files.size(); ++i) {
         if (runScript(t, texts[i]) != kSqlOk)
             return fail(t, error, files[i].filename().string() + ": " + t.sqlErrText());
     }
@@ -96,6 +239,67 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
 bool createRegister(Transaction& t, bool withDemo, std::string* error)
 {
     return createRegister(t, withDemo, defaultDataDir(), error);
+}
+
+bool registerTables(const std::string& dataDir, const std::vector<SchemaStep>& steps, std::vector<std::string>& tables,
+                    std::string* error)
+{
+    std::vector<fs::path> files;
+    std::string err;
+    if (!listScripts(fs::path(dataDir) / "schema", files, err)) {
+        if (error) *error = err;
+        return false;
+    }
+    std::vector<std::string> texts;
+    for (const auto& f : files) {
+        if (!readFile(f, texts.emplace_back(), err)) {
+            if (error) *error = err;
+            return false;
+        }
+    }
+    for (const auto& st : steps) texts.push_back(st.sql);
+    static const std::regex comment("--[^\n]*");
+    static const std::regex statement(
+        "\\b(CREATE\\s+TABLE(?:\\s+IF\\s+NOT\\s+EXISTS)?|DROP\\s+TABLE(?:\\s+IF\\s+EXISTS)?|ALTER\\s+TABLE)\\s+"
+        "([A-Za-z_][A-Za-z0-9_]*)(?:\\s+RENAME\\s+TO\\s+([A-Za-z_][A-Za-z0-9_]*))?",
+        std::regex::icase);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    tables.clear();
+    for (const auto& text : texts) {
+        const std::string code = std::regex_replace(text, comment, "");
+        for (std::sregex_iterator it(code.begin(), code.end(), statement), end; it != end; ++it) {
+            const std::string verb = lower((*it)[1].str().substr(0, 4));
+            const std::string name = lower((*it)[2].str());
+            auto at = std::find(tables.begin(), tables.end(), name);
+            if (verb == "crea") {
+                if (at == tables.end()) tables.push_back(name);
+            } else if (verb == "drop") {
+                if (at != tables.end()) tables.erase(at);
+            } else if ((*it)[3].matched && at != tables.end()) {
+                *at = lower((*it)[3].str());
+            }
+        }
+    }
+    return true;
+}
+
+bool missingTables(Transaction& t, const std::vector<std::string>& tables, std::vector<std::string>& missing,
+                   std::string* error)
+{
+    std::vector<std::string> have;
+    if (!existingTables(t, have)) {
+        if (error) *error = t.sqlErrText();
+        return false;
+    }
+    for (auto& h : have)
+        for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    missing.clear();
+    for (const auto& name : tables)
+        if (std::find(have.begin(), have.end(), name) == have.end()) missing.push_back(name);
+    return true;
 }
 
 int registerVersion(Transaction& t)
@@ -111,6 +315,40 @@ int registerVersion(Transaction& t)
     if (t.selectInto("SELECT max(version) FROM schema_version", {}, row) != kSqlOk) return -1;
     if (row.empty()) return 0;
     return static_cast<int>(row[0].toLong().value_or(0));
+}
+
+int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
+                    std::string* error)
+{
+    std::string err;
+    auto failed = [&](const std::string& message) {
+        fail(t, error, message);
+        return -1;
+    };
+    t.rollback();
+    const int target = schemaVersionOf(steps);
+    const int seen = registerVersion(t);
+    if (seen < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());
+    if (seen == 0) return failed("不是成果登记库（没有版本信息）");
+
+    // Writing the version row takes the lock that a second upgrader waits
+    // for; the version is then read again, as the first one left it.
+    if (t.execute("UPDATE schema_version SET version = version") == kSqlError)
+        return failed("无法锁定登记库以升级（也许另一位用户正在升级，请稍后再打开）：" + t.sqlErrText());
+    const int version = registerVersion(t);
+    if (version < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());
+    if (version > target) {
+        return failed("登记库版本是 " + std::to_string(version) + "，比本程序的版本 " + std::to_string(target)
+                      + " 新");
+    }
+    if (version == target) {
+        if (t.commit() != kSqlOk) return failed("commit: " + t.sqlErrText());
+        return version;
+    }
+    if (beforeSteps && !beforeSteps(version, &err)) return failed(err);
+    if (!runSteps(t, steps, version, err)) return failed(err);
+    if (t.commit() != kSqlOk) return failed("升级到版本 " + std::to_string(target) + " 未能提交：" + t.sqlErrText());
+    return version;
 }
 
 } // namespace tovu

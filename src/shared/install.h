@@ -1,35 +1,94 @@
-// Creating a register: the tables of the system in an empty database, and
-// optionally the demo installation data, from the SQL scripts of the data
-// folder (schema/*.sql, then demo/*.sql, each folder in file-name order).
+// Creating and upgrading a register.
+//
+// A register is made at layout version 1 by the scripts of the data folder's
+// schema/ (in file-name order) and brought to the current version by the
+// steps of schema/steps/, one file per version: "NNN_what.sql" takes a
+// register from version NNN-1 to NNN (NNN counts on from 002 without gaps).
+// A step that needs different SQL on the two databases is written as
+// "NNN_what.sqlite.sql" and "NNN_what.postgresql.sql". A new register runs
+// the same steps after the schema, so a new and an upgraded register have
+// the same layout; the demo installation (demo/*.sql) loads after them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/db/transaction.h"
 
 namespace tovu {
 
-// Layout version that the scripts of this release create.
-constexpr int kSchemaVersion = 1;
+// One layout step.
+struct SchemaStep {
+    int version = 0;   // the register's version after the step
+    std::string name;  // the file name, for messages
+    std::string sql;   // its statements, for one database
+};
 
 // The data folder this program was built with (TOVU_DATA_DIR).
 std::string defaultDataDir();
 
-// Runs the schema scripts of `dataDir`, and the demo scripts when
-// `withDemo`, as one transaction on `t` and commits it. Returns false and
-// leaves nothing behind on any failure, with `error` (when given) saying
-// what failed: a folder or script that cannot be read stops before any
-// statement runs; a statement the database refuses, or a failed commit,
-// rolls the transaction back (the message names the script, the statement
-// and the database's text). Statements pending on `t` before the call are
-// committed or rolled back with it.
+// The steps of `dataDir`/schema/steps for `dialect`, in version order (none
+// when the folder is missing). False, with `error` naming the file, when a
+// step cannot be read, a version is missing, taken twice, or its file is
+// written for one database only.
+bool loadSchemaSteps(const std::string& dataDir, SqlDialect dialect, std::vector<SchemaStep>& steps,
+                     std::string* error);
+
+// The version of a register made by `steps`: that of the last step, 1 without steps.
+int schemaVersionOf(const std::vector<SchemaStep>& steps);
+// The version this program makes and opens: schemaVersionOf the steps of
+// defaultDataDir(); -1 when they cannot be loaded.
+int currentSchemaVersion();
+
+// Makes a register in the empty database of `t`, as one transaction that it
+// commits: the schema scripts of `dataDir`, the steps, and the demo scripts
+// when `withDemo`. Refused, before any statement runs, when the database
+// already holds tables (a register, or other tables) or a script cannot be
+// read. A statement the database refuses, or a failed commit, rolls the
+// transaction back and leaves nothing behind; `error` then names the script,
+// the statement and the database's text. Statements pending on `t` before
+// the call are committed or rolled back with it.
 bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error);
 // The same with defaultDataDir().
 bool createRegister(Transaction& t, bool withDemo, std::string* error);
+
+// The tables a register made from `dataDir` and `steps` holds, as the
+// schema scripts and the steps create (and drop or rename) them, in lower
+// case. False, with `error`, when a script cannot be read.
+bool registerTables(const std::string& dataDir, const std::vector<SchemaStep>& steps, std::vector<std::string>& tables,
+                    std::string* error);
+// Those of `tables` that the database of `t` lacks, in the given order.
+// False, with `error`, when the database's catalogue cannot be read. Reads only.
+bool missingTables(Transaction& t, const std::vector<std::string>& tables, std::vector<std::string>& missing,
+                   std::string* error);
 
 // The layout version of the register that `t` is connected to: 0 when the
 // database holds no register (no schema_version table, or no row in it),
 // -1 when the database cannot be read. Reads only.
 int registerVersion(Transaction& t);
+
+// Called by upgradeRegister with the lock held, before the first step runs,
+// with the version the register has; returning false (with a message) stops
+// the upgrade before anything changed.
+using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
+
+// Brings the register of `t` to schemaVersionOf(steps) in one transaction,
+// which it commits:
+//  1. locks the version row, so that another connection upgrading the same
+//     register waits (PostgreSQL until this one ends; SQLite up to its busy
+//     timeout, then fails with "database is locked");
+//  2. reads the version under the lock; when it is already the last one
+//     (another connection upgraded meanwhile) nothing runs;
+//  3. calls `beforeSteps` (when given), runs each step above the version in
+//     order, records each step's version, and commits.
+// Returns the version the register had under the lock. Returns -1, with the
+// transaction rolled back and the register as it was, when the database
+// holds no register, a newer one, the lock cannot be had, `beforeSteps`
+// refuses, a step fails (`error` names the step's file and gives the
+// database's text) or the commit fails. Statements pending on `t` before the
+// call are rolled back.
+int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
+                    std::string* error);
 
 } // namespace tovu

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ChildListsDbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         // A three-level branch under T (TP, TP3, TP31), a level-2 entry that
         // claims children but has none (TN), a leaf (TB), and codes kept with
         // blanks around them.

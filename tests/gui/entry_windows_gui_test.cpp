@@ -15,6 +15,7 @@
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
+#include "program_fixture.h"
 #include "host/host_app.h"
 #include "host/startup.h"
 #include "records/w_mepa.h"
@@ -24,71 +25,11 @@
 #include <map>
 
 using namespace tovu;
+using test::Program;
+using test::click;
+using test::widgetOf;
 
 namespace {
-
-struct Program {
-    test::DemoRegister reg;
-    gui::QtUi ui;
-    std::unique_ptr<Application> app;
-    OpenedRegister opened;
-    gui::WindowView* launcher = nullptr;
-    // What the clerk does in a window once it shows, by class name. A
-    // response window's handler runs inside its nested loop and must close it.
-    std::map<std::string, std::function<void(Window&, gui::WindowView&)>> onShown;
-
-    Program()
-    {
-        test::guiApp();
-        const StartupOptions options = reg.startupOptions();
-        opened = reg.open(options);
-        std::vector<std::string> problems;
-        app = createHostApplication(ui, options, opened, &problems);
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        ui.answerMessage = [this](const gui::MessageRequest& m) {
-            ADD_FAILURE() << "unexpected message: " << m.title << ": " << m.text;
-            return 1;
-        };
-        ui.windowShown = [this](Window& w, gui::WindowView& v) {
-            auto it = onShown.find(w.className());
-            if (it != onShown.end()) it->second(w, v);
-        };
-        ui.act([&] { app->openByNameWithParm("w_launcher", opened.description); });
-        if (Window* w = app->findWindow("w_launcher")) launcher = ui.view(*w);
-    }
-
-    // Clicks the launcher's button of an entry window; false when it has none.
-    // A response window has closed again when this returns.
-    bool openFromLauncher(const char* className)
-    {
-        auto* b = qobject_cast<QPushButton*>(launcher->widgetOf(std::string("cb_") + className));
-        if (!b) return false;
-        b->click();
-        test::pump();
-        return true;
-    }
-
-    std::string scalar(const std::string& sql, std::vector<Value> args = {})
-    {
-        std::vector<Value> out;
-        app->sqlca->selectInto(sql, args, out);
-        return out.empty() ? "" : out[0].str();
-    }
-};
-
-template <class W>
-W* widgetOf(gui::WindowView& v, const char* name)
-{
-    return qobject_cast<W*>(v.widgetOf(name));
-}
-
-void click(QWidget* viewport, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
-}
 
 // Every widget a control shows lies inside the window and clear of the
 // others, unless it stands inside one (a group box); a window whose controls

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/focus_style.h"
 #include "gui/fonts.h"
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
@@ -33,6 +34,7 @@ inline QApplication& guiApp()
     static QApplication* app = [] {
         auto* a = new QApplication(argc, argv);
         gui::useCjkFont();
+        gui::useFocusFrames();
         return a;
     }();
     return *app;

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string err;
         ASSERT_TRUE(createRegister(db(), true, &err)) << err;
         ASSERT_TRUE(dw::Catalogue::global().loadEmbedded().empty());

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
+#include "runtime/db/script.h"
 #include "runtime/files/profile.h"
+#include "runtime/files_tempdir.h"
+#include "shared/install.h"
+#include "support/db_backends.h"
 
 namespace fs = std::filesystem;
 using namespace tovu;
@@ -38,6 +45,11 @@ TEST_F(StartupTest, OptionsAndUsage)
     EXPECT_FALSE(parseStartupOptions({"--db"}, &err));
     EXPECT_FALSE(parseStartupOptions({"--bogus"}, &err));
     EXPECT_NE(err.find("--bogus"), std::string::npos);
+    o = parseStartupOptions({"--db", "sqlite:x.db", "--create-register", "--demo"}, &err);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->create && o->demo);
+    EXPECT_FALSE(parseStartupOptions({"--demo"}, &err));
+    EXPECT_NE(err.find("--create-register"), std::string::npos) << err;
 }
 
 TEST_F(StartupTest, EmbeddedRegisterIsCreatedOnceWithTheDemo)
@@ -75,8 +87,11 @@ TEST_F(StartupTest, ClearErrors)
 
     // A database that is not a register is not silently filled.
     fs::path empty = root_ / "empty.db";
+    std::ofstream{empty};
     EXPECT_FALSE(openRegister({"sqlite:" + empty.string(), (root_ / "app").string()}, &err));
     EXPECT_NE(err.find("不是成果登记库"), std::string::npos) << err;
+    EXPECT_NE(err.find("--create-register"), std::string::npos) << err;
+    EXPECT_EQ(fs::file_size(empty), 0u);
 
     // A server that refuses: the password never shows in the message.
     EXPECT_FALSE(openRegister({"postgresql://someone:secret@127.0.0.1:1/none", (root_ / "app").string()}, &err));
@@ -87,3 +102,138 @@ TEST_F(StartupTest, ClearErrors)
     EXPECT_FALSE(openRegister({"", (root_ / "app").string()}, &err));
     EXPECT_NE(err.find("99"), std::string::npos) << err;
 }
+
+namespace {
+
+long count(Transaction& t, const std::string& fromWhere)
+{
+    std::vector<Value> n;
+    if (t.selectInto("SELECT count(*) FROM " + fromWhere, {}, n) != kSqlOk) return -1;
+    return static_cast<long>(n.at(0).toLong().value_or(-1));
+}
+
+} // namespace
+
+// A SQLite file that does not exist is made only by --create-register; a
+// refused or failed creation leaves no file behind.
+TEST_F(StartupTest, NewSqliteRegisterOnlyOnRequest)
+{
+    const std::string app = (root_ / "app").string();
+    const fs::path file = root_ / "shared.db";
+    const std::string url = "sqlite:" + file.string();
+    std::string err;
+
+    EXPECT_FALSE(openRegister({url, app}, &err));
+    EXPECT_NE(err.find("不存在"), std::string::npos) << err;
+    EXPECT_NE(err.find("--create-register"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(file));
+
+    // A failing script: nothing left.
+    const fs::path broken = root_ / "broken-data";
+    fs::create_directories(broken / "schema");
+    std::ofstream(broken / "schema" / "01.sql") << "CREATE TABLE schema_version (version integer);\nbogus;\n";
+    StartupOptions failing{url, app};
+    failing.create = true;
+    failing.dataDir = broken.string();
+    EXPECT_FALSE(createNewRegister(failing, &err));
+    EXPECT_NE(err.find("01.sql"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+
+    for (bool demo : {false, true}) {
+        const fs::path f = root_ / (demo ? "demo.db" : "plain.db");
+        StartupOptions create{"sqlite:" + f.string(), app};
+        create.create = true;
+        create.demo = demo;
+        ASSERT_TRUE(createNewRegister(create, &err)) << err;
+        auto opened = openRegister({"sqlite:" + f.string(), app}, &err);
+        ASSERT_TRUE(opened) << err;
+        EXPECT_FALSE(opened->created);
+        EXPECT_EQ(count(*opened->sqlca, "tovu") > 0, demo);
+        opened->sqlca->disconnect();
+
+        // Asked again: refused, the register kept.
+        EXPECT_FALSE(createNewRegister(create, &err));
+        EXPECT_NE(err.find("已有成果登记库"), std::string::npos) << err;
+        EXPECT_TRUE(openRegister({"sqlite:" + f.string(), app}, &err)) << err;
+    }
+}
+
+// An older register is upgraded at open once the clerk has been told; for
+// SQLite a copy of the old file stays beside it.
+class StartupUpgradeDbTest : public test::DbTest {
+protected:
+    tovu::testing::TempDir root_;
+};
+
+TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
+{
+    // The program's data folder with one more step.
+    const fs::path data = root_ / "data";
+    fs::copy(TOVU_DATA_DIR, data, fs::copy_options::recursive);
+    fs::create_directories(data / "schema" / "steps");
+    std::vector<SchemaStep> shipped;
+    ASSERT_TRUE(loadSchemaSteps(data.string(), db().dialect(), shipped, nullptr));
+    const int target = schemaVersionOf(shipped) + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "%03d_probe.sql", target);
+    const fs::path step = data / "schema" / "steps" / name;
+    std::ofstream(step) << "CREATE INDEX upgrade_probe ON tovu (no_such_column);\n";
+
+    // A register of the first layout.
+    {
+        std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
+        std::stringstream v1;
+        v1 << in.rdbuf();
+        ASSERT_EQ(runScript(db(), v1.str()), kSqlOk) << db().sqlErrText();
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_3) VALUES ('2021000001', '370', 'x')"),
+                  kSqlOk);
+        ASSERT_EQ(db().commit(), kSqlOk);
+    }
+    StartupOptions options{url(), (root_ / "app").string()};
+    options.dataDir = data.string();
+    const std::string backup = isPg() ? std::string() : url().substr(7) + ".v1.bak";
+    std::string err, told;
+
+    EXPECT_FALSE(openRegister(options, &err, [&](const std::string& m) { return told = m, false; }));
+    EXPECT_NE(told.find("版本是 1，将升级到版本 " + std::to_string(target)), std::string::npos) << told;
+    EXPECT_EQ(told.find("保存为 " + backup) != std::string::npos, !isPg()) << told;
+    EXPECT_EQ(registerVersion(db()), 1);
+
+    // A failing step: named with the database's text; the register (and its
+    // folder) as they were.
+    EXPECT_FALSE(openRegister(options, &err, [&](const std::string&) { return true; }));
+    EXPECT_NE(err.find(name), std::string::npos) << err;
+    EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 1);
+    EXPECT_TRUE(isPg() || !fs::exists(backup));
+
+    std::ofstream(step) << "CREATE TABLE upgrade_probe (a integer);\n";
+    auto opened = openRegister(options, &err, [&](const std::string&) { return true; });
+    ASSERT_TRUE(opened) << err;
+    EXPECT_EQ(opened->upgradedFrom, 1);
+    EXPECT_EQ(registerVersion(*opened->sqlca), target);
+    EXPECT_EQ(count(*opened->sqlca, "upgrade_probe"), 0);
+    EXPECT_EQ(count(*opened->sqlca, "tovu"), 1);
+    if (!isPg()) {
+        auto copy = Transaction::connect("sqlite:" + backup);
+        EXPECT_EQ(registerVersion(*copy), 1);
+        EXPECT_EQ(count(*copy, "tovu"), 1);
+    }
+}
+
+// A register that lost tables is not opened, and the message names them.
+TEST_P(StartupUpgradeDbTest, MissingTablesAreNamedAtOpen)
+{
+    std::string err;
+    ASSERT_TRUE(createRegister(db(), false, &err)) << err;
+    const StartupOptions options{url(), (root_ / "app").string()};
+    ASSERT_TRUE(openRegister(options, &err)) << err;
+    ASSERT_EQ(db().execute("DROP TABLE tovu_dmtj"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().execute("DROP TABLE cgwcr"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    EXPECT_FALSE(openRegister(options, &err));
+    EXPECT_NE(err.find("缺少数据表：cgwcr、tovu_dmtj"), std::string::npos) << err;
+}
+
+TOVU_INSTANTIATE_DB_TEST(StartupUpgradeDbTest);

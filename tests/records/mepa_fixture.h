@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string err;
         ASSERT_TRUE(createRegister(db(), true, &err)) << err;
         dw::Catalogue::global().loadEmbedded();

@@ -1,6 +1,8 @@
 // The main window: opening, the list, adding, saving and the row guards.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "records/mepa_fixture.h"
 #include "runtime/db/transaction.h"
@@ -303,6 +305,97 @@ TEST_P(MepaWindowDbTest, YearEntryIsChecked)
         EXPECT_EQ(m.dwc->rowCount(), 4);
         m.sle_year.enter("2049");
         EXPECT_EQ(m.dwc->rowCount(), 4);
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// Two clerks on one record: the second save does not overwrite the first's
+// committed change; the edits stay until the clerk reads the list again.
+TEST_P(MepaWindowDbTest, ASaveOverAnotherClerksChangeIsRefusedAndTheListCanBeReloaded)
+{
+    run([&](w_mepa& m) {
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        // Meanwhile the other clerk saves the same record.
+        db().execute("UPDATE tovu SET item_120 = '3702023Y0001' WHERE item_4 = '2023000001' AND item_dqdm = '370'");
+        db().commit();
+        ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");  // keep the edits for now
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 1);
+        EXPECT_TRUE(m.cb_save.enabled());
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+        EXPECT_EQ(value("SELECT item_120 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), "3702023Y0001");
+        // Saving again asks again; this time the list is read again.
+        ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 0);
+        EXPECT_FALSE(m.cb_save.enabled());
+        const long again = goTo(m, "2023000001", "370");
+        ASSERT_GT(again, 0);
+        EXPECT_EQ(m.dw_mepa.store().getItem(again, "item_120").str(), "3702023Y0001");
+        // Now a change saves over the stored record.
+        m.dw_mepa.typeText(again, "item_120", "3702023Y0009");
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+    });
+    EXPECT_EQ(value("SELECT item_120 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), "3702023Y0009");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// Two clerks adding at once: the number both were shown is written by the
+// other first, after this save checked it; this save takes the next number
+// inside its own transaction instead of failing.
+TEST_P(MepaWindowDbTest, ConcurrentAddsThatCollideOnTheNumberRetryWithTheNext)
+{
+    answer("w_lr_year_lb", "1%2023");
+    auto other = connectAgain();
+    std::jthread clerk;  // joined however the test ends
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        ASSERT_EQ(m.dw_mepa.store().getItem(4, "item_4").str(), "2023000005");
+        m.dw_mepa.typeText(4, "item_3", "新型成果");
+        m.dw_mepa.typeText(4, "item_9", "示例单位");
+        // The other clerk's save holds 2023000005, not yet committed: this
+        // save's check does not see it, and its write waits for the other.
+        ASSERT_EQ(other->execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3) VALUES ('2023000005', '370', '1', '他人')"),
+                  0)
+            << other->sqlErrText();
+        clerk = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            other->commit();
+        });
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        clerk.join();
+        EXPECT_EQ(m.dw_mepa.store().getItem(4, "item_4").str(), "2023000006");
+        m.modified_table = " ";
+    });
+    EXPECT_EQ(value("SELECT item_4 FROM tovu WHERE item_3 = '新型成果'"), "2023000006");
+    EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"), "他人");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register that takes no writes: the save says so with the database's reason.
+TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
+{
+    run([&](w_mepa& m) {
+        ASSERT_EQ(app().sqlca->execute(isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY" : "PRAGMA query_only = 1"),
+                  0);
+        app().sqlca->commit();
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        ui.expectMessage("数据存盘失败!\n", "系统信息");
+        m.cb_save.click();
+        ASSERT_FALSE(ui.messages().empty());
+        const std::string shown = ui.messages().back().text;
+        EXPECT_GT(shown.size(), std::string("数据存盘失败!\n").size()) << shown;
+        EXPECT_NE(shown.find("read"), std::string::npos) << shown;
+        EXPECT_EQ(m.l_tag, 1);
+        app().sqlca->execute(isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0");
+        app().sqlca->commit();
+        m.l_tag = 0;
     });
     EXPECT_TRUE(uiDone(ui));
 }

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string err;
         ASSERT_TRUE(createRegister(db(), true, &err)) << err;
         sub3::loadDataObjects();
@@ -127,6 +128,10 @@ TEST_P(Sub3Db, AutomaticRebuildCountsGroupsAndResetsTheFlag)
     // Serials 1, 2 and 7 of one group, and a second category of the same year and unit.
     for (const char* n : {"2030000001", "2030000002", "2030000007"}) addRecord(n, "999", Value("2"));
     addRecord("2030000003", "999", Value("1"));
+    // Records without a category count as category "3" and never block the rebuild.
+    addRecord("2030000004", "999", Value());
+    addRecord("2030000005", "999", Value(""));
+    addRecord("2030000006", "999", Value("3"));
     db().execute("DELETE FROM tovu_dmtj WHERE year = '2021'");
     db().execute("INSERT INTO tovu_dmtj (year, cglb, dqdm, xh, item_4) VALUES ('1999', '1', '370', 5, '1999000005')");
     db().commit();
@@ -137,13 +142,14 @@ TEST_P(Sub3Db, AutomaticRebuildCountsGroupsAndResetsTheFlag)
     auto rows = numbering();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "2030 999 2 3 2030000007"), 1);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "2030 999 1 1 2030000003"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "2030 999 3 3 2030000006"), 1);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "2021 370 1 2 2021000002"), 1);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](auto& r) { return r.starts_with("1999"); }), 0);
     // Committed: another connection sees it.
     auto other = connectAgain();
     std::vector<Value> n;
     other->selectInto("SELECT count(*) FROM tovu_dmtj WHERE year = '2030'", {}, n);
-    EXPECT_EQ(n.at(0).toLong(), 2);
+    EXPECT_EQ(n.at(0).toLong(), 3);
 
     // From the clean-up window: the flag is set, the prompt runs and the window confirms.
     ui.expectMessage("数据整理完成！", "");
@@ -188,7 +194,16 @@ TEST_P(Sub3Db, InteractivePromptWaitsAndLeavingChangesNothing)
 
 TEST_P(Sub3Db, FailedRebuildRollsBackKeepsTheTableAndSaysSo)
 {
-    addRecord("2030000001", "999", Value());  // a record without category: its group cannot be stored
+    // The numbering table refuses new rows.
+    if (isPg()) {
+        ASSERT_EQ(db().execute("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                               "END $$ LANGUAGE plpgsql"), 0) << db().sqlErrText();
+        ASSERT_EQ(db().execute("CREATE TRIGGER refuse_dmtj BEFORE INSERT ON tovu_dmtj FOR EACH ROW EXECUTE FUNCTION refuse_it()"), 0)
+            << db().sqlErrText();
+    } else {
+        ASSERT_EQ(db().execute("CREATE TRIGGER refuse_dmtj BEFORE INSERT ON tovu_dmtj BEGIN SELECT RAISE(ABORT, 'refused'); END"), 0)
+            << db().sqlErrText();
+    }
     db().commit();
     const auto before = numbering();
     ASSERT_FALSE(before.empty());

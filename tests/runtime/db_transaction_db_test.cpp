@@ -396,6 +396,12 @@ TEST(TransactionConnect, FailedConnections)
         "mysql://somewhere/db",
         "postgresql://clerk:s3cret@/nosuchdb?host=/nonexistent-socket-folder&connect_timeout=2",
         "postgres:///nosuchdb?host=/nonexistent-socket-folder&password=s3cret",
+        // Malformed URLs, which the database library quotes in its message.
+        "postgresql://clerk:s3cret@[::1/db",
+        "postgresql://clerk:s3cret@dbhost:99999999/db",
+        "postgresql://clerk:s3cret@dbhost/db?sslmode=bogus",
+        "postgresql://clerk:s%33cret@dbhost/db?nosuch=1",
+        "postgresql://clerk@dbhost/db?password=s3cret&nosuch=1",
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);

@@ -87,6 +87,13 @@ TEST(DwDataObject, ReportsProblemsWithFileObjectAndField)
         {R"xml(<dataobject name="d_a"><column name="a" type="long"/><rows><row b="1"/></rows></dataobject>)xml",
          "x.xml: d_a: rows.b: no such column"},
         {R"xml(<dataobject name="d_a"><column name="a" type="long"/>)xml", "x.xml: offset"},
+        // Expressions compile when the definition loads, not to null row by row.
+        {R"xml(<dataobject name="d_a"><column name="a" type="long"/><compute name="c" expression="((((a" type="long"/></dataobject>)xml",
+         "x.xml: d_a: compute c.expression: expected ')'"},
+        {R"xml(<dataobject name="d_a"><column name="a" type="long" validation="a &gt;"/></dataobject>)xml",
+         "x.xml: d_a: column a.validation: unexpected end of expression"},
+        {R"xml(<dataobject name="d_a"><column name="a" type="long" protect="0&#9;if(a = 1, 1"/></dataobject>)xml",
+         "x.xml: d_a: column a.protect: "},
     };
     for (const auto& c : cases) {
         auto errors = problems(c.xml);

@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(db().execute("CREATE TABLE unit (ucode varchar(3) PRIMARY KEY, uname varchar(20))"), 0);
         ASSERT_EQ(db().execute("CREATE TABLE rec (unit varchar(3) NOT NULL, num varchar(10) NOT NULL, name varchar(20) NOT NULL,"
                                " amount numeric(12,2), kind varchar(1), PRIMARY KEY (unit, num))"), 0);
@@ -201,6 +202,93 @@ TEST_P(DwDataStoreDbTest, RowChangedUnderneathFailsTheUpdate)
     ds.setItem(1, "name", Value("x"));
     EXPECT_EQ(ds.update(), -1);
     EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
+    db().rollback();
+}
+
+// Two clerks, two connections, the same row: the second save of a column the
+// first has changed since it was read fails and keeps its edits; a change
+// of another column goes through.
+TEST_P(DwDataStoreDbTest, ASaveOverAnotherClerksCommittedChangeFails)
+{
+    auto other = connectAgain();
+    DataStore mine, theirs;
+    for (auto [ds, t] : {std::pair{&mine, &db()}, std::pair{&theirs, other.get()}}) {
+        ds->setDataObject(records(true));
+        ds->setTransObject(t);
+        ASSERT_EQ(ds->retrieve({Value("2019%"), Value("1")}), 4);
+        t->rollback();
+    }
+    theirs.setItem(1, "name", Value("theirs"));
+    theirs.setItem(1, "amount", Value("7.10"));
+    ASSERT_EQ(theirs.update(), 1) << theirs.sqlErrText();
+    ASSERT_EQ(other->commit(), 0);
+
+    mine.setItem(1, "name", Value("mine"));
+    EXPECT_EQ(mine.update(), -1);
+    EXPECT_EQ(mine.sqlDbCode(), DataStore::kRowChanged);
+    EXPECT_EQ(mine.getItemString(1, "name"), "mine");
+    EXPECT_EQ(mine.getItemStatus(1, 0), RowStatus::DataModified);
+    db().rollback();
+    EXPECT_EQ(table()[0], "A01/2019000001/theirs/7.10");
+
+    // A column they did not touch saves; the reloaded list shows both changes.
+    DataStore again;
+    again.setDataObject(records(true));
+    again.setTransObject(&db());
+    ASSERT_EQ(again.retrieve({Value("2019%"), Value("1")}), 4);
+    again.setItem(2, "name", Value("mine too"));
+    ASSERT_EQ(again.update(), 1) << again.sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    theirs.setItem(2, "amount", Value("9"));
+    EXPECT_EQ(theirs.update(), 1) << theirs.sqlErrText();
+    ASSERT_EQ(other->commit(), 0);
+    EXPECT_EQ(table()[1], "A01/2019000002/mine too/9.00");
+}
+
+// Both databases are given the same values: what one of them would refuse,
+// cut or store wrongly is refused before anything is written, naming the
+// row and column.
+TEST_P(DwDataStoreDbTest, BothBackendsRefuseTheSameValuesBeforeWriting)
+{
+    struct Case { std::string text; const char* why; };
+    const Case cases[] = {
+        {"一二三四五六七八九十一", "超过20个字节"},  // 11 characters, 22 GBK bytes
+        {std::string("ab\0cd", 5), "空字符"},
+        {"ab\xff", "编码"},
+        {"表情😀", "GBK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        DataStore ds;
+        ds.setDataObject(records(true));
+        ds.setTransObject(&db());
+        ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+        ds.setItem(2, "amount", Value("5"));
+        ds.setItem(3, "name", Value(c.text));
+        EXPECT_EQ(ds.update(), -1);
+        EXPECT_NE(ds.sqlErrText().find("第3行 name"), std::string::npos) << ds.sqlErrText();
+        EXPECT_NE(ds.sqlErrText().find(c.why), std::string::npos) << ds.sqlErrText();
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "unit", Value("A01"));
+        ds.setItem(r, "num", Value("2019000005"));
+        ds.setItem(r, "name", Value(c.text));
+        ds.setItem(3, "name", Value("three"));
+        EXPECT_EQ(ds.update(), -1);
+        db().rollback();
+    }
+    EXPECT_EQ(table()[1], "A01/2019000002/two/2.00");
+    EXPECT_EQ(table().size(), 6u);
+    // Statements of the windows' own SQL are held to the same text rules.
+    EXPECT_EQ(db().execute("UPDATE rec SET name = ? WHERE num = ?", {Value(std::string("ab\0cd", 5)), Value("2019000002")}), -1);
+    EXPECT_EQ(db().execute("UPDATE rec SET name = ? WHERE num = ?", {Value("ab\xff"), Value("2019000002")}), -1);
+    db().rollback();
+    // Twenty bytes fit.
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4);
+    ds.setItem(3, "name", Value("一二三四五六七八九十"));
+    EXPECT_EQ(ds.update(), 1) << ds.sqlErrText();
     db().rollback();
 }
 

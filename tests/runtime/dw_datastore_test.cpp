@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/files_tempdir.h"
 #include "support/dw_support.h"
 
 using namespace tovu;
@@ -353,4 +355,53 @@ TEST(DwDataStore, ExternalObjectTakesItsRowsAndRetrieveGivesThem)
     EXPECT_FALSE(ds.setDataObject("d_not_in_catalogue"));
     EXPECT_EQ(ds.object(), nullptr);
     EXPECT_EQ(ds.retrieve(), -1);
+}
+
+// A number column takes numbers only: text that is no number, amounts out of
+// range and NaN or infinity are refused with the reason, the old value kept.
+TEST_F(People, NumberColumnsRefuseWhatIsNoNumberInRange)
+{
+    long r = ds.insertRow(0);
+    ASSERT_EQ(ds.setItem(r, "amount", Value("12.5")), 1);
+    const Value refused[] = {Value("abc"), Value("12a"), Value("nan"), Value("inf"), Value("1e20"),
+                             Value("99999999999999999999"), Value(double(NAN)), Value(1e30)};
+    for (const auto& v : refused) {
+        EXPECT_EQ(ds.setItem(r, "amount", v), -1) << v.str();
+        EXPECT_NE(ds.sqlErrText().find("amount"), std::string::npos) << v.str();
+        std::string message;
+        if (v.isString()) {
+            EXPECT_FALSE(ds.validate(r, "amount", std::string(v.asString()), &message)) << v.str();
+        }
+        EXPECT_EQ(ds.getItemDecimal(r, "amount"), Decimal::fromCents(1250));
+    }
+    EXPECT_EQ(ds.setItem(r, "id", Value("1e20")), -1);
+    EXPECT_EQ(ds.setItem(r, "born", Value("2024-13-01")), -1);
+    EXPECT_EQ(ds.setItem(r, "amount", Value(" ")), 1);
+    EXPECT_TRUE(ds.getItem(r, "amount").isNull());
+    EXPECT_EQ(ds.setItem(r, "id", Value("1e5")), 1);
+    EXPECT_EQ(ds.getItem(r, "id"), Value(100000));
+}
+
+TEST_F(People, ImportFileNamesTheBadFieldAndAddsNothing)
+{
+    tovu::testing::TempDir dir;
+    dir.put("good.txt", "1\tab\t2.50\r\n2\tcd\t3\r\n");
+    dir.put("bad.txt", "1\tab\t2.50\r\n2\tcd\tthree\r\n");
+    EXPECT_EQ(ds.importFile((dir / "good.txt").string()), 2);
+    EXPECT_EQ(ds.getItemDecimal(2, "amount"), Decimal::fromInt(3));
+    EXPECT_EQ(ds.importFile((dir / "bad.txt").string()), -1);
+    EXPECT_NE(ds.sqlErrText().find("第2行第3列（amount）"), std::string::npos) << ds.sqlErrText();
+    EXPECT_EQ(ds.rowCount(), 2);
+    // A folder is no file: an error like a missing one, not an abort.
+    EXPECT_EQ(ds.importFile(dir.path().string()), -1);
+    EXPECT_FALSE(ds.sqlErrText().empty());
+}
+
+TEST_F(People, ModifyRefusesAMalformedExpression)
+{
+    EXPECT_NE(ds.modify("c_share.expression='((((amount'"), "");
+    EXPECT_EQ(ds.describe("c_share.expression"), "if(c_total = 0, 0, amount / c_total)");
+    EXPECT_NE(ds.modify("amount.protect='0~tamount >'"), "");
+    EXPECT_NE(ds.modify("amount.validation='amount >'"), "");
+    EXPECT_EQ(ds.modify("amount.protect='0~tamount > 1'"), "");
 }

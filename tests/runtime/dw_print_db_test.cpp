@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto errors = Catalogue::global().addXml(kObjects, "test");
         ASSERT_TRUE(errors.empty()) << errors.front();
         db().execute("CREATE TABLE prdb_cg (item_4 varchar(10), item_dqdm varchar(3), item_3 varchar(40))");

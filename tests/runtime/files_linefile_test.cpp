@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 namespace tovu::files {
@@ -72,6 +74,26 @@ TEST(FilesLineFile, AppendAddsToTheEnd) {
         f.close();
     }
     EXPECT_EQ(readAll(dir / "log.txt"), (std::vector<std::string>{"一", "二", "三"}));
+}
+
+// A disk that fills in the middle of a line (here a file size limit, which
+// cuts the write short the same way) leaves the earlier lines and no torn one.
+TEST(FilesLineFile, AppendOnAFullDiskWritesWholeLinesOrNothing) {
+    TempDir dir;
+    dir.put("log.txt", "abc\r\n");
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;  // room for "中" and half of "文"
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        LineFile f(dir / "log.txt", OpenMode::Append);
+        EXPECT_THROW(f.writeLine("中文字"), FileError);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(dir.get("log.txt"), "abc\r\n");
 }
 
 TEST(FilesLineFile, FailedReplacementLeavesTheOldFile) {

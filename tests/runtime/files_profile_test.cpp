@@ -109,6 +109,9 @@ TEST(FilesProfile, RefusesWhatWouldCorruptTheFile) {
         {"sjdr", "k=v", "1"},
         {"", "k", "1"},
         {"sjdr", " ", "1"},
+        {"sjdr", "[evil]", "1"},  // would read back as a section header
+        {"sjdr", " [k", "1"},
+        {"sjdr", ";k", "1"},      // would read back as a comment
     };
     for (const auto& c : bad)
         EXPECT_EQ(setProfileString(dir / "a.ini", c.section, c.key, c.value), -1) << c.key;

@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string err;
         ASSERT_TRUE(createRegister(db(), false, &err)) << err;
         dw::Catalogue::global().addXml(kForm, "test");

@@ -89,7 +89,7 @@ TEST_P(InstallDbTest, EmptyDatabaseIsNoRegister)
 TEST_P(InstallDbTest, SchemaAloneCreatesEveryTableEmpty)
 {
     install(false);
-    EXPECT_EQ(registerVersion(db()), kSchemaVersion);
+    EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
     for (const char* t : kTables) {
         const long rows = count(db(), t);
         EXPECT_EQ(rows, std::string(t) == "schema_version" ? 1 : 0) << t << ": " << db().sqlErrText();
@@ -99,7 +99,7 @@ TEST_P(InstallDbTest, SchemaAloneCreatesEveryTableEmpty)
 TEST_P(InstallDbTest, DemoInstallationLoads)
 {
     install(true);
-    EXPECT_EQ(registerVersion(db()), 1);
+    EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
 
     for (const char* t : kTables) EXPECT_GE(count(db(), t), 0) << t << ": " << db().sqlErrText();
     for (const char* t : {"tovu_report", "tovu_report_result", "shdmb", "zbmc", "gbitem", "userlist_lr"})
@@ -204,17 +204,26 @@ TEST_P(InstallDbTest, DemoTextsFitTheirColumnsInGbkBytes)
     EXPECT_GT(checked, 1000);
 }
 
-TEST_P(InstallDbTest, LoadingTwiceFailsAndKeepsTheRegister)
+TEST_P(InstallDbTest, RefusedWhereTablesExist)
 {
+    // Somebody else's table: named, and nothing of a register is added.
+    ASSERT_EQ(db().executeImmediate("CREATE TABLE ledger (a integer)"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    std::string err;
+    EXPECT_FALSE(createRegister(db(), false, &err));
+    EXPECT_NE(err.find("已有其他表（ledger）"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 0);
+    ASSERT_EQ(db().executeImmediate("DROP TABLE ledger"), kSqlOk);
+
+    // A register: refused before anything runs, and kept as it was.
     install(true);
     const long records = count(db(), "tovu");
-    std::string err;
     EXPECT_FALSE(createRegister(db(), true, &err));
-    EXPECT_NE(err.find("schema_version"), std::string::npos) << err;
-    // Rolled back: the connection works and the register is as it was.
+    EXPECT_NE(err.find("已有成果登记库（版本 " + std::to_string(currentSchemaVersion()) + "）"), std::string::npos)
+        << err;
     EXPECT_EQ(count(db(), "tovu"), records);
     EXPECT_EQ(db().sqlCode(), kSqlOk);
-    EXPECT_EQ(registerVersion(db()), 1);
+    EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
 }
 
 TEST_P(InstallDbTest, FailingScriptLeavesNothingBehind)

@@ -36,9 +36,7 @@ std::string withSearchPath(const std::string& url, const std::string& schema)
 
 std::vector<Backend> dbBackends()
 {
-    std::vector<Backend> b{Backend::SQLite};
-    if (pgUrl()) b.push_back(Backend::PostgreSQL);
-    return b;
+    return {Backend::SQLite, Backend::PostgreSQL};
 }
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info)
@@ -56,7 +54,12 @@ void DbTest::SetUp()
         url_ = "sqlite:" + (dir / "test.db").string();
     } else {
         const char* base = pgUrl();
-        ASSERT_TRUE(base) << "TOVU_TEST_PG is not set";
+        if (!base) {
+            // A fixture that goes on setting up before it sees the skip
+            // finds a connection to a throw-away database, not nullptr.
+            db_ = Transaction::connect("sqlite::memory:");
+            GTEST_SKIP() << "TOVU_TEST_PG is not set";
+        }
         auto admin = Transaction::connect(base);
         ASSERT_TRUE(admin->connected()) << "TOVU_TEST_PG server cannot be reached: " << admin->sqlErrText();
         schema_ = uniqueName("t_");

@@ -1,5 +1,7 @@
 // A fixture that runs each database test on every backend: SQLite always,
-// PostgreSQL when TOVU_TEST_PG names a server (a libpq URL). Each test gets a
+// PostgreSQL when TOVU_TEST_PG names a server (a libpq URL), else the
+// PostgreSQL cases are skipped. Both are always listed, since CTest learns
+// the tests when they are built, not when they run. Each test gets a
 // fresh, empty database: a new SQLite file, or a new PostgreSQL schema that is
 // first on the search_path, so tests running in parallel do not meet.
 //
@@ -20,15 +22,17 @@ namespace tovu::test {
 
 enum class Backend { SQLite, PostgreSQL };
 
-// The backends to run on.
+// The backends the tests are made for: both.
 std::vector<Backend> dbBackends();
 // "SQLite" / "PostgreSQL", for test names.
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 
 class DbTest : public ::testing::TestWithParam<Backend> {
 protected:
-    // Creates the empty database and connects db(). When TOVU_TEST_PG is set
-    // but its server cannot be reached, the test fails.
+    // Creates the empty database and connects db(). A PostgreSQL case is
+    // skipped when TOVU_TEST_PG is not set (db() is then a throw-away
+    // in-memory database; a fixture that extends SetUp returns on
+    // IsSkipped()), and fails when its server cannot be reached.
     void SetUp() override;
     // Disconnects and removes the database.
     void TearDown() override;

@@ -26,6 +26,10 @@ protected:
 
     // Sets status -1 "not connected" and returns -1.
     long notConnected();
+    // False, with status -1, when a text parameter holds a NUL or is not
+    // UTF-8: SQLite would store it as given, PostgreSQL refuse it or cut it
+    // at the NUL, so neither is given it.
+    bool paramsAcceptable(const std::vector<Value>& params);
     // Sets status -1 with `message` and returns -1.
     long fail(std::string message);
 
@@ -38,6 +42,11 @@ protected:
 // `url` with the password of "scheme://user:password@…" and of a
 // "password=…" parameter replaced by "***".
 std::string maskPassword(std::string_view url);
+
+// A database library's message about `url` with the URL's password masked:
+// the URL shown masked wherever the message quotes it, and the password
+// itself (as written and percent-decoded) replaced by "***".
+std::string maskPasswordIn(std::string message, std::string_view url);
 
 // ASCII lower case, for column names.
 std::string lowerAscii(std::string_view s);

@@ -33,7 +33,7 @@ std::string trimmed(const char* msg)
 std::string paramText(const Value& v)
 {
     switch (v.type()) {
-    case ValueType::String: return v.asString();
+    case ValueType::String: return std::string(v.asString());
     case ValueType::Long: return std::to_string(v.asLong());
     case ValueType::Decimal: return v.asDecimal().toString();
     case ValueType::Double: {
@@ -90,7 +90,7 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
     conn_ = PQconnectdb(url_.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        std::string msg = conn_ ? trimmed(PQerrorMessage(conn_)) : "out of memory";
+        std::string msg = conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory";
         disconnect();
         fail("cannot connect to " + displayUrl() + ": " + msg);
         return;
@@ -229,6 +229,7 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
     if (!conn_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
     if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
+    if (!paramsAcceptable(params)) return kSqlError;
     if (!send(sql, params)) return kSqlError;
     Result r(finish());
     if (!r) return kSqlError;
@@ -248,6 +249,7 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
                              std::size_t maxRows)
 {
     if (!conn_) { notConnected(); return false; }
+    if (!paramsAcceptable(params)) return false;
     if (!send(sql, params)) return false;
     // Row by row: only one row of the server's text is held beside the
     // values made of it.

@@ -35,13 +35,15 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
         return Value();
     case SQLITE_INTEGER: {
         const sqlite3_int64 n = sqlite3_column_int64(st, i);
-        if (kind == ColumnKind::Decimal) return Value(Decimal::fromInt(n));
+        if (kind == ColumnKind::Decimal)
+            if (auto d = Decimal::fromLong(n)) return Value(*d);
         if (kind == ColumnKind::Boolean) return Value(n != 0);
         return Value(static_cast<long long>(n));
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, i);
-        if (kind == ColumnKind::Decimal) return Value(Decimal::fromDouble(d));
+        if (kind == ColumnKind::Decimal)
+            if (auto dec = Decimal::fromDouble(d)) return Value(*dec);
         return Value(d);
     }
     default: {
@@ -70,7 +72,7 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v)
     switch (v.type()) {
     case ValueType::Null: return sqlite3_bind_null(st, i);
     case ValueType::String: {
-        const std::string& s = v.asString();
+        const std::string_view s = v.asString();
         return sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case ValueType::Long: return sqlite3_bind_int64(st, i, v.asLong());
@@ -203,6 +205,7 @@ long SqliteTransaction::execute(std::string_view sql, const std::vector<Value>& 
 {
     if (!db_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
+    if (!paramsAcceptable(params)) return kSqlError;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
     if (!st) {
@@ -231,6 +234,7 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
                                  std::size_t maxRows)
 {
     if (!db_) { notConnected(); return false; }
+    if (!paramsAcceptable(params)) return false;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
     if (!st) {

@@ -6,6 +6,7 @@
 #include "runtime/db/pg_transaction.h"
 #include "runtime/db/sql_text.h"
 #include "runtime/db/sqlite_transaction.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu {
 
@@ -68,6 +69,22 @@ namespace db_detail {
 long SqlBackend::notConnected()
 {
     return fail("not connected to a database");
+}
+
+bool SqlBackend::paramsAcceptable(const std::vector<Value>& params)
+{
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (!params[i].isString()) continue;
+        const std::string_view s = params[i].asString();
+        const char* why = s.find('\0') != std::string::npos ? "含有空字符"
+                          : !text::isUtf8(s)                  ? "不是有效的文字编码"
+                                                               : nullptr;
+        if (why) {
+            fail("第" + std::to_string(i + 1) + "个参数" + why);
+            return false;
+        }
+    }
+    return true;
 }
 
 long SqlBackend::fail(std::string message)
@@ -159,6 +176,69 @@ std::string maskPassword(std::string_view url)
         pos = v + 3;
     }
     return out;
+}
+
+namespace {
+
+void replaceAll(std::string& s, std::string_view what, std::string_view with)
+{
+    if (what.empty()) return;
+    for (size_t pos = s.find(what); pos != std::string::npos; pos = s.find(what, pos + with.size()))
+        s.replace(pos, what.size(), with);
+}
+
+std::string percentDecoded(std::string_view s)
+{
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The passwords a URL holds: the one of "user:password@" and of "password=".
+std::vector<std::string> passwordsOf(std::string_view url)
+{
+    std::vector<std::string> out;
+    if (size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+        const size_t authStart = scheme + 3;
+        size_t authEnd = url.find_first_of("/?", authStart);
+        if (authEnd == std::string_view::npos) authEnd = url.size();
+        const size_t at = url.rfind('@', authEnd);
+        const size_t colon = url.find(':', authStart);
+        if (at != std::string_view::npos && at >= authStart && colon < at) out.emplace_back(url.substr(colon + 1, at - colon - 1));
+    }
+    for (size_t pos = url.find("password="); pos != std::string_view::npos; pos = url.find("password=", pos + 9)) {
+        const size_t v = pos + 9;
+        size_t e = url.find_first_of("& ", v);
+        if (e == std::string_view::npos) e = url.size();
+        out.emplace_back(url.substr(v, e - v));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string maskPasswordIn(std::string message, std::string_view url)
+{
+    replaceAll(message, url, maskPassword(url));
+    for (const auto& p : passwordsOf(url)) {
+        if (p.empty() || p == "***") continue;
+        // A password short enough to occur in ordinary words is masked with
+        // its URL only.
+        if (p.size() >= 4) replaceAll(message, p, "***");
+        const std::string decoded = percentDecoded(p);
+        if (decoded.size() >= 4 && decoded != p) replaceAll(message, decoded, "***");
+    }
+    return maskPassword(message);
 }
 
 std::string lowerAscii(std::string_view s)

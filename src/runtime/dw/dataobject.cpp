@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "runtime/dw/expression_seam.h"
+#include "runtime/dw/form_layout.h"
 #include "runtime/dw/print_layout_xml.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu::dw {
 
@@ -115,25 +119,38 @@ EditStyle parseEdit(const pugi::xml_node& col, Reporter& err, const std::string&
         if (tag == "edit") {
             ++styles;
             e.kind = EditStyleKind::Edit;
-            if (auto a = child.attribute("limit")) {
-                auto v = parseInt(a.value());
-                if (!v || *v < 0) err(field + ".edit.limit", "not a whole number");
-                else e.limit = *v;
+            for (const auto& a : child.attributes()) {
+                std::string n = a.name();
+                if (n == "limit") {
+                    auto v = parseInt(a.value());
+                    if (!v || *v < 0) err(field + ".edit.limit", "not a whole number");
+                    else e.limit = *v;
+                } else if (n == "multiline") {
+                    e.multiline = parseBool(a, false, err, field + ".edit.multiline");
+                } else {
+                    err(field + ".edit." + n, "unknown attribute");
+                }
             }
-        } else if (tag == "valuelist") {
+        } else if (tag == "valuelist" || tag == "radiobuttons") {
             ++styles;
-            e.kind = EditStyleKind::ValueList;
+            e.kind = tag == "valuelist" ? EditStyleKind::ValueList : EditStyleKind::RadioButtons;
             for (const auto& item : child.children("item")) {
-                if (!item.attribute("code")) err(field + ".valuelist", "item without code");
+                if (!item.attribute("code")) err(field + "." + tag, "item without code");
                 e.values.push_back({item.attribute("display").value(), item.attribute("code").value()});
             }
-            if (e.values.empty()) err(field + ".valuelist", "no items");
+            if (e.values.empty()) err(field + "." + tag, "no items");
+            if (auto a = child.attribute("columns"); a && tag == "radiobuttons") {
+                auto v = parseInt(a.value());
+                if (!v || *v < 1) err(field + ".radiobuttons.columns", "not a whole number above 0");
+                else e.radioColumns = *v;
+            }
         } else if (tag == "checkbox") {
             ++styles;
             e.kind = EditStyleKind::CheckBox;
             if (!child.attribute("on") || !child.attribute("off")) err(field + ".checkbox", "needs on and off");
             e.on = child.attribute("on").value();
             e.off = child.attribute("off").value();
+            e.checkText = child.attribute("text").value();
         } else if (tag == "dropdown") {
             ++styles;
             e.kind = EditStyleKind::DropDown;
@@ -227,13 +244,18 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
             if (auto a = child.attribute("initial")) c.initial = a.value();
             c.validation = child.attribute("validation").value();
             c.validationMessage = child.attribute("message").value();
+            if (auto a = child.attribute("message.expression")) {
+                if (child.attribute("message")) err(field + ".message", "given both as text and as expression");
+                c.validationMessage = a.value();
+                c.messageIsExpression = true;
+            }
             if (auto a = child.attribute("tab")) {
                 auto v = parseInt(a.value());
                 if (!v || *v < 0) err(field + ".tab", "not a whole number");
                 else c.tabOrder = *v;
             }
             takeLayout(child, c.props, err, field,
-                       {"name", "db", "type", "key", "update", "initial", "validation", "message", "tab"});
+                       {"name", "db", "type", "key", "update", "initial", "validation", "message", "message.expression", "tab"});
             c.edit = parseEdit(child, err, field);
             obj->columns.push_back(std::move(c));
         } else if (tag == "compute") {
@@ -260,6 +282,10 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
         } else if (tag == "layout") {
             if (obj->layout) err("layout", "given twice");
             obj->layout = parsePrintLayout(child, [&](const std::string& f, const std::string& p) { err(f, p); });
+        } else if (tag == "form") {
+            if (obj->form) err("form", "given twice");
+            obj->form = std::make_shared<FormNode>(
+                parseForm(child, obj->texts, [&](const std::string& f, const std::string& p) { err(f, p); }));
         } else if (tag == "rows") {
             rowsCopy = child;
             rowsNode = &rowsCopy;
@@ -309,7 +335,12 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
     } else if (!obj->arguments.empty()) {
         err("argument", "an external object has no arguments");
     }
+    if (obj->form) {
+        if (obj->style != Presentation::Freeform) err("form", "only a freeform object has a form");
+        checkForm(*obj, *obj->form, [&](const std::string& f, const std::string& p) { err(f, p); });
+    }
     if (obj->layout) checkPrintLayout(*obj, *obj->layout, [&](const std::string& f, const std::string& p) { err(f, p); });
+    checkExpressions(*obj, [&](const std::string& f, const std::string& p) { err(f, p); });
     if (rowsNode) {
         if (!obj->external()) err("rows", "only an external object holds rows");
         for (const auto& r : rowsNode->children("row")) {
@@ -388,6 +419,51 @@ Value ColumnType::convert(const Value& v) const
     }
     if ((kind == ColumnKind::Long) && v.isString() && trimView(v.asString()).empty()) return Value();
     return v.convertTo(want);
+}
+
+std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
+{
+    if (v.isNull() || kind == ColumnKind::String) return convert(v);
+    if (v.isString() && trimView(v.asString()).empty()) return Value();
+    Value out = convert(v);
+    if (kind == ColumnKind::Long || kind == ColumnKind::Decimal) {
+        // Text must be a number: the conversion's "not a number is 0" is for
+        // scripts, not for what a clerk types or a file holds.
+        bool number = v.isNumber() || v.type() == ValueType::Boolean;
+        if (v.isString()) {
+            std::string_view t = trimView(v.asString());
+            number = Decimal::parse(t).has_value();
+            if (!number) {
+                // Exponent forms ("1e5") are numbers too.
+                char* end = nullptr;
+                std::string copy(t);
+                std::strtod(copy.c_str(), &end);
+                number = end && *end == '\0' && !copy.empty() && copy.find_first_of("0123456789") != std::string::npos
+                         && copy.find_first_of("xXnNiI") == std::string::npos;
+            }
+        }
+        if (!number) {
+            if (why) *why = "“" + v.str() + "”不是数字";
+            return std::nullopt;
+        }
+        if (out.isNull()) {
+            if (why) *why = "数值“" + v.str() + "”超出范围";
+            return std::nullopt;
+        }
+    } else if (out.isNull()) {
+        if (why) *why = "“" + v.str() + "”不是日期";
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string storableTextProblem(std::string_view text, int size)
+{
+    if (!text::isUtf8(text)) return "内容不是有效的文字编码";
+    if (text.find('\0') != std::string_view::npos) return "内容含有空字符";
+    if (!text::fitsGbk(text)) return "内容含有GBK不能表示的字符";
+    if (size > 0 && text::len(text) > size) return "内容超过" + std::to_string(size) + "个字节";
+    return {};
 }
 
 std::string ColumnDef::updateColumn() const
@@ -511,16 +587,24 @@ std::string toXml(const DataObject& o)
         if (c.updatable) n.append_attribute("update") = "yes";
         if (c.initial) n.append_attribute("initial") = c.initial->c_str();
         if (!c.validation.empty()) n.append_attribute("validation") = c.validation.c_str();
-        if (!c.validationMessage.empty()) n.append_attribute("message") = c.validationMessage.c_str();
+        if (!c.validationMessage.empty())
+            n.append_attribute(c.messageIsExpression ? "message.expression" : "message") = c.validationMessage.c_str();
         if (c.tabOrder) n.append_attribute("tab") = c.tabOrder;
         writeProps(n, c.props);
         const EditStyle& e = c.edit;
         switch (e.kind) {
         case EditStyleKind::Edit:
-            if (e.limit) n.append_child("edit").append_attribute("limit") = e.limit;
+            if (e.limit || e.multiline) {
+                auto ed = n.append_child("edit");
+                if (e.limit) ed.append_attribute("limit") = e.limit;
+                if (e.multiline) ed.append_attribute("multiline") = "yes";
+            }
             break;
-        case EditStyleKind::ValueList: {
-            auto vl = n.append_child("valuelist");
+        case EditStyleKind::ValueList:
+        case EditStyleKind::RadioButtons: {
+            const bool radio = e.kind == EditStyleKind::RadioButtons;
+            auto vl = n.append_child(radio ? "radiobuttons" : "valuelist");
+            if (radio) vl.append_attribute("columns") = e.radioColumns;
             for (const auto& it : e.values) {
                 auto i = vl.append_child("item");
                 i.append_attribute("code") = it.code.c_str();
@@ -532,6 +616,7 @@ std::string toXml(const DataObject& o)
             auto cb = n.append_child("checkbox");
             cb.append_attribute("on") = e.on.c_str();
             cb.append_attribute("off") = e.off.c_str();
+            if (!e.checkText.empty()) cb.append_attribute("text") = e.checkText.c_str();
             break;
         }
         case EditStyleKind::DropDown: {
@@ -564,6 +649,7 @@ std::string toXml(const DataObject& o)
             if (!print) print = root.append_child("print");
             print.append_attribute(k.substr(6).c_str()) = v.c_str();
         }
+    if (o.form) writeForm(*o.form, root);
     if (o.layout) root.append_buffer(o.layout->xml.data(), o.layout->xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!o.rows.empty()) {
         auto rows = root.append_child("rows");

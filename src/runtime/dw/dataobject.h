@@ -29,9 +29,19 @@ struct ColumnType {
     ValueType valueType() const;
     // Converts a value to this type; null stays null.
     Value convert(const Value& v) const;
+    // Converts a value entered or imported into a column of this type: blank
+    // text in a column that is no text column is null; nullopt, with the
+    // reason in `why`, when the value has no form of this type (text that is
+    // no number or date, a number out of range, NaN, infinity).
+    std::optional<Value> accept(const Value& v, std::string* why = nullptr) const;
 };
 
-enum class EditStyleKind { Edit, ValueList, CheckBox, DropDown, EditMask };
+// Why a text cannot be written to a column `size` GBK bytes wide (0 = any
+// width): not UTF-8, a NUL, a character GBK cannot hold, or too wide. Empty
+// when it can. Both databases are given only what passes this check.
+std::string storableTextProblem(std::string_view text, int size);
+
+enum class EditStyleKind { Edit, ValueList, CheckBox, DropDown, EditMask, RadioButtons };
 
 struct ValueListItem {
     std::string display;
@@ -40,9 +50,12 @@ struct ValueListItem {
 
 struct EditStyle {
     EditStyleKind kind = EditStyleKind::Edit;
-    int limit = 0;                        // edit: most characters, 0 = any
-    std::vector<ValueListItem> values;    // value list
+    int limit = 0;                        // edit: most bytes (GBK), 0 = any
+    bool multiline = false;               // edit: a multi-line long text
+    std::vector<ValueListItem> values;    // value list, radio buttons
+    int radioColumns = 1;                 // radio buttons: buttons per line
     std::string on = "1", off = "0";      // check box
+    std::string checkText;                // check box: its caption
     std::string ddObject;                 // drop-down: the data object of the list
     std::string ddData, ddDisplay;        // its data and display columns
     int ddWidthPercent = 100;             // width of the list against the column
@@ -65,6 +78,7 @@ struct ColumnDef {
     EditStyle edit;
     std::string validation;          // expression; empty = none
     std::string validationMessage;
+    bool messageIsExpression = false;  // the message is an expression (gettext() is the typed text)
     int tabOrder = 0;                // 0 = not reached by Tab
     bool displayed = true;           // false once its display control was destroyed
     PropertyMap props;
@@ -92,6 +106,7 @@ struct ArgumentDef {
 };
 
 struct PrintLayout;  // print_layout.h
+struct FormNode;     // form_layout.h
 
 enum class Presentation { Grid, Tabular, Freeform, Print };
 
@@ -108,6 +123,7 @@ struct DataObject {
     std::vector<std::vector<Value>> rows;  // rows of an external object given in the definition
     PropertyMap props;                   // datawindow-level properties (print.orientation, ...)
     std::shared_ptr<const PrintLayout> layout;  // the <layout> element; null when none
+    std::shared_ptr<const FormNode> form;       // the <form> element (freeform screen); null when none
 
     bool external() const { return select.empty(); }
     // 1-based index of a column by name (case-insensitive), 0 when none.

@@ -119,12 +119,7 @@ std::string DataStore::columnName(int number) const
 
 std::vector<ExpressionColumn> DataStore::expressionColumns() const
 {
-    std::vector<ExpressionColumn> cols;
-    if (object_)
-        for (const auto& c : object_->columns) cols.push_back({c.name, c.type.valueType(), {}});
-    if (object_)
-        for (const auto& c : object_->computes) cols.push_back({c.name, c.type.valueType(), c.expression});
-    return cols;
+    return object_ ? expressionColumnsOf(*object_) : std::vector<ExpressionColumn>();
 }
 
 std::shared_ptr<CompiledExpression> DataStore::compiled(const std::string& text, std::string& error) const
@@ -294,8 +289,15 @@ int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
     int idx = resolve(col);
     Row* r = rowAt(buffer, row);
     if (idx < 0 || !r) return -1;
+    const auto& c = object_->columns[static_cast<std::size_t>(idx)];
+    std::string why;
+    auto v = c.type.accept(value, &why);
+    if (!v) {
+        errText_ = c.name + ": " + why;
+        return -1;
+    }
     markChanged(*r, idx);
-    r->values[static_cast<std::size_t>(idx)] = object_->columns[static_cast<std::size_t>(idx)].type.convert(value);
+    r->values[static_cast<std::size_t>(idx)] = std::move(*v);
     return 1;
 }
 
@@ -499,7 +501,7 @@ namespace {
 struct SortColumn {
     enum class Kind { Text, Cents, General } kind = Kind::General;
     bool desc = false;
-    std::vector<const std::string*> text;
+    std::vector<std::string_view> text;  // valid until the rows move
     std::vector<std::uint64_t> prefix;  // first 8 bytes of the text, big-endian
     std::vector<std::size_t> length;
     std::vector<std::int64_t> cents;
@@ -523,13 +525,12 @@ struct SortColumn {
             null[i] = v.isNull();
             switch (kind) {
             case Kind::Text: {
-                const std::string* t = null[i] ? nullptr : &v.asString();
+                const std::string_view t = null[i] ? std::string_view() : v.asString();
                 text.push_back(t);
                 std::uint64_t p = 0;
-                for (std::size_t k = 0; k < 8; ++k)
-                    p = (p << 8) | (t && k < t->size() ? static_cast<unsigned char>((*t)[k]) : 0u);
+                for (std::size_t k = 0; k < 8; ++k) p = (p << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
                 prefix.push_back(p);
-                length.push_back(t ? t->size() : 0);
+                length.push_back(t.size());
                 break;
             }
             case Kind::Cents:
@@ -549,7 +550,7 @@ struct SortColumn {
             // Most texts differ within their first bytes; only ties read the strings.
             if (prefix[a] != prefix[b]) return prefix[a] < prefix[b] ? -1 : 1;
             if (length[a] <= 8 && length[b] <= 8) return length[a] < length[b] ? -1 : (length[a] > length[b] ? 1 : 0);
-            int c = text[a]->compare(*text[b]);
+            int c = text[a].compare(text[b]);
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }
         case Kind::Cents: return cents[a] < cents[b] ? -1 : (cents[a] > cents[b] ? 1 : 0);

@@ -161,9 +161,16 @@ public:
     // --- update -------------------------------------------------------------
     // Writes the changes: DELETE for the delete buffer, then UPDATE or INSERT
     // for each changed row of the primary and filter buffers, keys in the
-    // WHERE clause with their original values. 1, or -1 with the database's
+    // WHERE clause with their original values, and in an UPDATE also the
+    // original values of the columns it changes. 1, or -1 with the database's
     // message in sqlErrText(); on -1 the buffers are left as they were.
-    // With resetFlag, a successful update also runs resetUpdate().
+    // Before anything is written every value is checked against its column
+    // (text: UTF-8, no NUL, held by GBK, at most the declared width in GBK
+    // bytes); a value that fails is -1 naming its row and column. A row that
+    // another connection changed or deleted since it was read is -1 with
+    // sqlDbCode() kRowChanged. With resetFlag, a successful update also runs
+    // resetUpdate().
+    static constexpr long kRowChanged = -3;
     int update(bool resetFlag = true);
     // Marks every row not modified and empties the delete buffer.
     int resetUpdate();
@@ -228,6 +235,11 @@ public:
     bool isProtected(long row, ColRef col) const;
     bool isVisible(ColRef col, long row = 0) const;
     bool validate(long row, ColRef col, const std::string& text, std::string* message) const;
+    // A layout property (color, background.color, visible, protect, ...) of a
+    // column, computed field or text, evaluated on `row` (0: its default). Null
+    // when the object does not set it, has no such object, or the expression
+    // fails.
+    Value evaluateProperty(std::string_view object, std::string_view property, long row) const;
 
     // --- files ------------------------------------------------------------------
     // Writes the primary buffer (with the column names as heading when asked).

@@ -4,6 +4,7 @@
 
 #include "runtime/app/application.h"
 #include "runtime/dw/datastore_internal.h"
+#include "runtime/text/gbk.h"
 #include "runtime/window/window.h"
 
 namespace tovu::dw {
@@ -223,9 +224,11 @@ void DataWindow::typeText(long row, ColRef col, const std::string& text)
         if (!hasFocus()) setFocus();
         if ((row != row_ || c != column_) && !moveTo(row, c)) return;
         if (store_.isProtected(row, c)) return;
+        // A person cannot type past the edit's limit (GBK bytes).
+        const EditStyle& e = store_.object()->columns[static_cast<std::size_t>(c - 1)].edit;
         editing_ = true;
-        editText_ = text;
-        editchanged(row, store_.columnName(c), text);
+        editText_ = e.kind == EditStyleKind::Edit && e.limit > 0 ? text::left(text, e.limit) : text;
+        editchanged(row, store_.columnName(c), editText_);
     });
 }
 

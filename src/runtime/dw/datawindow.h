@@ -73,7 +73,13 @@ public:
     // Ui. 1, or -1 with printError() set.
     int print();
     const std::string& printError() const { return printError_; }
-    std::string modify(std::string_view text) { return store_.modify(text); }
+    // Changes properties of the object; the front end redraws the control.
+    std::string modify(std::string_view text)
+    {
+        std::string error = store_.modify(text);
+        notify(Property::Other);
+        return error;
+    }
 
     int selectRow(long row, bool on);
     bool isSelected(long row) const { return store_.isSelected(row); }

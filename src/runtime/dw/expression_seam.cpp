@@ -1,7 +1,9 @@
 #include "runtime/dw/expression_seam.h"
 
+#include <cctype>
 #include <deque>
 
+#include "runtime/dw/dataobject.h"
 #include "runtime/dw/expr/expression.h"
 
 namespace tovu::dw {
@@ -85,6 +87,51 @@ std::unique_ptr<CompiledExpression> compileExpression(std::string_view text,
     auto compiled = compilerSlot()(text, columns, error);
     if (!compiled && error.empty()) error = "expression does not compile";
     return compiled;
+}
+
+std::vector<ExpressionColumn> expressionColumnsOf(const DataObject& object)
+{
+    std::vector<ExpressionColumn> cols;
+    cols.reserve(object.columns.size() + object.computes.size());
+    for (const auto& c : object.columns) cols.push_back({c.name, c.type.valueType(), {}});
+    for (const auto& c : object.computes) cols.push_back({c.name, c.type.valueType(), c.expression});
+    return cols;
+}
+
+std::string_view propertyExpression(std::string_view p)
+{
+    while (!p.empty() && std::isspace(static_cast<unsigned char>(p.front()))) p.remove_prefix(1);
+    while (!p.empty() && std::isspace(static_cast<unsigned char>(p.back()))) p.remove_suffix(1);
+    if (auto tab = p.find('\t'); tab != std::string_view::npos) return p.substr(tab + 1);
+    bool number = !p.empty();
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (!(std::isdigit(static_cast<unsigned char>(p[i])) || (i == 0 && p[i] == '-'))) number = false;
+    return number ? std::string_view() : p;
+}
+
+void checkExpressions(const DataObject& object,
+                      const std::function<void(const std::string& where, const std::string& problem)>& problem)
+{
+    const auto columns = expressionColumnsOf(object);
+    auto check = [&](const std::string& where, std::string_view text) {
+        if (text.empty()) return;
+        std::string error;
+        if (!compileExpression(text, columns, error)) problem(where, error);
+    };
+    auto checkProps = [&](const std::string& owner, const PropertyMap& props) {
+        for (const char* name : {"visible", "protect", "color", "background.color"})
+            if (auto it = props.find(name); it != props.end()) check(owner + "." + name, propertyExpression(it->second));
+    };
+    for (const auto& c : object.columns) {
+        check("column " + c.name + ".validation", c.validation);
+        if (c.messageIsExpression) check("column " + c.name + ".message", c.validationMessage);
+        checkProps("column " + c.name, c.props);
+    }
+    for (const auto& c : object.computes) {
+        check("compute " + c.name + ".expression", c.expression);
+        checkProps("compute " + c.name, c.props);
+    }
+    for (const auto& t : object.texts) checkProps("text " + t.name, t.props);
 }
 
 } // namespace tovu::dw

@@ -64,4 +64,19 @@ std::unique_ptr<CompiledExpression> compileExpression(std::string_view text,
                                                       const std::vector<ExpressionColumn>& columns,
                                                       std::string& error);
 
+struct DataObject;
+
+// The columns and computed fields of a data object, as its expressions see them.
+std::vector<ExpressionColumn> expressionColumnsOf(const DataObject& object);
+
+// Compiles every expression of the object (computed fields, validation
+// rules, protect / visible / colour properties) and calls `problem` for each
+// that does not compile: ("compute c_total.expression", "expected ')' ...").
+void checkExpressions(const DataObject& object,
+                      const std::function<void(const std::string& where, const std::string& problem)>& problem);
+
+// The expression of a protect, visible or colour property ("1",
+// "0<TAB>expression" or an expression alone); empty when it is a number.
+std::string_view propertyExpression(std::string_view property);
+
 } // namespace tovu::dw

@@ -67,17 +67,29 @@ long DataStore::importFile(const std::string& fileName)
         errText_ = result.status.error();
         return -1;
     }
+    // Every field is checked before a row is added: a file with a bad field
+    // adds nothing, and the error names the field's row and column.
     const std::size_t n = object_->columns.size();
-    long added = 0;
-    for (const auto& fields : result.rows) {
+    std::vector<Row> rows;
+    rows.reserve(result.rows.size());
+    for (std::size_t r = 0; r < result.rows.size(); ++r) {
+        const auto& fields = result.rows[r];
         std::vector<Value> values(n);
-        for (std::size_t i = 0; i < n && i < fields.size(); ++i)
-            values[i] = object_->columns[i].type.convert(Value(fields[i]));
+        for (std::size_t i = 0; i < n && i < fields.size(); ++i) {
+            std::string why;
+            auto v = object_->columns[i].type.accept(Value(fields[i]), &why);
+            if (!v) {
+                errText_ = "第" + std::to_string(r + 1) + "行第" + std::to_string(i + 1) + "列（" + object_->columns[i].name
+                           + "）：" + why;
+                return -1;
+            }
+            values[i] = std::move(*v);
+        }
         // Imported rows are new rows, written by the next Update.
-        buffers_->primary.emplace_back(std::move(values), RowStatus::NewModified);
-        ++added;
+        rows.emplace_back(std::move(values), RowStatus::NewModified);
     }
-    return added;
+    for (auto& row : rows) buffers_->primary.push_back(std::move(row));
+    return static_cast<long>(rows.size());
 }
 
 } // namespace tovu::dw

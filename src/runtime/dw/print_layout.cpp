@@ -274,7 +274,9 @@ struct FieldScope {
     int pageCount = 1;
 };
 
-std::string picture(const Value& v, const std::string& format)
+} // namespace
+
+std::string formatValue(const Value& v, const std::string& format)
 {
     if (v.isNull()) return {};
     if (!format.empty()) {
@@ -287,6 +289,8 @@ std::string picture(const Value& v, const std::string& format)
     return v.str();
 }
 
+namespace {
+
 // The text a column shows: a value list's or drop-down's display value, else the value.
 std::string displayText(const DataStore& ds, const std::string& name, const Value& v, const std::string& format)
 {
@@ -295,7 +299,7 @@ std::string displayText(const DataStore& ds, const std::string& name, const Valu
     if (idx > 0 && !v.isNull()) {
         const EditStyle& e = o->columns[static_cast<std::size_t>(idx - 1)].edit;
         std::string code = v.str();
-        if (e.kind == EditStyleKind::ValueList) {
+        if (e.kind == EditStyleKind::ValueList || e.kind == EditStyleKind::RadioButtons) {
             for (const auto& item : e.values)
                 if (item.code == code) return item.display;
         } else if (e.kind == EditStyleKind::DropDown) {
@@ -306,7 +310,7 @@ std::string displayText(const DataStore& ds, const std::string& name, const Valu
             }
         }
     }
-    return picture(v, format);
+    return formatValue(v, format);
 }
 
 // What the expression language reads while a field is drawn: the rows of
@@ -472,7 +476,7 @@ private:
             break;
         case LayoutItemKind::Field: {
             const Expression* e = sc.store ? compiled(*sc.store->object(), it.text) : nullptr;
-            text(e ? picture(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string());
+            text(e ? formatValue(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string());
             break;
         }
         case LayoutItemKind::Line:

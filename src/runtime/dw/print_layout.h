@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/print/page.h"
+#include "runtime/values/value.h"
 #include "runtime/print/settings.h"
 
 namespace tovu {
@@ -67,6 +68,10 @@ struct PrintLayout {
     std::vector<LayoutBand> pages;
     std::string xml;  // the element as written, for writing the definition back
 };
+
+// A value as a display format ("yyyy.mm.dd", "#,##0.00") shows it; without
+// one, its plain text. Null shows as "".
+std::string formatValue(const tovu::Value& v, const std::string& format);
 
 // The pages and which detail rows each shows (0, 0: none).
 struct PrintOutput {

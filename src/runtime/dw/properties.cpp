@@ -40,6 +40,7 @@ const char* editStyleName(EditStyleKind k)
     case EditStyleKind::CheckBox: return "checkbox";
     case EditStyleKind::DropDown: return "dddw";
     case EditStyleKind::EditMask: return "editmask";
+    case EditStyleKind::RadioButtons: return "radiobuttons";
     }
     return "edit";
 }
@@ -292,7 +293,7 @@ std::string DataStore::describe(std::string_view properties) const
             else if (prop == "tabsequence") out += std::to_string(c.tabOrder);
             else if (prop == "edit.style") out += editStyleName(e.kind);
             else if (prop == "edit.limit") out += std::to_string(e.limit);
-            else if (prop == "values") out += e.kind == EditStyleKind::ValueList ? valuesText(e) : "";
+            else if (prop == "values") out += e.kind == EditStyleKind::ValueList || e.kind == EditStyleKind::RadioButtons ? valuesText(e) : "";
             else if (prop == "checkbox.on") out += e.kind == EditStyleKind::CheckBox ? e.on : "?";
             else if (prop == "checkbox.off") out += e.kind == EditStyleKind::CheckBox ? e.off : "?";
             else if (prop == "dddw.name") out += e.kind == EditStyleKind::DropDown ? e.ddObject : "?";
@@ -332,6 +333,19 @@ std::string DataStore::modify(std::string_view text)
     if (!items) return error;
     for (const auto& it : *items) {
         DataObject& o = ownObject();
+        // A malformed expression is refused here, not found out row by row.
+        auto compiles = [&](std::string_view expression) -> std::string {
+            std::string err;
+            if (!expression.empty() && !compileExpression(expression, expressionColumns(), err))
+                return it.object + "." + it.property + ": " + err;
+            return {};
+        };
+        auto compilesProperty = [&]() -> std::string {
+            const std::string& p = it.property;
+            if (p == "visible" || p == "protect" || p == "color" || p == "background.color")
+                return compiles(propertyExpression(it.value));
+            return {};
+        };
         if (it.destroy) {
             int idx = resolve(it.object);
             if (idx >= 0) {
@@ -364,13 +378,14 @@ std::string DataStore::modify(std::string_view text)
                 if (!n || *n < 0) return "edit.limit must be a whole number";
                 e.limit = static_cast<int>(*n);
             } else if (p == "values") {
-                e.kind = EditStyleKind::ValueList;
+                if (e.kind != EditStyleKind::RadioButtons) e.kind = EditStyleKind::ValueList;
                 e.values = parseValues(v);
             } else if (p == "tabsequence") {
                 auto n = wholeNumber(v);
                 if (!n || *n < 0) return "tabsequence must be a whole number";
                 c.tabOrder = static_cast<int>(*n);
             } else if (p == "validation") {
+                if (auto err = compiles(v); !err.empty()) return err;
                 c.validation = v;
             } else if (p == "validationmsg") {
                 c.validationMessage = v;
@@ -388,6 +403,7 @@ std::string DataStore::modify(std::string_view text)
                 e.ddWidthPercent = static_cast<int>(*n);
             } else if (isLayout(p) && c.displayed) {
                 if (auto err = checkLayout(p, v); !err.empty()) return err;
+                if (auto err = compilesProperty(); !err.empty()) return err;
                 c.props[p] = v;
             } else {
                 return "cannot modify " + it.object + "." + p;
@@ -397,12 +413,15 @@ std::string DataStore::modify(std::string_view text)
         auto setLayout = [&](PropertyMap& props) -> std::string {
             if (!isLayout(it.property)) return "cannot modify " + it.object + "." + it.property;
             if (auto err = checkLayout(it.property, it.value); !err.empty()) return err;
+            if (auto err = compilesProperty(); !err.empty()) return err;
             props[it.property] = it.value;
             return {};
         };
         if (auto* c = const_cast<ComputeDef*>(o.compute(it.object))) {
-            if (it.property == "expression") c->expression = it.value;
-            else if (auto err = setLayout(c->props); !err.empty()) return err;
+            if (it.property == "expression") {
+                if (auto err = compiles(it.value.empty() ? std::string_view(" ") : std::string_view(it.value)); !err.empty()) return err;
+                c->expression = it.value;
+            } else if (auto err = setLayout(c->props); !err.empty()) return err;
             continue;
         }
         if (auto* t = const_cast<TextDef*>(o.text(it.object))) {
@@ -463,20 +482,55 @@ bool DataStore::isVisible(ColRef col, long row) const
     return it == c.props.end() || evalProperty(it->second, rowAt(Buffer::Primary, row), row).isTrue();
 }
 
+Value DataStore::evaluateProperty(std::string_view object, std::string_view property, long row) const
+{
+    if (!object_) return Value();
+    const PropertyMap* props = nullptr;
+    if (int idx = resolve(object); idx >= 0) props = &object_->columns[static_cast<std::size_t>(idx)].props;
+    else if (const auto* c = object_->compute(object)) props = &c->props;
+    else if (const auto* t = object_->text(object)) props = &t->props;
+    if (!props) return Value();
+    auto it = props->find(lower(property));
+    if (it == props->end()) return Value();
+    return evalProperty(it->second, rowAt(Buffer::Primary, row), row);
+}
+
 bool DataStore::validate(long row, ColRef col, const std::string& text, std::string* message) const
 {
     int idx = resolve(col);
     const Row* r = rowAt(Buffer::Primary, row);
     if (idx < 0 || !r) return false;
     const auto& c = object_->columns[static_cast<std::size_t>(idx)];
-    if (c.validation.empty()) return true;
+    // A text the column's type cannot take fails too; the column's own rule,
+    // when it also fails, gives its message.
+    std::string why;
+    const bool typeOk = c.type.accept(Value(text), &why).has_value();
+    if (c.validation.empty()) {
+        if (!typeOk && message) *message = why;
+        return typeOk;
+    }
     // The rule sees the entered value in its own column and as GetText().
     Row probe = r->clone();
     probe.values[static_cast<std::size_t>(idx)] = c.type.convert(Value(text));
     std::string err;
     auto e = compiled(c.validation, err);
     bool ok = e && e->evaluate(detail::RowContext(probe, row, rowCount(), text)).isTrue();
-    if (!ok && message) *message = c.validationMessage.empty() ? (e ? "Item '" + text + "' does not pass validation test." : err) : c.validationMessage;
+    if (ok && !typeOk) {
+        if (message) *message = why;
+        return false;
+    }
+    if (!ok && message) {
+        if (c.validationMessage.empty()) {
+            *message = e ? "Item '" + text + "' does not pass validation test." : err;
+        } else if (c.messageIsExpression) {
+            // The message is evaluated like the rule: on the entered value, gettext() the typed text.
+            std::string merr;
+            auto m = compiled(c.validationMessage, merr);
+            *message = m ? m->evaluate(detail::RowContext(probe, row, rowCount(), text)).str() : merr;
+        } else {
+            *message = c.validationMessage;
+        }
+    }
     return ok;
 }
 

@@ -65,22 +65,68 @@ Statement insertOf(const DataObject& o, const Row& r)
 }
 
 // The UPDATE of a changed row: its changed updatable columns; none when
-// nothing updatable changed.
+// nothing updatable changed. The WHERE clause holds, besides the keys, the
+// original values of the columns it changes, so that a save over another
+// clerk's committed change of them finds no row instead of overwriting it.
 std::optional<Statement> updateOf(const DataObject& o, const Row& r)
 {
     Statement st{"UPDATE " + o.updateTable + " SET ", {}, true};
-    bool any = false;
+    std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < o.columns.size(); ++i) {
         const auto& c = o.columns[i];
         if (!c.updatable || !r.changes || !r.changes->changed[i]) continue;
-        if (any) st.sql += ", ";
-        any = true;
+        if (!changed.empty()) st.sql += ", ";
+        changed.push_back(i);
         st.sql += c.updateColumn() + " = ?";
         st.params.push_back(r.values[i]);
     }
-    if (!any) return std::nullopt;
+    if (changed.empty()) return std::nullopt;
     whereKeys(o, r, st);
+    for (std::size_t i : changed) {
+        const auto& c = o.columns[i];
+        if (c.key) continue;  // already in the keys
+        const Value& was = r.changes->original[i];
+        if (was.isNull()) {
+            st.sql += " AND " + c.updateColumn() + " IS NULL";
+        } else {
+            // Amounts are compared to the cent: SQLite keeps them as REAL.
+            st.sql += c.type.kind == ColumnKind::Decimal ? " AND round(" + c.updateColumn() + ", 2) = ?"
+                                                          : " AND " + c.updateColumn() + " = ?";
+            st.params.push_back(was);
+        }
+    }
     return st;
+}
+
+// Why a value cannot be written to its column; empty when it can. Both
+// databases are given only what passes, so they store the same data.
+std::string unstorable(const ColumnDef& c, const Value& v)
+{
+    if (v.isNull()) return {};
+    if (v.isString()) return storableTextProblem(v.asString(), c.type.kind == ColumnKind::String ? c.type.size : 0);
+    if (c.type.kind == ColumnKind::Long && v.type() == ValueType::Long
+        && (v.asLong() > Decimal::kMaxCents || v.asLong() < -Decimal::kMaxCents))
+        return "数值" + v.str() + "超出范围";
+    return {};
+}
+
+// The first value of the rows to write that cannot be stored, as
+// "第3行 item_3：内容超过80个字节"; empty when all can.
+std::string firstUnstorable(const DataObject& o, const std::vector<Row>& rows)
+{
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const Row& r = rows[n];
+        const bool insert = r.status == RowStatus::NewModified;
+        if (!insert && r.status != RowStatus::DataModified) continue;
+        for (std::size_t i = 0; i < o.columns.size(); ++i) {
+            const auto& c = o.columns[i];
+            if (!(c.updatable || c.key)) continue;
+            if (!insert && !(r.changes && r.changes->changed[i])) continue;
+            if (auto why = unstorable(c, r.values[i]); !why.empty())
+                return "第" + std::to_string(n + 1) + "行 " + c.name + "：" + why;
+        }
+    }
+    return {};
 }
 
 bool keyChanged(const DataObject& o, const Row& r)
@@ -106,6 +152,14 @@ int DataStore::update(bool resetFlag)
         return -1;
     }
     const DataObject& o = *object_;
+    // Nothing is written when any value cannot be stored.
+    for (const auto* v : {&buffers_->primary, &buffers_->filter}) {
+        if (auto why = firstUnstorable(o, *v); !why.empty()) {
+            errText_ = why;
+            dbCode_ = kSqlError;
+            return -1;
+        }
+    }
     // Every DELETE first (deleted rows, and the old keys of rows whose key
     // changed), then the UPDATEs, then every INSERT: rows whose keys were
     // permuted (a renumbered sequence) never meet a key still held.
@@ -138,7 +192,7 @@ int DataStore::update(bool resetFlag)
         }
         if (st.mustTouchRow && trans_->sqlNRows() == 0) {
             errText_ = "Row changed between retrieve and update.";
-            dbCode_ = kSqlError;
+            dbCode_ = kRowChanged;
             return -1;
         }
     }

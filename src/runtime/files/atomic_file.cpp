@@ -13,6 +13,8 @@ namespace tovu::files {
 
 namespace {
 
+constexpr std::size_t kBlock = 1 << 16;
+
 std::string describe(const std::string& what, const std::filesystem::path& p) {
     return what + " " + p.string() + ": " + std::strerror(errno);
 }
@@ -50,6 +52,13 @@ AtomicFile::~AtomicFile() { discard(); }
 void AtomicFile::write(std::string_view bytes) {
     if (fd_ < 0)
         throw FileError("write to a closed file " + target_.string());
+    pending_.append(bytes);
+    if (pending_.size() >= kBlock)
+        flush();
+}
+
+void AtomicFile::flush() {
+    std::string_view bytes = pending_;
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -59,11 +68,13 @@ void AtomicFile::write(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
+    pending_.clear();
 }
 
 void AtomicFile::commit() {
     if (fd_ < 0)
         throw FileError("commit of a closed file " + target_.string());
+    flush();
     const bool ok = fsync(fd_) == 0;
     const int fd = fd_;
     fd_ = -1;
@@ -77,6 +88,7 @@ void AtomicFile::commit() {
 }
 
 void AtomicFile::discard() {
+    pending_.clear();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

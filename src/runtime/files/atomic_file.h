@@ -21,7 +21,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Appends bytes; throws FileError on a write failure.
+    // Appends bytes (gathered and written in large blocks); throws FileError
+    // on a write failure.
     void write(std::string_view bytes);
     // Flushes the temporary to disk and renames it over the target, which
     // keeps the permissions the old file had; throws FileError on failure.
@@ -30,7 +31,10 @@ public:
     void discard();
 
 private:
+    void flush();
+
     std::filesystem::path target_;
+    std::string pending_;  // written to the temporary when large or at commit
     std::filesystem::path temp_;
     int fd_ = -1;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovu::files {
@@ -40,14 +41,21 @@ struct LineFile::Impl {
             replace->write(bytes);
             return;
         }
-        // One write() per line on an O_APPEND file: the line lands whole.
+        // One write() per line on an O_APPEND file: the line lands whole. A
+        // write cut short (a full disk, a size limit) is taken back, so no
+        // torn line, let alone half a GBK character, stays at the end.
+        struct stat st {};
+        const off_t before = ::fstat(appendFd, &st) == 0 ? st.st_size : -1;
         std::string_view rest = bytes;
         while (!rest.empty()) {
             const ssize_t n = ::write(appendFd, rest.data(), rest.size());
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                throw FileError(error("cannot write"));
+                const std::string message = error("cannot write");
+                if (rest.size() != bytes.size() && before >= 0 && ::ftruncate(appendFd, before) != 0)
+                    throw FileError(message + "; the line was cut short and could not be taken back");
+                throw FileError(message);
             }
             rest.remove_prefix(static_cast<size_t>(n));
         }

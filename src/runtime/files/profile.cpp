@@ -165,7 +165,8 @@ int setProfileString(const std::filesystem::path& file, std::string_view section
     section = trimBlanks(section);
     key = trimBlanks(key);
     if (section.empty() || key.empty() || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || hasLineBreak(section) || hasLineBreak(key) ||
+        key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
+        hasLineBreak(section) || hasLineBreak(key) ||
         hasLineBreak(value))
         return -1;
     try {

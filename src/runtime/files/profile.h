@@ -32,8 +32,9 @@ std::string profileString(const std::filesystem::path& file, std::string_view se
 // section (appended at the end) or the key (after the last key of the
 // section) as needed; an existing key keeps its place and spelling. Returns 1
 // on success and -1 on error: the file cannot be read or written, its folder
-// does not exist, a name is empty, the section holds "]" or the key "=", any
-// of them holds a line break, or the value cannot be held by a GBK file's
+// does not exist, a name is empty, the section holds "]" or the key "=", the
+// key begins with "[" or ";" (it would read back as a section header or a
+// comment), any of them holds a line break, or the value cannot be held by a GBK file's
 // encoding. On error the file is unchanged.
 int setProfileString(const std::filesystem::path& file, std::string_view section,
                      std::string_view key, std::string_view value);

@@ -2,6 +2,7 @@
 // tab-separated text; the choice of a form by its format text.
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -204,18 +205,23 @@ ImportResult parseText(std::string_view bytes)
 
 ImportResult importText(const std::string& path)
 {
+    auto failure = [&](std::string why) {
+        ImportResult r;
+        r.status = Status::failure("cannot read " + path + (why.empty() ? "" : ": " + why));
+        return r;
+    };
+    // A folder opens as a stream on some systems and fails only when read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failure(std::strerror(EISDIR));
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ImportResult r;
-        r.status = Status::failure("cannot read " + path + ": " + std::strerror(errno));
-        return r;
+    if (!in) return failure(std::strerror(errno));
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        return failure(e.what());
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ImportResult r;
-        r.status = Status::failure("cannot read " + path);
-        return r;
-    }
+    if (in.bad()) return failure("");
     ImportResult r = parseText(bytes);
     if (!r.status.ok())
         r.status = Status::failure(path + ": " + r.status.error());

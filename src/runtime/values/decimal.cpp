@@ -7,14 +7,33 @@ namespace tovu {
 
 namespace {
 
-std::int64_t roundDiv(__int128 num, __int128 den)
+// Half away from zero. The operands stay far inside __int128 (products of
+// two int64 values at most), so the doubling cannot overflow.
+__int128 roundDiv(__int128 num, __int128 den)
 {
-    // Half away from zero.
     bool neg = (num < 0) != (den < 0);
     if (num < 0) num = -num;
     if (den < 0) den = -den;
     __int128 q = (num * 2 + den) / (den * 2);
-    return static_cast<std::int64_t>(neg ? -q : q);
+    return neg ? -q : q;
+}
+
+bool inRange(__int128 cents) { return cents >= -Decimal::kMaxCents && cents <= Decimal::kMaxCents; }
+
+std::optional<Decimal> checked(__int128 cents)
+{
+    if (!inRange(cents)) return std::nullopt;
+    return Decimal::fromCents(static_cast<std::int64_t>(cents));
+}
+
+std::string digitsOf(unsigned __int128 n)
+{
+    std::string s;
+    do {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+        n /= 10;
+    } while (n != 0);
+    return s;
 }
 
 std::string groupThousands(const std::string& digits)
@@ -30,9 +49,17 @@ std::string groupThousands(const std::string& digits)
 
 } // namespace
 
-Decimal Decimal::fromDouble(double v)
+std::optional<Decimal> Decimal::fromLong(std::int64_t n)
 {
-    return fromCents(static_cast<std::int64_t>(std::llround(v * kOne)));
+    return checked(static_cast<__int128>(n) * kOne);
+}
+
+std::optional<Decimal> Decimal::fromDouble(double v)
+{
+    const double cents = std::round(v * kOne);
+    // 2^63 is exactly representable; every finite double below it converts.
+    if (!std::isfinite(cents) || std::fabs(cents) >= 9223372036854775808.0) return std::nullopt;
+    return checked(static_cast<__int128>(cents));
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text)
@@ -52,7 +79,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             anyDigit = true;
             if (!point) {
                 whole = whole * 10 + (c - '0');
-                if (whole > (__int128)1 << 100) return std::nullopt;
+                if (whole > kMaxCents) return std::nullopt;
             } else if (fracDen < (__int128)1000000000000000000LL) {
                 frac = frac * 10 + (c - '0');
                 fracDen *= 10;
@@ -67,7 +94,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     }
     if (!anyDigit) return std::nullopt;
     __int128 cents = whole * kOne + roundDiv(frac * kOne, fracDen);
-    return fromCents(static_cast<std::int64_t>(neg ? -cents : cents));
+    return checked(neg ? -cents : cents);
 }
 
 std::string Decimal::toString() const { return format("0.00"); }
@@ -81,22 +108,22 @@ std::string Decimal::format(std::string_view picture) const
     }
     bool group = picture.find(',') != std::string_view::npos;
     // Round the cents to the picture's places.
-    std::int64_t v = cents_;
-    std::int64_t scaled;  // value * 10^places
+    // (A picture has a handful of places; more than 18 are not drawn.)
+    if (places > 18) places = 18;
+    __int128 scaled = cents_;  // value * 10^places
     if (places >= kScale) {
-        scaled = v;
         for (int i = kScale; i < places; ++i) scaled *= 10;
     } else {
-        std::int64_t den = 1;
+        __int128 den = 1;
         for (int i = places; i < kScale; ++i) den *= 10;
-        scaled = roundDiv(v, den);
+        scaled = roundDiv(scaled, den);
     }
     bool neg = scaled < 0;
-    std::uint64_t mag = neg ? static_cast<std::uint64_t>(-scaled) : static_cast<std::uint64_t>(scaled);
-    std::uint64_t p10 = 1;
+    unsigned __int128 mag = static_cast<unsigned __int128>(neg ? -scaled : scaled);
+    unsigned __int128 p10 = 1;
     for (int i = 0; i < places; ++i) p10 *= 10;
-    std::string whole = std::to_string(mag / p10);
-    std::string frac = std::to_string(mag % p10);
+    std::string whole = digitsOf(mag / p10);
+    std::string frac = places > 0 ? digitsOf(mag % p10) : std::string();
     while (static_cast<int>(frac.size()) < places) frac.insert(frac.begin(), '0');
     std::string out = neg ? "-" : "";
     out += group ? groupThousands(whole) : whole;
@@ -106,13 +133,20 @@ std::string Decimal::format(std::string_view picture) const
 
 Decimal operator*(Decimal a, Decimal b)
 {
-    return Decimal::fromCents(roundDiv(static_cast<__int128>(a.cents_) * b.cents_, Decimal::kOne));
+    return Decimal::fromCents(Decimal::clamp(roundDiv(static_cast<__int128>(a.cents_) * b.cents_, Decimal::kOne)));
+}
+
+std::optional<Decimal> Decimal::checkedAdd(Decimal a, Decimal b) { return checked(static_cast<__int128>(a.cents_) + b.cents_); }
+std::optional<Decimal> Decimal::checkedSub(Decimal a, Decimal b) { return checked(static_cast<__int128>(a.cents_) - b.cents_); }
+std::optional<Decimal> Decimal::checkedMul(Decimal a, Decimal b)
+{
+    return checked(roundDiv(static_cast<__int128>(a.cents_) * b.cents_, kOne));
 }
 
 std::optional<Decimal> Decimal::divide(Decimal a, Decimal b)
 {
     if (b.cents_ == 0) return std::nullopt;
-    return fromCents(roundDiv(static_cast<__int128>(a.cents_) * kOne, b.cents_));
+    return checked(roundDiv(static_cast<__int128>(a.cents_) * kOne, b.cents_));
 }
 
 } // namespace tovu

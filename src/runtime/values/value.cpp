@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace tovu {
 
@@ -33,17 +36,32 @@ std::string doubleText(double d)
     return buf;
 }
 
-// Leading number of a text, as the original's conversions read it: blanks,
-// sign, digits, point. Anything that is not a number reads as 0.
-double leadingNumber(const std::string& s)
+// The number a text holds, as the original's conversions read it: blanks,
+// sign, digits, point, exponent. A text that is not a number reads as 0;
+// "nan", "inf" and numbers too large for a double are no numbers at all
+// (nullopt), so they cannot slip in as a figure.
+std::optional<double> leadingNumber(std::string_view text)
 {
+    const std::string s(text);
     const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* q = (*p == '+' || *p == '-') ? p + 1 : p;
+    if (!(*q >= '0' && *q <= '9') && *q != '.') return 0.0;  // also refuses "nan", "inf", hex
+    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) return 0.0;
     char* end = nullptr;
     double d = std::strtod(p, &end);
-    if (end == p) return 0;
-    while (*end == ' ') ++end;
-    if (*end != '\0') return 0;
+    if (end == p) return 0.0;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0') return 0.0;
+    if (!std::isfinite(d)) return std::nullopt;
     return d;
+}
+
+// A double as a whole number, truncated; nullopt when it has none.
+std::optional<std::int64_t> truncatedLong(double d)
+{
+    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0) return std::nullopt;
+    return static_cast<std::int64_t>(d);
 }
 
 } // namespace
@@ -58,7 +76,7 @@ std::optional<std::string> Value::toString() const
 {
     switch (type()) {
     case ValueType::Null: return std::nullopt;
-    case ValueType::String: return asString();
+    case ValueType::String: return std::string(asString());
     case ValueType::Long: return std::to_string(asLong());
     case ValueType::Decimal: {
         // Drop a zero fraction the way String() of a number does: "12", "12.5", "12.25".
@@ -82,11 +100,12 @@ std::optional<std::int64_t> Value::toLong() const
     case ValueType::String: {
         auto d = Decimal::parse(asString());
         if (d) return d->truncated();
-        return static_cast<std::int64_t>(leadingNumber(asString()));
+        auto n = leadingNumber(asString());
+        return n ? truncatedLong(*n) : std::nullopt;
     }
     case ValueType::Long: return asLong();
     case ValueType::Decimal: return asDecimal().truncated();
-    case ValueType::Double: return static_cast<std::int64_t>(asDouble());
+    case ValueType::Double: return truncatedLong(asDouble());
     case ValueType::Boolean: return asBool() ? 1 : 0;
     default: return std::nullopt;
     }
@@ -98,9 +117,11 @@ std::optional<Decimal> Value::toDecimal() const
     case ValueType::Null: return std::nullopt;
     case ValueType::String: {
         auto d = Decimal::parse(asString());
-        return d ? *d : Decimal::fromDouble(leadingNumber(asString()));
+        if (d) return d;
+        auto n = leadingNumber(asString());
+        return n ? Decimal::fromDouble(*n) : std::nullopt;
     }
-    case ValueType::Long: return Decimal::fromInt(asLong());
+    case ValueType::Long: return Decimal::fromLong(asLong());
     case ValueType::Decimal: return asDecimal();
     case ValueType::Double: return Decimal::fromDouble(asDouble());
     case ValueType::Boolean: return Decimal::fromInt(asBool() ? 1 : 0);
@@ -183,15 +204,58 @@ Value Value::convertTo(ValueType t) const
     return Value();
 }
 
-bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+void Value::setText(std::string_view s)
+{
+    type_ = ValueType::String;
+    if (s.size() <= kInline) {
+        small_ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(bytes_, s.data(), s.size());
+        return;
+    }
+    if (s.size() > UINT32_MAX) throw std::length_error("text too long for a value");
+    auto* b = static_cast<Block*>(std::malloc(offsetof(Block, bytes) + s.size() + 1));
+    if (!b) throw std::bad_alloc();
+    b->size = static_cast<std::uint32_t>(s.size());
+    std::memcpy(b->bytes, s.data(), s.size());
+    b->bytes[s.size()] = '\0';
+    small_ = kHeap;
+    put(b);
+}
+
+void Value::copyFrom(const Value& o)
+{
+    if (o.small_ == kHeap) {
+        setText(o.asString());
+        return;
+    }
+    type_ = o.type_;
+    small_ = o.small_;
+    std::memcpy(bytes_, o.bytes_, kInline);
+}
+
+bool operator==(const Value& a, const Value& b)
+{
+    if (a.type_ != b.type_) return false;
+    switch (a.type_) {
+    case ValueType::Null: return true;
+    case ValueType::String: return a.asString() == b.asString();
+    case ValueType::Double: return a.asDouble() == b.asDouble();
+    case ValueType::Date: return a.asDate() == b.asDate();
+    case ValueType::DateTime: return a.asDateTime() == b.asDateTime();
+    default: return a.asLong() == b.asLong();
+    }
+}
 
 std::optional<int> compare(const Value& a, const Value& b)
 {
     if (a.isNull() || b.isNull()) return std::nullopt;
     auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
     if (a.isNumber() && b.isNumber()) {
-        if (a.type() == ValueType::Double || b.type() == ValueType::Double) return sign(*a.toDouble(), *b.toDouble());
-        return sign(*a.toDecimal(), *b.toDecimal());
+        if (a.type() == ValueType::Long && b.type() == ValueType::Long) return sign(a.asLong(), b.asLong());
+        auto x = a.toDecimal(), y = b.toDecimal();  // a Long beyond the amounts' range has none
+        if (a.type() == ValueType::Double || b.type() == ValueType::Double || !x || !y)
+            return sign(*a.toDouble(), *b.toDouble());
+        return sign(*x, *y);
     }
     if (a.isString() && b.isString()) {
         int c = a.asString().compare(b.asString());
@@ -206,7 +270,11 @@ std::optional<int> compare(const Value& a, const Value& b)
     }
     if (a.type() == ValueType::Boolean && b.type() == ValueType::Boolean) return sign(a.asBool(), b.asBool());
     // Mixed text and number: compare as numbers.
-    if (a.isNumber() || b.isNumber()) return sign(*a.toDouble(), *b.toDouble());
+    if (a.isNumber() || b.isNumber()) {
+        auto x = a.toDouble(), y = b.toDouble();
+        if (!x || !y) return std::nullopt;
+        return sign(*x, *y);
+    }
     return std::nullopt;
 }
 
@@ -233,16 +301,17 @@ Value arith(const Value& a, const Value& b, Op op)
     bool useDouble = a.type() == ValueType::Double || b.type() == ValueType::Double;
     bool bothLong = a.type() == ValueType::Long && b.type() == ValueType::Long;
     if (bothLong && op != Op::Div) {
-        std::int64_t x = a.asLong(), y = b.asLong();
-        switch (op) {
-        case Op::Add: return Value(static_cast<long long>(x + y));
-        case Op::Sub: return Value(static_cast<long long>(x - y));
-        default: return Value(static_cast<long long>(x * y));
-        }
+        long long x = a.asLong(), y = b.asLong(), r = 0;
+        bool overflow = op == Op::Add   ? __builtin_add_overflow(x, y, &r)
+                        : op == Op::Sub ? __builtin_sub_overflow(x, y, &r)
+                                        : __builtin_mul_overflow(x, y, &r);
+        return overflow ? Value() : Value(r);
     }
     if (!useDouble && (a.isString() || b.isString())) useDouble = true;
     if (useDouble) {
-        double x = *a.toDouble(), y = *b.toDouble();
+        auto dx = a.toDouble(), dy = b.toDouble();
+        if (!dx || !dy) return Value();
+        double x = *dx, y = *dy;
         switch (op) {
         case Op::Add: return Value(x + y);
         case Op::Sub: return Value(x - y);
@@ -252,10 +321,11 @@ Value arith(const Value& a, const Value& b, Op op)
     }
     auto x = a.toDecimal(), y = b.toDecimal();
     if (!x || !y) return Value();
+    auto checked = [](std::optional<Decimal> d) { return d ? Value(*d) : Value(); };
     switch (op) {
-    case Op::Add: return Value(*x + *y);
-    case Op::Sub: return Value(*x - *y);
-    case Op::Mul: return Value(*x * *y);
+    case Op::Add: return checked(Decimal::checkedAdd(*x, *y));
+    case Op::Sub: return checked(Decimal::checkedSub(*x, *y));
+    case Op::Mul: return checked(Decimal::checkedMul(*x, *y));
     case Op::Div: {
         // Keep the quotient's precision: two places are too few for ratios.
         if (y->cents() == 0) return Value();

@@ -76,6 +76,20 @@ void Control::setText(const std::string& t)
     notify(Property::Text);
 }
 
+void Control::setFont(Font f)
+{
+    if (f == font_) return;
+    font_ = std::move(f);
+    notify(Property::Font);
+}
+
+void Control::setBorder(bool on)
+{
+    if (on == border_) return;
+    border_ = on;
+    notify(Property::Border);
+}
+
 void Control::setEnabled(bool on)
 {
     if (on == enabled_) return;

@@ -39,7 +39,7 @@ const char* controlKindName(ControlKind k);
 // What changed, as told to observers.
 enum class Property {
     Text, Enabled, Visible, Checked, TextColor, BackColor, Items, Selection,
-    Focus, Tag, Geometry, Limit, Mask, Picture, Pages, TreeItems, Title, Other,
+    Focus, Tag, Geometry, Limit, Mask, Picture, Pages, TreeItems, Title, Font, Border, Other,
 };
 
 // RGB colour as the original writes it: red + 256 * green + 65536 * blue.
@@ -48,6 +48,15 @@ constexpr Color rgb(int r, int g, int b)
 {
     return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
 }
+
+// The font of a control's text; an empty face or a size of 0 leaves the
+// front end's own.
+struct Font {
+    std::string face;
+    int points = 0;
+    bool bold = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
 
 // A position and size hint in the original's layout units.
 struct Rect {
@@ -87,6 +96,11 @@ public:
     void setTextColor(Color c);
     const std::optional<Color>& backColor() const { return backColor_; }
     void setBackColor(Color c);
+    const Font& font() const { return font_; }
+    void setFont(Font f);
+    // Whether a frame is drawn round the control (static texts).
+    bool border() const { return border_; }
+    void setBorder(bool on);
     const std::string& tag() const { return tag_; }
     void setTag(const std::string& t);
     const std::optional<Rect>& geometry() const { return geometry_; }
@@ -180,6 +194,8 @@ private:
     bool visible_ = true;
     bool checked_ = false;
     std::optional<Color> textColor_, backColor_;
+    Font font_;
+    bool border_ = false;
     std::string tag_;
     std::optional<Rect> geometry_;
     std::vector<std::string> items_;

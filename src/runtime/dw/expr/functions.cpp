@@ -139,7 +139,10 @@ Value fnString(Args a, int n, const Scope&)
     switch (v.type()) {
     case ValueType::Long:
     case ValueType::Decimal:
-    case ValueType::Double: return Value(v.toDecimal()->format(picture));
+    case ValueType::Double: {
+        auto d = v.toDecimal();
+        return d ? Value(d->format(picture)) : Value(v.str());
+    }
     case ValueType::Date: return Value(v.asDate().format(picture));
     case ValueType::DateTime: return Value(v.asDateTime().format(picture));
     default: return Value(v.str());
@@ -260,10 +263,13 @@ Value fnMod(Args a, int, const Scope&)
         return Value(static_cast<long long>(x.asLong() % y.asLong()));
     }
     if (x.type() != ValueType::Double && y.type() != ValueType::Double) {
-        std::int64_t cx = x.toDecimal()->cents(), cy = y.toDecimal()->cents();
-        if (cy == 0) return Value();
-        if (cy == -1) return Value(Decimal());
-        return Value(Decimal::fromCents(cx % cy));
+        auto dx = x.toDecimal(), dy = y.toDecimal();
+        if (dx && dy) {
+            std::int64_t cx = dx->cents(), cy = dy->cents();
+            if (cy == 0) return Value();
+            if (cy == -1) return Value(Decimal());
+            return Value(Decimal::fromCents(cx % cy));
+        }
     }
     double dy = *y.toDouble();
     if (dy == 0) return Value();

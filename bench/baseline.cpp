@@ -1,0 +1,141 @@
+#include "baseline.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "register_data.h"
+
+namespace tovu::bench {
+
+std::string urlOf(const benchmark::State& state, int records)
+{
+    return state.range(0) == kSqlite ? sqliteRegister(records) : pgRegister(records);
+}
+
+std::unique_ptr<Transaction> connect(benchmark::State& state, int records)
+{
+    const std::string url = urlOf(state, records);
+    if (url.empty()) {
+        state.SkipWithError("TOVU_BENCH_PG is not set");
+        return nullptr;
+    }
+    auto t = Transaction::connect(url);
+    if (!t->connected()) {
+        state.SkipWithError(t->sqlErrText().c_str());
+        return nullptr;
+    }
+    return t;
+}
+
+double seconds(const std::function<void()>& f)
+{
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours)
+{
+    double bestBase = 1e300, bestOurs = 1e300;
+    for (auto _ : state) {
+        bestBase = std::min(bestBase, seconds(base));
+        const double o = seconds(ours);
+        bestOurs = std::min(bestOurs, o);
+        state.SetIterationTime(o);
+    }
+    state.counters["base_ms"] = bestBase * 1e3;
+    state.counters["x_base"] = bestOurs / bestBase;
+}
+
+namespace {
+
+std::size_t sqliteRows(const std::string& file, const std::string& sql, const std::vector<std::string>& params)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+    const int n = sqlite3_column_count(st);
+    std::vector<int> kind(static_cast<std::size_t>(n));  // 1 amount, 2 date
+    for (int i = 0; i < n; ++i) {
+        const char* d = sqlite3_column_decltype(st, i);
+        const std::string t = d ? d : "";
+        kind[static_cast<std::size_t>(i)] = t.rfind("numeric", 0) == 0 ? 1 : t == "date" ? 2 : 0;
+    }
+    std::vector<std::vector<Value>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int type = sqlite3_column_type(st, i);
+            if (type == SQLITE_NULL) row.emplace_back();
+            else if (kind[static_cast<std::size_t>(i)] == 1) {
+                auto d = Decimal::fromDouble(sqlite3_column_double(st, i));
+                d ? row.emplace_back(*d) : row.emplace_back();
+            }
+            else if (type == SQLITE_INTEGER) row.emplace_back(static_cast<long long>(sqlite3_column_int64(st, i)));
+            else {
+                std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+                if (kind[static_cast<std::size_t>(i)] == 2) row.emplace_back(*Date::parse(text));
+                else row.emplace_back(text);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(rows);
+    return rows.size();
+}
+
+std::size_t pgRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params)
+{
+    PGconn* c = PQconnectdb(url.c_str());
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                               nullptr, 0);
+    std::size_t bytes = 0;
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) bytes += PQgetisnull(r, i, j) ? 0 : static_cast<std::size_t>(PQgetlength(r, i, j));
+    benchmark::DoNotOptimize(bytes);
+    PQclear(r);
+    PQfinish(c);
+    return static_cast<std::size_t>(rows);
+}
+
+} // namespace
+
+std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params)
+{
+    if (url.rfind("sqlite:", 0) == 0) return sqliteRows(url.substr(7), sql, params);
+    // $1, $2 … for libpq.
+    std::string out;
+    int n = 0;
+    for (char c : sql) out += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
+    return pgRows(url, out, params);
+}
+
+void baseExec(const std::string& url, const std::string& sql)
+{
+    if (url.rfind("sqlite:", 0) == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(url.substr(7).c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return;
+    }
+    PGconn* c = PQconnectdb(url.c_str());
+    PQclear(PQexec(c, sql.c_str()));
+    PQfinish(c);
+}
+
+
+} // namespace tovu::bench

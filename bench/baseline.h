@@ -1,0 +1,40 @@
+// What the register benchmarks share: the backend a benchmark runs on (its
+// first argument), timing tovu against a baseline in turn, and the
+// baselines themselves: the same SQL straight through sqlite3 or libpq.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/db/transaction.h"
+
+namespace tovu::bench {
+
+enum Backend { kSqlite = 0, kPg = 1 };
+
+// The register of `records` records on the benchmark's backend; "" when
+// PostgreSQL is asked for and TOVU_BENCH_PG is not set.
+std::string urlOf(const benchmark::State& state, int records);
+// A connection to that register, or nullptr after skipping the benchmark.
+std::unique_ptr<Transaction> connect(benchmark::State& state, int records);
+
+double seconds(const std::function<void()>& f);
+
+// Runs the baseline and tovu's work in turn in every iteration, so that a
+// busy machine slows both alike. The time shown is tovu's best; counters
+// "base_ms" the baseline's best and "x_base" the ratio of the two.
+void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours);
+
+// The rows of a SELECT ('?' parameters) on `url`, read straight through the
+// driver on a connection of its own: sqlite3 into the values a hand-written
+// loop makes (texts, amounts as Decimal, dates parsed); libpq materialising
+// the whole result as psql does, every field read. The count of rows.
+std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
+// Statements (';'-separated, no parameters) straight through the driver.
+void baseExec(const std::string& url, const std::string& sql);
+
+} // namespace tovu::bench

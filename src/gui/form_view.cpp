@@ -1,0 +1,492 @@
+#include "gui/form_view.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "gui/convert.h"
+#include "gui/datawindow_widget.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/dw/form_layout.h"
+#include "runtime/dw/print_layout.h"
+#include "runtime/text/gbk.h"
+
+namespace tovu::gui {
+
+namespace {
+
+using dw::FormNode;
+
+const dw::ColumnDef* columnAt(const dw::DataObject& o, int col)
+{
+    return col >= 1 && col <= static_cast<int>(o.columns.size()) ? &o.columns[static_cast<std::size_t>(col - 1)] : nullptr;
+}
+
+// The form of an object without a <form>: its caption ("<column>_t") beside
+// each displayed column, in tab order, then the columns Tab does not reach.
+FormNode defaultForm(const dw::DataObject& o)
+{
+    std::vector<int> order;
+    for (int c = 1; c <= static_cast<int>(o.columns.size()); ++c)
+        if (o.columns[static_cast<std::size_t>(c - 1)].displayed) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [&o](int a, int b) {
+        int ta = o.columns[static_cast<std::size_t>(a - 1)].tabOrder, tb = o.columns[static_cast<std::size_t>(b - 1)].tabOrder;
+        if ((ta == 0) != (tb == 0)) return tb == 0;
+        return ta < tb;
+    });
+    FormNode form;
+    form.kind = FormNode::Kind::Form;
+    for (int col : order) {
+        const std::string& name = o.columns[static_cast<std::size_t>(col - 1)].name;
+        FormNode row;
+        row.kind = FormNode::Kind::Row;
+        FormNode field;
+        field.name = name;
+        if (o.text(name + "_t")) {
+            FormNode caption;
+            caption.name = name + "_t";
+            row.children.push_back(caption);
+        } else {
+            field.span = 2;
+        }
+        row.children.push_back(field);
+        form.children.push_back(row);
+    }
+    return form;
+}
+
+// The width of an editor in characters: as the placement says, else from
+// the column's type (a char(n) column holds n GBK bytes, about n digits wide).
+int editorChars(const FormNode& node, const dw::ColumnDef& c)
+{
+    if (node.chars) return node.chars;
+    if (c.edit.multiline) return 60;
+    switch (c.type.kind) {
+    case dw::ColumnKind::String: return std::clamp(c.type.size, 4, 40);
+    case dw::ColumnKind::Long: return 8;
+    case dw::ColumnKind::Decimal: return 14;
+    case dw::ColumnKind::Date: return 11;
+    case dw::ColumnKind::DateTime: return 19;
+    }
+    return 12;
+}
+
+void setCharsWide(QWidget* w, int chars)
+{
+    const int width = w->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12;
+    w->setMinimumWidth(width);
+    w->setSizePolicy(QSizePolicy::Preferred, w->sizePolicy().verticalPolicy());
+}
+
+// Keeps the room of a hidden widget, so that showing or hiding moves nothing.
+void keepRoom(QWidget* w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
+QColor colorOf(const Value& v)
+{
+    const auto n = v.isNumber() ? v.toLong() : std::nullopt;
+    if (!n || *n < 0 || *n > 0xffffff) return {};
+    return QColor(static_cast<int>(*n & 0xff), static_cast<int>((*n >> 8) & 0xff), static_cast<int>((*n >> 16) & 0xff));
+}
+
+std::string propOf(const dw::PropertyMap& props, const char* name)
+{
+    auto it = props.find(name);
+    return it == props.end() ? std::string() : it->second;
+}
+
+// Font weight and alignment of a caption or computed field.
+void styleLabel(QLabel* label, const dw::PropertyMap& props)
+{
+    if (auto w = propOf(props, "font.weight"); !w.empty() && std::atoi(w.c_str()) >= 700) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    const std::string a = propOf(props, "alignment");
+    Qt::Alignment h = a == "1" || a == "right" ? Qt::AlignRight : a == "2" || a == "center" ? Qt::AlignHCenter : Qt::AlignLeft;
+    label->setAlignment(h | Qt::AlignVCenter);
+}
+
+} // namespace
+
+FormView::FormView(dw::DataWindow& dw, Actions actions, QObject* keys)
+    : dw_(&dw), actions_(std::move(actions)), keys_(keys)
+{
+    const dw::DataObject* o = dw.store().object();
+    objectName_ = o ? o->name : std::string();
+    columnCount_ = o ? o->columns.size() : 0;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    if (!o) return;
+    const FormNode form = o->form ? *o->form : defaultForm(*o);
+    layout->addWidget(buildBlocks(form.children, this));
+    layout->addStretch(1);
+}
+
+QWidget* FormView::buildBlocks(const std::vector<FormNode>& blocks, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(4);
+    // Consecutive rows share one grid, so their captions and fields line up.
+    QGridLayout* grid = nullptr;
+    int gridRow = 0, widest = 0;
+    auto closeGrid = [&] {
+        if (!grid) return;
+        grid->setColumnStretch(widest, 1);  // the room left over goes to the right
+        grid = nullptr;
+    };
+    for (const FormNode& block : blocks) {
+        if (block.kind != FormNode::Kind::Row) {
+            closeGrid();
+            outer->addWidget(buildCell(block, box));
+            continue;
+        }
+        if (!grid) {
+            grid = new QGridLayout;
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setHorizontalSpacing(6);
+            grid->setVerticalSpacing(4);
+            outer->addLayout(grid);
+            gridRow = 0;
+            widest = 0;
+        }
+        int col = 0;
+        for (const FormNode& cell : block.children) {
+            QWidget* w = buildCell(cell, box);
+            grid->addWidget(w, gridRow, col, 1, cell.span, Qt::AlignVCenter);
+            col += cell.span;
+        }
+        widest = std::max(widest, col);
+        ++gridRow;
+    }
+    closeGrid();
+    return box;
+}
+
+QWidget* FormView::buildCell(const FormNode& node, QWidget* parent)
+{
+    switch (node.kind) {
+    case FormNode::Kind::Object: return buildObject(node, parent);
+    case FormNode::Kind::Group: {
+        auto* group = new QGroupBox(qs(node.title), parent);
+        auto* l = new QVBoxLayout(group);
+        l->setContentsMargins(6, 4, 6, 6);
+        l->addWidget(buildBlocks(node.children, group));
+        if (!node.name.empty()) group->setObjectName(qs(node.name));
+        return group;
+    }
+    case FormNode::Kind::Grid: {
+        auto* box = new QWidget(parent);
+        auto* l = new QGridLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setHorizontalSpacing(12);
+        l->setVerticalSpacing(2);
+        const int per = std::max(1, node.columns);
+        for (std::size_t i = 0; i < node.children.size(); ++i)
+            l->addWidget(buildCell(node.children[i], box), static_cast<int>(i) / per, static_cast<int>(i) % per);
+        l->setColumnStretch(per, 1);  // the cells keep their widths, lined up at the left
+        return box;
+    }
+    case FormNode::Kind::Stack: {
+        auto* box = new QWidget(parent);
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        for (const FormNode& c : node.children) l->addWidget(buildCell(c, box));
+        return box;
+    }
+    case FormNode::Kind::Place: {
+        // Every object in one grid cell; the visible one shows, the place keeps
+        // the room of the largest.
+        auto* box = new QWidget(parent);
+        auto* l = new QGridLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (const FormNode& c : node.children) l->addWidget(buildCell(c, box), 0, 0);
+        return box;
+    }
+    case FormNode::Kind::Row:
+    case FormNode::Kind::Form: return buildBlocks({node}, parent);
+    }
+    return new QWidget(parent);
+}
+
+QWidget* FormView::buildObject(const FormNode& node, QWidget* parent)
+{
+    const dw::DataObject& o = *dw_->store().object();
+    QWidget* w = nullptr;
+    Item item;
+    item.name = node.name;
+    if (int col = o.columnIndex(node.name)) {
+        item.col = col;
+        w = buildColumn(node, col, parent);
+        if (o.columns[static_cast<std::size_t>(col - 1)].edit.kind == dw::EditStyleKind::RadioButtons)
+            for (auto* r : w->findChildren<QRadioButton*>()) item.radios.push_back(r);
+    } else if (const dw::ComputeDef* c = o.compute(node.name)) {
+        auto* label = new QLabel(parent);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        styleLabel(label, c->props);
+        w = label;
+    } else {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        if (const dw::TextDef* t = o.text(node.name)) styleLabel(label, t->props);
+        w = label;
+    }
+    w->setObjectName(qs(node.name));
+    keepRoom(w);
+    item.widget = w;
+    items_.push_back(std::move(item));
+    return w;
+}
+
+QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
+{
+    const dw::ColumnDef& c = *columnAt(*dw_->store().object(), col);
+    auto typed = [this, col](const std::string& text) {
+        const long row = formRow(*dw_);
+        if (!syncing_ && row >= 1 && actions_.typed) actions_.typed(row, col, text);
+    };
+    auto chosen = [this, col](const std::string& text) {
+        const long row = formRow(*dw_);
+        if (!syncing_ && row >= 1 && actions_.chosen) actions_.chosen(row, col, text);
+    };
+    auto watch = [this, col](QWidget* w) {
+        w->setProperty("tovuColumn", col);
+        w->installEventFilter(keys_);
+    };
+    if (!node.picture.empty()) {
+        // A picture drawn over the column: pressing it is a click on the column.
+        auto* button = new QToolButton(parent);
+        button->setIcon(QIcon(QStringLiteral(":/tovu/pictures/") + qs(node.picture).section('.', 0, 0) + ".png"));
+        button->setIconSize(QSize(18, 16));
+        button->setAutoRaise(false);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QToolButton::clicked, this, [this, col] {
+            const long row = formRow(*dw_);
+            if (row >= 1 && actions_.clicked) actions_.clicked(row, col);
+        });
+        watch(button);
+        return button;
+    }
+    if (c.tabOrder == 0 && c.edit.kind != dw::EditStyleKind::CheckBox) {
+        // Display only: shown, never editable, never reached by the cursor.
+        QWidget* shown = nullptr;
+        if (c.edit.multiline) {
+            auto* e = new QPlainTextEdit(parent);
+            e->setReadOnly(true);
+            shown = e;
+        } else {
+            auto* e = new QLineEdit(parent);
+            e->setReadOnly(true);
+            setCharsWide(e, editorChars(node, c));
+            shown = e;
+        }
+        shown->setFocusPolicy(Qt::NoFocus);
+        return shown;
+    }
+    switch (c.edit.kind) {
+    case dw::EditStyleKind::CheckBox: {
+        auto* box = new QCheckBox(qs(c.edit.checkText), parent);
+        connect(box, &QCheckBox::clicked, this, [this, col, chosen](bool on) {
+            const dw::ColumnDef* cd = columnAt(*dw_->store().object(), col);
+            if (cd) chosen(on ? cd->edit.on : cd->edit.off);
+        });
+        watch(box);
+        return box;
+    }
+    case dw::EditStyleKind::RadioButtons: {
+        auto* box = new QWidget(parent);
+        auto* l = new QGridLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setHorizontalSpacing(12);
+        auto* group = new QButtonGroup(box);
+        const int per = std::max(1, c.edit.radioColumns);
+        for (std::size_t i = 0; i < c.edit.values.size(); ++i) {
+            auto* r = new QRadioButton(qs(c.edit.values[i].display), box);
+            r->setProperty("tovuCode", qs(c.edit.values[i].code));
+            group->addButton(r);
+            l->addWidget(r, static_cast<int>(i) / per, static_cast<int>(i) % per);
+            connect(r, &QRadioButton::clicked, this, [r, chosen] {  chosen(ss(r->property("tovuCode").toString())); });
+            watch(r);
+        }
+        l->setColumnStretch(per, 1);
+        return box;
+    }
+    case dw::EditStyleKind::ValueList:
+    case dw::EditStyleKind::DropDown: {
+        auto* box = new QComboBox(parent);
+        for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
+        connect(box, &QComboBox::activated, this, [box, chosen](int i) { chosen(ss(box->itemData(i).toString())); });
+        setCharsWide(box, editorChars(node, c));
+        watch(box);
+        return box;
+    }
+    case dw::EditStyleKind::Edit:
+    case dw::EditStyleKind::EditMask:
+        if (c.edit.multiline) {
+            auto* e = new QPlainTextEdit(parent);
+            e->setTabChangesFocus(true);
+            const int lines = node.lines ? node.lines : 5;
+            e->setMinimumHeight(e->fontMetrics().lineSpacing() * lines + 12);
+            setCharsWide(e, editorChars(node, c));
+            const int limit = c.edit.limit;
+            connect(e, &QPlainTextEdit::textChanged, this, [this, e, typed, limit] {
+                if (syncing_) return;
+                std::string text = fromWidgetLines(e->toPlainText());
+                if (limit > 0 && text::len(text) > limit) {
+                    // Typing stops at the limit: the text is cut back, the cursor stays at its end.
+                    text = text::left(text, limit);
+                    syncing_ = true;
+                    e->setPlainText(toWidgetLines(text));
+                    e->moveCursor(QTextCursor::End);
+                    syncing_ = false;
+                }
+                typed(text);
+            });
+            watch(e);
+            return e;
+        }
+        auto* e = new QLineEdit(parent);
+        e->setMaxLength(editLimit(c));
+        setCharsWide(e, editorChars(node, c));
+        connect(e, &QLineEdit::textEdited, this, [typed](const QString& t) { typed(ss(t)); });
+        watch(e);
+        return e;
+    }
+    return new QWidget(parent);
+}
+
+bool FormView::showsCurrentObject() const
+{
+    const dw::DataObject* o = dw_ ? dw_->store().object() : nullptr;
+    return o ? o->name == objectName_ && o->columns.size() == columnCount_ : objectName_.empty();
+}
+
+QWidget* FormView::editor(int col) const
+{
+    for (const Item& i : items_)
+        if (i.col == col) return i.radios.empty() ? i.widget : i.radios.front();
+    return nullptr;
+}
+
+QWidget* FormView::objectWidget(const std::string& name) const
+{
+    for (const Item& i : items_)
+        if (i.name == name) return i.widget;
+    return nullptr;
+}
+
+void FormView::refresh()
+{
+    if (!dw_) return;
+    syncing_ = true;
+    const long row = formRow(*dw_);
+    for (const Item& item : items_) {
+        showItem(item, row);
+        paintItem(item, row);
+    }
+    // The current column's editor (a radio column's checked button) takes the
+    // focus while the DataWindow has it.
+    const Item* current = nullptr;
+    for (const Item& i : items_)
+        if (i.col && i.col == dw_->getColumn()) current = &i;
+    QWidget* focus = QApplication::focusWidget();
+    const bool inside = current && focus && (focus == current->widget || current->widget->isAncestorOf(focus));
+    if (current && !inside && dw_->hasFocus() && row >= 1) {
+        QWidget* f = current->radios.empty() ? current->widget : current->radios.front();
+        for (QWidget* b : current->radios)
+            if (static_cast<QRadioButton*>(b)->isChecked()) f = b;
+        if (!f->hasFocus() && f->isVisible() && f->isEnabled() && f->focusPolicy() != Qt::NoFocus) f->setFocus(Qt::OtherFocusReason);
+    }
+    syncing_ = false;
+}
+
+void FormView::showItem(const Item& item, long row)
+{
+    dw::DataStore& ds = dw_->store();
+    const dw::DataObject& o = *ds.object();
+    QWidget* w = item.widget;
+    w->setVisible(ds.isVisible(item.name, row));
+    if (!item.col) {
+        auto* label = static_cast<QLabel*>(w);
+        if (const dw::TextDef* t = o.text(item.name)) label->setText(toWidgetLines(t->text));
+        else if (const dw::ComputeDef* c = o.compute(item.name))
+            label->setText(row >= 1 ? qs(dw::formatValue(ds.getItem(row, item.name), propOf(c->props, "format"))) : QString());
+        return;
+    }
+    const int col = item.col;
+    const dw::ColumnDef& c = *columnAt(o, col);
+    const bool displayOnly = c.tabOrder == 0 && c.edit.kind != dw::EditStyleKind::CheckBox;
+    w->setEnabled(row >= 1 && (displayOnly || !ds.isProtected(row, col)));
+    if (row < 1) return;
+    const bool current = row == dw_->getRow() && col == dw_->getColumn();
+    const std::string value = current ? dw_->getText() : ds.getItem(row, col).str();
+    if (!item.radios.empty()) {
+        // A value that is none of the codes (blank) checks no button.
+        auto* first = static_cast<QRadioButton*>(item.radios.front());
+        QButtonGroup* group = first->group();
+        group->setExclusive(false);
+        for (QWidget* b : item.radios) {
+            auto* r = static_cast<QRadioButton*>(b);
+            r->setChecked(ss(r->property("tovuCode").toString()) == value);
+        }
+        group->setExclusive(true);
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        box->setChecked(value == c.edit.on);
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        box->setCurrentIndex(box->findData(qs(value)));
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // The current cell shows what is typed; the others their display format.
+        const QString t = current && e->hasFocus() ? qs(dw_->getText()) : displayText(ds, row, col);
+        if (e->text() != t) e->setText(t);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        const QString t = toWidgetLines(value);
+        if (e->toPlainText() != t) e->setPlainText(t);
+    }
+}
+
+void FormView::paintItem(const Item& item, long row)
+{
+    // Colour and background colour expressions, evaluated on the row.
+    dw::DataStore& ds = dw_->store();
+    const QColor fg = colorOf(ds.evaluateProperty(item.name, "color", row));
+    const QColor bg = colorOf(ds.evaluateProperty(item.name, "background.color", row));
+    QWidget* w = item.widget;
+    if (!fg.isValid() && !bg.isValid() && !w->property("tovuPainted").toBool()) return;
+    QPalette p = w->parentWidget() ? w->parentWidget()->palette() : QPalette();
+    if (fg.isValid()) {
+        p.setColor(QPalette::WindowText, fg);
+        p.setColor(QPalette::Text, fg);
+        p.setColor(QPalette::ButtonText, fg);
+    }
+    if (bg.isValid()) {
+        p.setColor(QPalette::Window, bg);
+        p.setColor(QPalette::Base, bg);
+        p.setColor(QPalette::Button, bg);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+    w->setProperty("tovuPainted", true);
+}
+
+} // namespace tovu::gui
