@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
+#include "program_fixture.h"
 #include "host/host_app.h"
 #include "host/startup.h"
 #include "records/w_mepa.h"
@@ -38,10 +38,7 @@ void clickAt(QWidget* w, QPoint at)
         at = top->mapFrom(w, at);
         w = top;
     }
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
+    test::click(w, at);
     test::pump();
 }
 
@@ -77,40 +74,26 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
     return nullptr;
 }
 
-// The program on a fresh demo register; message boxes are recorded and
-// answered with their first button.
-struct Program {
-    test::DemoRegister reg;
-    gui::QtUi ui;
-    std::unique_ptr<Application> app;
-    OpenedRegister opened;
-    std::vector<std::string> messages;
-
-    Program()
-    {
-        test::guiApp();
-        const StartupOptions options = reg.startupOptions();
-        opened = reg.open(options);
-        std::vector<std::string> problems;
-        app = createHostApplication(ui, options, opened, &problems);
-        EXPECT_TRUE(problems.empty()) << problems.front();
-        ui.answerMessage = [this](const gui::MessageRequest& m) {
-            messages.push_back(m.title + ": " + m.text);
-            return 1;
-        };
-    }
-};
+// Records every message box and answers it with its first button.
+void recordMessages(test::Program& p, std::vector<std::string>& messages)
+{
+    p.ui.answerMessage = [&messages](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+}
 
 } // namespace
 
 TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
 {
-    Program p;
-    auto& ui = p.ui;
+    test::Program p;
+    std::vector<std::string> messages;
+    recordMessages(p, messages);
     auto& app = p.app;
     bool listShown = false;
     std::string item4, dqdm;
-    ui.windowShown = [&](Window& win, gui::WindowView& v) {
+    const auto shown = [&](Window& win, gui::WindowView& v) {
         if (win.className() == "w_mepa") {
             auto& m = static_cast<w_mepa&>(win);
             item4 = m.dw_mepa.store().getItem(1, "item_4").str();
@@ -170,13 +153,11 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
         clickControl(v, "cb_exit");
         EXPECT_FALSE(w.isOpen());
     };
-    bool launched = false;
-    ui.act([&] { launched = app->openByNameWithParm("w_launcher", p.opened.description) != nullptr; });
-    ASSERT_TRUE(launched);
-    ui.act([&] { app->openByName("w_mepa"); });
-    test::pump();
+    p.onShown["w_mepa"] = shown;
+    p.onShown["w_multi_input"] = shown;
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
     EXPECT_TRUE(listShown);
-    EXPECT_EQ(p.messages, (std::vector<std::string>{"系统信息: 数据存盘成功!"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"系统信息: 数据存盘成功!"}));
     std::vector<Value> out;
     app->sqlca->selectInto("SELECT item_181 FROM cgwcr WHERE item_4 = ? AND item_dqdm = ? AND item_180 = '测试人'",
                            {Value(item4), Value(dqdm)}, out);
@@ -186,10 +167,11 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
 
 TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
 {
-    Program p;
+    test::Program p;
+    std::vector<std::string> messages;
+    recordMessages(p, messages);
     bool shown = false;
-    p.ui.windowShown = [&](Window& w, gui::WindowView& v) {
-        if (w.className() != "w_selectfl") return;
+    p.onShown["w_selectfl"] = [&](Window&, gui::WindowView& v) {
         shown = true;
         EXPECT_EQ(v.windowTitle(), "请选择中图分类号:");
         auto* tree = qobject_cast<QTreeWidget*>(v.widgetOf("tv_1"));
@@ -200,7 +182,7 @@ TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
         EXPECT_TRUE(root->isExpanded());
         // 确定 on the root is refused.
         clickControl(v, "cb_1");
-        EXPECT_EQ(p.messages, (std::vector<std::string>{"错误: 不能选择分类标志名！"}));
+        EXPECT_EQ(messages, (std::vector<std::string>{"错误: 不能选择分类标志名！"}));
 
         // The clerk clicks 工业技术 and opens it with the Right key, then its
         // first child likewise: each level is read as it opens.
@@ -232,10 +214,11 @@ TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
 
 TEST(CodePickersGui, ThePlanChoiceShowsNamesOnlyAndAnswersTheClickedRow)
 {
-    Program p;
+    test::Program p;
+    std::vector<std::string> messages;
+    recordMessages(p, messages);
     bool shown = false;
-    p.ui.windowShown = [&](Window& w, gui::WindowView& v) {
-        if (w.className() != "w_dfjhxx_choice") return;
+    p.onShown["w_dfjhxx_choice"] = [&](Window& w, gui::WindowView& v) {
         shown = true;
         EXPECT_EQ(qobject_cast<QLabel*>(v.widgetOf("st_2"))->text(), "地方计划");
         auto* list = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
@@ -255,5 +238,5 @@ TEST(CodePickersGui, ThePlanChoiceShowsNamesOnlyAndAnswersTheClickedRow)
     const str_dfjhxx a = w_dfjhxx_choice::answer(p.app->message);
     EXPECT_EQ(a.item_41_1, "002");
     EXPECT_EQ(a.xxmc, "省软科学研究计划");
-    EXPECT_TRUE(p.messages.empty());
+    EXPECT_TRUE(messages.empty());
 }
