@@ -360,15 +360,22 @@ void w_multi_input::patentFiguresToSectionForm(const PatentFigures& f)
     auto* dw = form->find<dw::DataWindow>("dw_1");
     if (!dw || dw->rowCount() < 1) return;
     dw::DataStore& ds = dw->store();
+    // The record already holds these values (committed with the list), so
+    // they are the row's values as read: the form's own save neither writes
+    // them again nor takes them for another clerk's change.
+    auto set = [&ds](const char* column, const Value& v) {
+        ds.setItem(1, column, v);
+        ds.setItemStatus(1, column, dw::Buffer::Primary, dw::RowStatus::NotModified);
+    };
     if (f.total > 0) {
-        ds.setItem(1, "item_51_1", Value(f.granted > 0 ? "3" : "2"));
-        ds.setItem(1, "patent_type", Value(f.types));
+        set("item_51_1", Value(f.granted > 0 ? "3" : "2"));
+        set("patent_type", Value(f.types));
     } else {
-        ds.setItem(1, "item_51_1", Value("1"));
-        ds.setItem(1, "item_51", Value(" "));
+        set("item_51_1", Value("1"));
+        set("item_51", Value(" "));
     }
-    ds.setItem(1, "item_51_2", Value(static_cast<std::int64_t>(patent_num_ap)));
-    ds.setItem(1, "item_51_3", Value(static_cast<std::int64_t>(patent_num_au)));
+    set("item_51_2", Value(static_cast<std::int64_t>(patent_num_ap)));
+    set("item_51_3", Value(static_cast<std::int64_t>(patent_num_au)));
     form->trigger_event("ue_zlqk_saved");
 }
 

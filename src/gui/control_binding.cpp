@@ -403,9 +403,12 @@ void ControlBinding::syncKind()
     Application& app = c.app();
     const QString text = qs(c.text());
     switch (c.kind()) {
-    case ControlKind::CommandButton:
-        static_cast<QPushButton*>(widget_)->setText(text);
+    case ControlKind::CommandButton: {
+        auto* b = static_cast<QPushButton*>(widget_);
+        b->setText(text);
+        b->setDefault(static_cast<CommandButton&>(c).isDefault());  // drawn as the default
         break;
+    }
     case ControlKind::PictureButton: {
         auto* b = static_cast<QPushButton*>(widget_);
         b->setText(text);

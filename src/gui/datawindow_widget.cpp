@@ -194,7 +194,7 @@ class DwTable : public QTableView {
 public:
     using QTableView::QTableView;
     std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
-    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked;
+    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
     bool syncing = false;
 
 protected:
@@ -210,6 +210,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (released) released(e, indexAt(e->position().toPoint()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (movedOver) movedOver(e, indexAt(e->position().toPoint()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -391,6 +395,13 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
         act([this, x, y, e] { dw_->mouseUp(x, y, modifiersOf(e->modifiers())); });
     };
+    table->movedOver = [this](QMouseEvent* e, const QModelIndex&) {
+        // The pointer's moves reach the list's mousemove script (a drag starts there).
+        if (!dw_ || !dw_->mousemove) return;
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        const Modifiers mods = modifiersOf(e->modifiers());
+        act([this, x, y, mods] { dw_->mouseMove(x, y, mods); });
+    };
     table->doubleClicked = [this](QMouseEvent*, const QModelIndex& i) {
         act([this, i] { dw_->doubleClickCell(i.isValid() ? i.row() + 1 : 0, i.isValid() ? i.column() + 1 : 0); });
     };
@@ -473,9 +484,13 @@ void DataWindowWidget::edit(long row, int col, const std::string& text)
 
 void DataWindowWidget::moveTo(long row, int col)
 {
-    if (dw_ && row == dw_->getRow() && col == dw_->getColumn()) return;
+    // A click into a cell gives the DataWindow the focus, also into the
+    // current cell, so that typing there changes no focus and no row.
+    if (!dw_ || (row == dw_->getRow() && col == dw_->getColumn() && dw_->hasFocus())) return;
     act([this, row, col] {
         dw_->app().dispatch([this, row, col] {
+            if (!dw_->hasFocus()) dw_->setFocus();
+            if (row == dw_->getRow() && col == dw_->getColumn()) return;
             if (dw_->acceptText() != 1) return;
             if (row != dw_->getRow() && dw_->setRow(row) != 1) return;
             dw_->setColumn(col);
@@ -497,6 +512,8 @@ void DataWindowWidget::refresh()
         return;
     }
     syncing_ = true;
+    // Moves without a button reach a list whose mousemove script wants them.
+    table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
     if (freeform()) {
         showFace(formArea_);
         refreshForm();

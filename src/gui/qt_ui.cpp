@@ -1,6 +1,9 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -368,6 +371,18 @@ void QtUi::setPointer(Pointer p)
         QApplication::restoreOverrideCursor();
         hourglass_ = false;
     }
+}
+
+bool QtUi::openDocument(const std::string& path, std::string* error)
+{
+    const QString file = qs(path);
+    if (!QFileInfo(file).isFile()) {
+        if (error) *error = "file not found: " + path;
+        return false;
+    }
+    const bool ok = documentOpener ? documentOpener(file) : QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!ok && error) *error = "no program on this desktop opens " + path;
+    return ok;
 }
 
 void QtUi::yield()

@@ -89,8 +89,12 @@ public:
     std::optional<std::string> printerName(const std::string& current) override;
     std::string currentPrinter() override;
     bool print(const print::Document& doc, const print::PrintSettings& settings, std::string* error) override;
+    bool openDocument(const std::string& path, std::string* error) override;
     void setPointer(Pointer p) override;
     void yield() override;
+
+    // Test hook: when set, documents go here instead of the desktop's opener.
+    std::function<bool(const QString& path)> documentOpener;
 
 Q_SIGNALS:
     // The last open window has closed.

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,6 +55,8 @@ void WindowView::syncWindow()
 {
     if (!window_) return;
     setWindowTitle(qs(window_->title()));
+    setEnabled(window_->enabled());
+    setMouseTracking(static_cast<bool>(window_->mousemove));
     if (window_->backColor()) {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, qcolor(*window_->backColor()));
@@ -276,12 +279,30 @@ void WindowView::showEvent(QShowEvent* e)
 
 void WindowView::keyPressEvent(QKeyEvent* e)
 {
-    // Esc never closes a window behind its exit checks.
-    if (e->key() == Qt::Key_Escape) {
+    // Esc never closes a window behind its exit checks: it clicks the
+    // window's cancel button, whose script decides; Enter its default button.
+    const Key key = keyOf(e->key());
+    if (key == Key::Escape || key == Key::Enter) {
         e->accept();
+        if (!window_) return;
+        Control* focused = window_->focused();
+        if (Control* b = window_->buttonForKey(key, focused))
+            ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void WindowView::mouseMoveEvent(QMouseEvent* e)
+{
+    // Over the window's own surface (or a widget of no control): its mousemove.
+    if (window_ && window_->mousemove && !controlAt(childAt(e->position().toPoint()))) {
+        Window* w = window_;
+        const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+        const Modifiers mods = modifiersOf(e->modifiers());
+        ui_.act([w, x, y, mods] { w->mouseMove(x, y, mods); });
+    }
+    QWidget::mouseMoveEvent(e);
 }
 
 } // namespace tovu::gui

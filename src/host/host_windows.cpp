@@ -13,6 +13,7 @@ w_selectunit::w_selectunit(Application& app) : Window(app, "w_selectunit", Windo
     dw_2.clicked = [this] { dw_2_clicked(); };
     cb_ok.clicked = [this] { this->app().closeWithReturn(*this, is_unitcode); };
     cb_cancel.clicked = [this] { this->app().closeWithReturn(*this, ""); };
+    cb_cancel.setCancel(true);
     setLayout(column({"st_label", row({"dw_1", "dw_2"}), row({"cb_ok", "cb_cancel"})}));
 }
 

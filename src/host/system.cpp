@@ -1,6 +1,8 @@
 #include "host/system.h"
 
 #include "entry/register_child_lists.h"
+#include "entry/register_entry_windows.h"
+#include "entry/register_overview_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
 #include "records/register_main_windows.h"
@@ -17,7 +19,9 @@ void registerSystemWindows(Application& app)
     registerSharedWindows(app);
     registerMainWindows(app);
     registerListToolWindows(app);
+    registerEntryWindows(app);
     registerChildListWindows(app);
+    registerOverviewWindows(app);
 }
 
 } // namespace tovu

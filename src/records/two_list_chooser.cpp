@@ -25,6 +25,9 @@ TwoListChooser::TwoListChooser(Window& window, dw::DataWindow& source, dw::DataW
 {
     bind(source_);
     bind(chosen_);
+    // The pointer over the window outside its controls: a button held down
+    // since starts no drag.
+    window.mousemove = [this](int, int) { windowMouseMove(); };
 }
 
 TwoListChooser::ListState* TwoListChooser::stateOf(const dw::DataWindow& list)

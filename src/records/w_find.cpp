@@ -16,6 +16,7 @@ w_find::w_find(Application& app) : Window(app, "w_find", WindowKind::Response)
     st_2.setEnabled(false);
     st_3.setEnabled(false);
 
+    ddlb_c.setSorted(true);  // its items show in GBK order
     ddlb_c.getfocus = [this] { is_text_ddlb_c = ddlb_c.text(); };
     ddlb_r.getfocus = [this] { is_text_ddlb_r = ddlb_r.text(); };
     sle_1.getfocus = [this] { is_text_sle_1 = sle_1.text(); };
@@ -29,6 +30,7 @@ w_find::w_find(Application& app) : Window(app, "w_find", WindowKind::Response)
     sle_1.modified = [this] { inputModified(sle_1, is_text_sle_1); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().close(*this); };
+    cb_2.setCancel(true);
     cb_3.clicked = [this] { cb_3_clicked(); };
     setLayout(row({column({row({"st_1", "ddlb_c"}), row({"st_2", "sle_1"}), row({"st_3", "ddlb_r"})}),
                    group("gb_1", {column({"cb_1", "cb_2", "cb_3"})})}));
@@ -36,7 +38,6 @@ w_find::w_find(Application& app) : Window(app, "w_find", WindowKind::Response)
 
 void w_find::open()
 {
-    // The sorted list shows its items in GBK order.
     ddlb_c.setItems({"成果名称", "地方登记号", "第一完成单位名称"});
     ddlb_c.selectItem(2);
     Window* mepa = records::requireOpener(*this, "w_mepa");

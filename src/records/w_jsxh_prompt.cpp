@@ -45,6 +45,7 @@ w_jsxh_prompt::w_jsxh_prompt(Application& app) : Window(app, "w_jsxh_prompt", Wi
     cb_cancel.setFont({"Arial", 0, true});
     cb_js.clicked = [this] { cb_js_clicked(); };
     cb_cancel.clicked = [this] { cb_cancel_clicked(); };
+    cb_cancel.setCancel(true);
     // mle_1 is only the sunken frame of the warning; the layout frames it itself.
     setLayout(column({row({"p_1", column({"mle_2", "st_2"})}), "st_3",
                       row({"st_1", "st_jls", "cb_js", "cb_cancel"})}));

@@ -17,6 +17,7 @@ w_mepa_sort::w_mepa_sort(Application& app) : Window(app, "w_mepa_sort", WindowKi
     cb_3.clicked = [this] { chooser.restart(); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().closeWithReturn(*this, "0"); };
+    cb_2.setCancel(true);
     setLayout(column({group("gb_4", {row({"dw_1", "cb_3", "dw_selected"})}), row({"st_6", "cb_1", "cb_2"}), "dw_1_bf"}));
 }
 

@@ -12,16 +12,28 @@ std::string_view trimBlanks(std::string_view s)
 }
 
 template <typename F>
-void forEachCode(std::string_view s, F&& f)
+void forEachCode(std::string_view s, F&& f, bool lastWithoutSeparator = false)
 {
     size_t start = 0;
     while (start < s.size()) {
         size_t end = s.find(';', start);
-        if (end == std::string_view::npos) break;  // a code without its ";" does not count
+        if (end == std::string_view::npos) {
+            if (!lastWithoutSeparator) break;  // a code without its ";" does not count
+            end = s.size();
+        }
         std::string_view code = trimBlanks(s.substr(start, end - start));
         if (!code.empty() && f(code)) return;
         start = end + 1;
     }
+}
+
+bool findCode(std::string_view codeString, std::string_view code, bool lastWithoutSeparator)
+{
+    code = trimBlanks(code);
+    if (code.empty()) return false;
+    bool found = false;
+    forEachCode(codeString, [&](std::string_view c) { return found = (c == code); }, lastWithoutSeparator);
+    return found;
 }
 
 } // namespace
@@ -36,14 +48,9 @@ std::vector<std::string> codesOf(std::string_view codeString)
     return out;
 }
 
-bool hasCode(std::string_view codeString, std::string_view code)
-{
-    code = trimBlanks(code);
-    if (code.empty()) return false;
-    bool found = false;
-    forEachCode(codeString, [&](std::string_view c) { return found = (c == code); });
-    return found;
-}
+bool hasCode(std::string_view codeString, std::string_view code) { return findCode(codeString, code, false); }
+
+bool hasStoredCode(std::string_view codeString, std::string_view code) { return findCode(codeString, code, true); }
 
 std::string joinCodes(const std::vector<std::string>& codes)
 {

@@ -18,6 +18,10 @@ std::vector<std::string> codesOf(std::string_view codeString);
 // True when `code` is one of the codes of `codeString`. An empty code is never present.
 bool hasCode(std::string_view codeString, std::string_view code);
 
+// As hasCode, for columns whose older values were stored without the
+// separator ("1", "9", "1;3"): the last code counts without its ";".
+bool hasStoredCode(std::string_view codeString, std::string_view code);
+
 // Builds a code string from codes in the given (fixed) order, each followed
 // by ";". Empty codes are left out.
 std::string joinCodes(const std::vector<std::string>& codes);

@@ -27,6 +27,8 @@ w_print_page::w_print_page(Application& app) : Window(app, "w_print_page", Windo
     sle_range.modified = [this] { s_attr_print.page_range = sle_range.text(); };
     rb_all.clicked = [this] { s_attr_print.page_range = kNoPrintFile; };
     cb_print.clicked = [this] { this->app().closeWithReturn(*this, s_attr_print); };
+    cb_print.setDefault(true);
+    cb_cancel.setCancel(true);
     cb_cancel.clicked = [this] {
         s_attr_print.copies = "0";
         this->app().closeWithReturn(*this, s_attr_print);

@@ -18,6 +18,8 @@ w_saveas::w_saveas(Application& app) : Window(app, "w_saveas", WindowKind::Respo
     cbx_header.clicked = [this] { l_header = cbx_header.checked() ? "true" : "false"; };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().closeWithReturn(*this, str_saveas{"", "0", ""}); };
+    cb_1.setDefault(true);
+    cb_2.setCancel(true);
     setLayout(column({group("gb_1", {"sle_filename"}),
                       group("gb_2", {row({"rb_excel", "rb_dbf"}), "rb_text"}), "cbx_header",
                       row({"cb_1", "cb_2"})}));

@@ -378,6 +378,11 @@ TEST_P(ChildListDbTest, PatentFiguresGoToTheSectionFormAndTheRecordTogether)
         EXPECT_EQ(value("SELECT item_51" + key), c.kinds);
         EXPECT_EQ(value("SELECT item_51_2" + key), c.applied);
         EXPECT_EQ(value("SELECT item_51_3" + key), c.granted);
+        // The form's own save of its row still goes through.
+        section->dw_1.store().setItem(1, "item_51", Value("1;3;"));
+        section->dw_1.store().setItem(1, "item_51_1", Value("9"));
+        EXPECT_EQ(section->dw_1.store().update(), 1) << section->dw_1.store().sqlErrText();
+        EXPECT_EQ(app().sqlca->commit(), kSqlOk);
         app().close(*section);
     }
     EXPECT_TRUE(uiDone(ui));

@@ -167,11 +167,11 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
 
 TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
 {
-    test::Program p;
-    std::vector<std::string> messages;
-    recordMessages(p, messages);
+    test::DemoProgram p;
+    auto& messages = p.messages;
     bool shown = false;
-    p.onShown["w_selectfl"] = [&](Window&, gui::WindowView& v) {
+    p.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+        if (w.className() != "w_selectfl") return;
         shown = true;
         EXPECT_EQ(v.windowTitle(), "请选择中图分类号:");
         auto* tree = qobject_cast<QTreeWidget*>(v.widgetOf("tv_1"));
@@ -214,11 +214,11 @@ TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
 
 TEST(CodePickersGui, ThePlanChoiceShowsNamesOnlyAndAnswersTheClickedRow)
 {
-    test::Program p;
-    std::vector<std::string> messages;
-    recordMessages(p, messages);
+    test::DemoProgram p;
+    auto& messages = p.messages;
     bool shown = false;
-    p.onShown["w_dfjhxx_choice"] = [&](Window& w, gui::WindowView& v) {
+    p.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+        if (w.className() != "w_dfjhxx_choice") return;
         shown = true;
         EXPECT_EQ(qobject_cast<QLabel*>(v.widgetOf("st_2"))->text(), "地方计划");
         auto* list = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));

@@ -17,9 +17,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/focus_style.h"
 #include "gui/fonts.h"
+#include "gui/qt_ui.h"
+#include "host/host_app.h"
+#include "runtime/app/application.h"
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
 #include "shared/install.h"
@@ -112,6 +116,30 @@ private:
     QTemporaryDir dir_;
     std::string url_;
     bool ok_ = false;
+};
+
+// The host program on a demo register with the Qt front end. Every message
+// box is recorded as "title: text" and answered with button `answer`.
+struct DemoProgram {
+    DemoRegister reg;
+    gui::QtUi ui;
+    std::unique_ptr<Application> app;
+    std::vector<std::string> messages;
+    int answer = 1;
+
+    DemoProgram()
+    {
+        guiApp();
+        const StartupOptions options = reg.startupOptions();
+        OpenedRegister opened = reg.open(options);
+        std::vector<std::string> problems;
+        app = createHostApplication(ui, options, opened, &problems);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        ui.answerMessage = [this](const gui::MessageRequest& m) {
+            messages.push_back(m.title + ": " + m.text);
+            return answer;
+        };
+    }
 };
 
 } // namespace tovu::test

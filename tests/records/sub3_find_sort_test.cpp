@@ -262,7 +262,7 @@ TEST_F(Chooser, DraggingMovesExactlyTheSelectedRowsToTheEnd)
 
     // The pointer over the window drops the press: no drag on return.
     press(w->dw_1, 1);
-    w->chooser.windowMouseMove();
+    w->mouseMove();
     w->dw_1.mouseMove();
     EXPECT_EQ(app.draggedObject(), nullptr);
 

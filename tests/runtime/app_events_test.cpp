@@ -140,13 +140,14 @@ TEST_F(Events, ModalLoopRunsWaitingPostsAndPostsMadeInsideIt)
     EXPECT_TRUE(uiDone(ui));
 }
 
-TEST_F(Events, ActionDuringYieldRunsNoPostsUntilTheLongRunEnds)
+TEST_F(Events, YieldRunsThePostedEventsAroundThePersonsAction)
 {
     w_log* w = app.open<w_log>();
     w->log.clear();
     ui.onYield([&] { w->cb_abort.click(); });
     w->cb_run.click();
-    EXPECT_EQ(w->log, (Log{"run start", "abort", "run end", "ue_p", "ue_q"}));
+    EXPECT_EQ(w->log, (Log{"run start", "ue_p", "abort", "ue_q", "run end"}));
+    EXPECT_EQ(app.postedCount(), 0u);
 }
 
 TEST_F(Events, PostsToAClosedWindowAreDropped)

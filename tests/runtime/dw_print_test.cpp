@@ -325,3 +325,65 @@ TEST_F(DwPreview, PrintHandsTheDocumentAndSettingsToTheUi)
 }
 
 } // namespace
+
+namespace {
+
+// A report whose heading, widths and columns a script changes at run time.
+const char* kReport = R"xml(<dataobject name="d_print_report" style="tabular">
+  <column name="zl" type="char(20)" width="800"/>
+  <column name="bl1" type="long" width="526"/>
+  <column name="bl2" type="long" width="526"/>
+  <text name="title" text="交叉统计表" width="1000"/>
+  <text name="bl1_t" text="宾栏1"/>
+  <text name="bl2_t" text="宾栏2"/>
+  <layout paper.width="8000" paper.height="4000" margin.left="500" margin.top="500" margin.right="500" margin.bottom="500">
+    <header height="800">
+      <text name="title" x="0" y="0" width="3000" height="300" text="交叉统计表" align="center"/>
+      <text name="bl1_t" x="1000" y="400" width="1000" text="宾栏1"/>
+      <text name="bl2_t" x="2000" y="400" width="1000" text="宾栏2"/>
+      <text name="note" x="3000" y="400" width="1000" text="单位：项"/>
+    </header>
+    <detail height="300">
+      <column name="zl" x="0" y="0" width="1000"/>
+      <column name="bl1" x="1000" y="0" width="1000"/>
+      <column name="bl2" x="2000" y="0" width="1000"/>
+    </detail>
+  </layout>
+  <rows><row zl="农业" bl1="3" bl2="4"/></rows>
+</dataobject>)xml";
+
+} // namespace
+
+TEST(DwPrintModify, HeadingsWidthsAndDestroyedObjectsShowOnPaper)
+{
+    auto errors = Catalogue::global().addXml(kReport, "test");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    DataStore ds;
+    ASSERT_TRUE(ds.setDataObject("d_print_report"));
+    ds.retrieve();
+    ASSERT_EQ(ds.modify("title.Text=\"农业统计\" bl1_t.text='农林牧渔' title.width=\"2000\" destroy bl2 destroy bl2_t"), "");
+    std::string err;
+    auto doc = printDocument(ds, &err);
+    ASSERT_TRUE(doc) << err;
+    const print::Page& p = doc->pages.at(0);
+    const print::TextItem* title = findText(p, "农业统计");
+    ASSERT_NE(title, nullptr);
+    EXPECT_DOUBLE_EQ(title->box.width, 6000);  // 3000 on paper for 1000 on the object; now 2000
+    EXPECT_NE(findText(p, "农林牧渔"), nullptr);
+    EXPECT_EQ(findText(p, "交叉统计表"), nullptr);
+    EXPECT_EQ(findText(p, "宾栏2"), nullptr);
+    EXPECT_EQ(findText(p, "4"), nullptr);   // the destroyed column
+    EXPECT_NE(findText(p, "3"), nullptr);
+    EXPECT_NE(findText(p, "单位：项"), nullptr);  // a text of the layout alone stays
+
+    // The pages go into a print job of text lines, between its lines.
+    print::TextPrintJob job("查询结果列表");
+    job.printLine("查询结果列表");
+    ASSERT_EQ(printInto(ds, job, &err), 1) << err;
+    job.printLine("完");
+    print::Document out = job.close();
+    ASSERT_EQ(out.pages.size(), 3u);
+    EXPECT_NE(findText(out.pages[0], "查询结果列表"), nullptr);
+    EXPECT_NE(findText(out.pages[1], "农业统计"), nullptr);
+    EXPECT_NE(findText(out.pages[2], "完"), nullptr);
+}

@@ -220,3 +220,65 @@ TEST_F(Controls, ObserversHearEveryChangeOnce)
                                                                     {"ddlb_zblb", Property::Text}}));
     EXPECT_EQ(*w->sle_year.textColor(), 255u);
 }
+
+namespace {
+
+// A progress dialog: its abort button is hidden, and is its default and cancel button.
+class w_progress : public Window {
+public:
+    SingleLineEdit sle_1{*this, "sle_1"};
+    MultiLineEdit mle_1{*this, "mle_1"};
+    CommandButton cb_1{*this, "cb_1", "中止检索"};
+    std::vector<std::string> log;
+    explicit w_progress(Application& app) : Window(app, "w_progress", WindowKind::Popup)
+    {
+        cb_1.setVisible(false);
+        cb_1.setDefault(true);
+        cb_1.setCancel(true);
+        cb_1.clicked = [this] { log.push_back("abort"); };
+        sle_1.modified = [this] { log.push_back("modified"); };
+    }
+};
+
+} // namespace
+
+TEST_F(Controls, EnterAndEscPressTheDefaultAndCancelButtonsEvenHidden)
+{
+    auto* d = app.open<w_progress>();
+    d->sle_1.type("12");
+    d->sle_1.pressKey(Key::Enter);  // the edit's modified first, then the default button
+    d->sle_1.pressKey(Key::Escape);
+    d->mle_1.pressKey(Key::Enter);  // a new line, no button
+    EXPECT_EQ(d->log, (std::vector<std::string>{"modified", "abort", "abort"}));
+    EXPECT_TRUE(d->sle_1.hasFocus() || d->mle_1.hasFocus());
+    d->cb_1.setEnabled(false);
+    d->sle_1.pressKey(Key::Escape);
+    EXPECT_EQ(d->log.size(), 3u);
+    // A window without such buttons: Esc does nothing.
+    w->sle_year.pressKey(Key::Escape);
+    EXPECT_TRUE(w->isOpen());
+
+    // A disabled window takes no click, key or mouse move; its controls keep their state.
+    d->cb_1.setEnabled(true);
+    d->setEnabled(false);
+    d->sle_1.pressKey(Key::Escape);
+    EXPECT_FALSE(d->sle_1.type("x"));
+    EXPECT_TRUE(d->cb_1.enabled());
+    EXPECT_EQ(d->log.size(), 3u);
+    d->setEnabled(true);
+    d->sle_1.pressKey(Key::Escape);
+    EXPECT_EQ(d->log.size(), 4u);
+}
+
+TEST_F(Controls, ASortedListKeepsItsItemsInGbkOrder)
+{
+    // 成 B3C9, 地 B5D8, 第 B5DA, 啊 B0A1: the order of their GBK bytes, not of their code points.
+    w->ddlb_zblb.setSorted(true);
+    w->ddlb_zblb.setItems({"第一完成单位名称", "地方登记号", "成果名称"});
+    EXPECT_EQ(w->ddlb_zblb.items(), (std::vector<std::string>{"成果名称", "地方登记号", "第一完成单位名称"}));
+    EXPECT_EQ(w->ddlb_zblb.addItem("啊"), 1);
+    EXPECT_EQ(w->ddlb_zblb.insertItem("Z", 4), 1);  // ASCII before Chinese
+    EXPECT_EQ(w->ddlb_zblb.itemText(5), "第一完成单位名称");
+    w->lb_1.setItems({"c", "a", "b"});  // an unsorted list keeps its order
+    EXPECT_EQ(w->lb_1.itemText(1), "c");
+}

@@ -28,3 +28,12 @@ TEST(CodeString, BuildsInFixedOrder)
     EXPECT_EQ(joinCodes({"0101", "", "12"}), "0101;12;");
     EXPECT_EQ(codesOf("1;3;;9;x"), (std::vector<std::string>{"1", "3", "9"}));
 }
+
+TEST(CodeString, StoredCodesMayLackTheLastSeparator)
+{
+    struct Case { const char* string; const char* code; bool present; };
+    const Case cases[] = {
+        {"1", "1", true}, {"1;3", "3", true}, {"1;3", "1", true}, {"13", "1", false}, {"9;", "9", true}, {"", "1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hasStoredCode(c.string, c.code), c.present) << c.string << " / " << c.code;
+}

@@ -155,8 +155,12 @@ TEST_P(InstallDbTest, DemoRequiredFieldRulesNameRealColumnsThatRecordsFill)
     ASSERT_FALSE(rules.rows.empty());
     const std::regex name("[a-z0-9_]+");
     for (const auto& r : rules.rows) {
-        const std::string dw = r[0].str(), col = r[1].str();
+        const std::string dw = r[0].str();
+        std::string col = r[1].str();
         ASSERT_TRUE(std::regex_match(col, name)) << col;
+        // The overview's date parts are those of the registration date.
+        const bool datePart = col == "yy" || col == "mm" || col == "dd";
+        if (datePart) col = "item_121";
         std::string table = "tovu", cond;
         if (dw == "d_tovu_hzwcdw") table = "cgwcdw";
         else if (dw == "d_tovu_zyyzry") table = "cgwcr";
@@ -167,7 +171,8 @@ TEST_P(InstallDbTest, DemoRequiredFieldRulesNameRealColumnsThatRecordsFill)
         else if (dw.size() > 5 && dw.compare(dw.size() - 5, 5, "_jcll") == 0)
             cond = " AND item_cglb <> '1'";
         // Every demo row of the section has the required field filled.
-        EXPECT_EQ(count(db(), table + " WHERE (" + col + " IS NULL OR trim(" + col + ") = '')" + cond), 0)
+        const std::string empty = datePart ? col + " IS NULL" : "(" + col + " IS NULL OR trim(" + col + ") = '')";
+        EXPECT_EQ(count(db(), table + " WHERE " + empty + cond), 0)
             << dw << "." << col << ": " << db().sqlErrText();
     }
 }

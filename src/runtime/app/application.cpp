@@ -188,6 +188,13 @@ void Application::afterScript()
     if (depth_ == 0) closed_.clear();
 }
 
+void Application::yield()
+{
+    runPosted();
+    ui_->yield();
+    runPosted();
+}
+
 void Application::runPosted()
 {
     const int base = depth_;

@@ -9,7 +9,8 @@
 // innermost response window — is followed, once it has ended, by the posted
 // events, in the order posted, until none is left (events that they post
 // run in the same round). A script nested in another (a user action made
-// during yield(), a trigger_event) runs no posted events when it ends.
+// during yield(), a trigger_event) runs no posted events when it ends;
+// yield() itself runs those waiting, before and after the person's input.
 // A response window's loop also runs the waiting posted events when it
 // starts, after the window's open event: those the open event posted, and
 // those its opener posted before opening it, as the original's message loop
@@ -150,7 +151,10 @@ public:
     void noteInput(Modifiers mods, Key key = Key::None);
     // Sets the pointer until the running action (and its posted events) ends.
     void setPointer(Pointer p);
-    void yield() { ui_->yield(); }
+    // Lets the person act during a long run, as the original's Yield: the
+    // posted events waiting run, the Ui takes the person's input (whose
+    // scripts run nested in the long one), then the events they posted.
+    void yield();
 
     // --- drag and drop ---
     // The control being dragged (DraggedObject), nullptr when none.

@@ -208,6 +208,7 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
         names.push_back(n);
     };
 
+    std::shared_ptr<PrintLayout> layout;  // bound to the object once it is read whole
     const pugi::xml_node* rowsNode = nullptr;
     pugi::xml_node rowsCopy;
     for (const auto& child : node.children()) {
@@ -281,7 +282,8 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
             for (const auto& a : child.attributes()) obj->props["print." + lower(a.name())] = a.value();
         } else if (tag == "layout") {
             if (obj->layout) err("layout", "given twice");
-            obj->layout = parsePrintLayout(child, [&](const std::string& f, const std::string& p) { err(f, p); });
+            layout = parsePrintLayout(child, [&](const std::string& f, const std::string& p) { err(f, p); });
+            obj->layout = layout;
         } else if (tag == "form") {
             if (obj->form) err("form", "given twice");
             obj->form = std::make_shared<FormNode>(
@@ -339,7 +341,7 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
         if (obj->style != Presentation::Freeform) err("form", "only a freeform object has a form");
         checkForm(*obj, *obj->form, [&](const std::string& f, const std::string& p) { err(f, p); });
     }
-    if (obj->layout) checkPrintLayout(*obj, *obj->layout, [&](const std::string& f, const std::string& p) { err(f, p); });
+    if (layout) checkPrintLayout(*obj, *layout, [&](const std::string& f, const std::string& p) { err(f, p); });
     checkExpressions(*obj, [&](const std::string& f, const std::string& p) { err(f, p); });
     if (rowsNode) {
         if (!obj->external()) err("rows", "only an external object holds rows");

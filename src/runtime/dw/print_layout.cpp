@@ -1,6 +1,7 @@
 #include "runtime/dw/print_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -240,12 +241,27 @@ namespace {
 ExprSchema schemaOf(const DataObject& o);
 }
 
-void checkPrintLayout(const DataObject& o, const PrintLayout& L, const LayoutProblem& report)
+void checkPrintLayout(const DataObject& o, PrintLayout& L, const LayoutProblem& report)
 {
     const ExprSchema schema = schemaOf(o);
     auto known = [&](const std::string& n) { return o.columnIndex(n) > 0 || o.compute(n) != nullptr; };
-    auto bandCheck = [&](const LayoutBand& b, const std::string& where) {
-        for (const auto& it : b.items) {
+    auto widthOf = [](const PropertyMap& props) {
+        auto w = props.find("width");
+        return w == props.end() ? 0.0 : std::atof(w->second.c_str());
+    };
+    auto bandCheck = [&](LayoutBand& b, const std::string& where) {
+        for (auto& it : b.items) {
+            if (it.kind == LayoutItemKind::Column) {
+                if (int c = o.columnIndex(it.text)) {
+                    it.object = it.text;
+                    it.objectWidth = widthOf(o.columns[static_cast<std::size_t>(c - 1)].props);
+                }
+            } else if (it.kind == LayoutItemKind::Text && !it.name.empty()) {
+                if (const TextDef* t = o.text(it.name)) {
+                    it.object = t->name;
+                    it.objectWidth = widthOf(t->props);
+                }
+            }
             if ((it.kind == LayoutItemKind::Column || it.kind == LayoutItemKind::Check) && !known(it.text))
                 report(where, "no column " + it.text);
             for (const auto& a : it.arguments)
@@ -462,6 +478,21 @@ private:
     void drawItem(print::Page& page, const LayoutItem& it, double x0, double top, const FieldScope& sc)
     {
         print::Rect box = it.box;
+        std::string boundText;  // the object's text as Modify left it
+        if (!it.object.empty() && sc.store) {
+            // A destroyed or hidden object prints nothing; a changed width scales the item.
+            if (!sc.store->isVisible(it.object, sc.row)) return;
+            const DataObject& o = *sc.store->object();
+            const PropertyMap* props = nullptr;
+            if (int c = o.columnIndex(it.object)) props = &o.columns[static_cast<std::size_t>(c - 1)].props;
+            else if (const TextDef* t = o.text(it.object)) {
+                props = &t->props;
+                boundText = t->text;
+            }
+            if (props && it.objectWidth > 0 && box.width > 0)
+                if (auto w = props->find("width"); w != props->end() && std::atof(w->second.c_str()) > 0)
+                    box.width *= std::atof(w->second.c_str()) / it.objectWidth;
+        }
         box.x += L_.marginLeft + x0;
         box.y += top;
         if (box.width <= 0) box.width = std::max(0.0, contentRight() - box.x);
@@ -470,7 +501,7 @@ private:
             if (it.frame) page.rect(box, it.pen);
         };
         switch (it.kind) {
-        case LayoutItemKind::Text: text(it.text); break;
+        case LayoutItemKind::Text: text(it.object.empty() ? it.text : boundText); break;
         case LayoutItemKind::Column:
             text(sc.store && sc.row ? displayText(*sc.store, it.text, itemValue(sc, it.text), it.format) : "");
             break;
@@ -660,6 +691,14 @@ std::optional<print::PrintSettings> printSettings(const DataStore& ds, std::stri
     std::string collate = prop(*o, "print.collate") == "yes" ? "1" : "0";
     return print::PrintSettings::parse(prop(*o, "print.copies"), collate, prop(*o, "print.filename"),
                                        prop(*o, "print.page.range"), prop(*o, "print.page.rangeinclude"), error);
+}
+
+int printInto(const DataStore& ds, print::TextPrintJob& job, std::string* error)
+{
+    auto doc = printDocument(ds, error);
+    if (!doc) return -1;
+    job.addPages(*doc);
+    return 1;
 }
 
 int printStore(const DataStore& ds, Ui& ui, std::string* error)

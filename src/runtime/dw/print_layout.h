@@ -18,6 +18,7 @@
 #include "runtime/print/page.h"
 #include "runtime/values/value.h"
 #include "runtime/print/settings.h"
+#include "runtime/print/textjob.h"
 
 namespace tovu {
 class Ui;
@@ -51,6 +52,12 @@ struct LayoutItem {
     CheckTest test = CheckTest::Set;
     std::string code;
     std::vector<std::string> arguments;  // report: the parent's columns, in retrieval order
+    // The object of the data object the item prints (a column item's column,
+    // a text item named like one of the object's texts): a Modify of its text
+    // or width and a destroy show on paper. objectWidth is its width in the
+    // definition (0: none), which a modified width is measured against.
+    std::string object;
+    double objectWidth = 0;
 };
 
 struct LayoutBand {
@@ -93,6 +100,10 @@ std::optional<print::Document> printDocument(const DataStore& ds, std::string* e
 // The settings of DataWindow.Print.Copies, .Collate, .Filename, .Page.Range
 // and .Page.RangeInclude; nullopt with `error` when one does not parse.
 std::optional<print::PrintSettings> printSettings(const DataStore& ds, std::string* error);
+
+// Adds the store's printed pages to a print job of text lines (the
+// original's PrintDataWindow). 1, or -1 with `error` set.
+int printInto(const DataStore& ds, print::TextPrintJob& job, std::string* error);
 
 // Builds the document and hands it with the settings to the Ui. 1, or -1
 // with `error` set.

@@ -21,8 +21,9 @@ using LayoutProblem = std::function<void(const std::string& field, const std::st
 // Parses the element; problems go to `report` with the field they concern.
 std::shared_ptr<PrintLayout> parsePrintLayout(const pugi::xml_node& node, const LayoutProblem& report);
 
-// Checks the names a layout uses against its object: columns of column
-// items, check marks and report arguments.
-void checkPrintLayout(const DataObject& object, const PrintLayout& layout, const LayoutProblem& report);
+// Checks the names a layout uses against its object (columns of column
+// items, check marks and report arguments) and binds the items that print
+// one of the object's columns or texts to it.
+void checkPrintLayout(const DataObject& object, PrintLayout& layout, const LayoutProblem& report);
 
 } // namespace tovu::dw

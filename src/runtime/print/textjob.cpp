@@ -49,6 +49,14 @@ void TextPrintJob::printLine(std::string_view line)
     } while (!rest.empty());
 }
 
+void TextPrintJob::addPages(const Document& pages)
+{
+    // A page with nothing on it yet is taken by the first added page.
+    if (!doc_.pages.empty() && doc_.pages.back().items.empty()) doc_.pages.pop_back();
+    doc_.pages.insert(doc_.pages.end(), pages.pages.begin(), pages.pages.end());
+    y_ = doc_.pageHeight();  // the next line starts a new page
+}
+
 Document TextPrintJob::close()
 {
     if (doc_.pages.empty()) doc_.pages.emplace_back();

@@ -16,6 +16,9 @@ public:
 
     void printLine(std::string_view line);
     void newPage();
+    // Adds finished pages (a DataWindow's, laid out by its print layout):
+    // they start on a page of their own and the next line on the page after.
+    void addPages(const Document& pages);
     // The finished document; the job is empty afterwards.
     Document close();
 

@@ -189,4 +189,14 @@ bool ScriptedUi::print(const print::Document& doc, const print::PrintSettings& s
     return true;
 }
 
+bool ScriptedUi::openDocument(const std::string& path, std::string* error)
+{
+    if (!openError_.empty()) {
+        if (error) *error = openError_;
+        return false;
+    }
+    openedDocuments_.push_back(path);
+    return true;
+}
+
 } // namespace tovu

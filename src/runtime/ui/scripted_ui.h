@@ -78,6 +78,9 @@ public:
     const std::vector<PrintJob>& printJobs() const { return printJobs_; }
     // Makes the next print jobs fail with this error (empty: succeed).
     ScriptedUi& failPrinting(std::string error) { printError_ = std::move(error); return *this; }
+    // Documents handed to the desktop's opener; with failOpening set, opening fails.
+    const std::vector<std::string>& openedDocuments() const { return openedDocuments_; }
+    ScriptedUi& failOpening(std::string error) { openError_ = std::move(error); return *this; }
     int yields() const { return yields_; }
     const std::vector<std::string>& failures() const { return failures_; }
     // Failures and script left unused (answers, handlers, prompts), one per
@@ -96,6 +99,7 @@ public:
     std::optional<std::string> printerName(const std::string& current) override;
     std::string currentPrinter() override { return printer_; }
     bool print(const print::Document& doc, const print::PrintSettings& settings, std::string* error) override;
+    bool openDocument(const std::string& path, std::string* error) override;
     void setPointer(Pointer p) override;
     void yield() override;
 
@@ -121,6 +125,8 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<PrintJob> printJobs_;
     std::string printError_;
+    std::vector<std::string> openedDocuments_;
+    std::string openError_;
     std::string printer_ = "PDF";
     int yields_ = 0;
     std::vector<std::string> failures_;

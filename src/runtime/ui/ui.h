@@ -65,6 +65,16 @@ public:
     virtual bool print(const print::Document& doc, const print::PrintSettings& settings,
                        std::string* error) = 0;
 
+    // Opens a finished document or file with the desktop's program for it
+    // (the word processor for a .docx, the spreadsheet for an .xlsx). False
+    // with `error` when the file is missing or no program could open it; the
+    // caller tells the person and goes on.
+    virtual bool openDocument(const std::string& path, std::string* error)
+    {
+        if (error) *error = "no program to open " + path;
+        return false;
+    }
+
     virtual void setPointer(Pointer p) = 0;
     // Lets the person act during a long run (an abort button, repainting).
     virtual void yield() = 0;

@@ -174,7 +174,7 @@ bool Control::setFocus()
 
 bool Control::reachable() const
 {
-    if (!window_->isOpen()) return false;
+    if (!window_->isOpen() || !window_->enabled()) return false;
     for (const Control* c = this; c; c = c->parent_) {
         if (!c->visible_ || !c->enabled_) return false;
         // Controls on a tab page are reachable only while their page is shown.
@@ -233,7 +233,10 @@ void Control::pressKey(Key key, Modifiers mods)
         app().noteInput(mods, key);
         if (!reachable()) return;
         if (!hasFocus() && !setFocus()) return;
-        sendKey(key, mods);
+        if (keydown(key, mods) == 1) return;
+        keyAction(key);
+        // Enter and Esc then click the window's default or cancel button.
+        if (Control* b = window_->buttonForKey(key, this)) b->clicked();
     });
 }
 

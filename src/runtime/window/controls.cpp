@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "runtime/app/application.h"
+#include "runtime/text/gbk.h"
 #include "runtime/window/window.h"
 
 namespace tovu {
@@ -49,6 +50,18 @@ CommandButton::CommandButton(Control& parent, std::string name, const std::strin
     : Control(parent, std::move(name), ControlKind::CommandButton)
 {
     setText(text);
+}
+
+void CommandButton::setDefault(bool on)
+{
+    default_ = on;
+    notify(Property::Other);
+}
+
+void CommandButton::setCancel(bool on)
+{
+    cancel_ = on;
+    notify(Property::Other);
 }
 
 PictureButton::PictureButton(Window& w, std::string name, const std::string& text, const std::string& picture)
@@ -363,10 +376,27 @@ void ListControl::defineListEvents()
     defineEvent("selectionchanged", [this] { return selectionchanged(selectedIndex()); });
 }
 
+namespace {
+// Items of a sorted list compare by their GBK bytes.
+bool gbkBefore(const std::string& a, const std::string& b) { return text::toGbk(a) < text::toGbk(b); }
+} // namespace
+
+void ListControl::setSorted(bool on)
+{
+    sorted_ = on;
+    if (on) setItems(items());
+}
+
 int ListControl::insertItemAt(const std::string& item, int index, int picture)
 {
     auto list = items();
     const int n = static_cast<int>(list.size());
+    if (sorted_) {
+        const std::string key = text::toGbk(item);
+        index = 1 + static_cast<int>(std::upper_bound(list.begin(), list.end(), item, [&key](const std::string&, const std::string& b) {
+                        return key < text::toGbk(b);
+                    }) - list.begin());
+    }
     if (index < 1 || index > n) index = n + 1;
     list.insert(list.begin() + (index - 1), item);
     itemPictures_.insert(itemPictures_.begin() + (index - 1), picture);
@@ -410,6 +440,7 @@ void ListControl::reset()
 
 void ListControl::setItems(std::vector<std::string> list)
 {
+    if (sorted_) std::stable_sort(list.begin(), list.end(), gbkBefore);
     itemPictures_.assign(list.size(), 0);
     setItems_(std::move(list));
     setSelection_({});

@@ -9,11 +9,20 @@
 
 namespace tovu {
 
-// A command button. Clicking it takes the focus and raises clicked.
+// A command button. Clicking it takes the focus and raises clicked. The
+// window's default button is clicked by Enter, its cancel button by Esc
+// (Window::buttonForKey), wherever the focus is.
 class CommandButton : public Control {
 public:
     CommandButton(Window& w, std::string name, const std::string& text = "");
     CommandButton(Control& parent, std::string name, const std::string& text = "");
+    bool isDefault() const { return default_; }
+    void setDefault(bool on);
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on);
+
+private:
+    bool default_ = false, cancel_ = false;
 };
 
 class PictureButton : public Control {
@@ -190,6 +199,11 @@ public:
     int findItem(const std::string& text, int start = 0) const;
     // The first (or only) selected position; 0 when none.
     int selectedIndex() const { return selection().empty() ? 0 : selection().front(); }
+    // A sorted list keeps its items in GBK byte order: setItems sorts them,
+    // addItem and insertItem put the item where it belongs (the index given
+    // to insertItem is not used).
+    bool sorted() const { return sorted_; }
+    void setSorted(bool on);
 
     // Script: selects the item at index (0 clears); returns the index, or -1
     // outside the list. Raises no event.
@@ -216,6 +230,7 @@ protected:
 private:
     void defineListEvents();
     std::vector<int> itemPictures_;  // picture index per item (picture lists)
+    bool sorted_ = false;
 };
 
 // A drop-down list box. Its text is the selected item, or what a person

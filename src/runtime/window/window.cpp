@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/app/application.h"
+#include "runtime/window/controls.h"
 
 namespace tovu {
 
@@ -106,6 +107,43 @@ std::vector<std::string> Window::layoutProblems() const
     };
     walk(walk, layout_);
     return problems;
+}
+
+Control* Window::buttonForKey(Key key, const Control* focused) const
+{
+    if (key != Key::Enter && key != Key::Escape) return nullptr;
+    if (key == Key::Enter && focused) {
+        switch (focused->kind()) {
+        case ControlKind::CommandButton:
+        case ControlKind::PictureButton:
+        case ControlKind::MultiLineEdit:
+        case ControlKind::DataWindow: return nullptr;
+        default: break;
+        }
+    }
+    for (Control* c : controls_) {
+        auto* b = dynamic_cast<CommandButton*>(c);
+        if (!b || !(key == Key::Enter ? b->isDefault() : b->isCancel())) continue;
+        // A hidden default or cancel button still takes its key (a progress
+        // dialog's abort button is hidden); a disabled one does not.
+        return b->enabled() ? b : nullptr;
+    }
+    return nullptr;
+}
+
+void Window::setEnabled(bool on)
+{
+    if (on == enabled_) return;
+    enabled_ = on;
+    changed.emit(*this, Property::Enabled);
+}
+
+void Window::mouseMove(int x, int y, Modifiers mods)
+{
+    app_->dispatch([&] {
+        app_->noteInput(mods);
+        if (open_ && enabled_) mousemove(x, y);
+    });
 }
 
 void Window::post(std::function<void()> script)

@@ -73,6 +73,23 @@ public:
     // take it (wrapping round), as Tab does; returns it, or nullptr.
     Control* focusNext(Control& from);
 
+    // The button a person's Enter or Esc presses: the default button for
+    // Enter (unless the key goes to a button, a multi-line edit or a
+    // DataWindow, which take Enter themselves), the cancel button for Esc,
+    // hidden or not; nullptr when there is none or it is disabled. Its
+    // clicked script runs; the focus stays where it is.
+    Control* buttonForKey(Key key, const Control* focused) const;
+
+    // Enabled(false) disables the whole window: no control takes a person's
+    // click, key or mouse (the controls keep their own Enabled).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+
+    // The pointer moved over the window's own surface, outside its controls
+    // (user action: raises mousemove).
+    void mouseMove(int x = 0, int y = 0, Modifiers mods = NoModifier);
+    Event<int, int> mousemove;
+
     const LayoutNode& layout() const { return layout_; }
     void setLayout(LayoutNode root) { layout_ = std::move(root); }
     // Names in the layout that are no control of this window, or that stand
@@ -115,6 +132,7 @@ private:
     bool closing_ = false;
     std::string title_;
     bool closeBox_ = true;
+    bool enabled_ = true;
     std::optional<Rect> geometry_;
     std::optional<Color> backColor_;
     std::vector<Control*> controls_;

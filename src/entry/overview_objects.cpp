@@ -1,0 +1,97 @@
+#include "entry/overview_objects.h"
+
+#include <memory>
+
+#include "runtime/dw/catalogue.h"
+#include "runtime/dw/form_layout.h"
+
+namespace tovu::entry {
+
+std::string CodeFamily::code(int number)
+{
+    return (number < 10 ? "0" : "") + std::to_string(number) + ";";
+}
+
+const CodeFamily& industryBoxes()
+{
+    static const CodeFamily f{"item_125", "hydm", {1, 2, 3, 4, 5, 7, 20, 8, 21, 9, 10, 22, 23, 24, 25, 26, 27, 28, 29, 30}};
+    return f;
+}
+
+const CodeFamily& highTechBoxes()
+{
+    static const CodeFamily f{"item_124_1", "gxjsdm", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+    return f;
+}
+
+const CodeFamily& objectiveBoxes()
+{
+    static const CodeFamily f{"item_200", "shjjmb", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+    return f;
+}
+
+namespace {
+
+// "d_tovu_cggk" + "_13" -> "d_tovu_cggk_13"; the _jcll suffix stays last.
+std::string pageObject(std::string_view overview, std::string_view page)
+{
+    if (overview == kOverviewJcll) return std::string(kOverview) + std::string(page) + "_jcll";
+    return std::string(overview) + std::string(page);
+}
+
+bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& name, const char* shown)
+{
+    if (catalogue.find(name)) return true;
+    auto base = catalogue.find(overview);
+    if (!base) return false;
+    auto page = std::make_shared<dw::DataObject>(*base);
+    page->name = name;
+    page->texts.clear();
+    for (dw::ColumnDef& c : page->columns) {
+        const bool show = c.name == shown;
+        c.props.clear();
+        c.validation.clear();
+        c.validationMessage.clear();
+        c.edit = dw::EditStyle{};
+        c.messageIsExpression = false;
+        c.tabOrder = show ? 10 : 0;
+        c.props["visible"] = show ? "1" : "0";
+        if (show) {
+            // A long text typed as it comes, Enter starting a new line.
+            c.edit.multiline = true;
+            c.edit.limit = c.type.size;
+        }
+    }
+    // The page is the one text, as wide and tall as the page allows.
+    dw::FormNode text;
+    text.name = shown;
+    text.chars = 110;
+    text.lines = 12;
+    dw::FormNode line;
+    line.kind = dw::FormNode::Kind::Row;
+    line.children.push_back(std::move(text));
+    auto form = std::make_shared<dw::FormNode>();
+    form->kind = dw::FormNode::Kind::Form;
+    form->children.push_back(std::move(line));
+    page->form = std::move(form);
+    catalogue.add(page);
+    return true;
+}
+
+} // namespace
+
+std::string summaryPageObject(std::string_view overview) { return pageObject(overview, "_13_1"); }
+std::string bulletinPageObject(std::string_view overview) { return pageObject(overview, "_13"); }
+
+bool addOverviewPageObjects()
+{
+    dw::Catalogue& catalogue = dw::Catalogue::global();
+    bool ok = true;
+    for (const char* overview : {kOverview, kOverviewJcll}) {
+        ok = addPage(catalogue, overview, summaryPageObject(overview), "item_13_1") && ok;
+        ok = addPage(catalogue, overview, bulletinPageObject(overview), "item_13") && ok;
+    }
+    return ok;
+}
+
+} // namespace tovu::entry

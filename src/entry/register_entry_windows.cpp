@@ -1,0 +1,9 @@
+#include "entry/register_entry_windows.h"
+
+#include "entry/w_single_input.h"
+
+namespace tovu {
+
+void registerEntryWindows(Application& app) { app.registerWindowClass<w_single_input>("w_single_input"); }
+
+} // namespace tovu

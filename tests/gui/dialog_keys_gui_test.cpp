@@ -1,0 +1,169 @@
+// Dialogs worked with the mouse and the keyboard on the Qt front end: the
+// sort dialog's rows dragged with a real press, moves and release; Esc as a
+// dialog's cancel button, Enter as its default button; a disabled window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "gui/datawindow_widget.h"
+#include "gui/qt_ui.h"
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "records/w_mepa_sort.h"
+#include "runtime/app/application.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/window/controls.h"
+
+using namespace tovu;
+
+namespace {
+
+QTableView* tableOf(gui::WindowView& v, const char* name)
+{
+    return qobject_cast<gui::DataWindowWidget*>(v.widgetOf(name))->table();
+}
+
+QPoint cellCenter(QTableView* t, int row)
+{
+    return t->visualRect(t->model()->index(row, 0)).center();
+}
+
+struct Dialogs {
+    gui::QtUi ui;
+    Application app{ui};
+    Dialogs()
+    {
+        test::guiApp();
+        static bool loaded = [] { return dw::Catalogue::global().loadEmbedded().empty(); }();
+        EXPECT_TRUE(loaded);
+        ui.answerMessage = [](const gui::MessageRequest&) { return 1; };
+    }
+};
+
+// A dialog of our own with a default and a cancel button whose script
+// refuses to close while the edit is not empty (its exit check).
+class w_ask : public Window {
+public:
+    SingleLineEdit sle_1{*this, "sle_1"};
+    CommandButton cb_ok{*this, "cb_ok", "确定"};
+    CommandButton cb_cancel{*this, "cb_cancel", "取消"};
+    std::vector<std::string> log;
+    explicit w_ask(Application& app) : Window(app, "w_ask", WindowKind::Response)
+    {
+        setCloseBox(false);
+        cb_ok.setDefault(true);
+        cb_cancel.setCancel(true);
+        cb_ok.clicked = [this] { log.push_back("ok " + sle_1.text()); };
+        cb_cancel.clicked = [this] {
+            log.push_back("cancel");
+            if (sle_1.text().empty()) this->app().closeWithReturn(*this, "cancelled");
+        };
+        setLayout(column({"sle_1", row({"cb_ok", "cb_cancel"})}));
+    }
+};
+
+} // namespace
+
+TEST(DialogKeysGui, TheSortDialogsRowsAreDraggedWithTheMouse)
+{
+    Dialogs d;
+    bool shown = false;
+    d.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+        if (w.className() != "w_mepa_sort") return;
+        shown = true;
+        auto& sort = static_cast<w_mepa_sort&>(w);
+        v.resize(900, 520);
+        test::pump();
+        QTableView* source = tableOf(v, "dw_1");
+        QTableView* chosen = tableOf(v, "dw_selected");
+        ASSERT_EQ(source->model()->rowCount(), 5);
+
+        // Press on a row, move with the button held, release over the other list.
+        const std::string name = sort.dw_1.store().getItem(2, "col_name").str();
+        QTest::mousePress(source->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(source, 1));
+        QTest::mouseMove(source->viewport(), cellCenter(source, 1) + QPoint(6, 6));
+        EXPECT_EQ(d.app.draggedObject(), &sort.dw_1);
+        const QPoint target = chosen->viewport()->rect().center();
+        QTest::mouseMove(chosen->viewport(), target);
+        QTest::mouseRelease(chosen->viewport(), Qt::LeftButton, Qt::NoModifier, target);
+        EXPECT_EQ(d.app.draggedObject(), nullptr);
+        ASSERT_EQ(sort.dw_selected.rowCount(), 1);
+        EXPECT_EQ(sort.dw_selected.store().getItem(1, "col_name").str(), name);
+        EXPECT_EQ(sort.dw_1.rowCount(), 4);
+        EXPECT_EQ(chosen->model()->rowCount(), 1);
+        test::saveScreen(v, "w_mepa_sort_dragged");
+
+        // The pointer over the window outside its lists ends a press: back
+        // over the list it starts no drag.
+        // (A press whose release the list never saw.)
+        d.ui.act([&] { sort.dw_1.mouseDown(); });
+        QTest::mouseMove(&v, QPoint(4, v.height() - 4));
+        QTest::mouseMove(source->viewport(), cellCenter(source, 0) + QPoint(3, 3));
+        EXPECT_EQ(d.app.draggedObject(), nullptr);
+
+        // Esc is the dialog's 放弃.
+        QTest::keyClick(source, Qt::Key_Escape);
+    };
+    d.ui.act([&] { d.app.open<w_mepa_sort>(); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(d.app.message.StringParm, "0");
+}
+
+TEST(DialogKeysGui, EscClicksTheCancelButtonAndEnterTheDefaultWithoutPassingTheExitCheck)
+{
+    Dialogs d;
+    bool shown = false;
+    w_ask* ask = nullptr;
+    d.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+        if (w.className() != "w_ask") return;
+        shown = true;
+        ask = static_cast<w_ask*>(&w);
+        auto* edit = qobject_cast<QLineEdit*>(v.widgetOf("sle_1"));
+        EXPECT_TRUE(qobject_cast<QPushButton*>(v.widgetOf("cb_ok"))->isDefault());
+        edit->setFocus();
+        QTest::keyClicks(edit, "x");
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(ask->log, (std::vector<std::string>{"ok x"}));
+        // The cancel script refuses while the edit holds text: Esc does not close.
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_TRUE(w.isOpen());
+        // A disabled window takes no key and no click.
+        d.ui.act([&] { w.setEnabled(false); });
+        EXPECT_FALSE(v.isEnabled());
+        d.ui.act([&] { ask->cb_ok.click(); });
+        EXPECT_EQ(ask->log, (std::vector<std::string>{"ok x", "cancel"}));
+        d.ui.act([&] { w.setEnabled(true); });
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Escape);
+    };
+    d.ui.act([&] { d.app.open<w_ask>(); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(d.app.message.StringParm, "cancelled");
+}
+
+TEST(DialogKeysGui, OpeningADocumentAnswersFailureInsteadOfCrashing)
+{
+    Dialogs d;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("登记表.docx");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    std::string err;
+    EXPECT_FALSE(d.ui.openDocument(dir.filePath("none.docx").toStdString(), &err));
+    EXPECT_NE(err.find("file not found"), std::string::npos);
+    QString opened;
+    d.ui.documentOpener = [&](const QString& p) {
+        opened = p;
+        return false;  // a desktop without a program for it
+    };
+    EXPECT_FALSE(d.ui.openDocument(file.toStdString(), &err));
+    EXPECT_EQ(opened, file);
+    EXPECT_NE(err.find("no program"), std::string::npos);
+}

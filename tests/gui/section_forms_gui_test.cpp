@@ -1,0 +1,98 @@
+// The section entry form on the Qt front end, opened from the main window's
+// section buttons on the demo register as a clerk opens it: each section is
+// a form with captions beside their fields, Enter moves to the next field,
+// and 退出 without an edit closes it. Each form's picture goes to screens/.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include "entry/w_single_input.h"
+#include "gui/datawindow_widget.h"
+#include "gui/form_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "records/w_mepa.h"
+
+using namespace tovu;
+using test::Program;
+using test::widgetOf;
+
+TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
+{
+    Program p;
+    struct Case {
+        int category;  // index in the category list
+        const char* button;
+        const char* dataObject;
+        const char* firstCaption;
+        const char* firstField;
+        const char* nextField;  // where Enter goes from it
+    };
+    const Case cases[] = {
+        {0, "rb_2", "d_tovu_lxpjjl", "课题来源：", "item_127", "item_127_1"},
+        {0, "rb_4", "d_tovu_zscqcgyy", "知识产权形式：", "zscqxs_qt_sm", "item_53"},
+        {0, "rb_5", "d_tovu_dywcdw", "单位名称：", "item_9", "item_37"},
+        {2, "rb_8", "d_tovu_pjjl_jcll", "课题来源：", "item_127", "item_127_1"},
+        {2, "rb_10", "d_tovu_dywcdw_jcll", "单位名称：", "item_9", "item_37"},
+    };
+    std::vector<std::string> opened;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        // Leave without saving; acknowledge the required-field notes.
+        return m.text.find("是否存盘") != std::string::npos ? 2 : 1;
+    };
+    const Case* current = nullptr;
+    p.onShown["w_single_input"] = [&](Window& win, gui::WindowView& v) {
+        auto& f = static_cast<w_single_input&>(win);
+        opened.push_back(f.dw_1.store().dataObjectName());
+        EXPECT_TRUE(v.isModal());
+        EXPECT_EQ(f.dw_1.store().dataObjectName(), current->dataObject);
+        auto* dw = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(dw, nullptr);
+        EXPECT_NE(dw->findChild<QScrollArea*>(), nullptr);
+        bool caption = false;
+        for (auto* l : dw->findChildren<QLabel*>()) caption = caption || l->text().toStdString() == current->firstCaption;
+        EXPECT_TRUE(caption) << current->firstCaption;
+        v.resize(1000, 720);
+        test::saveScreen(v, std::string("section_") + current->dataObject);
+        // A click into the first field, then Enter: the next field in tab order.
+        QWidget* field = dw->form() ? dw->form()->objectWidget(current->firstField) : nullptr;
+        ASSERT_NE(field, nullptr) << current->firstField;
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, field->height() / 2));
+        test::pump();
+        EXPECT_EQ(f.dw_1.getColumnName(), current->firstField);
+        QTest::keyClick(field, Qt::Key_Return);
+        test::pump();
+        EXPECT_EQ(f.dw_1.getColumnName(), current->nextField);
+        widgetOf<QPushButton>(v, "cb_close")->click();
+        test::pump();
+        if (f.isOpen()) p.app->close(f);  // a demo record that lacks a required field
+    };
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        auto& m = static_cast<w_mepa&>(win);
+        auto* category = widgetOf<QComboBox>(v, "ddlb_zblb");
+        for (const Case& c : cases) {
+            current = &c;
+            if (category->currentIndex() != c.category) {
+                category->setCurrentIndex(c.category);
+                Q_EMIT category->activated(c.category);
+                test::pump();
+            }
+            ASSERT_GT(m.dw_mepa.rowCount(), 0) << c.button;
+            auto* rb = widgetOf<QRadioButton>(v, c.button);
+            ASSERT_NE(rb, nullptr) << c.button;
+            ASSERT_TRUE(rb->isVisible()) << c.button;
+            test::click(rb, rb->rect().center());
+            test::pump();
+        }
+        p.app->close(m);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"d_tovu_lxpjjl", "d_tovu_zscqcgyy", "d_tovu_dywcdw", "d_tovu_pjjl_jcll",
+                                                "d_tovu_dywcdw_jcll"}));
+}
