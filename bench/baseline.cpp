@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <map>
 
 #include "register_data.h"
 
@@ -51,11 +52,30 @@ void paired(benchmark::State& state, const std::function<void()>& base, const st
 
 namespace {
 
+// One connection per register for the baselines, as tovu keeps its own.
+sqlite3* sqliteConnection(const std::string& file)
+{
+    static std::map<std::string, sqlite3*> open;
+    sqlite3*& db = open[file];
+    if (!db) {
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    }
+    return db;
+}
+
+PGconn* pgConnection(const std::string& url)
+{
+    static std::map<std::string, PGconn*> open;
+    PGconn*& c = open[url];
+    if (!c) c = PQconnectdb(url.c_str());
+    return c;
+}
+
 std::size_t sqliteRows(const std::string& file, const std::string& sql, const std::vector<std::string>& params)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sqlite3* db = sqliteConnection(file);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     for (std::size_t i = 0; i < params.size(); ++i)
@@ -88,14 +108,13 @@ std::size_t sqliteRows(const std::string& file, const std::string& sql, const st
         }
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
     benchmark::DoNotOptimize(rows);
     return rows.size();
 }
 
 std::size_t pgRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params)
 {
-    PGconn* c = PQconnectdb(url.c_str());
+    PGconn* c = pgConnection(url);
     std::vector<const char*> values;
     for (const auto& p : params) values.push_back(p.c_str());
     PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
@@ -106,7 +125,6 @@ std::size_t pgRows(const std::string& url, const std::string& sql, const std::ve
         for (int j = 0; j < cols; ++j) bytes += PQgetisnull(r, i, j) ? 0 : static_cast<std::size_t>(PQgetlength(r, i, j));
     benchmark::DoNotOptimize(bytes);
     PQclear(r);
-    PQfinish(c);
     return static_cast<std::size_t>(rows);
 }
 
@@ -125,16 +143,10 @@ std::size_t baseRows(const std::string& url, const std::string& sql, const std::
 void baseExec(const std::string& url, const std::string& sql)
 {
     if (url.rfind("sqlite:", 0) == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(url.substr(7).c_str(), &db);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        sqlite3_exec(sqliteConnection(url.substr(7)), sql.c_str(), nullptr, nullptr, nullptr);
         return;
     }
-    PGconn* c = PQconnectdb(url.c_str());
-    PQclear(PQexec(c, sql.c_str()));
-    PQfinish(c);
+    PQclear(PQexec(pgConnection(url), sql.c_str()));
 }
 
 

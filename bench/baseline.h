@@ -30,7 +30,7 @@ double seconds(const std::function<void()>& f);
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours);
 
 // The rows of a SELECT ('?' parameters) on `url`, read straight through the
-// driver on a connection of its own: sqlite3 into the values a hand-written
+// driver on a connection of their own, kept for the run: sqlite3 into the values a hand-written
 // loop makes (texts, amounts as Decimal, dates parsed); libpq materialising
 // the whole result as psql does, every field read. The count of rows.
 std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);

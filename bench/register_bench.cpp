@@ -185,7 +185,8 @@ void BM_SortOnRealKeys(benchmark::State& state)
     state.counters["x_base"] = best / orderBy;
 }
 
-// The numbering rebuild against its two statements run straight.
+// The numbering rebuild against its two statements (as rebuildNumbering
+// writes them) run straight.
 void BM_NumberingRebuild(benchmark::State& state)
 {
     auto t = bench::connect(state, bench::kRecords);
@@ -195,13 +196,113 @@ void BM_NumberingRebuild(benchmark::State& state)
         [&] {
             bench::baseExec(bench::urlOf(state, bench::kRecords),
                      "BEGIN; DELETE FROM tovu_dmtj; INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
-                     "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
-                     "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb; COMMIT");
+                     "SELECT count(*), max(item_4), year, item_dqdm, cglb FROM "
+                     "(SELECT item_4, substr(item_4, 1, 4) AS year, item_dqdm, "
+                     "CASE WHEN item_cglb IS NULL OR trim(item_cglb) = '' THEN '3' ELSE item_cglb END AS cglb FROM tovu) r "
+                     "GROUP BY year, item_dqdm, cglb; COMMIT");
         },
         [&] {
             std::string err;
             if (!rebuildNumbering(*t, &err)) state.SkipWithError(err.c_str());
         });
+}
+
+// SaveAs of the 50k year's records (twelve list columns) to xlsx and to
+// dBASE. Baselines: python3-openpyxl writing the same rows (write-only
+// workbook, its own timing of the writing), and for dBASE, which has no
+// such library here, the same rows written as CSV with stdio.
+const char* kSaveAsSql =
+    "SELECT item_4, item_dqdm, item_cglb, item_3, item_9, item_120, item_121, item_141, item_148, item_1, item_62, "
+    "item_32 FROM tovu WHERE item_4 LIKE '2023%'";
+
+double openpyxlSeconds(const std::string& db, const std::string& out)
+{
+    const std::string script = (std::filesystem::temp_directory_path() / "tovu-bench-openpyxl.py").string();
+    std::ofstream(script) << "import sqlite3, sys, time\n"
+                             "from openpyxl import Workbook\n"
+                             "rows = sqlite3.connect(sys.argv[1]).execute(sys.argv[3]).fetchall()\n"
+                             "t = time.perf_counter()\n"
+                             "wb = Workbook(write_only=True)\n"
+                             "ws = wb.create_sheet()\n"
+                             "for r in rows: ws.append(r)\n"
+                             "wb.save(sys.argv[2])\n"
+                             "print(time.perf_counter() - t)\n";
+    const std::string cmd = "/usr/bin/python3 " + script + " '" + db + "' '" + out + "' \"" + kSaveAsSql + "\"";
+    FILE* p = popen(cmd.c_str(), "r");
+    double s = -1;
+    if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
+    if (p) pclose(p);
+    return s;
+}
+
+double csvSeconds(const std::string& db, const std::string& out)
+{
+    sqlite3* d = nullptr;
+    sqlite3_open_v2(db.c_str(), &d, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d, kSaveAsSql, -1, &st, nullptr);
+    std::vector<std::vector<std::string>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(d);
+    return bench::seconds([&] {
+        FILE* f = std::fopen(out.c_str(), "w");
+        for (const auto& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) std::fprintf(f, i ? ",\"%s\"" : "\"%s\"", row[i].c_str());
+            std::fputc('\n', f);
+        }
+        std::fclose(f);
+    });
+}
+
+void BM_SaveAs50k(benchmark::State& state)
+{
+    const bool excel = state.range(0) == 0;
+    auto t = Transaction::connect(bench::sqliteRegister());
+    std::vector<std::string> errors;
+    std::string cols;
+    for (const char* c : {"item_4", "item_dqdm", "item_cglb", "item_3", "item_9", "item_120"})
+        cols += std::string("<column name=\"") + c + "\" db=\"tovu." + c + "\" type=\"char(140)\"/>";
+    cols += "<column name=\"item_121\" db=\"tovu.item_121\" type=\"date\"/>"
+            "<column name=\"item_141\" db=\"tovu.item_141\" type=\"decimal(2)\"/>"
+            "<column name=\"item_148\" db=\"tovu.item_148\" type=\"decimal(2)\"/>";
+    for (const char* c : {"item_1", "item_62", "item_32"})
+        cols += std::string("<column name=\"") + c + "\" db=\"tovu." + c + "\" type=\"char(3)\"/>";
+    auto object = dw::parseDataObjects("<dataobject name=\"d_saveas\"><select>" + std::string(kSaveAsSql) +
+                                           "</select>" + cols + "</dataobject>",
+                                       "bench", errors);
+    if (object.empty()) return state.SkipWithError("the object does not parse");
+    dw::DataStore ds;
+    ds.setDataObject(object.front());
+    ds.setTransObject(t.get());
+    ds.retrieve();
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string ours = (dir / (excel ? "tovu-bench.xlsx" : "tovu-bench.dbf")).string();
+    const std::string base = (dir / (excel ? "tovu-bench-openpyxl.xlsx" : "tovu-bench.csv")).string();
+    const std::string db = bench::sqliteRegister().substr(7);
+    double bestBase = 1e300, best = 1e300;
+    for (auto _ : state) {
+        const double b = excel ? openpyxlSeconds(db, base) : csvSeconds(db, base);
+        if (b < 0) return state.SkipWithError("python3-openpyxl did not run");
+        bestBase = std::min(bestBase, b);
+        const double s = bench::seconds([&] {
+            if (ds.saveAs(ours, excel ? dw::SaveAsType::Excel : dw::SaveAsType::DBase3, true) != 1)
+                state.SkipWithError("SaveAs failed");
+        });
+        best = std::min(best, s);
+        state.SetIterationTime(s);
+    }
+    state.counters["rows"] = static_cast<double>(ds.rowCount());
+    state.counters["base_ms"] = bestBase * 1e3;
+    state.counters["x_base"] = best / bestBase;
+    std::filesystem::remove(ours);
+    std::filesystem::remove(base);
 }
 
 void backends(benchmark::internal::Benchmark* b)
@@ -214,5 +315,6 @@ BENCHMARK(BM_MainListRetrieve)->Apply(backends)->Iterations(10);
 BENCHMARK(BM_RetrieveAllColumns)->Apply(backends)->Iterations(2);
 BENCHMARK(BM_SortOnRealKeys)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_NumberingRebuild)->Apply(backends)->Iterations(3);
+BENCHMARK(BM_SaveAs50k)->ArgName("dbase")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace

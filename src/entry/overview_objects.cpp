@@ -1,5 +1,6 @@
 #include "entry/overview_objects.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "runtime/dw/catalogue.h"
@@ -7,26 +8,34 @@
 
 namespace tovu::entry {
 
-std::string CodeFamily::code(int number)
-{
-    return (number < 10 ? "0" : "") + std::to_string(number) + ";";
-}
+namespace {
 
-const CodeFamily& industryBoxes()
+TickFamily codeFamily(const char* column, const std::string& prefix, std::initializer_list<int> numbers)
 {
-    static const CodeFamily f{"item_125", "hydm", {1, 2, 3, 4, 5, 7, 20, 8, 21, 9, 10, 22, 23, 24, 25, 26, 27, 28, 29, 30}};
+    TickFamily f;
+    f.column = column;
+    for (int n : numbers) f.boxes.emplace_back(prefix + std::to_string(n), (n < 10 ? "0" : "") + std::to_string(n));
     return f;
 }
 
-const CodeFamily& highTechBoxes()
+} // namespace
+
+const TickFamily& industryBoxes()
 {
-    static const CodeFamily f{"item_124_1", "gxjsdm", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+    static const TickFamily f =
+        codeFamily("item_125", "hydm", {1, 2, 3, 4, 5, 7, 20, 8, 21, 9, 10, 22, 23, 24, 25, 26, 27, 28, 29, 30});
     return f;
 }
 
-const CodeFamily& objectiveBoxes()
+const TickFamily& highTechBoxes()
 {
-    static const CodeFamily f{"item_200", "shjjmb", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+    static const TickFamily f = codeFamily("item_124_1", "gxjsdm", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    return f;
+}
+
+const TickFamily& objectiveBoxes()
+{
+    static const TickFamily f = codeFamily("item_200", "shjjmb", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     return f;
 }
 

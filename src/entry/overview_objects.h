@@ -5,7 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "entry/field_rules.h"
 
 namespace tovu::entry {
 
@@ -13,34 +14,13 @@ namespace tovu::entry {
 inline constexpr const char* kOverview = "d_tovu_cggk";
 inline constexpr const char* kOverviewJcll = "d_tovu_cggk_jcll";
 
-// One tick-box family: the check columns standing for the codes of one
-// stored code string. Box `prefix` + N stands for the code N in two digits
-// followed by ";". `numbers` are in the order in which the boxes are tested
-// and their codes appended.
-struct CodeFamily {
-    const char* codeString;  // the stored column
-    const char* prefix;      // hydm, gxjsdm, shjjmb
-    std::vector<int> numbers;
-
-    std::string box(int number) const { return prefix + std::to_string(number); }
-    // The code a box stands for: "07;", "21;".
-    static std::string code(int number);
-    // The code string of the ticked boxes (exactly "1"), in family order.
-    template <class Ticked>
-    std::string encode(Ticked ticked) const
-    {
-        std::string s;
-        for (int n : numbers)
-            if (ticked(box(n))) s += code(n);
-        return s;
-    }
-};
-
-// Application industry (both objects), high-tech field (category 1) and
-// socio-economic objective (categories 2 and 3).
-const CodeFamily& industryBoxes();
-const CodeFamily& highTechBoxes();
-const CodeFamily& objectiveBoxes();
+// The tick-box families, each box `prefix` + N standing for the code N in
+// two digits, in the order in which the boxes are tested and their codes
+// written: application industry (both objects), high-tech field (category 1)
+// and socio-economic objective (categories 2 and 3).
+const TickFamily& industryBoxes();
+const TickFamily& highTechBoxes();
+const TickFamily& objectiveBoxes();
 
 // The text-page objects of an overview object: the summary page (item_13_1)
 // and the bulletin page (item_13).

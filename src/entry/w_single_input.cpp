@@ -188,8 +188,12 @@ void w_single_input::cb_save_clicked()
     }
     // 4.2 - 4.5: the update and everything the steps wrote in one transaction.
     dw_1.acceptText();
-    if (dw_1.store().update(false) != 1 || app().sqlca->commit() != kSqlOk) {
-        saveFailed();
+    if (dw_1.store().update(false) != 1) {
+        saveFailed(updateFailedText(dw_1.store()));
+        return;
+    }
+    if (app().sqlca->commit() != kSqlOk) {
+        saveFailed(saveFailedText(app().sqlca->sqlErrText()));
         return;
     }
     dw_1.store().resetUpdate();
@@ -199,10 +203,10 @@ void w_single_input::cb_save_clicked()
     messageBox("系统信息", "数据存盘成功!");
 }
 
-void w_single_input::saveFailed()
+void w_single_input::saveFailed(const std::string& text)
 {
-    messageBox("系统信息", "数据存盘失败!");
     app().sqlca->rollback();
+    messageBox("系统信息", text);
     pendingWrites_ = false;
 }
 

@@ -104,7 +104,7 @@ private:
     bool stop(const std::string& title, const std::string& text, const std::string& column = "");
     // The save's failure: the message, a ROLLBACK of everything the save
     // wrote, and the edits kept.
-    void saveFailed();
+    void saveFailed(const std::string& text);
     // Takes the section's caption off the main window's mandatory list.
     void takeOffPendingList();
     // Whether the clerk cleared a box: it reads "0" after having been

@@ -12,7 +12,7 @@
 
 namespace tovu {
 
-using entry::CodeFamily;
+using entry::TickFamily;
 
 namespace {
 
@@ -161,19 +161,13 @@ void w_single_input_cgkg::dw_1_retrieverow(long row)
     }
     for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kKeywordSlots[i], slots[i]);
     // 5. - 7. Tick the boxes of the stored codes; the others keep their blank.
-    auto tick = [&](const CodeFamily& family) {
-        const auto stored = text(row, family.codeString);
-        if (!stored) return;
-        for (int n : family.numbers)
-            if (stored->find(CodeFamily::code(n)) != std::string::npos) ds.setItem(row, family.box(n), "1");
-    };
-    tick(entry::industryBoxes());
+    entry::industryBoxes().decode(ds, row);
     if (name == entry::kOverview) {
-        tick(entry::highTechBoxes());
+        entry::highTechBoxes().decode(ds, row);
         if (const auto form = text(row, "item_123"); form && form->find(';') != std::string::npos)
             ds.setItem(row, "item_123", form->substr(0, 1));
     } else {
-        tick(entry::objectiveBoxes());
+        entry::objectiveBoxes().decode(ds, row);
     }
 }
 
@@ -215,19 +209,9 @@ void w_single_input_cgkg::rebuildKeywords(long row, const std::string& changed)
     dw_1.store().setItem(row, "item_14", result ? Value(*result) : Value());
 }
 
-void w_single_input_cgkg::keepOneTicked(long row, const CodeFamily& family)
+void w_single_input_cgkg::keepOneTicked(long row, const TickFamily& family)
 {
-    const std::string column = dw_1.getColumnName();
-    int changed = 0;
-    for (int n : family.numbers) {
-        if (column == family.box(n)) {
-            changed = n;
-            break;
-        }
-    }
-    if (changed == 0 || dw_1.getText() != "1") return;
-    for (int n : family.numbers)
-        if (n != changed) dw_1.store().setItem(row, family.box(n), "0");
+    entry::tickExclusive({dw_1, row, dw_1.getColumnName(), dw_1.getText()}, family.boxNames());
 }
 
 void w_single_input_cgkg::setitem_200(long row) { keepOneTicked(row, entry::objectiveBoxes()); }
@@ -312,11 +296,11 @@ bool w_single_input_cgkg::checkResearchPeriod(long row, std::optional<std::strin
     return true;
 }
 
-bool w_single_input_cgkg::checkFamily(long row, const CodeFamily& family, const char* message)
+bool w_single_input_cgkg::checkFamily(long row, const TickFamily& family, const char* message)
 {
-    const std::string codes = family.encode([&](const std::string& box) { return text(row, box.c_str()) == "1"; });
-    if (text::len(codes) > 3) return refuse("错误提示", message, family.box(family.numbers.front()).c_str());
-    dw_1.store().setItem(row, family.codeString, codes);
+    const std::string codes = family.encode(dw_1.store(), row);
+    if (text::len(codes) > 3) return refuse("错误提示", message, family.boxes.front().first.c_str());
+    dw_1.store().setItem(row, family.column, codes);
     return true;
 }
 
@@ -416,14 +400,16 @@ void w_single_input_cgkg::cb_save_clicked()
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
     Transaction& sqlca = *app().sqlca;
-    if (dw_1.store().update(false) == 1 && sqlca.commit() == 0) {
+    const bool updated = dw_1.store().update(false) == 1;
+    if (updated && sqlca.commit() == 0) {
         dw_1.store().resetUpdate();
         l_tag = 0;
         removeCaptionFromMainWindow();
         messageBox("系统信息", "数据存盘成功!");
     } else {
-        messageBox("系统信息", "数据存盘失败!");
+        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
         sqlca.rollback();
+        messageBox("系统信息", text);
     }
 }
 

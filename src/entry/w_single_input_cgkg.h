@@ -19,7 +19,7 @@
 namespace tovu {
 
 namespace entry {
-struct CodeFamily;
+struct TickFamily;
 }
 
 class w_single_input_cgkg : public Window {
@@ -68,7 +68,7 @@ private:
 
     // True when s_datawindow, without blanks around it, names an overview object.
     bool overviewSection() const;
-    void keepOneTicked(long row, const entry::CodeFamily& family);
+    void keepOneTicked(long row, const entry::TickFamily& family);
     // Joins the keyword slots, the changed one taking its new text.
     void rebuildKeywords(long row, const std::string& changed);
     // Opens the tree picker on one code tree and writes the answer into
@@ -78,7 +78,7 @@ private:
     // move) when one stops it.
     bool saveChecks(long row);
     bool checkResearchPeriod(long row, std::optional<std::string>& crq1, std::optional<std::string>& crq2);
-    bool checkFamily(long row, const entry::CodeFamily& family, const char* message);
+    bool checkFamily(long row, const entry::TickFamily& family, const char* message);
     bool checkOther(long row, const char* code, const char* other, const char* message);
     // Stops the save: the message, then the focus to a column of dw_1.
     bool refuse(const char* title, const std::string& text, const char* column);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -349,6 +350,8 @@ void ControlBinding::syncCommon()
                 tabs->setTabText(i, qs(c.text()));
                 tabs->setTabVisible(i, c.visible());
                 tabs->setTabEnabled(i, c.enabled());
+                // A page's text colour is that of its tab's caption.
+                if (c.textColor()) tabs->tabBar()->setTabTextColor(i, qcolor(*c.textColor()));
             }
         }
     } else {
@@ -359,9 +362,10 @@ void ControlBinding::syncCommon()
         if (widget_->isHidden() == c.visible()) widget_->setVisible(c.visible());
     }
     syncFont();
-    if (c.textColor() || c.backColor()) {
+    const bool pageText = c.kind() == ControlKind::TabPage;
+    if ((c.textColor() && !pageText) || c.backColor()) {
         QPalette pal = widget_->palette();
-        if (c.textColor()) {
+        if (c.textColor() && !pageText) {
             QColor col = qcolor(*c.textColor());
             pal.setColor(QPalette::WindowText, col);
             pal.setColor(QPalette::Text, col);

@@ -241,7 +241,7 @@ void w_mepa::cb_save_clicked()
             rowChangedMeanwhile();
             return;
         }
-        failAction(reason.empty() ? "数据存盘失败!" : "数据存盘失败!\n" + reason);
+        failAction(saveFailedText(reason));
         return;
     }
     ds.resetUpdate();
@@ -268,7 +268,7 @@ void w_mepa::cb_save_clicked()
 void w_mepa::rowChangedMeanwhile()
 {
     app().sqlca->rollback();
-    if (messageBox("系统信息", "记录已被其他用户修改，请重新检索！\n重新检索将放弃本条记录的修改，是否现在重新检索？",
+    if (messageBox("系统信息", std::string(kChangedMeanwhile) + "\n重新检索将放弃本条记录的修改，是否现在重新检索？",
                    Icon::Exclamation, Buttons::YesNo, 2) != 1)
         return;
     l_tag = 0;

@@ -131,4 +131,14 @@ std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<st
     return *xkfldm + "-" + lookUpName(sqlca, "SELECT xxmc FROM xkfl WHERE trim(xxdm) = ?", *xkfldm);
 }
 
+std::string saveFailedText(const std::string& reason)
+{
+    return reason.empty() ? std::string("数据存盘失败!") : "数据存盘失败!\n" + reason;
+}
+
+std::string updateFailedText(const dw::DataStore& ds)
+{
+    return ds.sqlDbCode() == dw::DataStore::kRowChanged ? std::string(kChangedMeanwhile) : saveFailedText(ds.sqlErrText());
+}
+
 } // namespace tovu

@@ -15,6 +15,7 @@
 namespace tovu {
 class Transaction;
 namespace dw {
+class DataStore;
 class DataWindow;
 }
 
@@ -67,5 +68,15 @@ std::string findprovincename(Transaction& sqlca, std::string_view provinceid);
 // around them are found); a code without a name gives the code and "-";
 // a null code gives null.
 std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<std::string>& xkfldm);
+
+// What a save that failed tells the clerk: "数据存盘失败!" with the
+// database's reason on the next line when there is one.
+std::string saveFailedText(const std::string& reason);
+// What a save tells the clerk when its record was saved or deleted by another
+// clerk since it was read (DataStore::update answered kRowChanged).
+inline constexpr const char* kChangedMeanwhile = "记录已被其他用户修改，请重新检索！";
+// The message of a failed DataStore update: kChangedMeanwhile for a row
+// changed meanwhile, else saveFailedText with the update's reason.
+std::string updateFailedText(const dw::DataStore& ds);
 
 } // namespace tovu

@@ -1,6 +1,7 @@
 // Saving and closing the overview form.
 #include "entry/overview_fixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "runtime/db/transaction.h"
@@ -278,6 +279,10 @@ TEST_P(OverviewSaveDbTest, AFailedUpdateOrCommitIsReportedAndKeepsTheEdits)
         m.modified_table = "成果概况, ";
         form(kCat2, [&](w_single_input_cgkg& f) { editAndFailToSave(f); });
         EXPECT_EQ(m.modified_table, "成果概况, ");
+        // The database's reason stands beside the failure.
+        EXPECT_TRUE(std::any_of(ui.messages().begin(), ui.messages().end(), [](const ShownMessage& msg) {
+            return msg.text.starts_with("数据存盘失败!\n") && msg.text.find("refused") != std::string::npos;
+        }));
         m.modified_table = " ";
     });
     EXPECT_EQ(stored(kKey2, "item_128"), "示例推荐单位");

@@ -172,6 +172,7 @@ TEST_P(SectionCloseDbTest, AFailedSaveLeavesTheRecordAndItsPatentsAsTheyWere)
         ui.expectMessage("数据存盘失败!", "系统信息");
         f.cb_save.click();
         EXPECT_EQ(f.l_tag, 1);
+        EXPECT_NE(ui.messages().back().text.find("refused"), std::string::npos) << ui.messages().back().text;
         // A check that stops after the withdrawal takes it back as well.
         enter(f, "item_32", "3");
         ui.answer(1, "此操作将删除专利详细情况!!!继续吗？");

@@ -111,6 +111,7 @@ TEST(OverviewGui, BothCategoriesShowTheirFormAndTextPages)
             auto* pages = qobject_cast<QTabWidget*>(v.widgetOf("tab_1"));
             ASSERT_NE(pages, nullptr);
             EXPECT_EQ(pages->tabText(0), "成果简介   ");
+            EXPECT_EQ(pages->tabBar()->tabTextColor(1), QColor(128, 0, 0));
             auto* summary = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_13_1"));
             ASSERT_NE(summary, nullptr);
             ASSERT_NE(summary->form(), nullptr);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "entry/w_single_input.h"
@@ -60,6 +61,8 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
         EXPECT_TRUE(caption) << current->firstCaption;
         v.resize(1000, 720);
         test::saveScreen(v, std::string("section_") + current->dataObject);
+        // The whole form, as tall as its fields.
+        test::saveScreen(*dw->form(), std::string("section_") + current->dataObject + "_form");
         // A click into the first field, then Enter: the next field in tab order.
         QWidget* field = dw->form() ? dw->form()->objectWidget(current->firstField) : nullptr;
         ASSERT_NE(field, nullptr) << current->firstField;

@@ -96,6 +96,10 @@ TEST_F(StartupTest, ClearErrors)
     // A server that refuses: the password never shows in the message.
     EXPECT_FALSE(openRegister({"postgresql://someone:secret@127.0.0.1:1/none", (root_ / "app").string()}, &err));
     EXPECT_EQ(err.find("secret"), std::string::npos) << err;
+    // Nor when the URL is malformed and the database library quotes it.
+    EXPECT_FALSE(openRegister({"postgresql://someone:secret@[::1/none", (root_ / "app").string()}, &err));
+    EXPECT_EQ(err.find("secret"), std::string::npos) << err;
+    EXPECT_NE(err.find("someone:***@"), std::string::npos) << err;
 
     // The host setting names the register when no option does.
     files::setProfileString(root_ / "app" / "tovu.ini", "host", "database", "sqlite:" + file.string());

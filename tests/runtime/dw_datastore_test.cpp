@@ -282,6 +282,12 @@ TEST_F(People, ModifyParsesAssignmentsAndRejectsBadValues)
     EXPECT_FALSE(ds.isVisible("name"));
     EXPECT_EQ(ds.getItemString(1, "name"), "a");
     EXPECT_NE(ds.modify("destroy nothing"), "");
+    // A malformed expression is refused where it is set, not evaluated to null.
+    EXPECT_NE(ds.modify("c_share.expression='((((amount'"), "");
+    EXPECT_EQ(ds.describe("c_share.expression"), "if(c_total = 0, 0, amount / c_total)");
+    EXPECT_NE(ds.modify("amount.protect='0~tamount >'"), "");
+    EXPECT_NE(ds.modify("amount.validation='amount >'"), "");
+    EXPECT_EQ(ds.modify("amount.protect='0~tamount > 1'"), "");
 
     // Modifying one store leaves the definition of others alone.
     DataStore other;
@@ -395,13 +401,4 @@ TEST_F(People, ImportFileNamesTheBadFieldAndAddsNothing)
     // A folder is no file: an error like a missing one, not an abort.
     EXPECT_EQ(ds.importFile(dir.path().string()), -1);
     EXPECT_FALSE(ds.sqlErrText().empty());
-}
-
-TEST_F(People, ModifyRefusesAMalformedExpression)
-{
-    EXPECT_NE(ds.modify("c_share.expression='((((amount'"), "");
-    EXPECT_EQ(ds.describe("c_share.expression"), "if(c_total = 0, 0, amount / c_total)");
-    EXPECT_NE(ds.modify("amount.protect='0~tamount >'"), "");
-    EXPECT_NE(ds.modify("amount.validation='amount >'"), "");
-    EXPECT_EQ(ds.modify("amount.protect='0~tamount > 1'"), "");
 }

@@ -257,6 +257,11 @@ TEST(DwExpr, Functions)
         {"mod(7, 0)", Value()},
         {"mod(7.5, 2)", dec(150)},
         {"mod(-9223372036854775807 - 1, -1)", Value(0)},
+        // Past the range: null, never a wrapped figure.
+        {"9223372036854775807 + 1", Value()},
+        {"-(-9223372036854775807 - 1)", Value()},
+        {"round(9223372036854775807, -1)", Value()},
+        {"9000000000000000.00 * 2", Value()},
         {"len(space(100000000))", Value()},
         {"rgb(192, 192, 192)", Value(12632256)},
         {"if(code = '1', '√', ' ')", Value("√")},

@@ -21,7 +21,7 @@ public:
 
     constexpr Decimal() = default;
     // Cents outside the range are brought to its bound.
-    static constexpr Decimal fromCents(std::int64_t cents) { Decimal d; d.cents_ = cents < -kMaxCents ? -kMaxCents : cents; return d; }
+    static constexpr Decimal fromCents(std::int64_t cents) { Decimal d; d.cents_ = clamp(cents); return d; }
     // Whole numbers beyond the range saturate; fromLong refuses them.
     static constexpr Decimal fromInt(std::int64_t n) { return fromCents(clamp(static_cast<__int128>(n) * kOne)); }
     static std::optional<Decimal> fromLong(std::int64_t n);

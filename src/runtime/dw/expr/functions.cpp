@@ -219,8 +219,9 @@ Value roundTo(const Value& arg, const Value& placesArg, bool truncate)
     auto places = whole(placesArg);
     if (v.isNull() || !places) return Value();
     long p = *places;
-    auto scaleDown = [&](std::int64_t x, std::int64_t f) -> std::int64_t {
-        std::int64_t q = x / f, r = x % f;
+    // (In 128 bits: rounding the largest numbers up passes the 64-bit range.)
+    auto scaleDown = [&](std::int64_t x, std::int64_t f) -> __int128 {
+        __int128 q = x / f, r = x % f;
         if (!truncate && 2 * (r < 0 ? -r : r) >= f) q += x < 0 ? -1 : 1;
         return q * f;
     };
@@ -230,14 +231,18 @@ Value roundTo(const Value& arg, const Value& placesArg, bool truncate)
         if (p < -18) return Value(0);
         std::int64_t f = 1;
         for (long i = 0; i < -p; ++i) f *= 10;
-        return Value(static_cast<long long>(scaleDown(v.asLong(), f)));
+        const __int128 r = scaleDown(v.asLong(), f);
+        if (r > INT64_MAX || r < INT64_MIN) return Value();
+        return Value(static_cast<long long>(r));
     }
     case ValueType::Decimal: {
         if (p >= Decimal::kScale) return v;
         if (p < -16) return Value(Decimal());
         std::int64_t f = 1;
         for (long i = p; i < Decimal::kScale; ++i) f *= 10;
-        return Value(Decimal::fromCents(scaleDown(v.asDecimal().cents(), f)));
+        const __int128 r = scaleDown(v.asDecimal().cents(), f);
+        if (r > Decimal::kMaxCents || r < -Decimal::kMaxCents) return Value();
+        return Value(Decimal::fromCents(static_cast<std::int64_t>(r)));
     }
     case ValueType::Double: {
         double f = std::pow(10.0, static_cast<double>(p));
