@@ -12,8 +12,7 @@
 #include <map>
 
 #include "baseline.h"
-#include "records/register_main_windows.h"
-#include "records/register_tool_windows.h"
+#include "host/system.h"
 #include "records/w_find.h"
 #include "records/w_mepa.h"
 #include "register_data.h"
@@ -23,12 +22,6 @@
 using namespace tovu;
 
 namespace {
-
-// A dialog of another subsystem, never opened by these runs.
-class StandIn : public Window {
-public:
-    StandIn(Application& app, const std::string& name) : Window(app, name, WindowKind::Response) {}
-};
 
 // The register of a benchmark as the clerk's runs may change it: on SQLite a
 // copy made once per process, on PostgreSQL the server's own (thrown away
@@ -52,7 +45,7 @@ std::string scratchRegister(benchmark::State& state, int records)
     return copy;
 }
 
-// The application with the main window's classes, on one register.
+// The application with the program's window classes, on one register.
 class Clerk {
 public:
     explicit Clerk(const std::string& url)
@@ -64,11 +57,7 @@ public:
         app_->sqlca = Transaction::connect(url);
         app_->gs_apppath = (folder_ / "app").string() + "/";
         app_->changeFolder(folder_);
-        registerMainWindows(*app_);
-        registerListToolWindows(*app_);
-        for (const char* name : {"w_selectunit", "w_single_input", "w_single_input_cgkg", "w_multi_input",
-                                 "w_single_input_jdzs", "w_tovu_print", "w_tovu_printzs"})
-            app_->registerWindowClass(name, [n = std::string(name)](Application& a) { return std::make_unique<StandIn>(a, n); });
+        registerSystemWindows(*app_);
     }
     ~Clerk()
     {

@@ -77,8 +77,8 @@ private:
     // The second-level plan entries of a first-level topic source, -1 when
     // they cannot be read.
     long planEntries(const std::string& source);
-    // Opens the second-level plan choice; its answer, "" when cancelled.
-    std::string choosePlan(const std::string& source);
+    // Opens the second-level plan choice; its answer, empty when cancelled.
+    str_dfjhxx choosePlan(const std::string& source);
 
     void loadProperty(long row);
     bool saveProperty(long row);

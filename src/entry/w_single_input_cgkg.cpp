@@ -395,8 +395,14 @@ void w_single_input_cgkg::cb_save_clicked()
         messageBox("系统信息", "数据存盘失败!");
         return;
     }
-    // 2. - 7.
-    if (!saveChecks(dw_1.getRow())) return;
+    // 2. - 7. Without the record's row there is nothing to save, and the
+    // section must not count as entered.
+    const long row = dw_1.getRow();
+    if (row < 1) {
+        messageBox("系统信息", "数据存盘失败!");
+        return;
+    }
+    if (!saveChecks(row)) return;
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
     Transaction& sqlca = *app().sqlca;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "entry/w_dfjhxx_choice.h"
 #include "entry/w_single_input.h"
 #include "runtime/db/transaction.h"
 #include "runtime/values/date.h"
@@ -127,11 +128,10 @@ void w_single_input::focusProject(long row, const std::string& column)
     // 1. The re-choice of the second-level plan.
     if (column == "rechoice" && !dfjh.empty()) {
         if (planEntries(dfjh) > 0) {
-            const std::string answer = choosePlan(dfjh);
+            const str_dfjhxx answer = choosePlan(dfjh);
             if (!answer.empty()) {
-                const auto slash = answer.find('/');
-                ds.setItem(row, "item_41_1", Value(slash == std::string::npos ? answer : answer.substr(slash + 1)));
-                ds.setItem(row, "dfjhxs", Value(slash == std::string::npos ? std::string() : answer.substr(0, slash)));
+                ds.setItem(row, "item_41_1", Value(answer.item_41_1));
+                ds.setItem(row, "dfjhxs", Value(answer.xxmc));
                 dw_1.setColumn("item_127");
             }
         } else {
@@ -152,11 +152,11 @@ long w_single_input::planEntries(const std::string& source)
     return entries.retrieve({Value(source)});
 }
 
-std::string w_single_input::choosePlan(const std::string& source)
+str_dfjhxx w_single_input::choosePlan(const std::string& source)
 {
-    if (!app().hasWindowClass("w_dfjhxx_choice")) return "";
+    if (!app().hasWindowClass("w_dfjhxx_choice")) return {};
     app().openByNameWithParm("w_dfjhxx_choice", source);
-    return app().message.StringParm;
+    return w_dfjhxx_choice::answer(app().message);
 }
 
 bool w_single_input::saveProject(long row)
@@ -231,11 +231,10 @@ void w_single_input::addProjectRules()
             dfjh = s.code;
         }
         if (dfjh.empty()) return entry::FieldRules::next;
-        std::string answer;
+        str_dfjhxx answer;
         if (planEntries(dfjh) > 0) answer = choosePlan(dfjh);
-        const auto slash = answer.find('/');
-        c.set("item_41_1", Value(slash == std::string::npos ? answer : answer.substr(slash + 1)));
-        c.set("dfjhxs", Value(slash == std::string::npos ? std::string() : answer.substr(0, slash)));
+        c.set("item_41_1", Value(answer.item_41_1));
+        c.set("dfjhxs", Value(answer.xxmc));
         return entry::FieldRules::next;
     });
     // The amounts: every filled amount becomes a whole number and the two

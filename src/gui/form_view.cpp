@@ -264,7 +264,13 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     const dw::ColumnDef& c = *columnAt(*dw_->store().object(), col);
     auto typed = [this, col](const std::string& text) {
         const long row = formRow(*dw_);
-        if (!syncing_ && row >= 1 && actions_.typed) actions_.typed(row, col, text);
+        if (syncing_ || row < 1 || !actions_.typed) return;
+        // While the typed text goes to the DataWindow, the editor already
+        // shows it: a redraw on the way (a focus or row change) leaves it as
+        // it is, so the cursor stays where the person types.
+        typingCol_ = col;
+        actions_.typed(row, col, text);
+        typingCol_ = 0;
     };
     auto chosen = [this, col](const std::string& text) {
         const long row = formRow(*dw_);
@@ -455,6 +461,8 @@ void FormView::showItem(const Item& item, long row)
         box->setChecked(value == c.edit.on);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
         box->setCurrentIndex(box->findData(qs(value)));
+    } else if (item.col == typingCol_) {
+        // The editor being typed in keeps its text.
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         // The current cell shows what is typed; the others their display format.
         const QString t = current && e->hasFocus() ? qs(dw_->getText()) : displayText(ds, row, col);

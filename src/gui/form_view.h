@@ -67,6 +67,7 @@ private:
     std::size_t columnCount_ = 0;
     std::vector<Item> items_;
     bool syncing_ = false;
+    int typingCol_ = 0;  // the column whose typed text is being passed on
 };
 
 } // namespace tovu::gui

@@ -1,6 +1,8 @@
 // The field rules of the section entry form: what one change of a field
 // resets, ticks or shows, the second-level plan choice and the amount sums.
+#include "entry/register_child_lists.h"
 #include "entry/section_fixture.h"
+#include "entry/w_dfjhxx_choice.h"
 
 namespace section_test {
 
@@ -176,8 +178,8 @@ TEST_P(FieldRulesDbTest, TickingASourceWithSecondLevelPlansOffersThemAndTheReCho
     form("d_tovu_lxpjjl", [&](w_single_input& f) {
         enter(f, "ktly2", "1");
         EXPECT_EQ(f.dfjh, "02");
-        EXPECT_EQ(item(f, "dfjhxs"), "部门");  // split at the first "/"
-        EXPECT_EQ(item(f, "item_41_1"), "软科学研究计划/002");
+        EXPECT_EQ(item(f, "dfjhxs"), "部门/软科学研究计划");  // a "/" in the name stays in the name
+        EXPECT_EQ(item(f, "item_41_1"), "002");
         enter(f, "ktly3", "1");  // cancelled: both emptied
         EXPECT_EQ(item(f, "item_41_1"), "");
         enter(f, "ktly2", "1");
@@ -246,5 +248,30 @@ TEST_P(FieldRulesDbTest, UnitAttributeAndConvertedInstituteAreSingleChoices)
 }
 
 TOVU_INSTANTIATE_DB_TEST(FieldRulesDbTest);
+
+} // namespace section_test
+
+namespace section_test {
+
+TEST_P(FieldRulesDbTest, ThePlanChoiceDialogAnswersTheClickedEntry)
+{
+    registerChildListWindows(app());
+    record("1", {{"item_126", Value("05;")}});
+    ui.onOpen("w_dfjhxx_choice", [&](Window& w) {
+        auto& d = static_cast<w_dfjhxx_choice&>(w);
+        auto& ds = d.dw_1.store();
+        const long r = ds.find([](const dw::RowView& v) { return v["item_41_1"].str() == "002"; }, 1, ds.rowCount());
+        ASSERT_GT(r, 0);
+        d.dw_1.clickCell(r, "xxmc");
+        d.cb_1.click();
+    });
+    form("d_tovu_lxpjjl", [&](w_single_input& f) {
+        enter(f, "ktly3", "1");
+        EXPECT_EQ(item(f, "item_41_1"), "002");
+        EXPECT_EQ(item(f, "dfjhxs"), "省软科学研究计划");
+        f.l_tag = 0;
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
 
 } // namespace section_test

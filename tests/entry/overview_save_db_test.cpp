@@ -308,6 +308,27 @@ TEST_P(OverviewSaveDbTest, AFailedUpdateOrCommitIsReportedAndKeepsTheEdits)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(OverviewSaveDbTest, ARecordThatIsNotThereIsNotSaved)
+{
+    run([&](w_mepa& m) {
+        m.modified_table = "成果概况, ";
+        formWith({"成果概况", "2024999999", "370", kCat1, "x", ""}, [&](w_single_input_cgkg& f) {
+            EXPECT_EQ(f.dw_1.rowCount(), 0);
+            f.l_tag = 1;
+            ui.expectMessage("数据存盘失败!", "系统信息");
+            f.cb_save.click();
+            EXPECT_EQ(f.l_tag, 1);
+            // 退出 without edits closes: no row, no required field to miss.
+            f.l_tag = 0;
+            f.cb_close.click();
+            EXPECT_FALSE(f.isOpen());
+        });
+        EXPECT_EQ(m.modified_table, "成果概况, ");
+        m.modified_table = " ";
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
 // --- closing -----------------------------------------------------------------
 
 TEST_P(OverviewSaveDbTest, ClosingAsksAboutEditsAndGuardsTheRequiredFields)

@@ -2,7 +2,10 @@
 // withdraws, failed saves, a record that is gone, and the form opened from
 // the main window's section buttons.
 #include "entry/section_fixture.h"
+#include "host/help.h"
+#include "host/register_host_windows.h"
 #include "records/list_tools.h"
+#include "records/w_year_prompts.h"
 #include "runtime/db/transaction.h"
 
 namespace section_test {
@@ -292,6 +295,86 @@ TEST_P(SectionCloseDbTest, TheMainWindowsSectionButtonsOpenTheirSections)
             m.find<RadioButton>(c.button)->click();
             EXPECT_TRUE(opened);
         }
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+} // namespace section_test
+
+namespace section_test {
+
+TEST_P(SectionCloseDbTest, HelpShowsTheTextOfTheSectionsKey)
+{
+    registerHostWindows(app());
+    std::vector<std::string> shown;
+    for (const char* dobj : {"d_tovu_lxpjjl", "d_tovu_pjjl_jcll", "d_tovu_zscqcgyy", "d_tovu_dywcdw", "d_tovu_dywcdw_jcll"}) {
+        clear();
+        record("1", kUnit);
+        ui.onOpen("w_help", [&](Window& w) {
+            shown.push_back(static_cast<w_help&>(w).mle_help.text());
+            static_cast<w_help&>(w).cb_close.click();
+        });
+        form(dobj, [&](w_single_input& f) { f.cb_help.click(); });
+    }
+    std::vector<std::string> expected;
+    for (const char* key : {"w_mepa_lxpj", "w_mepa_rj_lxpj", "w_mepa_zscq", "w_mepa_dywcdw_yy", "w_mepa_dywcdw_rj"})
+        expected.push_back(helpText(defaultHelpFile(), key));
+    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(shown[4].empty());
+    EXPECT_TRUE(uiDone(ui));
+}
+
+} // namespace section_test
+
+namespace section_test {
+
+// A new record of category 1: its three sections of this form are entered
+// and saved one after the other, each taking its caption off the list.
+TEST_P(SectionCloseDbTest, ANewRecordsSectionsAreEnteredUntilNoneIsPending)
+{
+    run([&](w_mepa& m) {
+        ui.onOpen("w_lr_year_lb", [](Window& w) {
+            auto& d = static_cast<w_lr_year_lb&>(w);
+            d.ddlb_zblb.chooseItem(1);
+            d.cb_1.click();
+        });
+        m.cb_add.click();
+        const long r = m.dw_mepa.getRow();
+        const std::string item4 = m.dw_mepa.store().getItem(r, "item_4").str();
+        m.dw_mepa.typeText(r, "item_3", "道路上的新成果");
+        m.dw_mepa.typeText(r, "item_9", "示例单位");
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        ASSERT_EQ(m.l_tag, 0);
+
+        auto section = [&](RadioButton& rb, const std::function<void(w_single_input&)>& entries) {
+            ui.onOpen("w_single_input", [&, entries](Window& w) {
+                auto& f = static_cast<w_single_input&>(w);
+                entries(f);
+                saveOk(f);
+                f.cb_close.click();
+                EXPECT_FALSE(f.isOpen());
+            });
+            rb.click();
+            EXPECT_EQ(rb.textColor(), rgb(0, 0, 0)) << rb.text();
+        };
+        section(m.rb_2, [](w_single_input& f) {
+            enter(f, "ktly10", "1");
+            enter(f, "item_21", "1");
+            enter(f, "item_130", "示例评价单位");
+        });
+        EXPECT_EQ(m.modified_table, "成果概况,知识产权、成果转移转化情况,第一完成单位情况,成果完成人员名单, ");
+        section(m.rb_4, [](w_single_input& f) { enter(f, "item_32", "1"); });
+        section(m.rb_5, [](w_single_input& f) {
+            EXPECT_EQ(item(f, "item_64"), "370");  // the own unit's province
+            enter(f, "item_37", "示例地址");
+            enter(f, "item_38", "250001");
+            enter(f, "dwsx1", "1");
+        });
+        EXPECT_EQ(m.modified_table, "成果概况,成果完成人员名单, ");
+        EXPECT_EQ(value("SELECT item_126 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'", {Value(item4)}), "10;");
+        EXPECT_EQ(value("SELECT item_62 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'", {Value(item4)}), "1");
+        m.modified_table = " ";
     });
     EXPECT_TRUE(uiDone(ui));
 }

@@ -3,6 +3,7 @@
 // The pictures go to screens/.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -45,6 +46,8 @@ void click(QWidget* w, QPoint at)
 
 struct Program : test::DemoProgram {
     Program() { answer = 2; }  // No to the unsaved-data question
+    // What the clerk does in the tree picker when it shows.
+    std::function<void(Window&, gui::WindowView&)> onPicker;
 
     // Opens the overview of a demo record; `body` works in the shown form
     // and must leave it closed.
@@ -53,6 +56,7 @@ struct Program : test::DemoProgram {
     {
         bool shown = false;
         ui.windowShown = [&](Window& w, gui::WindowView& v) {
+            if (w.className() == "w_selectfl" && onPicker) onPicker(w, v);
             if (w.className() != "w_single_input_cgkg") return;
             shown = true;
             body(static_cast<w_single_input_cgkg&>(w), v);
@@ -106,6 +110,24 @@ TEST(OverviewGui, BothCategoriesShowTheirFormAndTextPages)
             EXPECT_EQ(f.dw_1.store().getItem(1, "hydm1").str(), "1");
             EXPECT_EQ(f.dw_1.store().getItem(1, "hydm20").str(), "0");  // the group keeps one
             EXPECT_EQ(f.l_tag, 1);
+
+            // The re-choose button beside a discipline code opens the tree
+            // picker; giving up there changes nothing.
+            bool picked = false;
+            prog.onPicker = [&](Window& picker, gui::WindowView& pv) {
+                picked = true;
+                EXPECT_EQ(picker.title(), "请选择学科分类:");
+                test::saveScreen(pv, c.name + "_picker");
+                qobject_cast<QPushButton*>(pv.widgetOf("cb_2"))->click();
+            };
+            const std::string code = f.dw_1.store().getItem(1, "item_15").str();
+            auto* button = qobject_cast<QAbstractButton*>(dw->form()->objectWidget("xkfl1"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+            test::pump();
+            EXPECT_TRUE(picked);
+            EXPECT_EQ(f.dw_1.store().getItem(1, "item_15").str(), code);
+            EXPECT_EQ(f.dw_1.getColumnName(), "item_12");
 
             // The summary page takes text as it is typed, lines included.
             auto* pages = qobject_cast<QTabWidget*>(v.widgetOf("tab_1"));

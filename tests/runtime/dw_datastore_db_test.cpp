@@ -243,6 +243,22 @@ TEST_P(DwDataStoreDbTest, ASaveOverAnotherClerksCommittedChangeFails)
     EXPECT_EQ(theirs.update(), 1) << theirs.sqlErrText();
     ASSERT_EQ(other->commit(), 0);
     EXPECT_EQ(table()[1], "A01/2019000002/mine too/9.00");
+
+    // A new key written as DELETE and INSERT rewrites every column: it fails
+    // too when any of them was changed meanwhile.
+    DataStore renumber;
+    renumber.setDataObject(records(false));
+    renumber.setTransObject(&db());
+    ASSERT_EQ(renumber.retrieve({Value("2019%"), Value("1")}), 4);
+    db().rollback();
+    ASSERT_EQ(other->execute("UPDATE rec SET name = 'theirs' WHERE unit = 'B02'"), 0);
+    ASSERT_EQ(other->commit(), 0);
+    ASSERT_EQ(renumber.getItemString(3, "unit"), "B02");
+    renumber.setItem(3, "num", Value("2019000008"));
+    EXPECT_EQ(renumber.update(), -1);
+    EXPECT_EQ(renumber.sqlDbCode(), DataStore::kRowChanged);
+    db().rollback();
+    EXPECT_EQ(table()[4], "B02/2019000001/theirs/0.00");
 }
 
 // Both databases are given the same values: what one of them would refuse,

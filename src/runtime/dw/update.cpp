@@ -36,10 +36,36 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
     }
 }
 
+// " AND col = ?" (amounts to the cent: SQLite keeps them as REAL) or
+// " AND col IS NULL" for the original value of column i.
+void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
+{
+    const auto& c = o.columns[i];
+    const Value& was = r.changes ? r.changes->original[i] : r.values[i];
+    if (was.isNull()) {
+        st.sql += " AND " + c.updateColumn() + " IS NULL";
+        return;
+    }
+    st.sql += c.type.kind == ColumnKind::Decimal ? " AND round(" + c.updateColumn() + ", 2) = ?"
+                                                  : " AND " + c.updateColumn() + " = ?";
+    st.params.push_back(was);
+}
+
 Statement deleteOf(const DataObject& o, const Row& r)
 {
     Statement st{"DELETE FROM " + o.updateTable, {}, true};
     whereKeys(o, r, st);
+    return st;
+}
+
+// The DELETE of a row that is written again under a changed key: the INSERT
+// after it writes every column, so every updatable column must still hold
+// what was read, or another clerk's change would be overwritten.
+Statement deleteForNewKey(const DataObject& o, const Row& r)
+{
+    Statement st = deleteOf(o, r);
+    for (std::size_t i = 0; i < o.columns.size(); ++i)
+        if (o.columns[i].updatable && !o.columns[i].key) whereOriginal(o, r, i, st);
     return st;
 }
 
@@ -82,19 +108,8 @@ std::optional<Statement> updateOf(const DataObject& o, const Row& r)
     }
     if (changed.empty()) return std::nullopt;
     whereKeys(o, r, st);
-    for (std::size_t i : changed) {
-        const auto& c = o.columns[i];
-        if (c.key) continue;  // already in the keys
-        const Value& was = r.changes->original[i];
-        if (was.isNull()) {
-            st.sql += " AND " + c.updateColumn() + " IS NULL";
-        } else {
-            // Amounts are compared to the cent: SQLite keeps them as REAL.
-            st.sql += c.type.kind == ColumnKind::Decimal ? " AND round(" + c.updateColumn() + ", 2) = ?"
-                                                          : " AND " + c.updateColumn() + " = ?";
-            st.params.push_back(was);
-        }
-    }
+    for (std::size_t i : changed)
+        if (!o.columns[i].key) whereOriginal(o, r, i, st);  // keys are there already
     return st;
 }
 
@@ -172,7 +187,7 @@ int DataStore::update(bool resetFlag)
                 inserts.push_back(insertOf(o, r));
             } else if (r.status == RowStatus::DataModified) {
                 if (keyChanged(o, r) && !o.keyInPlace) {
-                    plan.push_back(deleteOf(o, r));
+                    plan.push_back(deleteForNewKey(o, r));
                     inserts.push_back(insertOf(o, r));
                 } else if (auto st = updateOf(o, r)) {
                     updates.push_back(std::move(*st));
