@@ -5,6 +5,7 @@
 #include "entry/register_overview_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
+#include "query/register_query_windows.h"
 #include "records/register_main_windows.h"
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
@@ -22,6 +23,7 @@ void registerSystemWindows(Application& app)
     registerEntryWindows(app);
     registerChildListWindows(app);
     registerOverviewWindows(app);
+    registerQueryWindows(app);
 }
 
 } // namespace tovu

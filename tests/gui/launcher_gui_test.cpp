@@ -56,7 +56,9 @@ TEST(LauncherGui, OpensWithTheRegisterAndOnlyTheWindowsThatExist)
     EXPECT_NE(v->widgetOf("cb_w_mepa"), nullptr);
     EXPECT_NE(v->widgetOf("cb_w_sjzl"), nullptr);
     EXPECT_NE(v->widgetOf("cb_w_sjdr_copy"), nullptr);
-    EXPECT_EQ(v->widgetOf("cb_w_query"), nullptr);
+    auto* query = qobject_cast<QPushButton*>(v->widgetOf("cb_w_query"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->text(), "成果查询");
     EXPECT_EQ(v->widgetOf("cb_w_tjbb"), nullptr);
     ASSERT_NE(v->widgetOf("cb_quit"), nullptr);
     test::saveScreen(*v, "w_launcher");
@@ -77,7 +79,10 @@ TEST(LauncherGui, AButtonOpensARegisteredEntryWindow)
     auto* b = qobject_cast<QPushButton*>(v->widgetOf("cb_w_mepa"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text(), "成果登记");
-    EXPECT_EQ(v->widgetOf("cb_w_query"), nullptr);
+    auto* query = qobject_cast<QPushButton*>(v->widgetOf("cb_w_query"));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->text(), "成果查询");
+    EXPECT_EQ(v->widgetOf("cb_w_tjbb"), nullptr);  // not part of this program yet
     test::saveScreen(*v, "w_launcher_with_entry");
     b->click();
     Window* mepa = h.app->findWindow("w_mepa");

@@ -1,0 +1,261 @@
+// The query window: opening, the category switch, the retrieval by year
+// range with its abort popup and counter, paging, ticking and the detail view.
+#include "query/w_cancel_button.h"
+#include "query_fixture.h"
+#include "runtime/files/profile.h"
+#include "shared/structures.h"
+
+namespace query_test {
+namespace {
+
+class QueryWindowDbTest : public QueryDbTest {};
+
+TEST_P(QueryWindowDbTest, OpensWithFieldListsEmptyCounterAndFirstYear)
+{
+    run([&](w_query& q) {
+        EXPECT_EQ(q.l_cglb, " ");
+        EXPECT_EQ(q.ddlb_zblb.text(), " ");
+        EXPECT_EQ(q.ddlb_colname.totalItems(), 87);
+        EXPECT_EQ(q.ddlb_colname.text(), "单位码" + std::string(50, ' ') + "/item_dqdm");
+        EXPECT_EQ(w_query::fieldName(q.ddlb_colname.itemText(7)), "brq");
+        EXPECT_EQ(q.ddlb_colname_all.totalItems(), 103);
+        EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
+        EXPECT_FALSE(q.cb_query.enabled());
+        EXPECT_FALSE(q.cb_tj.enabled());
+        EXPECT_TRUE(q.cb_find.enabled());
+        // Both pickers start at the year list's first row as the database gives it.
+        const std::string first = q.dw_yy1.store().getChild("yyear")->getItem(1, "year").str();
+        EXPECT_EQ(q.dw_yy.store().getItem(1, "yyear").str(), first);
+        EXPECT_EQ(q.dw_yy1.store().getItem(1, "yyear").str(), first);
+        EXPECT_EQ(q.dw_yy.store().getChild("yyear")->rowCount(), 3);
+        EXPECT_TRUE(q.cb_4.visible());
+        EXPECT_FALSE(q.cb_del.visible());
+        EXPECT_FALSE(q.cb_pr.visible());
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, FullRightsButtonsFollowTheUserType)
+{
+    for (const char* type : {"0", "", "2"}) {
+        app().gs_usertype = Value(std::string(type));
+        run([&](w_query& q) {
+            for (CommandButton* b : {&q.cb_4, &q.cb_tj, &q.cb_3, &q.cb_selefd, &q.cb_gbtxt, &q.cb_5, &q.cb_sort, &q.cb_saveas})
+                EXPECT_FALSE(b->visible()) << type << " " << b->name();
+            EXPECT_TRUE(q.cb_find.visible());
+        });
+    }
+    app().gs_usertype = Value();
+    run([&](w_query& q) { EXPECT_FALSE(q.cb_5.visible()); });
+}
+
+TEST_P(QueryWindowDbTest, ImportFlagRebuildsTheNumberingTableFirst)
+{
+    const std::string ini = app().gs_apppath + "tovu10.INI";
+    files::setProfileString(ini, "sjdr", "sjdrid", "1");
+    run([&](w_query& q) {
+        // The rebuilt table holds the years of the records.
+        EXPECT_EQ(q.dw_yy.store().getChild("yyear")->rowCount(), 3);
+    });
+    EXPECT_EQ(value("SELECT count(*) FROM tovu_dmtj"), "7");  // year, unit and category groups
+    EXPECT_EQ(files::profileString(ini, "sjdr", "lauto", "?"), "0");
+    EXPECT_EQ(files::profileString(ini, "sjdr", "sjdrid", "?"), "1");
+}
+
+TEST_P(QueryWindowDbTest, CategorySwitchSetsObjectsAndEmptiesTheList)
+{
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        ASSERT_EQ(q.dw_1.rowCount(), 7);
+        q.ddlb_zblb.chooseItem(3);  // 软科学
+        EXPECT_EQ(q.l_cglb, "2");
+        EXPECT_EQ(q.dw_1.store().dataObjectName(), "d_tovu_all");
+        EXPECT_EQ(q.dw_3.store().dataObjectName(), "d_tovu_all_selfd_jcll");
+        EXPECT_EQ(q.ddlb_colname_all.totalItems(), 47);
+        EXPECT_EQ(q.ddlb_colname.totalItems(), 87);
+        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
+        EXPECT_TRUE(q.cb_find.enabled());
+        q.ddlb_zblb.chooseItem(2);
+        EXPECT_EQ(q.ddlb_colname_all.totalItems(), 103);
+        q.ddlb_zblb.chooseItem(1);
+        EXPECT_EQ(q.dw_1.store().dataObjectName(), "d_tovu_all_new");
+    });
+}
+
+TEST_P(QueryWindowDbTest, RetrievesTheYearRangeOfTheCategory)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        int category;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"2020", "2020", 1, {"2020000001", "2020000002", "2020000003"}},
+        {"2019", "2021", 2, {"2019000001", "2020000001", "2020000002", "2021000001"}},
+        {"2019", "2021", 3, {"2019000002", "2021000002"}},
+        {"2021", "2021", 4, {}},
+        {"2018", "2018", 1, {}},
+    };
+    for (const Case& c : cases) {
+        run([&](w_query& q) {
+            search(q, c.from, c.to, c.category);
+            EXPECT_EQ(keys(q), c.keys) << c.from << "-" << c.to << " " << c.category;
+            for (long r = 1; r <= q.dw_1.rowCount(); ++r) EXPECT_EQ(q.dw_1.store().getItem(r, "item_sjdr").str(), "1");
+            EXPECT_EQ(q.rec_count, static_cast<long>(c.keys.size()));
+            EXPECT_EQ(q.sle_1.text(), c.keys.empty() ? " 当前记录: 0/0 " : w_query::counterText(1, q.rec_count));
+            EXPECT_EQ(q.cb_query.enabled(), !c.keys.empty());
+            EXPECT_FALSE(q.cb_find.enabled());
+            EXPECT_TRUE(q.cb_exit.enabled());
+            EXPECT_TRUE(q.mle_1.text().empty());
+        });
+    }
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, StartAfterEndIsRefusedAndYearChangeDiscardsTheList)
+{
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        ASSERT_EQ(q.rec_count, 7);
+        q.dw_yy.typeText(1, "yyear", "2021");
+        q.dw_yy.acceptText();
+        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
+        EXPECT_TRUE(q.cb_find.enabled());
+        q.dw_yy1.typeText(1, "yyear", "2020");
+        q.dw_yy1.acceptText();
+        ui.expectMessage("起始年不能大于终止年！", "选择错误!");
+        const auto opened = ui.openedWindows().size();
+        q.cb_find.click();
+        EXPECT_EQ(ui.openedWindows().size(), opened) << "no retrieval, no popup";
+        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_TRUE(q.cb_find.enabled());
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
+{
+    // A completed retrieval: the popup was open with the window disabled,
+    // and is closed with the window enabled again.
+    bool sawDisabled = false;
+    std::string counted;
+    ui.onYield([&] {
+        auto* popup = app().find<w_cancel_button>("w_cancel_button");
+        auto* q = app().find<w_query>("w_query");
+        if (!popup || !q) return;
+        sawDisabled = !q->cb_exit.enabled() && !q->dw_1.enabled();
+        counted = popup->st_count.text();
+    });
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        EXPECT_EQ(q.rec_count, 7);
+        EXPECT_TRUE(sawDisabled);
+        EXPECT_EQ(counted, "1");
+        EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
+        EXPECT_FALSE(app().ib_cancelbut_open);
+        EXPECT_TRUE(q.cb_exit.enabled());
+        EXPECT_FALSE(q.cb_find.enabled());  // as the search left it, not as before
+    });
+
+    // The abort after the first row: the list keeps that row, ticked.
+    ui.onYield([&] {
+        if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) popup->cb_1_clicked();
+    });
+    ui.expectMessage("检索已中止");
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        EXPECT_EQ(q.dw_1.rowCount(), 1);
+        EXPECT_EQ(q.dw_1.store().getItem(1, "item_sjdr").str(), "1");
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 1));
+        EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
+        EXPECT_TRUE(q.cb_exit.enabled());
+        EXPECT_TRUE(q.dw_1.enabled());
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, FailedRetrievalEnablesTheWindowAndSaysWhy)
+{
+    ASSERT_EQ(db().execute("ALTER TABLE tovu RENAME TO tovu_gone"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    ui.expectMessage("查询结果未能检索", "检索失败");
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
+        EXPECT_TRUE(q.cb_exit.enabled());
+        EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, PagingClicksAndTicks)
+{
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        q.dw_1.setRowsPerPage(3);
+        q.cb_next.click();
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(6, 7));
+        EXPECT_TRUE(q.dw_1.isSelected(6));
+        EXPECT_TRUE(q.cb_top.enabled() && q.cb_next.enabled());
+        q.cb_next.click();  // onto the last page
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(7, 7));
+        EXPECT_FALSE(q.cb_next.enabled());
+        EXPECT_FALSE(q.cb_bott.enabled());
+        q.cb_prior.click();
+        q.cb_prior.click();
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 7));
+        EXPECT_FALSE(q.cb_top.enabled());
+        EXPECT_FALSE(q.cb_prior.enabled());
+        q.cb_bott.click();
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(7, 7));
+        EXPECT_EQ(q.dw_1.getSelectedRow(0), 7);
+        EXPECT_EQ(q.dw_1.getSelectedRow(7), 0);
+        q.cb_top.click();
+        EXPECT_EQ(q.sle_1.text(), " 当前记录: 1/7");
+
+        q.dw_1.clickCell(5, "item_3");
+        EXPECT_EQ(q.cur_row, 5);
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(5, 7));
+        EXPECT_EQ(q.dw_1.getSelectedRow(0), 5);
+        EXPECT_EQ(q.dw_1.getSelectedRow(5), 0);
+
+        q.rb_remove.click();
+        for (long r = 1; r <= 7; ++r) EXPECT_EQ(q.dw_1.store().getItem(r, "item_sjdr").str(), "0");
+        q.rb_add.click();
+        for (long r = 1; r <= 7; ++r) EXPECT_EQ(q.dw_1.store().getItem(r, "item_sjdr").str(), "1");
+        // Saving the list never writes a tick.
+        ASSERT_EQ(q.dw_1.store().update(), 1) << q.dw_1.store().sqlErrText();
+        ASSERT_EQ(app().sqlca->commit(), 0);
+        EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE item_sjdr = '1'"), "0");
+    });
+}
+
+TEST_P(QueryWindowDbTest, DoubleClickOpensTheDetailViewWithoutNarrowingTheSearch)
+{
+    str_parm seen;
+    standIn("w_query_detail", [&](Window&) { seen = std::any_cast<str_parm>(app().message.PowerObjectParm); });
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        const long row = q.dw_1.store().find("item_4 = '2019000002'", 1, q.dw_1.rowCount());
+        ASSERT_GT(row, 0);
+        q.dw_1.doubleClickCell(row, "item_3");
+        EXPECT_EQ(seen.s_title, "2");
+        EXPECT_EQ(seen.s_item_4, "2019000002");
+        EXPECT_EQ(seen.s_item_dqdm, "001");
+        EXPECT_EQ(seen.s_item_3, "区域发展规划");
+        EXPECT_EQ(q.l_cglb, " ");
+        q.ddlb_zblb.chooseItem(1);
+        search(q, "2019", "2021");
+        EXPECT_EQ(q.dw_1.rowCount(), 7);
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TOVU_INSTANTIATE_DB_TEST(QueryWindowDbTest);
+
+} // namespace
+} // namespace query_test
