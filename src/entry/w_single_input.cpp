@@ -283,8 +283,9 @@ void w_single_input::withdrawNewPatents()
                              "zlqk.patent_st = '2') WHERE item_4 = ? AND item_dqdm = ?",
                              key) != kSqlError;
     if (ok && sqlca.commit() == kSqlOk) return;
+    const std::string text = saveFailedText(sqlca.sqlErrText());
     sqlca.rollback();
-    messageBox("系统信息", "数据存盘失败!");
+    messageBox("系统信息", text);
 }
 
 void w_single_input::cb_help_clicked()

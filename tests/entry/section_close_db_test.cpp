@@ -7,6 +7,7 @@
 #include "records/list_tools.h"
 #include "records/w_year_prompts.h"
 #include "runtime/db/transaction.h"
+#include "shared/functions.h"
 
 namespace section_test {
 
@@ -376,6 +377,27 @@ TEST_P(SectionCloseDbTest, ANewRecordsSectionsAreEnteredUntilNoneIsPending)
         EXPECT_EQ(value("SELECT item_62 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'", {Value(item4)}), "1");
         m.modified_table = " ";
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+} // namespace section_test
+
+namespace section_test {
+
+TEST_P(SectionCloseDbTest, ASaveOverAnotherClerksChangeIsRefusedAndKeepsTheEdits)
+{
+    record("1", kUnit);
+    form("d_tovu_dywcdw", [&](w_single_input& f) {
+        db().execute("UPDATE tovu SET item_37 = '另一位操作员的地址' WHERE item_4 = ?", {Value(kItem4)});
+        db().commit();
+        enter(f, "item_37", "新地址");
+        ui.expectMessage(kChangedMeanwhile, "系统信息");
+        f.cb_save.click();
+        EXPECT_EQ(f.l_tag, 1);
+        EXPECT_EQ(item(f, "item_37"), "新地址");
+        f.l_tag = 0;
+    });
+    EXPECT_EQ(stored("item_37"), "另一位操作员的地址");
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -68,6 +68,8 @@ public:
 
     // Conversions. A null converts to nullopt; a text that is not a number
     // converts to 0 (as the original's Long()/Dec() do), never to an error.
+    // A number that the target cannot hold (beyond its range, NaN, infinity)
+    // converts to nullopt, never to a wrapped figure.
     std::optional<std::string> toString() const;
     std::optional<std::int64_t> toLong() const;
     std::optional<Decimal> toDecimal() const;
@@ -97,7 +99,8 @@ public:
     bool asBool() const { return get<std::int64_t>() != 0; }
 
     // Converts to the given type; null stays null. Text that does not convert
-    // to a number gives 0; text that is not a date gives null.
+    // to a number gives 0; text that is not a date, and a number the type
+    // cannot hold, give null.
     Value convertTo(ValueType t) const;
 
     // Identity of stored values (type and content); null equals null here.
@@ -171,7 +174,8 @@ Value equals(const Value& a, const Value& b);
 Value concat(const Value& a, const Value& b);
 // Arithmetic under the null rules. Long op Long stays Long (division gives
 // Decimal or Double); Decimal with Long or Decimal stays Decimal; any Double
-// gives Double. Division by zero gives null.
+// gives Double. Division by zero, and a Long or Decimal result beyond its
+// type's range, give null.
 Value add(const Value& a, const Value& b);
 Value subtract(const Value& a, const Value& b);
 Value multiply(const Value& a, const Value& b);
