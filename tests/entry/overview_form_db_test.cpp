@@ -260,6 +260,34 @@ TEST_P(OverviewFormDbTest, TheTextPagesShareTheRowAndTheBulletinTakesAnEmptyPlac
     });
 }
 
+// The "other" texts and the standard number follow their choice.
+TEST_P(OverviewFormDbTest, OtherTextsShowWithTheirChoice)
+{
+    struct Case {
+        std::string object, column, value;
+        std::vector<std::pair<std::string, bool>> shown;
+    };
+    const Case cases[] = {
+        {kCat1, "item_123", "9", {{"cgtxxs_qt_sm_yy", true}, {"cgtxxs_bzh", false}, {"t_bzh", false}}},
+        {kCat1, "item_123", "A", {{"cgtxxs_qt_sm_yy", false}, {"cgtxxs_bzh", true}, {"t_bzh", true}}},
+        {kCat1, "item_123", "1", {{"cgtxxs_qt_sm_yy", false}, {"cgtxxs_bzh", true}, {"t_bzh", false}}},
+        {kCat1, "item_201", "9", {{"yjxs_qt_sm", true}}},
+        {kCat2, "item_201", "2", {{"yjxs_qt_sm", false}}},
+        {kCat2, "item_210", "9", {{"cgtxxs_qt_sm_rj", true}}},
+        {kCat2, "item_210", "1", {{"cgtxxs_qt_sm_rj", false}}},
+    };
+    for (const std::string& object : {kCat1, kCat2}) {
+        form(object, [&](w_single_input_cgkg& f) {
+            for (const Case& c : cases) {
+                if (c.object != object) continue;
+                SCOPED_TRACE(c.column + "=" + c.value);
+                ASSERT_EQ(enter(f, c.column, c.value), 1);
+                for (auto& [name, visible] : c.shown) EXPECT_EQ(f.dw_1.store().isVisible(name, 1), visible) << name;
+            }
+        });
+    }
+}
+
 TEST_P(OverviewFormDbTest, EnterMovesOnLikeTab)
 {
     form(kCat1, [&](w_single_input_cgkg& f) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -297,6 +298,7 @@ TEST_P(DwDataStoreDbTest, BothBackendsRefuseTheSameValuesBeforeWriting)
     // Statements of the windows' own SQL are held to the same text rules.
     EXPECT_EQ(db().execute("UPDATE rec SET name = ? WHERE num = ?", {Value(std::string("ab\0cd", 5)), Value("2019000002")}), -1);
     EXPECT_EQ(db().execute("UPDATE rec SET name = ? WHERE num = ?", {Value("ab\xff"), Value("2019000002")}), -1);
+    EXPECT_EQ(db().execute("UPDATE rec SET amount = ? WHERE num = ?", {Value(double(NAN)), Value("2019000002")}), -1);
     db().rollback();
     // Twenty bytes fit.
     DataStore ds;

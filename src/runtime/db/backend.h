@@ -27,8 +27,9 @@ protected:
     // Sets status -1 "not connected" and returns -1.
     long notConnected();
     // False, with status -1, when a text parameter holds a NUL or is not
-    // UTF-8: SQLite would store it as given, PostgreSQL refuse it or cut it
-    // at the NUL, so neither is given it.
+    // UTF-8, or a number parameter is NaN or infinite: SQLite would store it
+    // as given (or as NULL), PostgreSQL refuse it or cut it at the NUL, so
+    // neither is given it.
     bool paramsAcceptable(const std::vector<Value>& params);
     // Sets status -1 with `message` and returns -1.
     long fail(std::string message);

@@ -1,6 +1,7 @@
 #include "runtime/db/transaction.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "runtime/db/backend.h"
 #include "runtime/db/pg_transaction.h"
@@ -74,6 +75,11 @@ long SqlBackend::notConnected()
 bool SqlBackend::paramsAcceptable(const std::vector<Value>& params)
 {
     for (std::size_t i = 0; i < params.size(); ++i) {
+        // NaN and infinity: SQLite stores NULL or Inf, PostgreSQL 'NaN' or an error.
+        if (params[i].type() == ValueType::Double && !std::isfinite(params[i].asDouble())) {
+            fail("第" + std::to_string(i + 1) + "个参数不是有限的数");
+            return false;
+        }
         if (!params[i].isString()) continue;
         const std::string_view s = params[i].asString();
         const char* why = s.find('\0') != std::string::npos ? "含有空字符"
