@@ -360,6 +360,7 @@ void ControlBinding::syncCommon()
         const bool enabled = c.enabled() || c.kind() == ControlKind::StaticText;
         if (widget_->isEnabled() != enabled) widget_->setEnabled(enabled);
         if (widget_->isHidden() == c.visible()) widget_->setVisible(c.visible());
+        if (c.bringToTop()) widget_->raise();
     }
     syncFont();
     const bool pageText = c.kind() == ControlKind::TabPage;
@@ -480,8 +481,12 @@ void ControlBinding::syncKind()
         break;
     case ControlKind::Tab: {
         auto* t = static_cast<QTabWidget*>(widget_);
-        int sel = static_cast<Tab&>(c).selectedTab();
+        auto& tab = static_cast<Tab&>(c);
+        int sel = tab.selectedTab();
         if (sel >= 1 && sel <= t->count() && t->currentIndex() != sel - 1) t->setCurrentIndex(sel - 1);
+        t->tabBar()->setExpanding(!tab.raggedRight());
+        const QString sheet = tab.boldSelectedText() ? QStringLiteral("QTabBar::tab:selected { font-weight: bold; }") : QString();
+        if (t->tabBar()->styleSheet() != sheet) t->tabBar()->setStyleSheet(sheet);
         break;
     }
     case ControlKind::DropDownListBox: {

@@ -221,7 +221,21 @@ protected:
     }
 };
 
+QVariant cellColor(const dw::DataStore& ds, const std::string& column, const char* property, long row)
+{
+    const QColor c = propertyColor(ds, column, property, row);
+    return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+}
+
 } // namespace
+
+QColor propertyColor(const dw::DataStore& ds, const std::string& object, const char* property, long row)
+{
+    const Value v = ds.evaluateProperty(object, property, row);
+    const auto n = v.isNumber() ? v.toLong() : std::nullopt;
+    if (!n || *n < 0 || *n > 0xffffff) return {};
+    return QColor(static_cast<int>(*n & 0xff), static_cast<int>((*n >> 8) & 0xff), static_cast<int>((*n >> 16) & 0xff));
+}
 
 QString displayText(dw::DataStore& ds, long row, int col)
 {
@@ -277,10 +291,10 @@ QVariant DataStoreModel::data(const QModelIndex& index, int role) const
         return (current ? dw_->getText() : ds.getItem(row, col).str()) == c->edit.on ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
         if (ds.isSelected(row)) return QApplication::palette().highlight();
-        return {};
+        return cellColor(ds, c->name, "background.color", row);
     case Qt::ForegroundRole:
         if (ds.isSelected(row)) return QApplication::palette().highlightedText();
-        return {};
+        return cellColor(ds, c->name, "color", row);
     default: return {};
     }
 }
@@ -290,7 +304,13 @@ QVariant DataStoreModel::headerData(int section, Qt::Orientation o, int role) co
     if (!dw_ || role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal) return heading(dw_->store(), section + 1);
     // The current row indicator.
-    return section + 1 == dw_->getRow() ? QStringLiteral("▶") : QString();
+    if (section + 1 != dw_->getRow()) return QString();
+    switch (dw_->rowFocusIndicator()) {
+    case dw::RowIndicator::Off: return QString();
+    case dw::RowIndicator::Hand: return QStringLiteral("☞");
+    case dw::RowIndicator::Arrow: break;
+    }
+    return QStringLiteral("▶");
 }
 
 Qt::ItemFlags DataStoreModel::flags(const QModelIndex& index) const
@@ -599,7 +619,10 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         QVariant col = watched->property("tovuColumn");
         if (reason == Qt::MouseFocusReason) {
             if (col.isValid() && formRow(*dw_) >= 1) {
-                moveTo(formRow(*dw_), col.toInt());
+                // A click into a form's field: the DataWindow's clicked, then the move.
+                const long row = formRow(*dw_);
+                const int c = col.toInt();
+                if (row != dw_->getRow() || c != dw_->getColumn()) act([this, row, c] { dw_->clickCell(row, c); });
             } else if (!dw_->hasFocus()) {
                 act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
             }

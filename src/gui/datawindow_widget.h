@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -35,6 +36,10 @@ class QtUi;
 // The text a column shows for a row: the display of a value list's or a
 // drop-down's code, the value's text otherwise ("" for check boxes).
 QString displayText(dw::DataStore& ds, long row, int col);
+
+// A colour property (color, background.color) of an object evaluated on a
+// row; invalid when unset.
+QColor propertyColor(const dw::DataStore& ds, const std::string& object, const char* property, long row);
 
 // Most characters a person can type into a column's line edit.
 int editLimit(const dw::ColumnDef& c);

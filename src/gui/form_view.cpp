@@ -90,19 +90,25 @@ void setCharsWide(QWidget* w, int chars)
     w->setSizePolicy(QSizePolicy::Preferred, w->sizePolicy().verticalPolicy());
 }
 
+// A grid of cells `per` to a line, lined up at the left.
+QGridLayout* flowGrid(QWidget* box, const std::vector<QWidget*>& cells, int per)
+{
+    auto* l = new QGridLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setHorizontalSpacing(12);
+    l->setVerticalSpacing(2);
+    per = std::max(1, per);
+    for (std::size_t i = 0; i < cells.size(); ++i) l->addWidget(cells[i], static_cast<int>(i) / per, static_cast<int>(i) % per);
+    l->setColumnStretch(per, 1);
+    return l;
+}
+
 // Keeps the room of a hidden widget, so that showing or hiding moves nothing.
 void keepRoom(QWidget* w)
 {
     QSizePolicy p = w->sizePolicy();
     p.setRetainSizeWhenHidden(true);
     w->setSizePolicy(p);
-}
-
-QColor colorOf(const Value& v)
-{
-    const auto n = v.isNumber() ? v.toLong() : std::nullopt;
-    if (!n || *n < 0 || *n > 0xffffff) return {};
-    return QColor(static_cast<int>(*n & 0xff), static_cast<int>((*n >> 8) & 0xff), static_cast<int>((*n >> 16) & 0xff));
 }
 
 std::string propOf(const dw::PropertyMap& props, const char* name)
@@ -196,14 +202,9 @@ QWidget* FormView::buildCell(const FormNode& node, QWidget* parent)
     }
     case FormNode::Kind::Grid: {
         auto* box = new QWidget(parent);
-        auto* l = new QGridLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setHorizontalSpacing(12);
-        l->setVerticalSpacing(2);
-        const int per = std::max(1, node.columns);
-        for (std::size_t i = 0; i < node.children.size(); ++i)
-            l->addWidget(buildCell(node.children[i], box), static_cast<int>(i) / per, static_cast<int>(i) % per);
-        l->setColumnStretch(per, 1);  // the cells keep their widths, lined up at the left
+        std::vector<QWidget*> cells;
+        for (const FormNode& c : node.children) cells.push_back(buildCell(c, box));
+        flowGrid(box, cells, node.columns);
         return box;
     }
     case FormNode::Kind::Stack: {
@@ -322,20 +323,17 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     }
     case dw::EditStyleKind::RadioButtons: {
         auto* box = new QWidget(parent);
-        auto* l = new QGridLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setHorizontalSpacing(12);
         auto* group = new QButtonGroup(box);
-        const int per = std::max(1, c.edit.radioColumns);
-        for (std::size_t i = 0; i < c.edit.values.size(); ++i) {
-            auto* r = new QRadioButton(qs(c.edit.values[i].display), box);
-            r->setProperty("tovuCode", qs(c.edit.values[i].code));
+        std::vector<QWidget*> buttons;
+        for (const auto& v : c.edit.values) {
+            auto* r = new QRadioButton(qs(v.display), box);
+            r->setProperty("tovuCode", qs(v.code));
             group->addButton(r);
-            l->addWidget(r, static_cast<int>(i) / per, static_cast<int>(i) % per);
+            buttons.push_back(r);
             connect(r, &QRadioButton::clicked, this, [r, chosen] {  chosen(ss(r->property("tovuCode").toString())); });
             watch(r);
         }
-        l->setColumnStretch(per, 1);
+        flowGrid(box, buttons, c.edit.radioColumns);
         return box;
     }
     case dw::EditStyleKind::ValueList:
@@ -477,8 +475,8 @@ void FormView::paintItem(const Item& item, long row)
 {
     // Colour and background colour expressions, evaluated on the row.
     dw::DataStore& ds = dw_->store();
-    const QColor fg = colorOf(ds.evaluateProperty(item.name, "color", row));
-    const QColor bg = colorOf(ds.evaluateProperty(item.name, "background.color", row));
+    const QColor fg = propertyColor(ds, item.name, "color", row);
+    const QColor bg = propertyColor(ds, item.name, "background.color", row);
     QWidget* w = item.widget;
     if (!fg.isValid() && !bg.isValid() && !w->property("tovuPainted").toBool()) return;
     QPalette p = w->parentWidget() ? w->parentWidget()->palette() : QPalette();

@@ -209,7 +209,7 @@ void w_mepa::open()
     sle_year.post_event("modified");
 
     // 13.
-    rowIndicatorHand = true;
+    dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,9 +240,9 @@ long w_mepa::user_locrec()
             dw_mepa.selectRow(cur_row, true);
             dw_mepa.setRow(cur_row);
             sle_1.setFocus();
-            rowIndicatorHand = false;
+            dw_mepa.setRowFocusIndicator(dw::RowIndicator::Off);
         } else {
-            rowIndicatorHand = true;
+            dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
         }
         if (l_tag > 0) {
             cb_save.setEnabled(true);
@@ -270,9 +270,9 @@ void w_mepa::dw_mepa_clicked()
     if (item(row, "item_sjdc") == "1") {
         dw_mepa.selectRow(row, true);
         sle_1.setFocus();
-        rowIndicatorHand = false;
+        dw_mepa.setRowFocusIndicator(dw::RowIndicator::Off);
     } else {
-        rowIndicatorHand = true;
+        dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
     }
     cur_row = row;
     setCounter(row, rec_count);

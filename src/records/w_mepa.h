@@ -95,9 +95,6 @@ public:
     std::string vitem_420, vitem_37, vitem_38, vitem_60, vitem_62, vitem_163, vitem_41_3, vitem_64,
         vitem_39, vitem_40, vitem_41, vitem_41_2, vitem_61;
     bool ifunitchanged = false;
-    // Whether the current row shows the pointing-hand indicator (reported
-    // records show none).
-    bool rowIndicatorHand = false;
 
     explicit w_mepa(Application& app);
 

@@ -64,7 +64,7 @@ void w_mepa::reloadList(bool setIndicator)
     // The list's year is the year last accepted, whatever a refused entry
     // left in the edit.
     dw_mepa.retrieve({Value(oldyy + "%"), Value(l_cglb)});
-    if (setIndicator) rowIndicatorHand = true;
+    if (setIndicator) dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
     // A pending unit pick belongs to a row that is gone.
     ifunitchanged = false;
     user_locrec();

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,6 +23,7 @@
 #include "runtime/app/application.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datawindow.h"
+#include "runtime/window/controls.h"
 #include "runtime/window/window.h"
 
 using namespace tovu;
@@ -241,4 +245,65 @@ TEST(FormGui, TheMouseAndKeyboardEditTheRowThroughTheDataWindow)
     f.ui.act([&] { dw.modify("t_120.Text='登记号：'"); });
     EXPECT_EQ(f.at<QLabel>("t_120")->text(), "登记号：");
     test::saveScreen(*f.view, "form_card_edited");
+}
+
+namespace {
+
+const char* kRows = R"xml(<dataobject name="d_gui_rows" style="grid">
+  <column name="xh" type="long" tab="10" background.color="if(xh = 2, rgb(192,192,192), rgb(255,255,255))"/>
+  <column name="mc" type="char(20)" tab="20"/>
+  <text name="xh_t" text="序号"/><text name="mc_t" text="名称"/>
+  <rows><row xh="1" mc="甲"/><row xh="2" mc="乙"/></rows>
+</dataobject>)xml";
+
+class w_pages : public Window {
+public:
+    Tab tab_1{*this, "tab_1"};
+    TabPage tabpage_1{tab_1, "tabpage_1", "成果简介   "};
+    TabPage tabpage_2{tab_1, "tabpage_2", "成果公报内容"};
+    dw::DataWindow dw_1{tabpage_1, "dw_1", "d_gui_rows"};
+    StaticText st_1{tabpage_2, "st_1", "公报"};
+    explicit w_pages(Application& app) : Window(app, "w_pages", WindowKind::Main)
+    {
+        tab_1.setBoldSelectedText(true);
+        tabpage_1.setTextColor(rgb(128, 0, 0));
+        tabpage_2.setTextColor(rgb(128, 0, 0));
+        setLayout(column({tabs("tab_1", {page("tabpage_1", {"dw_1"}), page("tabpage_2", {"st_1"})})}));
+    }
+
+protected:
+    void open() override { dw_1.retrieve(); }
+};
+
+} // namespace
+
+TEST(FormGui, TabCaptionsGridColoursAndTheRowIndicator)
+{
+    test::guiApp();
+    ASSERT_TRUE(dw::Catalogue::global().addXml(kRows, "form_gui_test").empty());
+    gui::QtUi ui;
+    Application app{ui};
+    w_pages* w = nullptr;
+    ui.act([&] { w = app.open<w_pages>(); });
+    gui::WindowView* v = ui.view(*w);
+    v->show();
+    test::pump();
+    auto* tabs = qobject_cast<QTabWidget*>(v->widgetOf("tab_1"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->tabBar()->expanding());
+    EXPECT_EQ(tabs->tabBar()->tabTextColor(0), QColor(128, 0, 0));
+    EXPECT_NE(tabs->tabBar()->styleSheet().indexOf("bold"), -1);
+    // The page's text colour is its caption's, not its controls'.
+    EXPECT_NE(v->widgetOf("st_1")->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+
+    QTableView* table = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_1"))->table();
+    QAbstractItemModel* m = table->model();
+    EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(192, 192, 192));
+    EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "▶");
+    ui.act([&] { w->dw_1.setRowFocusIndicator(dw::RowIndicator::Hand); });
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "☞");
+    ui.act([&] { w->dw_1.setRowFocusIndicator(dw::RowIndicator::Off); });
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "");
+    test::saveScreen(*v, "w_pages");
 }

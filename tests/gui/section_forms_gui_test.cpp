@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
+#include "entry/w_dfjhxx_choice.h"
 #include "entry/w_single_input.h"
 #include "gui/datawindow_widget.h"
 #include "gui/form_view.h"
@@ -72,6 +75,31 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
         QTest::keyClick(field, Qt::Key_Return);
         test::pump();
         EXPECT_EQ(f.dw_1.getColumnName(), current->nextField);
+        if (std::string(current->dataObject) == "d_tovu_lxpjjl") {
+            // Ticking a source with second-level plans offers them in the
+            // choice dialog; the chosen entry shows in the plan field.
+            bool offered = false;
+            p.onShown["w_dfjhxx_choice"] = [&](Window& dialog, gui::WindowView& dv) {
+                offered = true;
+                test::saveScreen(dv, "section_plan_choice");
+                EXPECT_GT(static_cast<w_dfjhxx_choice&>(dialog).dw_1.rowCount(), 0);
+                QTableView* table = widgetOf<gui::DataWindowWidget>(dv, "dw_1")->table();
+                int col = 0;
+                while (table->isColumnHidden(col)) ++col;
+                test::click(table->viewport(), table->visualRect(table->model()->index(0, col)).center());
+                test::pump();
+                widgetOf<QPushButton>(dv, "cb_1")->click();
+            };
+            auto* box = qobject_cast<QCheckBox*>(dw->form()->objectWidget("ktly5"));
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+            test::pump();
+            EXPECT_TRUE(offered);
+            EXPECT_EQ(f.dw_1.store().getItem(1, "ktly5").str(), "1");
+            EXPECT_EQ(f.dw_1.store().getItem(1, "item_41_1").str(), "001");
+            EXPECT_EQ(f.dw_1.store().getItem(1, "dfjhxs").str(), "部门青年科学基金");
+            test::saveScreen(v, "section_d_tovu_lxpjjl_chosen");
+        }
         widgetOf<QPushButton>(v, "cb_close")->click();
         test::pump();
         if (f.isOpen()) p.app->close(f);  // a demo record that lacks a required field

@@ -1,10 +1,15 @@
 // When trigger_event and post_event run their events.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/app/application.h"
+#include "runtime/db/transaction.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/dw/datawindow.h"
 #include "runtime/window/controls.h"
 #include "runtime/window/window.h"
 #include "support/ui_expect.h"
@@ -160,4 +165,39 @@ TEST_F(Events, PostsToAClosedWindowAreDropped)
     });
     EXPECT_FALSE(ran);
     EXPECT_EQ(app.postedCount(), 0u);
+}
+
+TEST(EventsRetrieval, ALongRetrievalLetsThePersonAbortBetweenRows)
+{
+    ScriptedUi ui;
+    Application app{ui};
+    app.sqlca = Transaction::connect("sqlite::memory:");
+    ASSERT_TRUE(app.sqlca && app.sqlca->connected());
+    app.sqlca->execute("CREATE TABLE t (n INTEGER)");
+    app.sqlca->execute("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) INSERT INTO t SELECT n FROM c");
+    auto errors = dw::Catalogue::global().addXml(R"x(<dataobject name="d_events_rows">
+      <select>SELECT t.n FROM t ORDER BY t.n</select><column name="n" db="t.n" type="long"/></dataobject>)x", "test");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    struct w_list : Window {
+        dw::DataWindow dw_1{*this, "dw_1", "d_events_rows"};
+        CommandButton cb_abort{*this, "cb_abort", "中止检索"};
+        bool go = true;
+        explicit w_list(Application& a) : Window(a, "w_list", WindowKind::Main)
+        {
+            cb_abort.clicked = [this] { go = false; };
+            dw_1.retrievestart = [this] { go = true; return 0L; };
+            dw_1.retrieverow = [this](long) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a slow row
+                return go ? 0L : 1L;
+            };
+        }
+    };
+    auto* w = app.open<w_list>();
+    w->dw_1.setTransObject(app.sqlca.get());
+    ui.onYield([&] { w->cb_abort.click(); });
+    w->dw_1.retrieve();
+    EXPECT_GE(ui.yields(), 1);
+    EXPECT_GT(w->dw_1.rowCount(), 0);
+    EXPECT_LT(w->dw_1.rowCount(), 2000);  // stopped at the row after the click
 }

@@ -25,8 +25,24 @@ DataWindow::DataWindow(Control& parent, std::string name, const std::string& dat
 
 void DataWindow::wireHooks()
 {
-    store_.hooks.start = [this] { return static_cast<int>(retrievestart()); };
-    store_.hooks.row = [this](long r) { return static_cast<int>(retrieverow(r)); };
+    store_.hooks.start = [this] {
+        lastYield_ = std::chrono::steady_clock::now();
+        return static_cast<int>(retrievestart());
+    };
+    store_.hooks.row = [this](long r) {
+        const long answer = retrieverow(r);
+        // A long retrieval with a row script lets the person act between rows
+        // now and then (a progress dialog's abort button); the next row's
+        // script sees what the person did.
+        if (retrieverow && answer != 1) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastYield_ >= kRetrieveYieldInterval) {
+                app().yield();
+                lastYield_ = std::chrono::steady_clock::now();
+            }
+        }
+        return static_cast<int>(answer);
+    };
     store_.hooks.end = [this](long n) { retrieveend(n); };
 }
 

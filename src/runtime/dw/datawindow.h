@@ -4,6 +4,7 @@
 // through the user actions below.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "runtime/dw/datastore.h"
@@ -11,6 +12,10 @@
 #include "runtime/window/control.h"
 
 namespace tovu::dw {
+
+// What marks the current row at the left of the rows: the front end's
+// arrow (the default), nothing, or the pointing hand.
+enum class RowIndicator { Arrow, Off, Hand };
 
 class DataWindow : public Control {
 public:
@@ -81,6 +86,14 @@ public:
         return error;
     }
 
+    // SetRowFocusIndicator.
+    RowIndicator rowFocusIndicator() const { return indicator_; }
+    void setRowFocusIndicator(RowIndicator k)
+    {
+        indicator_ = k;
+        notify(Property::Selection);
+    }
+
     int selectRow(long row, bool on);
     bool isSelected(long row) const { return store_.isSelected(row); }
     long getSelectedRow(long after) const { return store_.getSelectedRow(after); }
@@ -113,7 +126,7 @@ public:
     Event<long> rowfocuschanged;                         // new row
     Event<long, std::string> itemfocuschanged;           // row, column
     Event<> retrievestart;                               // 1 cancels, 2 appends
-    Event<long> retrieverow;                             // 1 stops the retrieval
+    Event<long> retrieverow;                             // 1 stops the retrieval; the person may act between rows
     Event<long> retrieveend;
 
 protected:
@@ -122,6 +135,7 @@ protected:
 
 private:
     bool redraw_ = true;
+    RowIndicator indicator_ = RowIndicator::Arrow;
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
@@ -141,6 +155,8 @@ private:
     std::string clickedColumn_;
     long page_ = 1;
     mutable std::string printError_;
+    std::chrono::steady_clock::time_point lastYield_{};
+    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{200};
 };
 
 } // namespace tovu::dw

@@ -240,6 +240,12 @@ void Control::pressKey(Key key, Modifiers mods)
     });
 }
 
+void Control::setBringToTop(bool on)
+{
+    bringToTop_ = on;
+    notify(Property::Geometry);
+}
+
 void Control::sendKey(Key key, Modifiers mods)
 {
     if (keydown(key, mods) == 1) return;

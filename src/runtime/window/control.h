@@ -105,6 +105,9 @@ public:
     void setTag(const std::string& t);
     const std::optional<Rect>& geometry() const { return geometry_; }
     void setGeometry(int x, int y, int width, int height);
+    // BringToTop: drawn in front of the controls it overlaps.
+    bool bringToTop() const { return bringToTop_; }
+    void setBringToTop(bool on);
     // Items and selected positions (1-based) of list-like controls; empty
     // for the others.
     const std::vector<std::string>& items() const { return items_; }
@@ -198,6 +201,7 @@ private:
     bool border_ = false;
     std::string tag_;
     std::optional<Rect> geometry_;
+    bool bringToTop_ = false;
     std::vector<std::string> items_;
     std::vector<int> selection_;
 };

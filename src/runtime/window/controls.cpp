@@ -650,6 +650,18 @@ Tab::Tab(Window& w, std::string name) : Control(w, std::move(name), ControlKind:
     defineEvent("selectionchanged", [this] { return selectionchanged(selected_, selected_); });
 }
 
+void Tab::setBoldSelectedText(bool on)
+{
+    boldSelected_ = on;
+    notify(Property::Other);
+}
+
+void Tab::setRaggedRight(bool on)
+{
+    raggedRight_ = on;
+    notify(Property::Other);
+}
+
 std::vector<TabPage*> Tab::pages() const
 {
     std::vector<TabPage*> out;

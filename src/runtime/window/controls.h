@@ -321,9 +321,18 @@ public:
     // User action: the person clicks the caption of page index.
     bool chooseTab(int index);
 
+    // How the captions are drawn: the selected page's caption bold; captions
+    // as wide as their text rather than stretched over the whole width.
+    bool boldSelectedText() const { return boldSelected_; }
+    void setBoldSelectedText(bool on);
+    bool raggedRight() const { return raggedRight_; }
+    void setRaggedRight(bool on);
+
 private:
     friend class TabPage;
     int selected_ = 0;
+    bool boldSelected_ = false;
+    bool raggedRight_ = true;
 };
 
 } // namespace tovu
