@@ -23,6 +23,7 @@ w_dfjhxx_choice::w_dfjhxx_choice(Application& app) : Window(app, "w_dfjhxx_choic
     dw_1.doubleclicked = [this] { dw_1_doubleclicked(); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_cancel.clicked = [this] { cb_cancel_clicked(); };
+    cb_cancel.setCancel(true);
     setLayout(column({row({"st_1", "st_2", "st_3"}), "dw_1", row({"cb_1", "cb_cancel"})}));
 }
 

@@ -63,9 +63,10 @@ w_single_input::w_single_input(Application& app) : Window(app, "w_single_input",
     addProjectRules();
     addUnitRules();
 
+    // The patents button stands below the button frame, over the section's
+    // top right corner.
     setLayout(column({
-        row({"st_2", "sle_2", group("gb_1", {row({"cb_save", "cb_help", "cb_close"})})}),
-        "cb_zlqk",
+        row({"st_2", "sle_2", column({group("gb_1", {row({"cb_save", "cb_help", "cb_close"})}), "cb_zlqk"})}),
         "dw_1",
     }));
 }

@@ -12,6 +12,7 @@ const std::vector<LauncherEntry>& launcherEntries()
         {"w_tjbb", "统计报表"},
         {"w_sjzl", "数据整理"},
         {"w_sjdr_copy", "数据导入"},
+        {"w_unit", "工作单位", true},
     };
     return entries;
 }
@@ -22,6 +23,7 @@ w_launcher::w_launcher(Application& app) : Window(app, "w_launcher", WindowKind:
     std::vector<LayoutNode> buttons;
     for (const auto& e : launcherEntries()) {
         if (!app.hasWindowClass(e.className)) continue;
+        if (e.fullRightsOnly && app.gs_usertype.str() != "1") continue;
         const std::string name = std::string("cb_") + e.className;
         auto b = std::make_unique<CommandButton>(*this, name, e.caption);
         const std::string cls = e.className;

@@ -16,6 +16,7 @@ namespace tovu {
 struct LauncherEntry {
     const char* className;
     const char* caption;
+    bool fullRightsOnly = false;  // shown only to a clerk with full rights
 };
 const std::vector<LauncherEntry>& launcherEntries();
 

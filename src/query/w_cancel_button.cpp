@@ -18,6 +18,8 @@ w_cancel_button::w_cancel_button(Application& app) : Window(app, "w_cancel_butto
     st_count.setFont({"Helv", 9, true});
     st_1.setFont({"宋体", 9, false});
     cb_1.clicked = [this] { cb_1_clicked(); };
+    cb_1.setDefault(true);  // Enter and Esc press it, hidden as it is
+    cb_1.setCancel(true);
     setLayout(column({"st_2", row({"st_1", "st_count"}), "cb_1"}));
 }
 

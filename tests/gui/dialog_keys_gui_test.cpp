@@ -14,6 +14,7 @@
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
+#include "query/w_cancel_button.h"
 #include "records/w_mepa_sort.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/catalogue.h"
@@ -166,4 +167,22 @@ TEST(DialogKeysGui, OpeningADocumentAnswersFailureInsteadOfCrashing)
     EXPECT_FALSE(d.ui.openDocument(file.toStdString(), &err));
     EXPECT_EQ(opened, file);
     EXPECT_NE(err.find("no program"), std::string::npos);
+}
+
+TEST(DialogKeysGui, EscOnTheProgressPopupPressesItsHiddenAbortButton)
+{
+    Dialogs d;
+    w_cancel_button* popup = nullptr;
+    d.ui.act([&] { popup = d.app.open<w_cancel_button>(); });
+    ASSERT_NE(popup, nullptr);
+    gui::WindowView* v = d.ui.view(*popup);
+    v->show();
+    test::pump();
+    d.app.ib_cancelbut_open = true;
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_FALSE(d.app.ib_cancelbut_open);
+    EXPECT_TRUE(popup->isOpen());  // the abort only clears the flag
+    d.app.ib_cancelbut_open = true;
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_FALSE(d.app.ib_cancelbut_open);
 }

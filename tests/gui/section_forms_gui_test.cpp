@@ -100,6 +100,16 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
             EXPECT_EQ(f.dw_1.store().getItem(1, "dfjhxs").str(), "部门青年科学基金");
             test::saveScreen(v, "section_d_tovu_lxpjjl_chosen");
         }
+        if (std::string(current->dataObject) == "d_tovu_zscqcgyy") {
+            // Ticking the patent kind shows the patent counts and the patents button.
+            auto* box = qobject_cast<QCheckBox*>(dw->form()->objectWidget("zscqxz1"));
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+            test::pump();
+            EXPECT_TRUE(widgetOf<QPushButton>(v, "cb_zlqk")->isVisible());
+            EXPECT_TRUE(dw->form()->objectWidget("item_51_2")->isVisible());
+            test::saveScreen(v, "section_d_tovu_zscqcgyy_patents");
+        }
         widgetOf<QPushButton>(v, "cb_close")->click();
         test::pump();
         if (f.isOpen()) p.app->close(f);  // a demo record that lacks a required field

@@ -1,0 +1,196 @@
+#include "units/unit_detail.h"
+
+#include "runtime/db/transaction.h"
+#include "runtime/text/gbk.h"
+#include "shared/functions.h"
+#include "shared/structures.h"
+#include "units/unit_codes.h"
+#include "units/unit_save.h"
+
+namespace tovu {
+
+namespace {
+
+// The GBK bytes a code string column holds.
+constexpr long kCodeStringBytes = 100;
+
+str_multifl treeOf(const std::string& button)
+{
+    str_multifl p;
+    if (button == "xkfl") {
+        p.fl1_dwname = "d_cdxx_xkfl1";
+        p.fl2_dwname = "d_cdxx_xkfl2";
+        p.fl3_dwname = "d_cdxx_xkfl3";
+        p.fl4_dwname = "d_cdxx_xkfl4";
+        p.fl_label = "学科分类";
+    } else {
+        p.fl1_dwname = "d_cdxx_gxjs1";
+        p.fl2_dwname = "d_cdxx_gxjs2";
+        p.fl_label = "高新技术领域";
+    }
+    return p;
+}
+
+// The slot number of a button column ("xkfl12" -> 12); 0 when it is none.
+int slotNumber(const std::string& column, const std::string& button)
+{
+    if (column.size() <= button.size() || column.compare(0, button.size(), button) != 0) return 0;
+    int n = 0;
+    for (std::size_t i = button.size(); i < column.size(); ++i) {
+        if (column[i] < '0' || column[i] > '9') return 0;
+        n = n * 10 + (column[i] - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+UnitDetail::UnitDetail(Application& app, const char* className, const char* title, Level level)
+    : Window(app, className, WindowKind::Response),
+      dw_1(*this, "dw_1", level == Level::First ? "d_unitdetail" : "d_unitdetail_2"),
+      level_(level)
+{
+    setTitle(title);
+    sle_retval.setVisible(false);
+    if (level == Level::First)
+        families_ = {{"xkfl", "item_15", "优势学科", 1, 10, {}},
+                     {"xkfl", "item_15_1", "研究学科", 11, 20, {}},
+                     {"gxjs", "item_124_1", "优势领域", 1, 10, {}},
+                     {"gxjs", "item_124_2", "研究领域", 11, 20, {}}};
+    else
+        families_ = {{"xkfl", "item_15", "优势学科", 1, 10, {}}, {"gxjs", "item_124_1", "优势领域", 1, 10, {}}};
+    dw_1.itemfocuschanged = [this](long row, std::string column) { dw_1_itemfocuschanged(row, column); };
+    dw_1.editchanged = [this](long, std::string, std::string) {
+        l_tag = 1;
+        cb_save.setEnabled(true);
+    };
+    dw_1.itemchanged = [this](long, std::string column, std::string text) {
+        dw_1_itemchanged(column, text);
+        return 0L;
+    };
+    cb_save.clicked = [this] { cb_save_clicked(); };
+    cb_2.clicked = [this] { cb_2_clicked(); };
+    setLayout(row({"dw_1", column({"cb_save", "cb_2", "sle_retval"})}));
+}
+
+void UnitDetail::open()
+{
+    const std::string unitcode = text::left(app().message.StringParm, 10);
+    dw_1.setTransObject(app().sqlca.get());
+    dw_1.retrieve({Value(unitcode)});
+    app().sqlca->rollback();
+    if (dw_1.rowCount() > 0) {
+        splitCodeStrings(1);
+        // Showing the codes in their slots is no change of the unit.
+        dw_1.store().resetUpdate();
+    }
+}
+
+void UnitDetail::splitCodeStrings(long row)
+{
+    auto& ds = dw_1.store();
+    for (Family& f : families_) {
+        const auto split =
+            units::splitSlots(ds.getItemString(row, f.column), static_cast<std::size_t>(f.last - f.first + 1));
+        for (int n = f.first; n <= f.last; ++n)
+            ds.setItem(row, "s" + std::string(f.button) + std::to_string(n), Value(split.slots[n - f.first]));
+        f.kept = split.kept;
+    }
+}
+
+void UnitDetail::dw_1_itemchanged(const std::string& column, const std::string& text)
+{
+    l_tag = 1;
+    cb_save.setEnabled(true);
+    // Only an enterprise has an ownership.
+    if (level_ == Level::First && column == "item_62" && text != "3") {
+        const long row = dw_1.getRow();
+        dw_1.store().setItem(row, "item_163", Value("0"));
+        dw_1.store().setItem(row, "item_41_3", Value(" "));
+    }
+}
+
+void UnitDetail::dw_1_itemfocuschanged(long row, const std::string& column)
+{
+    for (const char* button : {"xkfl", "gxjs"}) {
+        const int n = slotNumber(column, button);
+        if (n < 1) continue;
+        pick(row, button, n);
+        return;
+    }
+    const bool longText = column == "unitintroduce" || column == "advantage" ||
+                          (level_ == Level::First && column == "studydirection");
+    if (!longText) return;
+    if (app().hasWindowClass("w_unit_filltxt"))
+        app().openByNameWithParm("w_unit_filltxt", column + (level_ == Level::First ? "1" : "2"));
+    dw_1.setColumn("item_61");
+}
+
+void UnitDetail::pick(long row, const std::string& button, int n)
+{
+    const std::string slot = "s" + button + std::to_string(n);
+    if (dw_1.store().columnNumber(slot) == 0) return;
+    app().message.clear();
+    if (app().hasWindowClass("w_selectfl")) app().openByNameWithParm("w_selectfl", treeOf(button));
+    sle_retval.setText(app().message.StringParm);
+    const std::string answer = sle_retval.text();
+    // 放弃 (or a picker that answered nothing) leaves the slot as it was.
+    if (answer != "null" && !answer.empty()) {
+        const std::string code = text::trim(answer);
+        if (code != dw_1.store().getItem(row, slot).str()) {
+            dw_1.store().setItem(row, slot, Value(code));
+            l_tag = 1;
+        }
+    }
+    dw_1.setColumn("item_61");
+}
+
+bool UnitDetail::cb_save_clicked()
+{
+    if (l_tag < 1) return true;
+    auto& ds = dw_1.store();
+    const long row = dw_1.getRow() > 0 ? dw_1.getRow() : (ds.rowCount() > 0 ? 1 : 0);
+    if (row < 1) return true;
+    if (dw_1.acceptText() != 1) return false;
+    for (const Family& f : families_) {
+        std::vector<std::string> slots;
+        for (int n = f.first; n <= f.last; ++n)
+            slots.push_back(ds.getItem(row, "s" + std::string(f.button) + std::to_string(n)).str());
+        const std::string joined = units::joinSlots(slots, f.kept);
+        if (text::len(joined) > kCodeStringBytes) {
+            messageBox("系统提示", std::string(f.caption) + "的代码超过" + std::to_string(kCodeStringBytes) +
+                                       "个字节，不能存盘，请减少所选代码！");
+            return false;
+        }
+        if (ds.getItem(row, f.column).str() != joined || ds.getItem(row, f.column).isNull())
+            ds.setItem(row, f.column, Value(joined));
+    }
+    const std::string missing = f_validation(dw_1, "d_unitdetail", row);
+    if (missing != kValidationPassed) {
+        app().sqlca->rollback();
+        dw_1.setFocus();
+        if (!missing.empty()) dw_1.setColumn(missing);
+        return false;
+    }
+    if (!units::saveRows(*this, ds, *app().sqlca)) return false;
+    l_tag = 0;
+    return true;
+}
+
+void UnitDetail::cb_2_clicked()
+{
+    if (l_tag == 1 &&
+        messageBox("系统提示信息", "已做改动,希望存储所做的更新吗?", Icon::Exclamation, Buttons::YesNo) == 1 &&
+        !cb_save_clicked())
+        return;  // not saved: the clerk stays with the changes
+    app().close(*this);
+}
+
+w_unit_detail::w_unit_detail(Application& app) : UnitDetail(app, "w_unit_detail", "单位详细信息", Level::First) {}
+
+w_unit_detail_2::w_unit_detail_2(Application& app)
+    : UnitDetail(app, "w_unit_detail_2", "二级单位详细信息", Level::Sub)
+{
+}
+
+} // namespace tovu

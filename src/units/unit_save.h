@@ -1,0 +1,27 @@
+// Writing a register window's rows: one update and COMMIT, or ROLLBACK and
+// the clerk told, so that a failed save leaves the database as it was and
+// the window's rows and flags as the clerk left them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tovu {
+class Transaction;
+class Window;
+namespace dw {
+class DataStore;
+}
+
+namespace units {
+
+// Writes the store's changes and commits them; the store's changes are
+// cleared only then. On failure rolls back and returns the database's message.
+std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t);
+// "数据存盘失败!" with the database's message, titled "系统信息".
+void reportSaveFailure(Window& w, const std::string& error);
+// writeRows, reporting a failure; true when written.
+bool saveRows(Window& w, dw::DataStore& ds, Transaction& t);
+
+} // namespace units
+} // namespace tovu

@@ -1,0 +1,78 @@
+#include "units/w_unit_filltxt.h"
+
+#include "units/unit_detail.h"
+
+namespace tovu {
+
+namespace {
+
+struct TextKey {
+    const char* key;
+    const char* prompt;
+    const char* form;
+    const char* column;
+};
+
+constexpr TextKey kKeys[] = {
+    {"unitintroduce1", "请输入单位简介", "w_unit_detail", "unitintroduce"},
+    {"studydirection1", "请输入研究方向简介", "w_unit_detail", "studydirection"},
+    {"advantage1", "请输入研发优势简介", "w_unit_detail", "advantage"},
+    {"unitintroduce2", "请输入单位简介", "w_unit_detail_2", "unitintroduce"},
+    {"advantage2", "请输入研发优势简介", "w_unit_detail_2", "advantage"},
+};
+
+const TextKey* keyOf(const std::string& passval)
+{
+    for (const TextKey& k : kKeys)
+        if (passval == k.key) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+w_unit_filltxt::w_unit_filltxt(Application& app) : Window(app, "w_unit_filltxt", WindowKind::Response)
+{
+    setCloseBox(false);
+    setBackColor(rgb(192, 192, 192));
+    st_1.setEnabled(false);
+    st_1.setTextColor(rgb(0, 0, 255));
+    st_1.setFont(Font{"宋体", 12});
+    mle_1.setFont(Font{"宋体", 12});
+    cb_1.clicked = [this] { cb_1_clicked(); };
+    cb_2.clicked = [this] { this->app().close(*this); };
+    setLayout(column({"st_1", "mle_1", row({"cb_1", "cb_2"})}));
+}
+
+void w_unit_filltxt::open()
+{
+    passval = app().message.StringParm;
+    st_1.setText("");
+    const TextKey* k = keyOf(passval);
+    if (!k) return;
+    st_1.setText(k->prompt);
+    auto* form = app().find<UnitDetail>(k->form);
+    if (!form) {
+        messageBox("系统提示", "单位详细信息窗口没有打开！");
+        return;
+    }
+    if (form->dw_1.rowCount() > 0) mle_1.setText(form->dw_1.store().getItem(1, k->column).str());
+    cb_2.setFocus();
+}
+
+void w_unit_filltxt::cb_1_clicked()
+{
+    // The text as typed, line breaks and blanks kept; an empty box clears it.
+    const TextKey* k = keyOf(passval);
+    auto* form = k ? app().find<UnitDetail>(k->form) : nullptr;
+    if (form && form->dw_1.rowCount() > 0) {
+        const Value old = form->dw_1.store().getItem(1, k->column);
+        const std::string typed = mle_1.text();
+        if (old.str() != typed || (old.isNull() && !typed.empty())) {
+            form->dw_1.store().setItem(1, k->column, typed.empty() ? Value() : Value(typed));
+            form->l_tag = 1;
+        }
+    }
+    app().close(*this);
+}
+
+} // namespace tovu

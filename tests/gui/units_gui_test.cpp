@@ -1,0 +1,113 @@
+// The work-unit register on the Qt front end, on the demo register, opened
+// from the launcher as a clerk with full rights opens it: the first-level
+// list, a row clicked and double-clicked into its detail form, the sub-units
+// and the experts. Each window's picture goes to screens/.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+
+#include "gui/datawindow_widget.h"
+#include "gui/form_view.h"
+#include "program_fixture.h"
+#include "units/unit_detail.h"
+#include "units/w_unit.h"
+
+using namespace tovu;
+using test::click;
+using test::Program;
+
+namespace {
+
+void doubleClick(QWidget* viewport, QPoint at)
+{
+    click(viewport, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dbl);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    test::pump();
+}
+
+void press(gui::WindowView& v, const char* name)
+{
+    auto* b = test::widgetOf<QPushButton>(v, name);
+    ASSERT_NE(b, nullptr) << name;
+    click(b, b->rect().center());
+    test::pump();
+}
+
+QTableView* tableOf(gui::WindowView& v)
+{
+    auto* dw = test::widgetOf<gui::DataWindowWidget>(v, "dw_1");
+    return dw ? dw->table() : nullptr;
+}
+
+} // namespace
+
+TEST(UnitsGui, TheListOpensTheDetailFormSubUnitsAndExperts)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    std::vector<std::string> seen;
+    p.onShown["w_unit_detail"] = [&](Window& w, gui::WindowView& v) {
+        seen.push_back(w.className());
+        auto& d = dynamic_cast<w_unit_detail&>(w);
+        EXPECT_EQ(v.windowTitle(), "单位详细信息");
+        EXPECT_EQ(d.dw_1.store().getItem(1, "unitcode").str(), "3700001000");
+        auto* dw = test::widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(dw, nullptr);
+        EXPECT_NE(dw->form(), nullptr);
+        test::saveScreen(v, "units_w_unit_detail");
+        press(v, "cb_2");
+    };
+    p.onShown["w_unit_detail_2"] = [&](Window& w, gui::WindowView& v) {
+        seen.push_back(w.className());
+        test::saveScreen(v, "units_w_unit_detail_2");
+        press(v, "cb_2");
+    };
+    p.onShown["w_unitexpert"] = [&](Window& w, gui::WindowView& v) {
+        seen.push_back(w.className());
+        EXPECT_EQ(v.windowTitle(), "学术带头人（技术专家）");
+        test::saveScreen(v, "units_w_unitexpert");
+        press(v, "cb_exit");
+    };
+    p.onShown["w_unit_2"] = [&](Window& w, gui::WindowView& v) {
+        seen.push_back(w.className());
+        auto& l = dynamic_cast<w_unit_2&>(w);
+        EXPECT_EQ(l.sle_2.text(), "示例大学");
+        test::saveScreen(v, "units_w_unit_2");
+        QTableView* table = tableOf(v);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->model()->rowCount(), 0);
+        doubleClick(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
+        press(v, "cb_exit");
+    };
+    p.onShown["w_unit"] = [&](Window& w, gui::WindowView& v) {
+        seen.push_back(w.className());
+        auto& l = dynamic_cast<w_unit&>(w);
+        EXPECT_EQ(v.windowTitle(), "单位情况");
+        QTableView* table = tableOf(v);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->model()->rowCount(), 2);
+        test::saveScreen(v, "units_w_unit");
+        // Row 2 clicked: the status line follows.
+        click(table->viewport(), table->visualRect(table->model()->index(1, 1)).center());
+        test::pump();
+        EXPECT_EQ(l.cur_row, 2);
+        EXPECT_EQ(l.sle_2.text(), "单位名称" + std::string(40, ' ') + "2/" + std::to_string(l.dw_1.rowCount()));
+        // Row 1: its detail form, then its experts and its sub-units.
+        doubleClick(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
+        EXPECT_EQ(l.cur_row, 1);
+        press(v, "cb_2");
+        press(v, "cb_1");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_unit"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"w_unit", "w_unit_detail", "w_unitexpert", "w_unit_2",
+                                              "w_unit_detail_2"}));
+    EXPECT_EQ(p.app->findWindow("w_unit"), nullptr);
+}
