@@ -232,6 +232,7 @@ double openpyxlSeconds(const std::string& db, const std::string& out)
     double s = -1;
     if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
     if (p) pclose(p);
+    std::filesystem::remove(script);
     return s;
 }
 

@@ -184,7 +184,17 @@ TEST_P(FieldRulesDbTest, TickingASourceWithSecondLevelPlansOffersThemAndTheReCho
         EXPECT_EQ(item(f, "item_41_1"), "");
         enter(f, "ktly2", "1");
         EXPECT_EQ(item(f, "item_41_1"), "001");
-        // The re-choice: cancelling keeps the entry; a source without plans empties it.
+        // The re-choice: cancelling keeps the entry, no source does nothing,
+        // a source without plans empties it.
+        ui.onOpen("w_dfjhxx_choice", [&](Window& w) { app().closeWithReturn(w, std::string("")); });
+        f.dw_1.setColumn("item_127");
+        f.dfjh = "02";
+        f.dw_1.setColumn("rechoice");
+        EXPECT_EQ(item(f, "item_41_1"), "001");
+        f.dw_1.setColumn("item_127");
+        f.dfjh = "";
+        f.dw_1.setColumn("rechoice");
+        EXPECT_EQ(item(f, "item_41_1"), "001");
         f.dw_1.setColumn("item_127");
         f.dfjh = "07";
         f.dw_1.setColumn("rechoice");
