@@ -102,8 +102,10 @@ TEST_P(InstallDbTest, DemoInstallationLoads)
     EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
 
     for (const char* t : kTables) EXPECT_GE(count(db(), t), 0) << t << ": " << db().sqlErrText();
-    for (const char* t : {"tovu_report", "tovu_report_result", "shdmb", "zbmc", "gbitem", "userlist_lr"})
-        EXPECT_EQ(count(db(), t), 0) << t;
+    for (const char* t : {"tovu_report_result", "zbmc", "gbitem", "userlist_lr"}) EXPECT_EQ(count(db(), t), 0) << t;
+    // The statistics report's template and audit rules are installation data.
+    EXPECT_GT(count(db(), "tovu_report"), 0);
+    EXPECT_GT(count(db(), "shdmb WHERE shbmc = 'tovu_report'"), 0);
     EXPECT_EQ(count(db(), "userid"), 1);
     EXPECT_GT(count(db(), "userlist WHERE unit_lrbz = '1'"), 0);
     EXPECT_GT(count(db(), "userlist WHERE unit_lrbz <> '1'"), 0);
