@@ -10,6 +10,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "statistics/register_statistics_windows.h"
 #include "units/register_units.h"
 
 namespace tovu {
@@ -25,6 +26,7 @@ void registerSystemWindows(Application& app)
     registerChildListWindows(app);
     registerOverviewWindows(app);
     registerQueryWindows(app);
+    registerStatisticsWindows(app);
     registerUnitWindows(app);
 }
 
