@@ -18,7 +18,8 @@ public:
 
     explicit w_cancel_button(Application& app);
 
-    // The abort button's script (Enter and Esc in the window press it).
+    // The abort button's script; Enter and Esc in the window press the
+    // (hidden) button.
     void cb_1_clicked();
 };
 

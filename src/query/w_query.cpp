@@ -4,6 +4,8 @@
 
 #include "query/w_cancel_button.h"
 #include "records/list_tools.h"
+#include "runtime/dw/print_layout.h"
+#include "runtime/print/textjob.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 
@@ -43,6 +45,7 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     ddlb_zblb.setText("应用技术");
     ddlb_op.selectItem(1);
     ddlb_data.setAllowEdit(true);
+    ddlb_data.setSorted(true);
     mle_1.setDisplayOnly(true);
     mle_1.setBackColor(rgb(255, 255, 255));
     cb_query.setEnabled(false);
@@ -64,6 +67,16 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     ddlb_zblb.selectionchanged = [this](int index) { ddlb_zblb_selectionchanged(index); };
     cb_find.clicked = [this] { cb_find_clicked(); };
     cb_reset.clicked = [this] { cb_reset_clicked(); };
+    ddlb_colname.selectionchanged = [this](int) { ddlb_colname_selectionchanged(); };
+    cb_addbds.clicked = [this] { cb_addbds_clicked(); };
+    cb_clsbds.clicked = [this] { cb_clsbds_clicked(); };
+    cb_query.clicked = [this] { cb_query_clicked(); };
+    cb_zkh.clicked = [this] { insertIntoCondition("("); };
+    cb_ykh.clicked = [this] { insertIntoCondition(")"); };
+    cb_and.clicked = [this] { insertIntoCondition(" And "); };
+    cb_or.clicked = [this] { insertIntoCondition(" Or "); };
+    cb_not.clicked = [this] { insertIntoCondition(" Not "); };
+    cb_1.clicked = [this] { insertIntoCondition(" "); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_yy1.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_1.retrievestart = [this] { retrievestart(); return 0; };
@@ -78,6 +91,12 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     rb_add.clicked = [this] { tickAll("1"); };
     rb_remove.clicked = [this] { tickAll("0"); };
     cb_help.clicked = [this] { cb_help_clicked(); };
+    cb_del.clicked = [this] { cb_del_clicked(); };
+    cb_3.clicked = [this] { cb_3_clicked(); };
+    cb_4.clicked = [this] { cb_4_clicked(); };
+    cb_5.clicked = [this] { openTool("w_achievesum"); };
+    cb_sort.clicked = [this] { cb_sort_clicked(); };
+    cb_pr.clicked = [this] { cb_pr_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
     cb_tj.clicked = [this] { openTool("w_query_tj"); };
     cb_2.clicked = [this] { openTool("w_query_sjdc"); };
@@ -87,8 +106,8 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
 
     setLayout(column({
         "st_3",
-        row({"sle_1", "st_yy", "dw_yy", "st_4", "dw_yy1", "st_1", "ddlb_zblb", "cb_find", "cb_4", "cb_tj", "cb_3",
-             "cb_del", "cb_pr", "cb_help", "cb_exit"}),
+        row({"sle_1", "st_yy", "dw_yy", "st_4", "dw_yy1", "st_1", "ddlb_zblb", "cb_find"}),
+        row({"cb_4", "cb_tj", "cb_3", "cb_del", "cb_pr", "cb_help", "cb_exit"}),
         "dw_1",
         row({"cb_top", "cb_prior", "cb_next", "cb_bott", group("gb_2", {column({"rb_add", "rb_remove"})}), "cb_2",
              "cb_sort", "cb_saveas", "cb_selefd", "cb_gbtxt", "cb_5"}),
@@ -115,6 +134,16 @@ void w_query::open()
     // 1, 2. After an import the numbering table is rebuilt first, at once.
     const auto settings = records::autoRunSettingsFile(app());
     if (files::profileString(settings, "sjdr", "sjdrid", "0") == "1") records::runNumberingCleanUp(app(), true);
+    // The year lists are read here, before the window is shown, so that the
+    // pickers offer them from the start; user_open sets the pickers.
+    Transaction* t = app().sqlca.get();
+    for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) {
+        picker->setTransObject(t);
+        if (dw::DataStore* years = picker->store().getChild("yyear")) {
+            years->setTransObject(t);
+            years->retrieve();
+        }
+    }
     // 3.
     post_event("user_open");
 }
@@ -122,18 +151,9 @@ void w_query::open()
 void w_query::user_open()
 {
     Transaction* t = app().sqlca.get();
-    // 1 - 4. Both pickers offer the years of the numbering table and start
-    // at its first one.
-    dw_yy.setTransObject(t);
-    dw_yy1.setTransObject(t);
-    dw::DataStore* years = nullptr;
-    for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) {
-        years = picker->store().getChild("yyear");
-        if (years) {
-            years->setTransObject(t);
-            years->retrieve();
-        }
-    }
+    // 1 - 4. Both pickers offer the years of the numbering table (read at
+    // opening) and start at its first one.
+    dw::DataStore* years = dw_yy1.store().getChild("yyear");
     dw_yy.store().insertRow(0);
     dw_yy1.store().insertRow(0);
     for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) picker->setRow(1);
@@ -201,6 +221,35 @@ void w_query::ddlb_zblb_selectionchanged(int index)
 void w_query::cb_help_clicked() { records::openHelp(app(), "w_query"); }
 
 void w_query::cb_exit_clicked() { app().close(*this); }
+
+void w_query::cb_sort_clicked()
+{
+    if (!app().hasWindowClass("w_selitem_sort")) {
+        messageBox("提示", "此功能在本程序中尚未提供！");
+        return;
+    }
+    app().message.clear();
+    app().openByName("w_selitem_sort");
+    // "0" is the chooser's 放弃: the order stays as it is.
+    const std::string order = app().message.StringParm;
+    if (order.empty() || order == "0") return;
+    dw_1.store().setSort(order);
+    dw_1.store().sort();
+}
+
+void w_query::cb_pr_clicked()
+{
+    if (messageBox("打印确认", "本操作将打印屏幕数据窗中所列内容，确认吗？", Icon::Question, Buttons::YesNo, 2) != 1) return;
+    print::TextPrintJob job("");
+    const std::string rule(81, '=');
+    job.printLine("查询结果列表");
+    job.printLine(rule);
+    job.printLine("查询检索式: " + mle_1.text());
+    job.printLine(rule);
+    std::string error;
+    if (dw::printInto(dw_1.store(), job, &error) != 1 || !app().ui().print(job.close(), print::PrintSettings{}, &error))
+        messageBox("错误", "打印失败：" + error, Icon::StopSign);
+}
 
 void w_query::openTool(const std::string& className)
 {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,7 +118,6 @@ private:
     void retrieveend();
     // Ends a retrieval however it went: popup closed, window enabled.
     void endRetrieval();
-    void setEnabledWhileRetrieving(bool on);
     // browsing
     void cb_top_clicked();
     void cb_prior_clicked();
@@ -129,6 +129,24 @@ private:
     void highlight(long row);
     void setBackwardPair(bool on);
     void setForwardPair(bool on);
+    // condition builder
+    // The clause of a field item, an operator and a value, or nullopt with
+    // the refusal's message.
+    std::optional<std::string> buildClause(const std::string& field, const std::string& op, const std::string& typed,
+                                           std::string* refusal) const;
+    void cb_addbds_clicked();
+    void insertIntoCondition(const std::string& text);
+    void cb_clsbds_clicked();
+    void cb_query_clicked();
+    // batch operations on the ticked rows
+    // Deletes one record with its child and export-log rows and commits;
+    // false when a statement failed (the caller rolls back).
+    bool deleteRecord(const std::string& item4, const std::string& dqdm);
+    void cb_del_clicked();
+    void cb_3_clicked();
+    void cb_4_clicked();
+    void cb_sort_clicked();
+    void cb_pr_clicked();
     // help and exit
     void cb_help_clicked();
     void cb_exit_clicked();
@@ -142,7 +160,6 @@ private:
     bool retrieving_ = false;
     bool aborted_ = false;
     std::chrono::steady_clock::time_point lastYield_;
-    std::vector<std::pair<Control*, bool>> enabledBefore_;
 };
 
 } // namespace tovu

@@ -63,6 +63,11 @@ void w_query::cb_find_clicked()
     const long rows = dw_1.retrieve(args);
     // A retrieval that failed before its end event still ends here.
     endRetrieval();
+    std::string failure;
+    if (rows < 0) {
+        failure = dw_1.store().sqlErrText();
+        app().sqlca->rollback();
+    }
     // 5.
     for (long r = 1; r <= rows; ++r) dw_1.store().setItem(r, "item_sjdr", Value(std::string("1")));
     // 6.
@@ -76,7 +81,7 @@ void w_query::cb_find_clicked()
     // 8.
     cb_find.setEnabled(false);
     if (rows < 0)
-        messageBox("检索失败", "查询结果未能检索：" + dw_1.store().sqlErrText(), Icon::StopSign);
+        messageBox("检索失败", "查询结果未能检索：" + failure, Icon::StopSign);
     else if (aborted_)
         messageBox("提示", "检索已中止，列表中是中止前已检索到的" + std::to_string(rows) + "条记录。");
 }
@@ -105,7 +110,7 @@ void w_query::yearChanged()
 void w_query::retrievestart()
 {
     app().ib_cancelbut_open = true;
-    setEnabledWhileRetrieving(false);
+    setEnabled(false);
     retrieving_ = true;
     cancel_ = app().open<w_cancel_button>();
     lastYield_ = {};
@@ -144,22 +149,8 @@ void w_query::endRetrieval()
     }
     if (retrieving_) {
         retrieving_ = false;
-        setEnabledWhileRetrieving(true);
+        setEnabled(true);
     }
-}
-
-void w_query::setEnabledWhileRetrieving(bool on)
-{
-    if (!on) {
-        enabledBefore_.clear();
-        for (Control* c : controls()) {
-            enabledBefore_.emplace_back(c, c->enabled());
-            c->setEnabled(false);
-        }
-        return;
-    }
-    for (auto& [c, was] : enabledBefore_) c->setEnabled(was);
-    enabledBefore_.clear();
 }
 
 // --- browsing ---
@@ -263,6 +254,5 @@ void w_query::tickAll(const char* tick)
     for (long r = 1; r <= rows; ++r) dw_1.store().setItem(r, "item_sjdr", Value(std::string(tick)));
 }
 
-void w_query::ddlb_colname_selectionchanged() {}
 
 } // namespace tovu

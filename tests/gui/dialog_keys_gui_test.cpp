@@ -173,11 +173,8 @@ TEST(DialogKeysGui, EscOnTheProgressPopupPressesItsHiddenAbortButton)
 {
     Dialogs d;
     w_cancel_button* popup = nullptr;
-    d.ui.act([&] { popup = d.app.open<w_cancel_button>(); });
-    ASSERT_NE(popup, nullptr);
-    gui::WindowView* v = d.ui.view(*popup);
-    v->show();
-    test::pump();
+    gui::WindowView* v = test::openShown(d.ui, d.app, &popup);
+    ASSERT_NE(v, nullptr);
     d.app.ib_cancelbut_open = true;
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_FALSE(d.app.ib_cancelbut_open);

@@ -146,10 +146,8 @@ struct Fixture {
         auto problems = dw::Catalogue::global().addXml(kCard, "form_gui_test");
         EXPECT_TRUE(problems.empty()) << problems.front();
         ui.answerMessage = [](const gui::MessageRequest&) { return 1; };
-        ui.act([&] { w = app.open<w_card>(); });
-        view = ui.view(*w);
+        view = test::openShown(ui, app, &w);
         view->resize(980, 620);
-        view->show();
         test::pump();
         form = qobject_cast<gui::DataWindowWidget*>(view->widgetOf("dw_1"))->form();
     }
@@ -284,10 +282,8 @@ TEST(FormGui, TabCaptionsGridColoursAndTheRowIndicator)
     gui::QtUi ui;
     Application app{ui};
     w_pages* w = nullptr;
-    ui.act([&] { w = app.open<w_pages>(); });
-    gui::WindowView* v = ui.view(*w);
-    v->show();
-    test::pump();
+    gui::WindowView* v = test::openShown(ui, app, &w);
+    ASSERT_NE(v, nullptr);
     auto* tabs = qobject_cast<QTabWidget*>(v->widgetOf("tab_1"));
     ASSERT_NE(tabs, nullptr);
     EXPECT_FALSE(tabs->tabBar()->expanding());

@@ -58,6 +58,22 @@ inline void saveScreen(QWidget& w, const std::string& name)
     EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromStdString(name) + ".png")));
 }
 
+// Opens a (non-response) window of class W through the front end as a
+// person's action and shows its view; the view, or nullptr when it did not open.
+template <class W, class Ui, class App>
+auto* openShown(Ui& ui, App& app, W** window = nullptr)
+{
+    W* w = nullptr;
+    ui.act([&] { w = app.template open<W>(); });
+    if (window) *window = w;
+    auto* v = w ? ui.view(*w) : nullptr;
+    if (v) {
+        v->show();
+        pump();
+    }
+    return v;
+}
+
 // The text of a PDF file, or of its page `page` when that is above 0
 // (pdftotext -layout).
 inline std::string pdfText(const QString& path, int page = 0)

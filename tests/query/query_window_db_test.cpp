@@ -146,7 +146,7 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         auto* popup = app().find<w_cancel_button>("w_cancel_button");
         auto* q = app().find<w_query>("w_query");
         if (!popup || !q) return;
-        sawDisabled = !q->cb_exit.enabled() && !q->dw_1.enabled();
+        sawDisabled = !q->enabled();
         counted = popup->st_count.text();
     });
     run([&](w_query& q) {
@@ -156,13 +156,18 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         EXPECT_EQ(counted, "1");
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
         EXPECT_FALSE(app().ib_cancelbut_open);
-        EXPECT_TRUE(q.cb_exit.enabled());
-        EXPECT_FALSE(q.cb_find.enabled());  // as the search left it, not as before
+        EXPECT_TRUE(q.enabled());
+        EXPECT_FALSE(q.cb_find.enabled());
     });
 
     // The abort after the first row: the list keeps that row, ticked.
     ui.onYield([&] {
-        if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) popup->cb_1_clicked();
+        // The person's Esc in the popup.
+        if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) {
+            Control* esc = popup->buttonForKey(Key::Escape, popup->focused());
+            ASSERT_NE(esc, nullptr);
+            esc->clicked();
+        }
     });
     ui.expectMessage("检索已中止");
     run([&](w_query& q) {
@@ -171,8 +176,7 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         EXPECT_EQ(q.dw_1.store().getItem(1, "item_sjdr").str(), "1");
         EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 1));
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
-        EXPECT_TRUE(q.cb_exit.enabled());
-        EXPECT_TRUE(q.dw_1.enabled());
+        EXPECT_TRUE(q.enabled());
     });
     EXPECT_TRUE(uiDone(ui));
 }
@@ -186,7 +190,7 @@ TEST_P(QueryWindowDbTest, FailedRetrievalEnablesTheWindowAndSaysWhy)
         search(q, "2019", "2021");
         EXPECT_EQ(q.dw_1.rowCount(), 0);
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
-        EXPECT_TRUE(q.cb_exit.enabled());
+        EXPECT_TRUE(q.enabled());
         EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
     });
     EXPECT_TRUE(uiDone(ui));
@@ -252,6 +256,30 @@ TEST_P(QueryWindowDbTest, DoubleClickOpensTheDetailViewWithoutNarrowingTheSearch
         search(q, "2019", "2021");
         EXPECT_EQ(q.dw_1.rowCount(), 7);
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryWindowDbTest, PrintsTheConditionAboveTheListShown)
+{
+    ui.answer(2, "本操作将打印屏幕数据窗中所列内容，确认吗？", "打印确认");
+    ui.answer(1, "本操作将打印屏幕数据窗中所列内容，确认吗？", "打印确认");
+    run([&](w_query& q) {
+        search(q, "2020", "2020");
+        q.mle_1.setText(R"(item_dqdm="002")");
+        q.cb_query.click();
+        q.cb_pr.setVisible(true);  // the window itself never shows it
+        q.cb_pr.click();           // No: nothing printed
+        EXPECT_TRUE(ui.printJobs().empty());
+        q.cb_pr.click();
+    });
+    ASSERT_EQ(ui.printJobs().size(), 1u);
+    const auto& pages = ui.printJobs()[0].document.pages;
+    ASSERT_EQ(pages.size(), 2u);  // the lines, then the list on a page of its own
+    const std::string rule(81, '=');
+    EXPECT_EQ(pages[0].plainText(), "查询结果列表\n" + rule + "\n查询检索式: item_dqdm=\"002\"\n" + rule + "\n");
+    const std::string list = pages[1].plainText();
+    EXPECT_NE(list.find("土壤改良"), std::string::npos) << list;
+    EXPECT_EQ(list.find("节水灌溉"), std::string::npos) << list;
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -103,26 +103,6 @@ protected:
         return std::stol(value(sql, params));
     }
 
-    // A trigger that makes every write of that kind to `table` fail.
-    void refuse(const std::string& table, const std::string& what)
-    {
-        if (isPg()) {
-            ASSERT_EQ(db().execute("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
-                                   "END $$ LANGUAGE plpgsql"),
-                      0)
-                << db().sqlErrText();
-            ASSERT_EQ(db().execute("CREATE TRIGGER refuse_" + table + " BEFORE " + what + " ON " + table +
-                                   " FOR EACH ROW EXECUTE FUNCTION refuse_it()"),
-                      0)
-                << db().sqlErrText();
-        } else {
-            ASSERT_EQ(db().execute("CREATE TRIGGER refuse_" + table + " BEFORE " + what + " ON " + table +
-                                   " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-                      0)
-                << db().sqlErrText();
-        }
-        db().commit();
-    }
 
     std::filesystem::path folder_;
     ScriptedUi ui;

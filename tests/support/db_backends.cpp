@@ -95,4 +95,24 @@ std::unique_ptr<Transaction> DbTest::connectAgain()
     return t;
 }
 
+void DbTest::refuse(const std::string& table, const std::string& what)
+{
+    if (isPg()) {
+        ASSERT_EQ(db().execute("CREATE FUNCTION refuse_it() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                               "END $$ LANGUAGE plpgsql"),
+                  0)
+            << db().sqlErrText();
+        ASSERT_EQ(db().execute("CREATE TRIGGER refuse_" + table + " BEFORE " + what + " ON " + table +
+                               " FOR EACH ROW EXECUTE FUNCTION refuse_it()"),
+                  0)
+            << db().sqlErrText();
+    } else {
+        ASSERT_EQ(db().execute("CREATE TRIGGER refuse_" + table + " BEFORE " + what + " ON " + table +
+                               " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  0)
+            << db().sqlErrText();
+    }
+    db().commit();
+}
+
 } // namespace tovu::test

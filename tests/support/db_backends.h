@@ -44,6 +44,9 @@ protected:
     const std::string& url() const { return url_; }
     // Another connection to the same database (fails the test when it cannot connect).
     std::unique_ptr<Transaction> connectAgain();
+    // A trigger that makes every write of that kind ("INSERT", "UPDATE",
+    // "DELETE") to `table` fail; once per test.
+    void refuse(const std::string& table, const std::string& what);
 
 private:
     std::unique_ptr<Transaction> db_;

@@ -4,6 +4,9 @@
 // clerks adding at once.
 #include "units_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "units/w_unit.h"
 
 using namespace units_test;
@@ -236,6 +239,31 @@ TEST_P(UnitListDbTest, TwoClerksAddingAtOnceGetTwoCodes)
     EXPECT_TRUE(uiDone(ui2));
     EXPECT_EQ(column("SELECT unitcode || ':' || item_9 FROM unit WHERE unitcode > 'K120003000' ORDER BY unitcode"),
               "K120004000:丁公司,K120005000:戊公司");
+}
+
+TEST_P(UnitListDbTest, ACodeTakenWhileTheSaveWaitsIsTakenAgain)
+{
+    run<w_unit>("w_unit", "", [&](w_unit& w) {
+        w.cb_add.click();
+        w.dw_1.typeText(3, "item_9", "丁公司");
+        // Another clerk has inserted the same code and commits it while this
+        // save waits for it.
+        ASSERT_EQ(db().execute("INSERT INTO unit (unitcode, item_9, unitlevel, endlevel) VALUES ('K120004000', "
+                               "'戊公司', '1', 1)"),
+                  kSqlOk);
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            db().commit();
+        });
+        w.cb_save.click();
+        other.join();
+        EXPECT_EQ(w.l_tag, 0);
+        EXPECT_EQ(w.dw_1.store().getItem(3, "unitcode").str(), "K120005000");
+        w.cb_exit.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(column("SELECT unitcode || ':' || item_9 FROM unit WHERE unitcode > 'K120003000' ORDER BY unitcode"),
+              "K120004000:戊公司,K120005000:丁公司");
 }
 
 TEST_P(UnitListDbTest, CodesPastTheirLastNumberAreRefused)

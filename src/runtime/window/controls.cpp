@@ -146,10 +146,57 @@ void EditControl::defineEditEvents()
     defineEvent("modified", [this] { return modified(); });
 }
 
+namespace {
+// The byte offset of the character at position n (0-based) of a UTF-8 text.
+std::size_t characterOffset(const std::string& s, long n)
+{
+    std::size_t i = 0;
+    for (long k = 0; k < n && i < s.size(); ++k) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+long characterCount(const std::string& s)
+{
+    long n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+} // namespace
+
 void EditControl::setText(const std::string& t)
 {
     dirty_ = false;
+    selStart_ = characterCount(t);
+    selLength_ = 0;
     Control::setText(t);
+}
+
+std::string EditControl::selectedText() const
+{
+    const std::size_t from = characterOffset(text(), selStart_);
+    return text().substr(from, characterOffset(text(), selStart_ + selLength_) - from);
+}
+
+long EditControl::selectText(long start, long length)
+{
+    const long count = characterCount(text());
+    selStart_ = std::clamp(start - 1, 0L, count);
+    selLength_ = std::clamp(length, 0L, count - selStart_);
+    notify(Property::Selection);
+    return selLength_;
+}
+
+void EditControl::replaceText(const std::string& t)
+{
+    const std::string& old = text();
+    const std::size_t from = characterOffset(old, selStart_), to = characterOffset(old, selStart_ + selLength_);
+    const long caret = selStart_ + characterCount(t);
+    const bool wasDirty = dirty_;
+    setText(old.substr(0, from) + t + old.substr(to));
+    dirty_ = wasDirty;
+    selStart_ = caret;
 }
 
 void EditControl::setLimit(int n)

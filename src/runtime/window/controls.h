@@ -83,6 +83,22 @@ public:
     // True while typed text has not yet been reported by modified.
     bool typedSinceModified() const { return dirty_; }
 
+    // The selection, in characters: the insertion point (0 = before the
+    // first character) and the length of the selected span after it. A
+    // script's setText puts the insertion point after the last character.
+    long selectedStart() const { return selStart_; }
+    long selectedLength() const { return selLength_; }
+    std::string selectedText() const;
+    // SelectText: selects length characters from position start (1 = the
+    // first); length 0 only places the insertion point before start. Out of
+    // range positions are kept to the text. Also the person's click or drag
+    // in the text. Returns the length selected.
+    long selectText(long start, long length);
+    // ReplaceText: the selection (or nothing, at the insertion point) is
+    // replaced by text; the insertion point then stands after it. Display
+    // only edits take it too, as scripts write them.
+    void replaceText(const std::string& text);
+
     // User action: takes the focus and replaces the text with what the
     // person types (cut at the limit). Ignored when disabled, hidden or
     // display-only. modified follows when the focus leaves or Enter is hit.
@@ -106,6 +122,8 @@ private:
     int limit_ = 0;
     bool displayOnly_ = false;
     bool dirty_ = false;
+    long selStart_ = 0;
+    long selLength_ = 0;
 };
 
 class SingleLineEdit : public EditControl {

@@ -1,0 +1,94 @@
+// The query window on the generated register: retrieving every year of all
+// categories into the result list and applying a three-clause condition,
+// against the same SELECT and the same SELECT with the WHERE straight
+// through the driver.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "baseline.h"
+#include "host/system.h"
+#include "query/w_query.h"
+#include "register_data.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/ui/scripted_ui.h"
+
+using namespace tovu;
+
+namespace {
+
+std::string columnList()
+{
+    dw::Catalogue::global().loadEmbedded();
+    const std::string& sql = dw::Catalogue::global().find("d_tovu_all_new")->select;
+    return sql.substr(0, sql.find(" FROM"));
+}
+
+void BM_QueryAllYearsAndCondition(benchmark::State& state)
+{
+    const std::string url = bench::urlOf(state, bench::kRecords);
+    if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
+    dw::Catalogue::global().loadEmbedded();
+    const auto folder = std::filesystem::temp_directory_path() / ("tovu-bench-query-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "app");
+    ScriptedUi ui;
+    auto app = std::make_unique<Application>(ui);
+    app->sqlca = Transaction::connect(url);
+    app->gs_apppath = (folder / "app").string() + "/";
+    app->changeFolder(folder);
+    registerSystemWindows(*app);
+
+    const std::string from = std::to_string(bench::kFirstYear), to = std::to_string(bench::kFirstYear + bench::kYears - 1);
+    const std::string condition = R"(item_cglb="1" And item_dqdm>="010" And Mid(item_4,5,1)="0")";
+    const std::string select = columnList() + " FROM tovu WHERE tovu.item_4 >= ? AND tovu.item_4 <= ?";
+    const std::string where = select + " AND item_cglb = '1' AND item_dqdm >= '010' AND substr(item_4, 5, 1) = '0'";
+    const std::vector<std::string> range{from + "000000", to + "999999"};
+
+    long rows = 0, shown = 0;
+    double bestBase = 1e300, best = 1e300;
+    for (auto _ : state) {
+        bestBase = std::min(bestBase, bench::seconds([&] {
+                                bench::baseRows(url, select, range);
+                                bench::baseRows(url, where, range);
+                            }));
+        double s = 0;
+        ui.onOpen("w_query", [&](Window& w) {
+            auto& q = static_cast<w_query&>(w);
+            q.dw_yy.typeText(1, "yyear", from);
+            q.dw_yy.acceptText();
+            q.dw_yy1.typeText(1, "yyear", to);
+            q.dw_yy1.acceptText();
+            s = bench::seconds([&] {
+                q.cb_find.click();
+                rows = q.dw_1.rowCount();
+                q.mle_1.setText(condition);
+                q.cb_query.click();
+                shown = q.dw_1.rowCount();
+            });
+            app->close(q);
+        });
+        app->open<w_query>();
+        best = std::min(best, s);
+        state.SetIterationTime(s);
+    }
+    const std::string problems = ui.problems();
+    app.reset();
+    std::filesystem::remove_all(folder);
+    if (!problems.empty()) return state.SkipWithError(problems.c_str());
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["shown"] = static_cast<double>(shown);
+    state.counters["base_ms"] = bestBase * 1e3;
+    state.counters["x_base"] = best / bestBase;
+}
+
+} // namespace
+
+BENCHMARK(BM_QueryAllYearsAndCondition)
+    ->ArgName("pg")
+    ->Arg(bench::kSqlite)
+    ->Arg(bench::kPg)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);

@@ -1,0 +1,219 @@
+// The query window's batch operations on the ticked rows: delete with all
+// child rows, merge into a work unit, and the local registration numbers.
+// Each record deleted, each merge and each numbering run is one transaction,
+// every statement checked: it is committed whole or rolled back and
+// reported, and the list shows what the database holds.
+#include <algorithm>
+#include <cstdio>
+
+#include "query/w_djhmax_qr.h"
+#include "query/w_query.h"
+#include "records/list_tools.h"
+#include "runtime/db/transaction.h"
+#include "shared/structures.h"
+
+namespace tovu {
+
+namespace {
+
+bool ticked(const dw::DataStore& ds, long row) { return ds.getItem(row, "item_sjdr").str() == "1"; }
+
+// The local registration number: installation code, year, category letter
+// and the serial in at least four digits.
+std::string localNumber(const std::string& unit, const std::string& year, const std::string& letter, long serial)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%04ld", serial);
+    return unit + year + letter + digits;
+}
+
+} // namespace
+
+bool w_query::deleteRecord(const std::string& item4, const std::string& dqdm)
+{
+    Transaction& t = *app().sqlca;
+    const std::vector<Value> key{Value(item4), Value(dqdm)};
+    for (const char* table : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk", "tovu"}) {
+        if (t.execute(std::string("DELETE FROM ") + table + " WHERE item_4 = ? AND item_dqdm = ?", key) == kSqlError)
+            return false;
+    }
+    return t.commit() == kSqlOk;
+}
+
+void w_query::cb_del_clicked()
+{
+    dw::DataStore& ds = dw_1.store();
+    long deleted = 0;
+    long end = ds.rowCount();
+    for (long row = 1; row <= end;) {
+        if (!ticked(ds, row)) {
+            ++row;
+            continue;
+        }
+        const std::string name = ds.getItem(row, "item_3").str();
+        if (messageBox("系统信息", "删除'" + name + "'将同时删除与该记录有关的所有子数据并存贮该数据窗中所有修改的数据，确认吗？",
+                       Icon::Question, Buttons::YesNo, 2) != 1) {
+            ++row;
+            continue;
+        }
+        // The record and its child rows go together or not at all; the
+        // list's other pending changes are not written.
+        if (!deleteRecord(ds.getItem(row, "item_4").str(), ds.getItem(row, "item_dqdm").str())) {
+            const std::string why = app().sqlca->sqlErrText();
+            app().sqlca->rollback();
+            messageBox("系统信息", "删除'" + name + "'失败，该记录及其子数据均未删除：" + why, Icon::StopSign);
+            ++row;
+            continue;
+        }
+        ds.rowsDiscard(row, row, dw::Buffer::Primary);
+        --end;
+        ++deleted;
+    }
+    if (deleted > 0) records::runNumberingCleanUp(app(), false);
+}
+
+void w_query::cb_3_clicked()
+{
+    dw::DataStore& ds = dw_1.store();
+    const long rows = ds.rowCount();
+    long first = 1;
+    while (first <= rows && !ticked(ds, first)) ++first;
+    if (first > rows) {
+        messageBox("系统提示信息", "请选择要归并的成果！！！");
+        return;
+    }
+    if (!app().hasWindowClass("w_selectunit")) {
+        messageBox("提示", "此功能在本程序中尚未提供！");
+        return;
+    }
+    app().message.clear();
+    app().openByNameWithParm("w_selectunit", str_multifl{"d_cdxx_unit1", "d_cdxx_unit2", "", "", "单位名称"});
+    std::string code = app().message.StringParm;
+    code.erase(0, code.find_first_not_of(' '));
+    code.erase(code.find_last_not_of(' ') + 1);
+    sle_retval.setText(code);
+    if (code.empty()) return;
+    Transaction& t = *app().sqlca;
+    std::vector<Value> unit;
+    t.selectInto("SELECT item_9 FROM unit WHERE unitcode = ?", {Value(code)}, unit);
+    const std::string name = unit.empty() ? std::string() : unit[0].str();
+    if (messageBox("系统提示信息", "是否将所选择的成果都归并到'" + name + "'", Icon::Exclamation, Buttons::OKCancel, 2) != 1) {
+        t.rollback();
+        return;
+    }
+    // All ticked records or none.
+    std::vector<long> merged;
+    bool ok = true;
+    for (long r = first; r <= rows && ok; ++r) {
+        if (!ticked(ds, r)) continue;
+        ok = t.execute("UPDATE tovu SET outcomebelong = ? WHERE item_4 = ? AND item_dqdm = ?",
+                       {Value(code), ds.getItem(r, "item_4"), ds.getItem(r, "item_dqdm")}) != kSqlError;
+        merged.push_back(r);
+    }
+    if (!ok || t.commit() != kSqlOk) {
+        const std::string why = t.sqlErrText();
+        t.rollback();
+        messageBox("系统提示信息", "成果归并失败，没有成果被归并：" + why, Icon::StopSign);
+        return;
+    }
+    for (long r : merged) {
+        ds.setItem(r, "outcomebelong", Value(code));
+        ds.setItemStatus(r, "outcomebelong", dw::Buffer::Primary, dw::RowStatus::NotModified);
+    }
+}
+
+void w_query::cb_4_clicked()
+{
+    dw::DataStore& ds = dw_1.store();
+    // 1.
+    const long n = ds.rowCount();
+    if (n < 1 || ds.find("item_sjdr = '1'", 1, n) <= 0) {
+        messageBox("系统提示信息", "无可重赋号的记录！");
+        return;
+    }
+    // 2.
+    if (n > 1) {
+        int kinds = 0;
+        for (const char* c : {"item_cglb = '1'", "item_cglb = '2'", "item_cglb = '3'"}) kinds += ds.find(c, 1, n) > 0;
+        if (kinds >= 2) {
+            messageBox("系统提示信息", "每次只对同一种成果类型的成果赋值！");
+            return;
+        }
+    }
+    // 3.
+    ds.setSort("item_dqdm A");
+    ds.sort();
+    // 4.
+    const Value from = dw_yy.store().getItem(1, 1), to = dw_yy1.store().getItem(1, 1);
+    if (!from.isNull() && !to.isNull() && from.str() != to.str()) {
+        messageBox("系统提示信息", "每次只对一年的成果赋值！！！");
+        return;
+    }
+    // The category of the numbers is that of the ticked records.
+    const std::string cglb = ds.getItem(ds.find("item_sjdr = '1'", 1, n), "item_cglb").str();
+    if (cglb != "1" && cglb != "2" && cglb != "3") {
+        messageBox("系统提示信息", "所选成果没有成果类型，不能赋登记号！");
+        return;
+    }
+    // 5.
+    if (messageBox("系统提示信息", "是否真要对窗口中所选成果重新赋值？", Icon::Question, Buttons::YesNo, 2) != 1) return;
+    // 6 - 8.
+    Transaction& t = *app().sqlca;
+    std::vector<Value> own, counter;
+    t.selectInto("SELECT unit_code FROM userid", {}, own);
+    const std::string unit = own.empty() ? std::string() : own[0].str();
+    const std::string year = from.str();
+    const std::vector<Value> pair{Value(year), Value(cglb)};
+    t.selectInto("SELECT xh FROM djb_max WHERE year = ? AND cglb = ?", pair, counter);
+    const long last = counter.empty() ? 0 : static_cast<long>(counter[0].toLong().value_or(0));
+    t.rollback();
+    // 9.
+    app().message.clear();
+    app().openWithParm<w_djhmax_qr>(str_cglbmax{last + 1, cglb});
+    long start = static_cast<long>(app().message.DoubleParm);
+    if (start < 1) return;
+    if (start <= last &&
+        messageBox("系统提示信息", "起始值" + std::to_string(start) + "小于已赋的最大序号" + std::to_string(last) +
+                                       "，所赋登记号将与已有的重复。是否继续？",
+                   Icon::Exclamation, Buttons::YesNo, 2) != 1)
+        return;
+    const bool proposed = start == last + 1;
+    // 10 - 13, one transaction. The counter row is created when missing and
+    // then locked, so that two clerks numbering the same year and category
+    // wait for each other instead of taking the same serials.
+    const std::string letter = cglb == "1" ? "Y" : cglb == "2" ? "R" : "J";
+    std::vector<std::pair<long, std::string>> numbered;
+    bool ok = t.execute("INSERT INTO djb_max (year, cglb, xh) VALUES (?, ?, 0) ON CONFLICT (year, cglb) DO NOTHING", pair) !=
+                  kSqlError &&
+              t.execute("UPDATE djb_max SET xh = xh WHERE year = ? AND cglb = ?", pair) != kSqlError;
+    std::vector<Value> now;
+    ok = ok && t.selectInto("SELECT xh FROM djb_max WHERE year = ? AND cglb = ?", pair, now) != kSqlError;
+    const long current = now.empty() ? 0 : static_cast<long>(now[0].toLong().value_or(0));
+    // Serials another clerk took since the proposal are not given twice.
+    if (ok && proposed && current >= start) start = current + 1;
+    long serial = start - 1;
+    for (long r = 1; ok && r <= ds.rowCount(); ++r) {
+        if (!ticked(ds, r)) continue;
+        const std::string number = localNumber(unit, year, letter, ++serial);
+        const std::vector<Value> args{Value(number), ds.getItem(r, "item_4"), ds.getItem(r, "item_dqdm")};
+        ok = t.execute("UPDATE tovu SET item_120 = ? WHERE item_4 = ? AND item_dqdm = ?", args) != kSqlError &&
+             (ds.getItem(r, "item_sjdc").str() != "1" ||
+              t.execute("UPDATE dcqkk SET item_120 = ? WHERE item_4 = ? AND item_dqdm = ?", args) != kSqlError);
+        numbered.emplace_back(r, number);
+    }
+    // The counter keeps the highest serial given out: it never goes down.
+    ok = ok && t.execute("UPDATE djb_max SET xh = ? WHERE year = ? AND cglb = ?",
+                         {Value(static_cast<long long>(std::max(serial, current))), Value(year), Value(cglb)}) != kSqlError;
+    if (!ok || t.commit() != kSqlOk) {
+        const std::string why = t.sqlErrText();
+        t.rollback();
+        messageBox("系统提示信息", "赋登记号失败，没有记录被赋号：" + why, Icon::StopSign);
+        return;
+    }
+    for (const auto& [r, number] : numbered) {
+        ds.setItem(r, "item_120", Value(number));
+        ds.setItemStatus(r, "item_120", dw::Buffer::Primary, dw::RowStatus::NotModified);
+    }
+}
+
+} // namespace tovu

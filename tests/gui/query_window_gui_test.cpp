@@ -1,0 +1,116 @@
+// The query window on the Qt front end, opened from the launcher on the demo
+// register: 查找 over the first year, a row click, paging, a condition built
+// with the buttons and cut from the text with a drag, and 退出, all with the
+// person's mouse and keys; its pictures go to screens/.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "gui/datawindow_widget.h"
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "query/w_query.h"
+
+using namespace tovu;
+using test::click;
+using test::Program;
+using test::widgetOf;
+
+namespace {
+
+void press(gui::WindowView& v, const char* button)
+{
+    auto* b = widgetOf<QPushButton>(v, button);
+    ASSERT_NE(b, nullptr) << button;
+    click(b, b->rect().center());
+    test::pump();
+}
+
+} // namespace
+
+TEST(QueryWindowGui, RetrievesBrowsesAndClosesWithTheMouse)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        const std::string year = q.dw_yy.store().getItem(1, "yyear").str();
+        ASSERT_EQ(year.size(), 4u);
+        const long rows = std::stol(p.scalar("SELECT count(*) FROM tovu WHERE item_4 >= ? AND item_4 <= ?",
+                                             {Value(year + "000000"), Value(year + "999999")}));
+        ASSERT_GT(rows, 1);
+        auto* counter = widgetOf<QLineEdit>(v, "sle_1");
+        EXPECT_EQ(counter->text().toStdString(), " 当前记录: 0/0 ");
+        test::saveScreen(v, "query_w_query_opened");
+
+        press(v, "cb_find");
+        auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(list, nullptr);
+        QTableView* table = list->table();
+        ASSERT_EQ(table->model()->rowCount(), rows);
+        EXPECT_EQ(counter->text().toStdString(), w_query::counterText(1, rows));
+        EXPECT_FALSE(widgetOf<QPushButton>(v, "cb_find")->isEnabled());
+        EXPECT_TRUE(widgetOf<QPushButton>(v, "cb_query")->isEnabled());
+
+        click(table->viewport(), table->visualRect(table->model()->index(1, 4)).center());
+        test::pump();
+        EXPECT_EQ(q.cur_row, 2);
+        EXPECT_EQ(counter->text().toStdString(), w_query::counterText(2, rows));
+        press(v, "cb_bott");
+        EXPECT_EQ(counter->text().toStdString(), w_query::counterText(rows, rows));
+        EXPECT_FALSE(widgetOf<QPushButton>(v, "cb_next")->isEnabled());
+        test::saveScreen(v, "query_w_query_found");
+
+        // The condition: two clauses of the first field, then the clerk drags
+        // over the first one in the condition text and cuts it.
+        press(v, "cb_addbds");
+        press(v, "cb_and");
+        // 加入 empties the value: the clerk picks it again with the keyboard.
+        auto* value = widgetOf<QComboBox>(v, "ddlb_data");
+        ASSERT_NE(value, nullptr);
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_Down);
+        test::pump();
+        press(v, "cb_addbds");
+        const auto and_ = q.mle_1.text().find(" And ");
+        ASSERT_NE(and_, std::string::npos) << q.mle_1.text();
+        const std::string clause = q.mle_1.text().substr(0, and_), second = q.mle_1.text().substr(and_ + 5);
+        EXPECT_EQ(clause.rfind("item_dqdm=\"", 0), 0u) << clause;
+        EXPECT_EQ(second.rfind("item_dqdm=\"", 0), 0u) << second;
+        auto* mle = widgetOf<QPlainTextEdit>(v, "mle_1");
+        ASSERT_NE(mle, nullptr);
+        auto at = [&](int pos) {
+            QTextCursor c(mle->document());
+            c.setPosition(pos);
+            return mle->cursorRect(c).center();
+        };
+        QWidget* port = mle->viewport();
+        const QPoint from = at(0), to = at(static_cast<int>(QString::fromStdString(clause).size()));
+        QMouseEvent down(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &down);
+        QMouseEvent drag(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &drag);
+        QMouseEvent up(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &up);
+        test::pump();
+        EXPECT_EQ(q.mle_1.selectedText(), clause);
+        press(v, "cb_1");
+        EXPECT_EQ(q.mle_1.text(), "  And " + second);
+        EXPECT_EQ(mle->toPlainText().toStdString(), "  And " + second);
+        test::saveScreen(v, "query_w_query_condition");
+
+        press(v, "cb_exit");
+        EXPECT_FALSE(q.isOpen());
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(p.app->findWindow("w_query"), nullptr);
+}

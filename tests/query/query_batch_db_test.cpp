@@ -1,0 +1,252 @@
+// The query window's batch operations: delete with all child rows, merge
+// into a work unit and the local registration numbers, each whole or not
+// at all, also when a statement fails.
+#include "query/w_djhmax_qr.h"
+#include "query_fixture.h"
+
+namespace query_test {
+namespace {
+
+class QueryBatchDbTest : public QueryDbTest {
+protected:
+    void SetUp() override
+    {
+        QueryDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const Rec& r : fixtureRecords()) {
+            const std::vector<Value> key{Value(r.item4), Value(r.dqdm)};
+            for (const char* sql : {"INSERT INTO cgwcdw (item_4, item_dqdm, item_176) VALUES (?, ?, 1)",
+                                    "INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180) VALUES (?, ?, 1, '张三')",
+                                    "INSERT INTO jdwyhmd (item_4, item_dqdm, item_190) VALUES (?, ?, 1)",
+                                    "INSERT INTO zlqk (item_4, item_dqdm, item_no) VALUES (?, ?, 1)",
+                                    "INSERT INTO dcqkk (item_4, item_dqdm, item_3) VALUES (?, ?, 'x')"})
+                ASSERT_EQ(db().execute(sql, key), 0) << db().sqlErrText();
+        }
+        ASSERT_EQ(db().execute("UPDATE tovu SET item_sjdc = '1' WHERE item_4 = '2020000002'"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO userid (unit_code, unit_name) VALUES ('110', '本单位')"), 0) << db().sqlErrText();
+        ASSERT_EQ(db().execute("INSERT INTO unit (unitcode, item_9, unitlevel) VALUES ('U01', '农业厅', '1')"), 0)
+            << db().sqlErrText();
+        ASSERT_EQ(db().commit(), 0);
+    }
+
+    // Rows of a record in the record table and its five child tables.
+    long rowsOf(const std::string& item4)
+    {
+        long n = 0;
+        for (const char* t : {"tovu", "cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk"})
+            n += std::stol(value(std::string("SELECT count(*) FROM ") + t + " WHERE item_4 = ?", {Value(item4)}));
+        return n;
+    }
+
+
+    // The clerk's answer in the starting-value dialog: a typed start
+    // (empty: the proposal as shown), which the test also sees proposed.
+    void confirmStart(const std::string& typed, std::string* proposed = nullptr)
+    {
+        ui.onOpen("w_djhmax_qr", [=](Window& w) {
+            auto& d = static_cast<w_djhmax_qr&>(w);
+            if (proposed) *proposed = d.sle_y.text();
+            if (!typed.empty()) d.sle_y.type(typed);
+            d.cb_1.click();
+        });
+    }
+
+    std::string number(const std::string& item4)
+    {
+        return value("SELECT item_120 FROM tovu WHERE item_4 = ?", {Value(item4)});
+    }
+};
+
+TEST_P(QueryBatchDbTest, DeleteAsksPerTickedRowAndDeletesEachRecordWhole)
+{
+    ui.answer(2, "节水灌溉").answer(1, "土壤改良").answer(2, "晶体结构");
+    ui.onOpen("w_jsxh_prompt", [](Window& w) { w.find<CommandButton>("cb_cancel")->click(); });
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 1);  // three records of all categories
+        ASSERT_EQ(q.dw_1.rowCount(), 3);
+        q.dw_1.store().setSort("item_4 A");
+        q.dw_1.store().sort();
+        q.cb_del.setVisible(true);  // the window itself never shows it
+        q.cb_del.click();
+        EXPECT_EQ(keys(q), (std::vector<std::string>{"2020000001", "2020000003"}));
+        EXPECT_EQ(q.dw_1.store().deletedCount(), 0);
+    });
+    EXPECT_EQ(rowsOf("2020000002"), 0);
+    EXPECT_EQ(rowsOf("2020000001"), 6);
+    EXPECT_EQ(rowsOf("2020000003"), 6);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryBatchDbTest, AFailedDeleteLeavesTheRecordWholeAndOpensNoCleanUp)
+{
+    refuse("zlqk", "DELETE");
+    ui.answer(1, "节水灌溉").expectMessage("失败", "系统信息");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        q.dw_1.store().setFilter("item_4 = '2020000001'");
+        q.dw_1.store().filter();
+        q.cb_del.setVisible(true);
+        q.cb_del.click();
+        EXPECT_EQ(q.dw_1.rowCount(), 1);  // back in the list, as in the database
+    });
+    EXPECT_EQ(rowsOf("2020000001"), 6);
+    EXPECT_TRUE(uiDone(ui));  // no clean-up prompt: nothing was deleted
+}
+
+TEST_P(QueryBatchDbTest, MergeWritesTheChosenUnitIntoEveryTickedRecord)
+{
+    standIn("w_selectunit", [&](Window& w) { app().closeWithReturn(w, std::string(" U01 ")); });
+    ui.answer(1, "农业厅", "系统提示信息");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 1);
+        const long row = q.dw_1.store().find("item_4 = '2020000003'", 1, 3);
+        q.dw_1.store().setItem(row, "item_sjdr", Value("0"));
+        q.cb_3.click();
+        EXPECT_EQ(q.sle_retval.text(), "U01");
+        EXPECT_EQ(q.dw_1.store().getItem(q.dw_1.store().find("item_4 = '2020000001'", 1, 3), "outcomebelong").str(), "U01");
+        EXPECT_EQ(q.dw_1.store().modifiedCount(), 3) << "only the ticks";
+        ASSERT_EQ(q.dw_1.store().update(), 1);
+    });
+    EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE outcomebelong = 'U01'"), "2");
+    EXPECT_EQ(value("SELECT outcomebelong FROM tovu WHERE item_4 = '2020000003'"), "<null>");
+
+    // Nothing ticked: the message and no picker.
+    ui.expectMessage("请选择要归并的成果！！！");
+    run([&](w_query& q) {
+        search(q, "2019", "2019", 2);
+        q.rb_remove.click();
+        q.cb_3.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryBatchDbTest, AFailedMergeWritesNothingAndSaysSo)
+{
+    refuse("tovu", "UPDATE");
+    standIn("w_selectunit", [&](Window& w) { app().closeWithReturn(w, std::string("U01")); });
+    ui.answer(1, "农业厅").expectMessage("成果归并失败");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        q.cb_3.click();
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r) EXPECT_TRUE(q.dw_1.store().getItem(r, "outcomebelong").isNull());
+    });
+    EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE outcomebelong IS NOT NULL"), "0");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryBatchDbTest, LocalNumbersFirstAndSecondRunAndOverlap)
+{
+    // First run: serials from 1, in the order of the unit codes.
+    std::string proposed;
+    ui.answer(1, "是否真要对窗口中所选成果重新赋值？");
+    confirmStart("", &proposed);
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);  // 2020000001 (001), 2020000002 (002)
+        q.cb_4.click();
+        EXPECT_EQ(q.dw_1.store().getItem(1, "item_dqdm").str(), "001");
+        EXPECT_EQ(q.dw_1.store().getItem(1, "item_120").str(), "1102020Y0001");
+        EXPECT_EQ(q.dw_1.store().getItem(2, "item_120").str(), "1102020Y0002");
+        EXPECT_EQ(q.dw_1.store().getItemStatus(1, 0), dw::RowStatus::DataModified) << "the tick only";
+        EXPECT_EQ(q.dw_1.store().getItemStatus(1, "item_120"), dw::RowStatus::NotModified);
+    });
+    EXPECT_EQ(proposed, "1");
+    EXPECT_EQ(number("2020000001"), "1102020Y0001");
+    EXPECT_EQ(number("2020000002"), "1102020Y0002");
+    EXPECT_EQ(value("SELECT item_120 FROM dcqkk WHERE item_4 = '2020000002'"), "1102020Y0002");  // reported
+    EXPECT_EQ(value("SELECT item_120 FROM dcqkk WHERE item_4 = '2020000001'"), "<null>");
+    EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), "2");
+
+    // Second run: proposes 3; a start typed below the proposal overlaps and
+    // is warned about; the counter keeps its highest serial.
+    ui.answer(1, "是否真要").answer(1, "重复", "系统提示信息");
+    confirmStart("1", &proposed);
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        q.dw_1.store().setItem(2, "item_sjdr", Value("0"));
+        q.cb_4.click();
+    });
+    EXPECT_EQ(proposed, "3");
+    EXPECT_EQ(number("2020000001"), "1102020Y0001");
+    EXPECT_EQ(number("2020000002"), "1102020Y0002");
+    EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), "2");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryBatchDbTest, SerialsTakenMeanwhileByAnotherClerkAreNotGivenTwice)
+{
+    // Between the proposal and the clerk's confirmation another clerk's run
+    // for the same year and category commits serials 1 to 10.
+    auto other = connectAgain();
+    ui.answer(1, "是否真要");
+    ui.onOpen("w_djhmax_qr", [&](Window& w) {
+        EXPECT_EQ(other->execute("INSERT INTO djb_max (year, cglb, xh) VALUES ('2020', '1', 10)"), 0) << other->sqlErrText();
+        EXPECT_EQ(other->commit(), 0);
+        static_cast<w_djhmax_qr&>(w).cb_1.click();
+    });
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        q.cb_4.click();
+    });
+    EXPECT_EQ(number("2020000001"), "1102020Y0011");
+    EXPECT_EQ(number("2020000002"), "1102020Y0012");
+    EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), "12");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryBatchDbTest, LocalNumbersRefusalsAndAFailedRun)
+{
+    // Records of two categories in the list.
+    ui.expectMessage("每次只对同一种成果类型的成果赋值！");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 1);
+        q.cb_4.click();
+    });
+    // Two years.
+    ui.expectMessage("每次只对一年的成果赋值！！！");
+    run([&](w_query& q) {
+        search(q, "2019", "2021", 2);
+        q.cb_4.click();
+    });
+    // The category comes from the ticked rows, also for a list of all categories.
+    ui.answer(1, "是否真要");
+    confirmStart("");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 1);
+        q.dw_1.store().setFilter("item_cglb = '3'");
+        q.dw_1.store().filter();
+        q.cb_4.click();
+    });
+    EXPECT_EQ(number("2020000003"), "1102020J0001");
+    EXPECT_EQ(value("SELECT count(*) FROM djb_max WHERE cglb = ' '"), "0");
+    // Not a number, then the close box: nothing numbered.
+    ui.answer(1, "是否真要").expectMessage("请输入数字");
+    ui.onOpen("w_djhmax_qr", [&](Window& w) {
+        auto& d = static_cast<w_djhmax_qr&>(w);
+        d.sle_y.type("abc");
+        d.cb_1.click();
+        EXPECT_TRUE(d.isOpen());
+        app().close(d);
+    });
+    run([&](w_query& q) {
+        search(q, "2019", "2019", 3);
+        q.cb_4.click();
+    });
+    EXPECT_EQ(number("2019000002"), "<null>");
+    // A failing write: nothing of the run stays, the counter included.
+    refuse("dcqkk", "UPDATE");
+    ui.answer(1, "是否真要").expectMessage("赋登记号失败");
+    confirmStart("");
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        q.cb_4.click();
+        EXPECT_TRUE(q.dw_1.store().getItem(1, "item_120").isNull());
+    });
+    EXPECT_EQ(number("2020000001"), "<null>");
+    EXPECT_EQ(value("SELECT count(*) FROM djb_max WHERE cglb = '1'"), "0");
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TOVU_INSTANTIATE_DB_TEST(QueryBatchDbTest);
+
+} // namespace
+} // namespace query_test
