@@ -142,23 +142,8 @@ void w_query_tj::loadRowList(const std::string& column, const std::string& codeL
 {
     dw_zl.setDataObject(codeList);
     dw_zl.setTransObject(app().sqlca.get());
-    const dw::DataObject* object = dw_zl.store().object();
-    if (object && !object->select.empty()) {
-        if (takesNoArgument(codeList) || object->arguments.empty()) dw_zl.retrieve();
-        else dw_zl.retrieve({Value(column)});
-    }
-    dw::DataStore& list = dw_zl.store();
-    if (list.rowCount() >= 1 && list.columnCount() >= 2) {
-        auto second = list.getItemString(1, 2);
-        if (second && trimmed(*second).empty()) list.deleteRow(1);
-    }
-    if (codeList == "d_cdxx_dqdm") {
-        dw_1.setDataObject("d_cdxx_dqdm1");
-        dw_1.setTransObject(app().sqlca.get());
-        dw_1.retrieve();
-        if (dw_1.rowCount() > 0)
-            dw_1.store().rowsCopy(1, dw_1.rowCount(), dw::Buffer::Primary, list, 0, dw::Buffer::Primary);
-    }
+    retrieveCodeList(dw_zl.store(), column, !takesNoArgument(codeList),
+                     codeList == "d_cdxx_dqdm" ? &dw_1.store() : nullptr);
 }
 
 void w_query_tj::cb_tj_clicked()

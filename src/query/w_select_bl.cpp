@@ -1,5 +1,6 @@
 #include "query/w_select_bl.h"
 
+#include "query/crosstab.h"
 #include "query/w_query_tj.h"
 
 namespace tovu {
@@ -31,27 +32,16 @@ void w_select_bl::open()
     Transaction* t = app().sqlca.get();
     dw_1.setDataObject(codeList);
     dw_1.setTransObject(t);
-    const dw::DataObject* object = dw_1.store().object();
     auto* owner = app().find<w_query_tj>("w_query_tj");
     if (codeList == "d_cdxx_sort") {
         if (owner) owner->dw_bl.store().reset();
     } else if (codeList == "d_cdxx_dqdm") {
-        dw_1.retrieve();
-        dw_2.setDataObject("d_cdxx_dqdm1");
         dw_2.setTransObject(t);
-        dw_2.retrieve();
-        if (dw_2.rowCount() > 0)
-            dw_2.store().rowsCopy(1, dw_2.rowCount(), dw::Buffer::Primary, dw_1.store(), 0, dw::Buffer::Primary);
+        retrieveCodeList(dw_1.store(), column, false, &dw_2.store());
         dw_1.store().setSort("xxdm A");
         dw_1.store().sort();
-    } else if (object && !object->select.empty()) {
-        if (object->arguments.empty()) dw_1.retrieve();
-        else dw_1.retrieve({Value(column)});
-        dw::DataStore& list = dw_1.store();
-        if (list.rowCount() >= 1 && list.columnCount() >= 2) {
-            auto second = list.getItemString(1, 2);
-            if (second && second->find_first_not_of(' ') == std::string::npos) list.deleteRow(1);
-        }
+    } else {
+        retrieveCodeList(dw_1.store(), column, true);
     }
     // Rows a layout brings along are not the clerk's choice.
     dw_1.selectRow(0, false);
