@@ -5,7 +5,6 @@
 
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTest>
 
 #include "gui/window_view.h"
 #include "gui_support.h"
@@ -14,19 +13,8 @@
 
 using namespace tovu;
 using test::Program;
+using test::press;
 using test::widgetOf;
-
-namespace {
-
-void press(gui::WindowView& v, const char* button)
-{
-    auto* b = widgetOf<QPushButton>(v, button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    test::pump();
-}
-
-} // namespace
 
 TEST(PrintWindowsGui, BothPrintWindowsShowTheirPagesAndTurnThem)
 {
