@@ -10,6 +10,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "earlier/register_earlier.h"
 #include "units/register_units.h"
 
 namespace tovu {
@@ -26,6 +27,7 @@ void registerSystemWindows(Application& app)
     registerOverviewWindows(app);
     registerQueryWindows(app);
     registerUnitWindows(app);
+    registerEarlierWindows(app);
 }
 
 } // namespace tovu
