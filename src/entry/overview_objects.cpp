@@ -1,4 +1,5 @@
 #include "entry/overview_objects.h"
+#include "entry/section_load.h"
 
 #include <initializer_list>
 #include <memory>
@@ -48,10 +49,13 @@ std::string pageObject(std::string_view overview, std::string_view page)
     return std::string(overview) + std::string(page);
 }
 
-bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& name, const char* shown)
+} // namespace
+
+bool addTextPageObject(const std::string& baseName, const std::string& name, const std::string& shown)
 {
+    dw::Catalogue& catalogue = dw::Catalogue::global();
     if (catalogue.find(name)) return true;
-    auto base = catalogue.find(overview);
+    auto base = catalogue.find(baseName);
     if (!base) return false;
     auto page = std::make_shared<dw::DataObject>(*base);
     page->name = name;
@@ -87,20 +91,51 @@ bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& 
     return true;
 }
 
-} // namespace
-
 std::string summaryPageObject(std::string_view overview) { return pageObject(overview, "_13_1"); }
 std::string bulletinPageObject(std::string_view overview) { return pageObject(overview, "_13"); }
 
 bool addOverviewPageObjects()
 {
-    dw::Catalogue& catalogue = dw::Catalogue::global();
     bool ok = true;
     for (const char* overview : {kOverview, kOverviewJcll}) {
-        ok = addPage(catalogue, overview, summaryPageObject(overview), "item_13_1") && ok;
-        ok = addPage(catalogue, overview, bulletinPageObject(overview), "item_13") && ok;
+        ok = addTextPageObject(overview, summaryPageObject(overview), "item_13_1") && ok;
+        ok = addTextPageObject(overview, bulletinPageObject(overview), "item_13") && ok;
     }
     return ok;
+}
+
+std::array<std::string, 5> splitKeywords(const std::optional<std::string>& keywords)
+{
+    std::array<std::string, 5> slots;
+    if (!keywords) return slots;
+    std::string_view rest = *keywords;
+    std::size_t slot = 0;
+    for (; slot < 4; ++slot) {
+        const auto semi = rest.find(';');
+        if (semi == std::string_view::npos) break;
+        slots[slot] = std::string(rest.substr(0, semi));
+        rest.remove_prefix(semi + 1);
+    }
+    if (!rest.empty()) slots[slot] = std::string(rest);
+    return slots;
+}
+
+void loadOverviewRow(dw::DataStore& ds, long row, std::string_view overview)
+{
+    if (!text(ds, row, "item_1")) ds.setItem(row, "item_1", Value("1"));
+    static constexpr std::array<const char*, 5> kSlots{"ztc1", "ztc2", "ztc3", "ztc4", "ztc5"};
+    const auto slots = splitKeywords(text(ds, row, "item_14"));
+    for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kSlots[i], Value(slots[i]));
+    // Tick the boxes of the stored codes; the others keep their "0".
+    industryBoxes().decode(ds, row);
+    if (overview == kOverview) {
+        highTechBoxes().decode(ds, row);
+        // The form of the result shows as its code, without the ";".
+        if (const auto form = text(ds, row, "item_123"); form && form->find(';') != std::string::npos)
+            ds.setItem(row, "item_123", Value(form->substr(0, 1)));
+    } else if (overview == kOverviewJcll) {
+        objectiveBoxes().decode(ds, row);
+    }
 }
 
 } // namespace tovu::entry

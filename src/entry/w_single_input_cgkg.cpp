@@ -3,6 +3,8 @@
 #include <array>
 
 #include "entry/overview_objects.h"
+#include "entry/record_form.h"
+#include "entry/section_load.h"
 #include "records/list_tools.h"
 #include "records/w_mepa.h"
 #include "runtime/db/transaction.h"
@@ -70,14 +72,9 @@ w_single_input_cgkg::w_single_input_cgkg(Application& app) : Window(app, "w_sing
 
 void w_single_input_cgkg::open()
 {
-    // 1.
-    if (auto* given = std::any_cast<str_parm>(&app().message.PowerObjectParm)) lstr_parm = *given;
-    // 2. - 3.
-    setTitle(lstr_parm.s_title);
-    sle_2.setText(lstr_parm.s_item_3);
-    // 4. - 6. The load runs while the row arrives.
-    dw_1.setDataObject(lstr_parm.s_datawindow);
-    dw_1.setTransObject(app().sqlca.get());
+    // 1. - 5.
+    entry::startRecordForm(*this, lstr_parm, sle_2, dw_1);
+    // 6. The load runs while the row arrives.
     dw_1.retrieve({Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm), Value(" ")});
     // 7.
     if (lstr_parm.s_datawindow == entry::kOverviewJcll) {
@@ -140,35 +137,7 @@ void w_single_input_cgkg::dw_1_retrieverow(long row)
 {
     // 1.
     if (!overviewSection()) return;
-    const std::string name = text::trim(lstr_parm.s_datawindow);
-    dw::DataStore& ds = dw_1.store();
-    // 2.
-    if (!text(row, "item_1")) ds.setItem(row, "item_1", "1");
-    // 3. - 4. Keywords split at ";": the first four pieces before their ";",
-    // the rest after the last ";" (when not empty) in the next slot; a fifth
-    // ";" or more leaves everything from the fourth on in ztc5.
-    std::array<std::string, 5> slots;
-    if (const auto keywords = text(row, "item_14")) {
-        std::string_view rest = *keywords;
-        std::size_t slot = 0;
-        for (; slot < 4; ++slot) {
-            const auto semi = rest.find(';');
-            if (semi == std::string_view::npos) break;
-            slots[slot] = std::string(rest.substr(0, semi));
-            rest.remove_prefix(semi + 1);
-        }
-        if (!rest.empty()) slots[slot] = std::string(rest);
-    }
-    for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kKeywordSlots[i], slots[i]);
-    // 5. - 7. Tick the boxes of the stored codes; the others keep their blank.
-    entry::industryBoxes().decode(ds, row);
-    if (name == entry::kOverview) {
-        entry::highTechBoxes().decode(ds, row);
-        if (const auto form = text(row, "item_123"); form && form->find(';') != std::string::npos)
-            ds.setItem(row, "item_123", form->substr(0, 1));
-    } else {
-        entry::objectiveBoxes().decode(ds, row);
-    }
+    entry::loadOverviewRow(dw_1.store(), row, text::trim(lstr_parm.s_datawindow));
 }
 
 // --- field rules --------------------------------------------------------------
@@ -405,18 +374,10 @@ void w_single_input_cgkg::cb_save_clicked()
     if (!saveChecks(row)) return;
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
-    Transaction& sqlca = *app().sqlca;
-    const bool updated = dw_1.store().update(false) == 1;
-    if (updated && sqlca.commit() == 0) {
-        dw_1.store().resetUpdate();
-        l_tag = 0;
-        removeCaptionFromMainWindow();
-        messageBox("系统信息", "数据存盘成功!");
-    } else {
-        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
-        sqlca.rollback();
-        messageBox("系统信息", text);
-    }
+    if (!entry::commitRecord(*this, dw_1)) return;
+    l_tag = 0;
+    removeCaptionFromMainWindow();
+    messageBox("系统信息", "数据存盘成功!");
 }
 
 void w_single_input_cgkg::removeCaptionFromMainWindow()

@@ -2,6 +2,7 @@
 // (d_tovu_zscqcgyy): the property kinds with the patents and software, the
 // application status with its reasons, the transfer form with its amounts
 // and the four support families.
+#include "entry/section_load.h"
 #include "entry/w_single_input.h"
 #include "runtime/db/transaction.h"
 #include "shared/codestring.h"
@@ -67,8 +68,28 @@ Decimal amount(const dw::DataStore& ds, long row, const char* col) { return ds.g
 
 } // namespace
 
-void w_single_input::showPatentFields(bool on) { showObjects(dw_1, kPatentFields, on); }
-void w_single_input::showSoftwareFields(bool on) { showObjects(dw_1, kSoftwareFields, on); }
+void entry::showPatentObjects(dw::DataWindow& dw, bool on) { showObjects(dw, kPatentFields, on); }
+void entry::showSoftwareObjects(dw::DataWindow& dw, bool on) { showObjects(dw, kSoftwareFields, on); }
+void w_single_input::showPatentFields(bool on) { entry::showPatentObjects(dw_1, on); }
+void w_single_input::showSoftwareFields(bool on) { entry::showSoftwareObjects(dw_1, on); }
+
+entry::PropertyLoad entry::loadPropertyRow(dw::DataWindow& dw, long row)
+{
+    dw::DataStore& ds = dw.store();
+    PropertyLoad out;
+    kNotApplied.decode(ds, row);
+    kStopped.decode(ds, row);
+    for (const TickFamily* f : {&kCooperation, &kEffects, &kRoutes, &kGovernment, &kUnitPolicy}) f->decode(ds, row);
+    // The older single codes 2 and 4 were patents.
+    out.item_51 = text(ds, row, "item_51");
+    if (out.item_51 && (*out.item_51 == "2" || *out.item_51 == "4")) ds.setItem(row, "item_51", Value("1;"));
+    kKinds.decode(ds, row);
+    out.patents = ticked(ds, row, "zscqxz1");
+    out.software = ticked(ds, row, "zscqxz2");
+    showPatentObjects(dw, out.patents);
+    showSoftwareObjects(dw, out.software);
+    return out;
+}
 
 long w_single_input::patentCount()
 {
@@ -82,21 +103,11 @@ long w_single_input::patentCount()
 
 void w_single_input::loadProperty(long row)
 {
-    dw::DataStore& ds = dw_1.store();
-    // 1. - 7.
-    kNotApplied.decode(ds, row);
-    mitem_32_1 = entry::text(ds, row, "item_32_1");
-    kStopped.decode(ds, row);
-    mtyyyfl = entry::text(ds, row, "tyyyfl");
-    for (const TickFamily* f : {&kCooperation, &kEffects, &kRoutes, &kGovernment, &kUnitPolicy}) f->decode(ds, row);
-    // 8. The older single codes 2 and 4 were patents.
-    yitem_51 = entry::text(ds, row, "item_51");
-    if (yitem_51 && (*yitem_51 == "2" || *yitem_51 == "4")) ds.setItem(row, "item_51", Value("1;"));
-    kKinds.decode(ds, row);
-    cb_zlqk.setVisible(ticked(ds, row, "zscqxz1"));
-    // 9. - 10.
-    showPatentFields(ticked(ds, row, "zscqxz1"));
-    showSoftwareFields(ticked(ds, row, "zscqxz2"));
+    const entry::PropertyLoad load = entry::loadPropertyRow(dw_1, row);
+    mitem_32_1 = entry::text(dw_1.store(), row, "item_32_1");
+    mtyyyfl = entry::text(dw_1.store(), row, "tyyyfl");
+    yitem_51 = load.item_51;
+    cb_zlqk.setVisible(load.patents);
 }
 
 bool w_single_input::saveProperty(long row)

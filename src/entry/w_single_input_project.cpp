@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "entry/w_dfjhxx_choice.h"
+#include "entry/section_load.h"
 #include "entry/w_single_input.h"
 #include "runtime/db/transaction.h"
 #include "runtime/values/date.h"
@@ -84,9 +85,9 @@ void tickNational(const ItemChange& c)
 
 } // namespace
 
-void w_single_input::loadProject(long row)
+std::string entry::loadProjectRow(dw::DataStore& ds, long row, Transaction& sqlca)
 {
-    dw::DataStore& ds = dw_1.store();
+    std::string dfjh;
     // 1. - 2.
     const std::string s = ds.getItem(row, "item_126").str();
     sourceFamily().decode(ds, row);
@@ -100,15 +101,15 @@ void w_single_input::loadProject(long row)
     // entry under the record's source; without one the code shows.
     if (auto plan = entry::text(ds, row, "item_41_1")) {
         std::vector<Value> name;
-        if (!dfjh.empty() && app().sqlca->selectInto("SELECT xxmc FROM dfjhzdxx WHERE item_126 = ? AND item_41_1 = ?",
-                                                     {Value(dfjh), Value(*plan)}, name) == kSqlOk)
+        if (!dfjh.empty() && sqlca.selectInto("SELECT xxmc FROM dfjhzdxx WHERE item_126 = ? AND item_41_1 = ?",
+                                              {Value(dfjh), Value(*plan)}, name) == kSqlOk)
             ds.setItem(row, "dfjhxs", name[0]);
         else
             ds.setItem(row, "dfjhxs", Value(*plan));
     }
     // 4. Retired national-plan codes, tested on the code as read.
     const auto g = entry::text(ds, row, "gjkjjh");
-    if (!g) return;
+    if (!g) return dfjh;
     if (*g == "01") {
         ds.setItem(row, "gjkjjhfl", Value("1"));
         ds.setItem(row, "gjkjjh_135", Value("2"));
@@ -120,7 +121,10 @@ void w_single_input::loadProject(long row)
         ds.setItem(row, "gjkjjhfl", Value("2"));
     }
     if (equals(ds, row, "item_126", "01") && isOneOf(*g, kEarlierPlans)) ds.setItem(row, "gjkjjhfl", Value("2"));
+    return dfjh;
 }
+
+void w_single_input::loadProject(long row) { dfjh = entry::loadProjectRow(dw_1.store(), row, *app().sqlca); }
 
 void w_single_input::focusProject(long row, const std::string& column)
 {

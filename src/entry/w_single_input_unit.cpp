@@ -1,6 +1,7 @@
 // The first completing unit section (d_tovu_dywcdw, and d_tovu_dywcdw_jcll
 // for categories 2 and 3): the defaults of an empty section, the unit
 // attribute and converted-institute boxes.
+#include "entry/section_load.h"
 #include "entry/w_single_input.h"
 #include "runtime/db/transaction.h"
 
@@ -57,11 +58,13 @@ void w_single_input::fillUnitDefaults()
     fillEmpty(ds, {"item_64", "item_63"}, {v[5], v[6]});
 }
 
-void w_single_input::loadUnit(long row)
+void entry::loadUnitRow(dw::DataStore& ds, long row)
 {
-    kAttribute.decode(dw_1.store(), row);
-    kConverted.decode(dw_1.store(), row);
+    kAttribute.decode(ds, row);
+    kConverted.decode(ds, row);
 }
+
+void w_single_input::loadUnit(long row) { entry::loadUnitRow(dw_1.store(), row); }
 
 bool w_single_input::saveUnit(long row)
 {

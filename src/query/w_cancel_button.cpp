@@ -14,8 +14,6 @@ w_cancel_button::w_cancel_button(Application& app) : Window(app, "w_cancel_butto
     st_2.setTextColor(rgb(128, 0, 0));
     cb_1.setVisible(false);
     cb_1.setFont({"宋体", 9, true});
-    cb_1.setDefault(true);
-    cb_1.setCancel(true);
     st_count.setEnabled(false);
     st_count.setFont({"Helv", 9, true});
     st_1.setFont({"宋体", 9, false});

@@ -4,6 +4,8 @@
 
 #include "query/w_cancel_button.h"
 #include "records/list_tools.h"
+#include "runtime/dw/print_layout.h"
+#include "runtime/print/textjob.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 
@@ -94,6 +96,7 @@ w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response
     cb_4.clicked = [this] { cb_4_clicked(); };
     cb_5.clicked = [this] { openTool("w_achievesum"); };
     cb_sort.clicked = [this] { cb_sort_clicked(); };
+    cb_pr.clicked = [this] { cb_pr_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
     cb_tj.clicked = [this] { openTool("w_query_tj"); };
     cb_2.clicked = [this] { openTool("w_query_sjdc"); };
@@ -232,6 +235,20 @@ void w_query::cb_sort_clicked()
     if (order.empty() || order == "0") return;
     dw_1.store().setSort(order);
     dw_1.store().sort();
+}
+
+void w_query::cb_pr_clicked()
+{
+    if (messageBox("打印确认", "本操作将打印屏幕数据窗中所列内容，确认吗？", Icon::Question, Buttons::YesNo, 2) != 1) return;
+    print::TextPrintJob job("");
+    const std::string rule(81, '=');
+    job.printLine("查询结果列表");
+    job.printLine(rule);
+    job.printLine("查询检索式: " + mle_1.text());
+    job.printLine(rule);
+    std::string error;
+    if (dw::printInto(dw_1.store(), job, &error) != 1 || !app().ui().print(job.close(), print::PrintSettings{}, &error))
+        messageBox("错误", "打印失败：" + error, Icon::StopSign);
 }
 
 void w_query::openTool(const std::string& className)

@@ -146,6 +146,7 @@ private:
     void cb_3_clicked();
     void cb_4_clicked();
     void cb_sort_clicked();
+    void cb_pr_clicked();
     // help and exit
     void cb_help_clicked();
     void cb_exit_clicked();

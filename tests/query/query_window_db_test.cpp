@@ -259,6 +259,30 @@ TEST_P(QueryWindowDbTest, DoubleClickOpensTheDetailViewWithoutNarrowingTheSearch
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryWindowDbTest, PrintsTheConditionAboveTheListShown)
+{
+    ui.answer(2, "本操作将打印屏幕数据窗中所列内容，确认吗？", "打印确认");
+    ui.answer(1, "本操作将打印屏幕数据窗中所列内容，确认吗？", "打印确认");
+    run([&](w_query& q) {
+        search(q, "2020", "2020");
+        q.mle_1.setText(R"(item_dqdm="002")");
+        q.cb_query.click();
+        q.cb_pr.setVisible(true);  // the window itself never shows it
+        q.cb_pr.click();           // No: nothing printed
+        EXPECT_TRUE(ui.printJobs().empty());
+        q.cb_pr.click();
+    });
+    ASSERT_EQ(ui.printJobs().size(), 1u);
+    const auto& pages = ui.printJobs()[0].document.pages;
+    ASSERT_EQ(pages.size(), 2u);  // the lines, then the list on a page of its own
+    const std::string rule(81, '=');
+    EXPECT_EQ(pages[0].plainText(), "查询结果列表\n" + rule + "\n查询检索式: item_dqdm=\"002\"\n" + rule + "\n");
+    const std::string list = pages[1].plainText();
+    EXPECT_NE(list.find("土壤改良"), std::string::npos) << list;
+    EXPECT_EQ(list.find("节水灌溉"), std::string::npos) << list;
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TOVU_INSTANTIATE_DB_TEST(QueryWindowDbTest);
 
 } // namespace

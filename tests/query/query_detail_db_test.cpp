@@ -1,0 +1,266 @@
+// The record detail view on the demo register: the form choice of each
+// category, the sections it shows through the entry forms' decoders, and
+// that nothing typed into it is kept or written.
+#include "records/mepa_fixture.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "query/register_query_windows.h"
+#include "query/w_query_detail.h"
+
+namespace {
+
+using namespace tovu;
+
+// Demo records of the three categories.
+struct Record {
+    const char* item4;
+    const char* dqdm;
+    const char* cglb;
+};
+constexpr Record kApplied{"2021000001", "370", "1"};
+constexpr Record kSoft{"2021000003", "370", "2"};
+constexpr Record kBasic{"2021000002", "371", "3"};
+
+class QueryDetailDbTest : public mepa_test::MepaDbTest {
+protected:
+    void SetUp() override
+    {
+        if (IsSkipped() || HasFatalFailure()) return;
+        MepaDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        registerQueryWindows(app());
+    }
+
+    // Opens the view on a record as the query window does (`title` the
+    // category it passes) and lets `body` look at it.
+    void detail(const Record& r, const std::string& title, const std::function<void(w_query_detail&)>& body)
+    {
+        str_parm p{title, r.item4, r.dqdm, "", "成果" + std::string(r.item4), ""};
+        ui.onOpen("w_query_detail", [&](Window& w) {
+            auto& d = static_cast<w_query_detail&>(w);
+            body(d);
+            if (d.isOpen()) app().close(d);
+        });
+        app().openWithParm<w_query_detail>(p);
+    }
+    void setStored(const Record& r, const std::string& column, const Value& v)
+    {
+        ASSERT_EQ(db().execute("UPDATE tovu SET " + column + " = ? WHERE item_4 = ? AND item_dqdm = ?",
+                               {v, Value(r.item4), Value(r.dqdm)}),
+                  0)
+            << db().sqlErrText();
+        db().commit();
+    }
+    std::string stored(const Record& r, const std::string& column)
+    {
+        return value("SELECT " + column + " FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {Value(r.item4), Value(r.dqdm)});
+    }
+    static std::string item(dw::DataWindow& dw, const std::string& column) { return dw.store().getItem(1, column).str("<null>"); }
+    static std::vector<std::string> shownButtons(w_query_detail& d)
+    {
+        std::vector<std::string> out;
+        for (const auto& f : d.forms())
+            if (f.button->visible()) out.push_back(f.button->name());
+        return out;
+    }
+};
+
+TEST_P(QueryDetailDbTest, TheCategoryChoosesTheButtonsAndTheOverview)
+{
+    const std::vector<std::string> applied{"rb_1", "rb_2", "rb_4", "rb_9", "rb_7", "rb_3", "rb_5", "rb_6", "rb_jdzs"};
+    const std::vector<std::string> others{"rb_1", "rb_8", "rb_7", "rb_3", "rb_5_jcll", "rb_6", "rb_jdzs"};
+    struct Case {
+        Record record;
+        std::string title;
+        std::vector<std::string> buttons;
+        std::string overview, suffix;
+    };
+    const Case cases[] = {
+        {kApplied, "1", applied, "d_tovu_cggk", ""},
+        {kSoft, "2", others, "d_tovu_cggk_jcll", "_jcll"},
+        {kBasic, "3", others, "d_tovu_cggk_jcll", "_jcll"},
+        // An earlier query window passes its query type, or nothing.
+        {kApplied, "", others, "d_tovu_cggk_jcll", "_jcll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record.item4) + " '" + c.title + "'");
+        detail(c.record, c.title, [&](w_query_detail& d) {
+            EXPECT_EQ(d.title(), "查询结果详细显示");
+            EXPECT_EQ(shownButtons(d), c.buttons);
+            EXPECT_TRUE(d.rb_1.checked());
+            EXPECT_FALSE(d.cb_print.visible());
+            EXPECT_FALSE(d.cb_help.visible());
+            EXPECT_EQ(d.sle_2.text(), "成果" + std::string(c.record.item4));
+            EXPECT_EQ(d.dwn, c.overview);
+            EXPECT_EQ(d.dw_1.store().dataObjectName(), c.overview);
+            EXPECT_EQ(d.dw_13.store().dataObjectName(), "d_tovu_cggk_13" + c.suffix);
+            EXPECT_EQ(d.dw_13_1.store().dataObjectName(), "d_tovu_cggk_13_1" + c.suffix);
+            ASSERT_EQ(d.dw_1.rowCount(), 1);
+            // The pages show the row of dw_1, not a retrieval of their own.
+            EXPECT_EQ(d.dw_13.rowCount(), 1);
+            EXPECT_EQ(item(d.dw_13, "item_13"), stored(c.record, "item_13"));
+            EXPECT_EQ(item(d.dw_13_1, "item_13_1"), stored(c.record, "item_13_1"));
+            EXPECT_TRUE(d.dw_1.visible());
+            EXPECT_TRUE(d.tab_1.visible());
+            EXPECT_FALSE(d.dw_2.visible());
+            EXPECT_FALSE(d.tab_2.visible());
+        });
+    }
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(QueryDetailDbTest, EveryFormChoiceShowsItsSection)
+{
+    struct List {
+        const char* object;
+        const char* table;
+    };
+    const List lists[] = {{"d_tovu_zyyzry", "cgwcr"}, {"d_tovu_jdwyhmd", "jdwyhmd"}, {"d_tovu_hzwcdw", "cgwcdw"}, {"d_tovu_zlqk", "zlqk"}};
+    for (const Record& r : {kApplied, kSoft, kBasic}) {
+        SCOPED_TRACE(r.item4);
+        detail(r, r.cglb, [&](w_query_detail& d) {
+            for (const auto& f : d.forms()) {
+                if (!f.button->visible()) continue;
+                SCOPED_TRACE(f.button->name());
+                f.button->click();
+                EXPECT_TRUE(f.button->checked());
+                if (f.button == &d.rb_jdzs) {
+                    EXPECT_FALSE(d.dw_1.visible());
+                    EXPECT_FALSE(d.tab_1.visible());
+                    EXPECT_TRUE(d.dw_2.visible());
+                    EXPECT_TRUE(d.tab_2.visible());
+                    continue;
+                }
+                EXPECT_TRUE(d.dw_1.visible());
+                EXPECT_FALSE(d.dw_2.visible());
+                EXPECT_FALSE(d.tab_2.visible());
+                EXPECT_EQ(d.tab_1.visible(), f.button == &d.rb_1);
+                EXPECT_EQ(d.dw_1.store().dataObjectName(), d.dwn);
+                long expected = 1;
+                for (const List& l : lists)
+                    if (d.dwn == l.object)
+                        expected = count(std::string("SELECT count(*) FROM ") + l.table + " WHERE item_4 = ? AND item_dqdm = ?",
+                                         {Value(r.item4), Value(r.dqdm)});
+                EXPECT_EQ(d.dw_1.rowCount(), expected);
+            }
+            // Back to the overview: its pages come back with it.
+            d.rb_1.click();
+            EXPECT_TRUE(d.tab_1.visible());
+            EXPECT_EQ(item(d.dw_13, "item_13"), stored(r, "item_13"));
+        });
+    }
+}
+
+TEST_P(QueryDetailDbTest, SectionsDecodeAsTheEntryFormsLoad)
+{
+    setStored(kApplied, "item_1", Value());
+    setStored(kApplied, "item_14", Value("a;b;c;d;e;f"));
+    setStored(kApplied, "item_125", Value("03;20;"));
+    setStored(kApplied, "item_123", Value("5;"));
+    setStored(kApplied, "item_126", Value("02;"));
+    setStored(kApplied, "item_62", Value("3"));
+    setStored(kApplied, "item_163", Value("0"));
+    setStored(kApplied, "item_32_1", Value("1"));
+    setStored(kApplied, "hzzhfs", Value("1;3;"));
+    detail(kApplied, "1", [&](w_query_detail& d) {
+        EXPECT_EQ(item(d.dw_1, "item_1"), "1");
+        EXPECT_EQ(item(d.dw_1, "ztc4"), "d");
+        EXPECT_EQ(item(d.dw_1, "ztc5"), "e;f");  // no keyword is lost
+        EXPECT_EQ(item(d.dw_1, "hydm3") + item(d.dw_1, "hydm20") + item(d.dw_1, "hydm1"), "11 ");
+        EXPECT_EQ(item(d.dw_1, "item_123"), "5");
+        d.rb_2.click();
+        EXPECT_EQ(item(d.dw_1, "ktly2"), "1");
+        EXPECT_EQ(item(d.dw_1, "ktly1"), "0");
+        EXPECT_EQ(item(d.dw_1, "dfjhbs"), "部门计划");
+        d.rb_5.click();
+        EXPECT_EQ(item(d.dw_1, "dwsx3") + item(d.dw_1, "dwsx1"), "10");
+        EXPECT_EQ(item(d.dw_1, "kyzzqy1") + item(d.dw_1, "kyzzqy2"), "01");
+        d.rb_4.click();
+        // A bare "1" is no code of the reasons: no box ticks.
+        for (const char* box : {"nouse1", "nouse2", "nouse3", "nouse4", "nouse5"}) EXPECT_EQ(item(d.dw_1, box), "0") << box;
+        EXPECT_EQ(item(d.dw_1, "hzzhfs1") + item(d.dw_1, "hzzhfs2") + item(d.dw_1, "hzzhfs3"), "101");
+    });
+    // The same record through the forms of the other categories.
+    detail(kApplied, "2", [&](w_query_detail& d) {
+        d.rb_8.click();
+        EXPECT_EQ(item(d.dw_1, "ktly2"), "1");
+        d.rb_5_jcll.click();
+        EXPECT_EQ(item(d.dw_1, "dwsx3"), "1");
+    });
+}
+
+TEST_P(QueryDetailDbTest, PropertyKindsDecideThePatentAndSoftwareObjects)
+{
+    struct Case {
+        std::optional<std::string> item51;
+        std::string shownItem51;  // after the load
+        std::string boxes;        // zscqxz1, zscqxz2, zscqxz3
+        bool patents, software;
+    };
+    const Case cases[] = {
+        {"1;", "1;", "100", true, false},
+        {"3;", "3;", "010", false, true},
+        {"9;", "9;", "001", false, false},
+        {"1;3;", "1;3;", "110", true, true},
+        {"1;9;", "1;9;", "101", true, false},
+        {"3;9;", "3;9;", "011", false, true},
+        {"1;3;9;", "1;3;9;", "111", true, true},
+        {"2", "1;", "100", true, false},
+        {"4", "1;", "100", true, false},
+        {"2;", "2;", "000", false, false},
+        {"1", "1", "100", true, false},
+        {"3", "3", "010", false, true},
+        {"9", "9", "001", false, false},
+        {"", "", "000", false, false},
+        {std::nullopt, "<null>", "000", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item51.value_or("<null>"));
+        setStored(kApplied, "item_51", c.item51 ? Value(*c.item51) : Value());
+        detail(kApplied, "1", [&](w_query_detail& d) {
+            d.rb_4.click();
+            dw::DataStore& ds = d.dw_1.store();
+            EXPECT_EQ(item(d.dw_1, "item_51"), c.shownItem51);
+            std::string boxes;
+            for (const char* b : {"zscqxz1", "zscqxz2", "zscqxz3"}) boxes += item(d.dw_1, b) == "1" ? "1" : "0";
+            EXPECT_EQ(boxes, c.boxes);
+            for (const char* o : {"t_14", "item_51_2", "t_16", "item_51_3", "t_17"}) EXPECT_EQ(ds.isVisible(o, 1), c.patents) << o;
+            for (const char* o : {"t_18", "item_52", "item_53", "item_52_b", "item_53_b"})
+                EXPECT_EQ(ds.isVisible(o, 1), c.software) << o;
+        });
+        EXPECT_EQ(stored(kApplied, "item_51"), c.item51.value_or("<null>"));
+    }
+}
+
+TEST_P(QueryDetailDbTest, NothingTypedIsKeptOrWritten)
+{
+    const std::string name = stored(kApplied, "item_3");
+    const std::string bulletin = stored(kApplied, "item_13");
+    detail(kApplied, "1", [&](w_query_detail& d) {
+        d.dw_1.typeText(1, "item_3", "改过的名称");
+        d.dw_1.acceptText();
+        EXPECT_EQ(item(d.dw_1, "item_3"), name);
+        d.tab_1.chooseTab(2);
+        d.dw_13.typeText(1, "item_13", "改过的公报");
+        d.dw_13.acceptText();
+        EXPECT_EQ(item(d.dw_13, "item_13"), bulletin);
+        EXPECT_EQ(item(d.dw_1, "item_13"), bulletin);
+        d.rb_4.click();
+        const std::string box = item(d.dw_1, "zscqxz3");
+        d.dw_1.typeText(1, "zscqxz3", box == "1" ? "0" : "1");
+        d.dw_1.acceptText();
+        EXPECT_EQ(item(d.dw_1, "zscqxz3"), box);
+        d.cb_close.click();
+        EXPECT_FALSE(d.isOpen());
+    });
+    EXPECT_EQ(stored(kApplied, "item_3"), name);
+    EXPECT_EQ(stored(kApplied, "item_13"), bulletin);
+}
+
+TOVU_INSTANTIATE_DB_TEST(QueryDetailDbTest);
+
+} // namespace
