@@ -1,5 +1,6 @@
 #include "earlier/register_earlier.h"
 
+#include "earlier/w_unit_filltxt_copy.h"
 #include "earlier/w_unit_old.h"
 
 namespace tovu {
@@ -7,6 +8,8 @@ namespace tovu {
 void registerEarlierWindows(Application& app)
 {
     app.registerWindowClass<w_unit_old>("w_unit_old");
+    app.registerWindowClass<w_unit_copy>("w_unit_copy");
+    app.registerWindowClass<w_unit_filltxt_copy>("w_unit_filltxt_copy");
 }
 
 } // namespace tovu

@@ -6,8 +6,10 @@
 
 namespace tovu {
 
-w_unit_old::w_unit_old(Application& app)
-    : w_unit(app, "w_unit_old"), dw_2(*this, "dw_2", "d_unitdetail"),
+w_unit_old::w_unit_old(Application& app) : w_unit_old(app, "w_unit_old") {}
+
+w_unit_old::w_unit_old(Application& app, const char* className)
+    : w_unit(app, className), dw_2(*this, "dw_2", "d_unitdetail"),
       rules_(*this, dw_2, sle_retval, l_tag, UnitDetailRules::Level::First)
 {
     sle_retval.setVisible(false);
@@ -128,6 +130,23 @@ std::optional<std::string> w_unit_old::writeUnits(Transaction& t)
     auto err = units::writeRows(dw_2.store(), t);
     if (!err) dw_1.store().resetUpdate();
     return err;
+}
+
+w_unit_copy::w_unit_copy(Application& app) : w_unit_old(app, "w_unit_copy")
+{
+    cb_2.setText("单位学科带头人");
+    sle_2.setVisible(false);
+    cb_3.setVisible(false);
+    rules_.setTextDialog("w_unit_filltxt_copy");
+    setLayout(row({column({"dw_1", "dw_2"}),
+                   column({group("gb_2", {column({"st_1", "sle_1", "cb_loca"})}),
+                           group("gb_3", {column({"cb_1", "cb_2"})}),
+                           group("gb_1", {column({"cb_add", "cb_del", "cb_save", "cb_exit", "sle_retval"})})})}));
+}
+
+bool w_unit_copy::checkBeforeWrite()
+{
+    return dw_2.rowCount() < 1 || (dw_2.acceptText() == 1 && rules_.join(1));
 }
 
 } // namespace tovu

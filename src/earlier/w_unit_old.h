@@ -19,6 +19,7 @@ public:
     explicit w_unit_old(Application& app);
 
 protected:
+    w_unit_old(Application& app, const char* className);
     void open() override;
     bool checkBeforeWrite() override;
     std::optional<std::string> writeUnits(Transaction& t) override;
@@ -32,7 +33,19 @@ private:
     // A row the add just inserted gets its detail row.
     void addDetailRow(long row);
 
+protected:
     UnitDetailRules rules_;
+};
+
+// The older register: the same list and detail without the status line,
+// the help button and the required-field check of the save; the long texts
+// are written through the older long-text dialog.
+class w_unit_copy : public w_unit_old {
+public:
+    explicit w_unit_copy(Application& app);
+
+protected:
+    bool checkBeforeWrite() override;
 };
 
 } // namespace tovu

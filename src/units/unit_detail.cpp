@@ -112,8 +112,8 @@ void UnitDetailRules::itemFocusChanged(long row, const std::string& column)
     if (!longText) return;
     // The dialog is told the row it edits, so it never looks for a form.
     Application& app = w_.app();
-    if (app.hasWindowClass("w_unit_filltxt"))
-        app.openByNameWithParm("w_unit_filltxt",
+    if (app.hasWindowClass(textDialog_))
+        app.openByNameWithParm(textDialog_,
                                UnitTextTarget{column + (level_ == Level::First ? "1" : "2"), &dw_, row, column, &l_tag_});
     dw_.setColumn("item_61");
 }

@@ -37,6 +37,8 @@ public:
     // The current column became `column`: a button column opens its picker,
     // a long-text column the long-text dialog.
     void itemFocusChanged(long row, const std::string& column);
+    // The long-text dialog a long-text column opens ("w_unit_filltxt").
+    void setTextDialog(std::string className) { textDialog_ = std::move(className); }
 
 private:
     // One code string shown in the slots s<button>first .. s<button>last.
@@ -57,6 +59,7 @@ private:
     int& l_tag_;
     Level level_;
     std::vector<Family> families_;
+    std::string textDialog_ = "w_unit_filltxt";
 };
 
 class UnitDetail : public Window {

@@ -159,3 +159,39 @@ TEST_P(UnitOldDbTest, AFailedSaveKeepsTheEditsAndTheWindowOpen)
 }
 
 TOVU_INSTANTIATE_DB_TEST(UnitOldDbTest);
+
+// The older register differs in its save (no required fields) and writes
+// its long texts through the older dialog; a unit with records still stays.
+TEST_P(UnitOldDbTest, TheOlderRegisterSavesWithoutRequiredFieldsThroughItsOwnTextDialog)
+{
+    exec({"INSERT INTO tovu (item_4, item_dqdm, outcomebelong) VALUES ('2020000001', 'K12', 'K120001000')"});
+    run<w_unit_copy>("w_unit_copy", "", [&](w_unit_copy& w) {
+        EXPECT_EQ(w.cb_2.text(), "单位学科带头人");
+        EXPECT_FALSE(w.cb_3.visible());
+        EXPECT_EQ(detail(w, "unitcode"), "K120001000");
+        ui.onOpen("w_unit_filltxt_copy", [](Window& win) {
+            auto& d = dynamic_cast<w_unit_filltxt&>(win);
+            EXPECT_EQ(d.st_1.text(), "请输入研发优势简介");
+            d.mle_1.setText("优势");
+            d.cb_1.click();
+        });
+        w.dw_2.setColumn("advantage");
+        ui.onOpen("w_unit_filltxt_copy", [](Window& win) {
+            auto& d = dynamic_cast<w_unit_filltxt&>(win);
+            d.mle_1.setText("放弃的");
+            d.cb_2.click();
+        });
+        w.dw_2.setColumn("unitintroduce");
+        EXPECT_EQ(detail(w, "advantage") + "|" + detail(w, "unitintroduce"), "优势|<null>");
+        // The delete saves the pending text first; item_37 is empty, which
+        // the older register does not ask for. The record keeps the unit.
+        ui.answer(1, "已做改动,希望存储所做的更新吗?");
+        ui.expectMessage("有成果归属到该单位", "系统信息");
+        w.cb_del.click();
+        EXPECT_EQ(w.l_tag, 0);
+        w.cb_exit.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(column("SELECT coalesce(item_37, '-') || '|' || advantage FROM unit WHERE unitcode = 'K120001000'"),
+              "-|优势");
+}
