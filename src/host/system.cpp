@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "earlier/register_earlier.h"
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
 #include "entry/register_overview_windows.h"
@@ -11,6 +12,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "statistics/register_statistics_windows.h"
 #include "units/register_units.h"
 
 namespace tovu {
@@ -27,7 +29,9 @@ void registerSystemWindows(Application& app)
     registerOverviewWindows(app);
     registerPrintWindows(app);
     registerQueryWindows(app);
+    registerStatisticsWindows(app);
     registerUnitWindows(app);
+    registerEarlierWindows(app);
 }
 
 } // namespace tovu
