@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "earlier/register_earlier_query_windows.h"
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
 #include "entry/register_overview_windows.h"
@@ -27,6 +28,7 @@ void registerSystemWindows(Application& app)
     registerOverviewWindows(app);
     registerPrintWindows(app);
     registerQueryWindows(app);
+    registerEarlierQueryWindows(app);
     registerUnitWindows(app);
 }
 
