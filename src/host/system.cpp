@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "earlier/register_earlier.h"
 #include "earlier/register_earlier_query_windows.h"
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
@@ -12,6 +13,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "statistics/register_statistics_windows.h"
 #include "units/register_units.h"
 
 namespace tovu {
@@ -28,8 +30,10 @@ void registerSystemWindows(Application& app)
     registerOverviewWindows(app);
     registerPrintWindows(app);
     registerQueryWindows(app);
-    registerEarlierQueryWindows(app);
+    registerStatisticsWindows(app);
     registerUnitWindows(app);
+    registerEarlierWindows(app);
+    registerEarlierQueryWindows(app);
 }
 
 } // namespace tovu
