@@ -78,7 +78,12 @@ w_query_detail::w_query_detail(Application& app, const std::string& name)
     load(dw_133, "d_tovu_jdzs_133");
     load(dw_303, "d_tovu_jdzs_303");
 
-    for (const FormChoice& f : forms_) f.button->clicked = [this, &f] { choose(f); };
+    // A button finds its form when clicked, so that a variant may change the table.
+    for (const FormChoice& f : forms_)
+        f.button->clicked = [this, b = f.button] {
+            for (const FormChoice& c : forms_)
+                if (c.button == b) choose(c);
+        };
     dw_1.retrieverow = [this](long row) -> long {
         decodeRow(row);
         return 0;
@@ -116,14 +121,15 @@ void w_query_detail::open()
     load(dw_13, entry::bulletinPageObject(dwn));
     load(dw_13_1, entry::summaryPageObject(dwn));
     sle_2.setText(lstr_parm.s_item_3);
-    post([this] { ue_dwretrieve(); });
+    if (retrieveInOpen_) ue_dwretrieve();
+    else post([this] { ue_dwretrieve(); });
 }
 
 void w_query_detail::choose(const FormChoice& f)
 {
     dwn = formObject(f);
     post([this] { ue_dwretrieve(); });
-    if (f.button == &rb_8) {
+    if (f.button == &rb_8 && !retrieveInOpen_) {
         tab_1.setVisible(false);
         tab_2.setVisible(false);
     }
