@@ -156,6 +156,18 @@ void ControlBinding::create()
             if (updating_) return;
             act([this, e] { static_cast<EditControl*>(control_)->type(fromWidgetLines(e->toPlainText())); });
         });
+        // The person's click or drag in the text is the edit's selection,
+        // which the scripts' ReplaceText replaces.
+        connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] {
+            if (updating_ || !control_) return;
+            const QTextCursor cur = e->textCursor();
+            const QString plain = e->toPlainText();
+            const long from = controlPosition(plain, cur.selectionStart());
+            const long to = controlPosition(plain, cur.selectionEnd());
+            updating_ = true;
+            static_cast<EditControl*>(control_)->selectText(from + 1, to - from);
+            updating_ = false;
+        });
         widget_ = e;
         break;
     }
@@ -441,6 +453,14 @@ void ControlBinding::syncKind()
         w->setReadOnly(e.displayOnly());
         QString t = toWidgetLines(c.text());
         if (w->toPlainText() != t) w->setPlainText(t);
+        // The script's selection (after ReplaceText, SelectText) shows.
+        const int from = widgetPosition(t, e.selectedStart()), to = widgetPosition(t, e.selectedStart() + e.selectedLength());
+        QTextCursor cur = w->textCursor();
+        if (cur.selectionStart() != from || cur.selectionEnd() != to) {
+            cur.setPosition(from);
+            cur.setPosition(to, QTextCursor::KeepAnchor);
+            w->setTextCursor(cur);
+        }
         break;
     }
     case ControlKind::EditMask: {

@@ -54,4 +54,26 @@ inline std::string fromWidgetLines(const QString& s)
     return ss(t);
 }
 
+// Positions in a multi-line editor's text (UTF-16, lines broken by "\n")
+// and in its control's text (characters, lines broken by CR LF).
+inline long controlPosition(const QString& widgetText, int pos)
+{
+    long n = 0;
+    for (int i = 0; i < pos && i < widgetText.size(); ++i) {
+        if (widgetText[i].isLowSurrogate()) continue;
+        n += widgetText[i] == QLatin1Char('\n') ? 2 : 1;
+    }
+    return n;
+}
+inline int widgetPosition(const QString& widgetText, long pos)
+{
+    int i = 0;
+    for (long n = 0; i < widgetText.size() && n < pos; ++i) {
+        if (widgetText[i].isLowSurrogate()) continue;
+        n += widgetText[i] == QLatin1Char('\n') ? 2 : 1;
+    }
+    while (i < widgetText.size() && widgetText[i].isLowSurrogate()) ++i;
+    return i;
+}
+
 } // namespace tovu::gui

@@ -1,9 +1,13 @@
 // The query window on the Qt front end, opened from the launcher on the demo
-// register: 查找 over the first year, a row click, paging and 退出, all with
-// the person's mouse; its picture goes to screens/.
+// register: 查找 over the first year, a row click, paging, a condition built
+// with the buttons and cut from the text with a drag, and 退出, all with the
+// person's mouse and keys; its pictures go to screens/.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -64,6 +68,44 @@ TEST(QueryWindowGui, RetrievesBrowsesAndClosesWithTheMouse)
         EXPECT_EQ(counter->text().toStdString(), w_query::counterText(rows, rows));
         EXPECT_FALSE(widgetOf<QPushButton>(v, "cb_next")->isEnabled());
         test::saveScreen(v, "query_w_query_found");
+
+        // The condition: two clauses of the first field, then the clerk drags
+        // over the first one in the condition text and cuts it.
+        press(v, "cb_addbds");
+        press(v, "cb_and");
+        // 加入 empties the value: the clerk picks it again with the keyboard.
+        auto* value = widgetOf<QComboBox>(v, "ddlb_data");
+        ASSERT_NE(value, nullptr);
+        value->setFocus();
+        QTest::keyClick(value, Qt::Key_Down);
+        test::pump();
+        press(v, "cb_addbds");
+        const auto and_ = q.mle_1.text().find(" And ");
+        ASSERT_NE(and_, std::string::npos) << q.mle_1.text();
+        const std::string clause = q.mle_1.text().substr(0, and_), second = q.mle_1.text().substr(and_ + 5);
+        EXPECT_EQ(clause.rfind("item_dqdm=\"", 0), 0u) << clause;
+        EXPECT_EQ(second.rfind("item_dqdm=\"", 0), 0u) << second;
+        auto* mle = widgetOf<QPlainTextEdit>(v, "mle_1");
+        ASSERT_NE(mle, nullptr);
+        auto at = [&](int pos) {
+            QTextCursor c(mle->document());
+            c.setPosition(pos);
+            return mle->cursorRect(c).center();
+        };
+        QWidget* port = mle->viewport();
+        const QPoint from = at(0), to = at(static_cast<int>(QString::fromStdString(clause).size()));
+        QMouseEvent down(QEvent::MouseButtonPress, from, port->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &down);
+        QMouseEvent drag(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &drag);
+        QMouseEvent up(QEvent::MouseButtonRelease, to, port->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &up);
+        test::pump();
+        EXPECT_EQ(q.mle_1.selectedText(), clause);
+        press(v, "cb_1");
+        EXPECT_EQ(q.mle_1.text(), "  And " + second);
+        EXPECT_EQ(mle->toPlainText().toStdString(), "  And " + second);
+        test::saveScreen(v, "query_w_query_condition");
 
         press(v, "cb_exit");
         EXPECT_FALSE(q.isOpen());
