@@ -49,10 +49,13 @@ std::string pageObject(std::string_view overview, std::string_view page)
     return std::string(overview) + std::string(page);
 }
 
-bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& name, const char* shown)
+} // namespace
+
+bool addTextPageObject(const std::string& baseName, const std::string& name, const std::string& shown)
 {
+    dw::Catalogue& catalogue = dw::Catalogue::global();
     if (catalogue.find(name)) return true;
-    auto base = catalogue.find(overview);
+    auto base = catalogue.find(baseName);
     if (!base) return false;
     auto page = std::make_shared<dw::DataObject>(*base);
     page->name = name;
@@ -88,18 +91,15 @@ bool addPage(dw::Catalogue& catalogue, const char* overview, const std::string& 
     return true;
 }
 
-} // namespace
-
 std::string summaryPageObject(std::string_view overview) { return pageObject(overview, "_13_1"); }
 std::string bulletinPageObject(std::string_view overview) { return pageObject(overview, "_13"); }
 
 bool addOverviewPageObjects()
 {
-    dw::Catalogue& catalogue = dw::Catalogue::global();
     bool ok = true;
     for (const char* overview : {kOverview, kOverviewJcll}) {
-        ok = addPage(catalogue, overview, summaryPageObject(overview), "item_13_1") && ok;
-        ok = addPage(catalogue, overview, bulletinPageObject(overview), "item_13") && ok;
+        ok = addTextPageObject(overview, summaryPageObject(overview), "item_13_1") && ok;
+        ok = addTextPageObject(overview, bulletinPageObject(overview), "item_13") && ok;
     }
     return ok;
 }

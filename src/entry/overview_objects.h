@@ -27,6 +27,12 @@ const TickFamily& objectiveBoxes();
 std::string summaryPageObject(std::string_view overview);
 std::string bulletinPageObject(std::string_view overview);
 
+// Adds `name` to the catalogue unless it is there: a copy of the object
+// `base` (same select, arguments and columns, as sharing the row requires)
+// that shows only the long text `shown`, as one text area. False when `base`
+// is missing from the catalogue.
+bool addTextPageObject(const std::string& base, const std::string& name, const std::string& shown);
+
 // Adds the four text-page objects to the catalogue unless they are there:
 // each is a copy of its overview object (same select, arguments and
 // columns, as sharing the row requires) that shows only its long text.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "entry/overview_objects.h"
+#include "entry/record_form.h"
 #include "entry/section_load.h"
 #include "records/list_tools.h"
 #include "records/w_mepa.h"
@@ -71,14 +72,9 @@ w_single_input_cgkg::w_single_input_cgkg(Application& app) : Window(app, "w_sing
 
 void w_single_input_cgkg::open()
 {
-    // 1.
-    if (auto* given = std::any_cast<str_parm>(&app().message.PowerObjectParm)) lstr_parm = *given;
-    // 2. - 3.
-    setTitle(lstr_parm.s_title);
-    sle_2.setText(lstr_parm.s_item_3);
-    // 4. - 6. The load runs while the row arrives.
-    dw_1.setDataObject(lstr_parm.s_datawindow);
-    dw_1.setTransObject(app().sqlca.get());
+    // 1. - 5.
+    entry::startRecordForm(*this, lstr_parm, sle_2, dw_1);
+    // 6. The load runs while the row arrives.
     dw_1.retrieve({Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm), Value(" ")});
     // 7.
     if (lstr_parm.s_datawindow == entry::kOverviewJcll) {
@@ -378,18 +374,10 @@ void w_single_input_cgkg::cb_save_clicked()
     if (!saveChecks(row)) return;
     // 8. The update and its COMMIT, or neither: the row keeps its changes
     // until the COMMIT has succeeded.
-    Transaction& sqlca = *app().sqlca;
-    const bool updated = dw_1.store().update(false) == 1;
-    if (updated && sqlca.commit() == 0) {
-        dw_1.store().resetUpdate();
-        l_tag = 0;
-        removeCaptionFromMainWindow();
-        messageBox("系统信息", "数据存盘成功!");
-    } else {
-        const std::string text = updated ? saveFailedText(sqlca.sqlErrText()) : updateFailedText(dw_1.store());
-        sqlca.rollback();
-        messageBox("系统信息", text);
-    }
+    if (!entry::commitRecord(*this, dw_1)) return;
+    l_tag = 0;
+    removeCaptionFromMainWindow();
+    messageBox("系统信息", "数据存盘成功!");
 }
 
 void w_single_input_cgkg::removeCaptionFromMainWindow()

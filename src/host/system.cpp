@@ -5,6 +5,7 @@
 #include "entry/register_overview_windows.h"
 #include "host/launcher.h"
 #include "host/register_host_windows.h"
+#include "printing/register_print_windows.h"
 #include "query/register_query_windows.h"
 #include "records/register_main_windows.h"
 #include "records/register_tool_windows.h"
@@ -24,6 +25,7 @@ void registerSystemWindows(Application& app)
     registerEntryWindows(app);
     registerChildListWindows(app);
     registerOverviewWindows(app);
+    registerPrintWindows(app);
     registerQueryWindows(app);
     registerUnitWindows(app);
 }

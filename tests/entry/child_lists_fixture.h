@@ -42,10 +42,14 @@ protected:
 
     Application& app() { return *app_; }
 
-    // Runs statements on the test's own connection and commits them.
+    // Runs statements on the test's own connection and commits them (a
+    // DELETE or UPDATE that finds no row is no failure).
     void exec(const std::vector<std::string>& sql)
     {
-        for (const auto& s : sql) ASSERT_EQ(db().execute(s), kSqlOk) << s << ": " << db().sqlErrText();
+        for (const auto& s : sql) {
+            const long rc = db().execute(s);
+            EXPECT_TRUE(rc == kSqlOk || rc == kSqlNotFound) << s << ": " << db().sqlErrText();
+        }
         ASSERT_EQ(db().commit(), kSqlOk);
     }
 

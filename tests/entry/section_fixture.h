@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         MepaDbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         registerEntryWindows(app());
         for (const char* name : {"w_multi_input", "w_dfjhxx_choice"})
             app().registerWindowClass(name, [n = std::string(name)](Application& a) {

@@ -101,11 +101,21 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
             test::saveScreen(v, "section_d_tovu_lxpjjl_chosen");
         }
         if (std::string(current->dataObject) == "d_tovu_zscqcgyy") {
-            // Ticking the patent kind shows the patent counts and the patents button.
+            // Ticking the patent kind opens the record's patent list at once
+            // (left again with 退出), then shows the patent counts and the
+            // patents button.
+            bool listed = false;
+            p.onShown["w_multi_input"] = [&](Window& list, gui::WindowView& lv) {
+                listed = true;
+                EXPECT_EQ(list.title(), "专利详细情况");
+                test::saveScreen(lv, "section_patent_list");
+                widgetOf<QPushButton>(lv, "cb_exit")->click();
+            };
             auto* box = qobject_cast<QCheckBox*>(dw->form()->objectWidget("zscqxz1"));
             ASSERT_NE(box, nullptr);
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
             test::pump();
+            EXPECT_TRUE(listed);
             EXPECT_TRUE(widgetOf<QPushButton>(v, "cb_zlqk")->isVisible());
             EXPECT_TRUE(dw->form()->objectWidget("item_51_2")->isVisible());
             test::saveScreen(v, "section_d_tovu_zscqcgyy_patents");
