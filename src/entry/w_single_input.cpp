@@ -52,6 +52,8 @@ w_single_input::w_single_input(Application& app) : Window(app, "w_single_input",
     cb_close.clicked = [this] { cb_close_clicked(); };
     cb_help.clicked = [this] { cb_help_clicked(); };
     cb_zlqk.clicked = [this] { cb_zlqk_clicked(); };
+    // A saved patent list has written its figures into row 1: the section is edited.
+    defineEvent("ue_zlqk_saved", [this] { l_tag = 1; });
     dw_1.retrieverow = [this](long row) { return dw_1_retrieverow(row); };
     dw_1.itemchanged = [this](long row, std::string column, std::string data) {
         return dw_1_itemchanged(row, column, data);

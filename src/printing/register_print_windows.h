@@ -1,5 +1,5 @@
-// Registers the print windows, so that the main window opens them by class
-// name.
+// Registers the print windows of the registration form and the certificate,
+// so that the main window opens them by class name.
 #pragma once
 
 namespace tovu {

@@ -3,9 +3,12 @@
 #include "query/w_achievesum.h"
 #include "query/w_cancel_button.h"
 #include "query/w_djhmax_qr.h"
+#include "query/w_gen_gbtxtnew.h"
 #include "query/w_query.h"
 #include "query/w_query_detail.h"
 #include "query/w_query_detail_1.h"
+#include "query/w_sele_gbitem.h"
+#include "query/w_selitem_sort.h"
 #include "runtime/app/application.h"
 
 namespace tovu {
@@ -14,6 +17,9 @@ void registerQueryWindows(Application& app)
 {
     app.registerWindowClass<w_query>("w_query");
     app.registerWindowClass<w_cancel_button>("w_cancel_button");
+    app.registerWindowClass<w_sele_gbitem>("w_sele_gbitem");
+    app.registerWindowClass<w_gen_gbtxtnew>("w_gen_gbtxtnew");
+    app.registerWindowClass<w_selitem_sort>("w_selitem_sort");
     app.registerWindowClass<w_query_detail>("w_query_detail");
     app.registerWindowClass<w_query_detail_1>("w_query_detail_1");
     app.registerWindowClass<w_djhmax_qr>("w_djhmax_qr");

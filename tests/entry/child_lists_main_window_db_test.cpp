@@ -2,6 +2,8 @@
 // current record: a saved persons list takes its caption out of the
 // record's mandatory-section list, a committee list leaves it.
 #include "entry/register_child_lists.h"
+#include "entry/register_entry_windows.h"
+#include "entry/w_single_input.h"
 #include "entry/w_multi_input.h"
 #include "records/mepa_fixture.h"
 
@@ -63,6 +65,47 @@ TEST_P(ChildListsFromMainDbTest, SavedListsOfTheCurrentRecord)
         EXPECT_EQ(m.rb_7.textColor(), rgb(0, 0, 0));
         EXPECT_EQ(count("SELECT count(*) FROM cgwcr WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}), persons + 1);
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(ChildListsFromMainDbTest, ASavedPatentListMarksTheSectionFormEdited)
+{
+    registerEntryWindows(app());
+    registerChildListWindows(app());
+    const std::string item4 = value("SELECT min(item_4) FROM tovu WHERE item_dqdm = '370' AND item_cglb = '1'");
+    db().execute("DELETE FROM zlqk");
+    ASSERT_EQ(db().commit(), kSqlOk);
+    str_parm parm;
+    parm.s_title = "知识产权、成果转移转化情况";
+    parm.s_item_4 = item4;
+    parm.s_item_dqdm = "370";
+    parm.s_datawindow = "d_tovu_zscqcgyy";
+    parm.s_item_3 = "示例";
+    bool listed = false;
+    ui.onOpen("w_multi_input", [&](Window& win) {
+        listed = true;
+        auto& w = static_cast<w_multi_input&>(win);
+        w.cb_add.click();
+        w.dw_1.typeText(1, "patent_st", "2");
+        w.dw_1.typeText(1, "patent_ty", "1");
+        w.dw_1.typeText(1, "patent_no", "ZL001");
+        w.dw_1.typeText(1, "patent_name", "示例专利");
+        ui.expectMessage("数据存盘成功!", "系统信息");
+        w.cb_save.click();
+        w.cb_exit.click();
+    });
+    ui.onOpen("w_single_input", [&](Window& win) {
+        auto& f = static_cast<w_single_input&>(win);
+        EXPECT_EQ(f.l_tag, 0);
+        f.cb_zlqk.trigger_event("clicked");
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(f.l_tag, 1);
+        EXPECT_EQ(f.dw_1.store().getItem(1, "item_51_1").str(), "3");
+        EXPECT_EQ(f.dw_1.store().getItem(1, "item_51_3").str(), "1");
+        app().close(f);
+    });
+    app().openByNameWithParm("w_single_input", parm);
+    EXPECT_EQ(value("SELECT item_51_3 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'", {item4}), "1");
     EXPECT_TRUE(uiDone(ui));
 }
 

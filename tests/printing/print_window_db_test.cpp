@@ -1,47 +1,18 @@
 // The registration form print window on the demo register, opened from the
 // main window and driven through the scripted Ui: its pages for each
 // category, navigation, blank forms, and printing a page range page by page.
-#include "printing/check_marks.h"
-#include "printing/register_print_windows.h"
+#include "print_fixture.h"
 #include "printing/w_tovu_print.h"
-#include "records/mepa_fixture.h"
-#include "runtime/dw/print_layout.h"
 
-namespace {
+namespace print_test {
 
-using namespace tovu;
-
-class PrintWindowDbTest : public mepa_test::MepaDbTest {
+class PrintWindowDbTest : public PrintDbTest {
 protected:
-    void SetUp() override
+    void printWindow(int category, const std::string& item4, const std::function<void(w_tovu_print&)>& body)
     {
-        MepaDbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        registerPrintWindows(app());
+        openFrom<w_tovu_print>("cb_print", category, item4, body);
     }
-
-    // Opens the print window from the main window on a record (none: the
-    // window itself, on an empty list, where the button is disabled) and
-    // lets `body` work in it.
-    void printWindow(const std::string& cglbName, const std::string& item4, const std::function<void(w_tovu_print&)>& body)
-    {
-        run([&](w_mepa& m) {
-            if (m.ddlb_zblb.text() != cglbName) m.ddlb_zblb.chooseItem(cglbName == "应用技术" ? 1 : cglbName == "软科学" ? 2 : 3);
-            if (!item4.empty()) {
-                ASSERT_GT(goTo(m, item4, "370"), 0);
-            }
-            bool opened = false;
-            ui.onOpen("w_tovu_print", [&](Window& w) {
-                opened = true;
-                body(static_cast<w_tovu_print&>(w));
-                if (w.isOpen()) app().close(w);
-            });
-            if (item4.empty()) app().open<w_tovu_print>();
-            else m.cb_print.click();
-            EXPECT_TRUE(opened);
-        });
-    }
-    std::string shown(w_tovu_print& f) { return f.dw_1.store().dataObjectName(); }
+    static std::string shown(w_tovu_print& f) { return f.dw_1.store().dataObjectName(); }
 };
 
 TEST_P(PrintWindowDbTest, EveryPageRetrievesAndLaysOutADemoRecord)
@@ -57,17 +28,7 @@ TEST_P(PrintWindowDbTest, EveryPageRetrievesAndLaysOutADemoRecord)
                         "d_djbnew_pr6_jcll", "d_djbnew_pr7_jcll"}},
     };
     for (const Case& c : cases) {
-        for (const char* page : c.pages) {
-            SCOPED_TRACE(page);
-            dw::DataStore ds;
-            ASSERT_TRUE(ds.setDataObject(page));
-            ds.setTransObject(app().sqlca.get());
-            EXPECT_GE(ds.retrieve({Value(c.item4), Value("370")}), 1) << ds.sqlErrText();
-            std::string err;
-            const auto out = dw::layoutPages(ds, &err);
-            ASSERT_TRUE(out) << err;
-            EXPECT_GE(out->document.pages.size(), 1u);
-        }
+        for (const char* page : c.pages) expectLaysOut(page, c.item4);
     }
 }
 
@@ -75,17 +36,18 @@ TEST_P(PrintWindowDbTest, CategoryDecidesThePagesAndTheirNames)
 {
     struct Case {
         const char* category;
+        int number;
         const char* item4;
         int pages;
         const char* page5;
     };
     const Case cases[] = {
-        {"应用技术", "2023000001", 8, "d_djbnew_pr5"},
-        {"基础理论", "2023000002", 7, "d_djbnew_pr5_jcll"},
+        {"应用技术", 1, "2023000001", 8, "d_djbnew_pr5"},
+        {"基础理论", 3, "2023000002", 7, "d_djbnew_pr5_jcll"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
-        printWindow(c.category, c.item4, [&](w_tovu_print& f) {
+        printWindow(c.number, c.item4, [&](w_tovu_print& f) {
             EXPECT_EQ(f.title(), "打印科技成果登记表");
             EXPECT_EQ(f.pages, c.pages);
             EXPECT_EQ(f.gb_1.text(), "共" + std::to_string(c.pages) + "页, 请选择打印范围：");
@@ -102,7 +64,7 @@ TEST_P(PrintWindowDbTest, CategoryDecidesThePagesAndTheirNames)
 
 TEST_P(PrintWindowDbTest, NavigationKeepsWithinThePages)
 {
-    printWindow("应用技术", "2023000001", [&](w_tovu_print& f) {
+    printWindow(1, "2023000001", [&](w_tovu_print& f) {
         ui.expectMessage("已到第一页！", "提示");
         f.cb_prior1.click();
         EXPECT_EQ(f.l_pages, 1);
@@ -154,7 +116,7 @@ TEST_P(PrintWindowDbTest, APageRangePrintsThosePagesOneJobEach)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + "～" + c.to);
-        printWindow("应用技术", "2023000001", [&](w_tovu_print& f) {
+        printWindow(1, "2023000001", [&](w_tovu_print& f) {
             app().dispatch([&] { f.cb_next.click(); });
             const std::size_t before = ui.printJobs().size();
             if (!c.all) {
@@ -179,7 +141,7 @@ TEST_P(PrintWindowDbTest, APageRangePrintsThosePagesOneJobEach)
 
 TEST_P(PrintWindowDbTest, APrintFailureStopsTheRunAndNamesThePage)
 {
-    printWindow("应用技术", "2023000001", [&](w_tovu_print& f) {
+    printWindow(1, "2023000001", [&](w_tovu_print& f) {
         // The printer gives out while the fourth page goes.
         f.dw_1.retrieveend = [&](long) {
             if (f.dw_1.store().dataObjectName() == "d_djbnew_pr4") ui.failPrinting("缺纸");
@@ -197,7 +159,7 @@ TEST_P(PrintWindowDbTest, AnEmptyListOpensABlankFormOfTheCategory)
 {
     db().execute("DELETE FROM tovu WHERE item_cglb = '2'");
     db().commit();
-    printWindow("软科学", "", [&](w_tovu_print& f) {
+    printWindow(2, "", [&](w_tovu_print& f) {
         EXPECT_TRUE(f.cbx_blank.checked());
         EXPECT_TRUE(f.item4.empty());
         EXPECT_EQ(f.pages, 7);
@@ -214,4 +176,4 @@ TEST_P(PrintWindowDbTest, AnEmptyListOpensABlankFormOfTheCategory)
 
 TOVU_INSTANTIATE_DB_TEST(PrintWindowDbTest);
 
-} // namespace
+} // namespace print_test

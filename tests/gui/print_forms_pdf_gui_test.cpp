@@ -1,7 +1,7 @@
-// Every page of the registration form of a demo record of each category,
-// marked as the print window marks it, written to PDF: one sheet a page,
-// the record's texts and the √ of its codes in the text, and a PNG of each
-// page in screens/ for a person to look at.
+// Every page of the registration form and the certificate of a demo record
+// of each category, marked as the print window marks it, written to PDF:
+// one sheet a page, the record's texts and the √ of its codes in the text,
+// and a PNG of each page in screens/ for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,6 +23,16 @@ struct Page {
     std::vector<std::string> texts;  // found in the page's text
     int marks;                       // √ on the page, at least
 };
+
+// A text as compared: in normal form, the radical forms some fonts give in a
+// PDF's text as their characters, without blanks.
+std::string comparable(const QString& text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).remove(QChar(' '));
+    const std::pair<char16_t, char16_t> radicals[] = {{0x2EC5, 0x89C1}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}};
+    for (const auto& [radical, character] : radicals) t.replace(QChar(radical), QChar(character));
+    return t.toStdString();
+}
 
 // Writes the page of the record to `name`.pdf and `name`.png; its text.
 std::string printPage(test::DemoProgram& prog, const std::string& item4, const Page& page, const std::string& name)
@@ -46,14 +56,12 @@ std::string printPage(test::DemoProgram& prog, const std::string& item4, const P
     QProcess png;
     png.start(QStringLiteral("pdftoppm"), {"-png", "-r", "60", "-singlefile", pdf, dir.filePath(QString::fromStdString(name))});
     EXPECT_TRUE(png.waitForFinished(30000));
-    // The PDF's text may give CJK compatibility forms of some characters
-    // and spaces between others: compared in normal form, without blanks.
-    return QString::fromStdString(test::pdfText(pdf)).normalized(QString::NormalizationForm_KC).remove(QChar(' ')).toStdString();
+    return comparable(QString::fromStdString(test::pdfText(pdf)));
 }
 
 } // namespace
 
-TEST(RegistrationFormPdf, EveryPageOfBothCategoriesPrintsItsRecord)
+TEST(PrintFormsPdf, EveryPageOfBothFormsAndCategoriesPrintsItsRecord)
 {
     test::DemoProgram prog;
     struct Form {
@@ -79,16 +87,25 @@ TEST(RegistrationFormPdf, EveryPageOfBothCategoriesPrintsItsRecord)
           {"d_djbnew_pr5_jcll", {"成果完成人员名单"}, 0},
           {"d_djbnew_pr6_jcll", {"评价委员会名单"}, 0},
           {"d_djbnew_pr7_jcll", {"海洋微生物多样性及其生态功能研究的简要技术说明"}, 0}}},
+        {"2023000001", "zs_cat1",
+         {{"d_jdzs_pr1", {"科学技术成果评价证书", "智能温室环境监测与控制装置", "评价批准日期", "（盖章）"}, 0},
+          {"d_jdzs_pr2", {"简要技术说明及主要技术性能指标", "智能温室环境监测与控制装置的简要技术说明"}, 0},
+          {"d_jdzs_pr3", {"推广应用前景与措施"}, 0},
+          {"d_jdzs_pr4", {"主要技术文件目录及来源"}, 0},
+          {"d_jdzs_pr5", {"评价委员会专家测试报告", "测试组长："}, 0},
+          {"d_jdzs_pr6", {"评价意见", "鉴定委员会主任：", "评价委员会认为"}, 0},
+          {"d_jdzs_pr7", {"主持评价单位意见", "主管领导签字："}, 0},
+          {"d_jdzs_pr8", {"科技成果完成单位情况", "示例省农业科学院", "合作完成单位"}, 0},
+          {"d_jdzs_pr9", {"主要研制人员名单", "对成果创造性贡献"}, 0},
+          {"d_jdzs_pr10", {"评价委员会名单", "现从事专业"}, 0}}},
+        {"2023000002", "zs_cat3", {{"d_jdzs_pr1_jcll", {"科学技术成果评价证书", "海洋微生物多样性及其生态功能研究"}, 0}}},
     };
     for (const Form& f : forms) {
         int n = 0;
         for (const Page& p : f.pages) {
             SCOPED_TRACE(p.object);
             const std::string text = printPage(prog, f.item4, p, std::string(f.name) + "_p" + std::to_string(++n));
-            for (std::string t : p.texts) {
-                t = QString::fromStdString(t).normalized(QString::NormalizationForm_KC).remove(QChar(' ')).toStdString();
-                EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
-            }
+            for (const std::string& t : p.texts) EXPECT_NE(text.find(comparable(QString::fromStdString(t))), std::string::npos) << t << "\n" << text;
             int marks = 0;
             for (std::size_t at = text.find("√"); at != std::string::npos; at = text.find("√", at + 1)) ++marks;
             EXPECT_GE(marks, p.marks) << text;
