@@ -11,6 +11,7 @@
 #include "records/register_tool_windows.h"
 #include "runtime/app/application.h"
 #include "shared/register_windows.h"
+#include "statistics/register_statistics_windows.h"
 #include "units/register_units.h"
 
 namespace tovu {
@@ -27,6 +28,7 @@ void registerSystemWindows(Application& app)
     registerOverviewWindows(app);
     registerPrintWindows(app);
     registerQueryWindows(app);
+    registerStatisticsWindows(app);
     registerUnitWindows(app);
 }
 

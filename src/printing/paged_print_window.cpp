@@ -28,6 +28,7 @@ PagedPrintWindow::PagedPrintWindow(Application& app, const Design& design)
     : Window(app, design.className, WindowKind::Response), nextTriggers_(design.nextTriggers)
 {
     setTitle(design.title);
+    setGeometry(27, 64, 3433, 2224);
     rb_all.setChecked(true);
     for (StaticText* t : {&st_1, &st_2, &st_3}) t->setEnabled(false);
     cb_cancel.setCancel(true);

@@ -59,7 +59,9 @@ TEST(LauncherGui, OpensWithTheRegisterAndOnlyTheWindowsThatExist)
     auto* query = qobject_cast<QPushButton*>(v->widgetOf("cb_w_query"));
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->text(), "成果查询");
-    EXPECT_EQ(v->widgetOf("cb_w_tjbb"), nullptr);
+    auto* stats = qobject_cast<QPushButton*>(v->widgetOf("cb_w_tjbb"));
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->text(), "统计报表");
     ASSERT_NE(v->widgetOf("cb_quit"), nullptr);
     test::saveScreen(*v, "w_launcher");
 
@@ -82,7 +84,6 @@ TEST(LauncherGui, AButtonOpensARegisteredEntryWindow)
     auto* query = qobject_cast<QPushButton*>(v->widgetOf("cb_w_query"));
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->text(), "成果查询");
-    EXPECT_EQ(v->widgetOf("cb_w_tjbb"), nullptr);  // not part of this program yet
     test::saveScreen(*v, "w_launcher_with_entry");
     b->click();
     Window* mepa = h.app->findWindow("w_mepa");

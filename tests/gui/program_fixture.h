@@ -85,4 +85,13 @@ inline void click(QWidget* viewport, QPoint at)
     QApplication::sendEvent(viewport, &release);
 }
 
+// A person's click on the window's button `button`, and what it sets going.
+inline void press(gui::WindowView& v, const char* button)
+{
+    auto* b = widgetOf<QPushButton>(v, button);
+    ASSERT_NE(b, nullptr) << button;
+    click(b, b->rect().center());
+    pump();
+}
+
 } // namespace tovu::test

@@ -20,19 +20,8 @@
 using namespace tovu;
 using test::click;
 using test::Program;
+using test::press;
 using test::widgetOf;
-
-namespace {
-
-void press(gui::WindowView& v, const char* button)
-{
-    auto* b = widgetOf<QPushButton>(v, button);
-    ASSERT_NE(b, nullptr) << button;
-    click(b, b->rect().center());
-    test::pump();
-}
-
-} // namespace
 
 TEST(QueryWindowGui, RetrievesBrowsesAndClosesWithTheMouse)
 {

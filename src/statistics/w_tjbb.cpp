@@ -1,0 +1,281 @@
+#include "statistics/w_tjbb.h"
+
+#include "records/list_tools.h"
+#include "records/w_show_shjg.h"
+#include "runtime/db/transaction.h"
+#include "runtime/files/profile.h"
+#include "shared/structures.h"
+#include "shared/w_prompt.h"
+#include "shared/w_saveas.h"
+#include "statistics/statistics_audit.h"
+
+namespace tovu {
+
+using stats::Col;
+using stats::kColumnCount;
+using stats::kColumnNames;
+
+namespace {
+
+const char* const kTextColumns[] = {"xmmc", "bh", "year", "glbmdm", "tjtj", "xh"};
+
+// The whole number nearest to `d`, halves away from zero: the one rounding
+// a figure goes through, when it is stored.
+Decimal rounded(Decimal d)
+{
+    const std::int64_t c = d.cents();
+    return Decimal::fromInt((c + (c < 0 ? -50 : 50)) / 100);
+}
+
+}  // namespace
+
+w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
+{
+    setTitle("统计报表");
+    setGeometry(5, 268, 3653, 2032);
+    st_yy.setTextColor(rgb(255, 0, 0));
+    dw_3.setVisible(false);
+    dw_1.setGeometry(37, 128, 3584, 1680);
+
+    cb_tj.clicked = [this] { cb_tj_clicked(); };
+    cb_sh.clicked = [this] { audit(); };
+    cb_save.clicked = [this] { cb_save_clicked(); };
+    cb_saveas.clicked = [this] { cb_saveas_clicked(); };
+    cb_sb.clicked = [this] { cb_sb_clicked(); };
+    cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb"); };
+    cb_exit.clicked = [this] { this->app().close(*this); };
+    dw_yy.itemchanged = [this](long, const std::string&, const std::string& text) {
+        if (text == year()) return 0;
+        if (!discardUnsaved()) return 2;  // the picker keeps the year shown
+        showYear(text);
+        return 0;
+    };
+    dw_1.editchanged = [this](long, const std::string&, const std::string&) {
+        sh_tag = "未审核";
+        edited_ = true;
+        setActions(true);
+        return 0;
+    };
+
+    setLayout(column({
+        row({"st_yy", "dw_yy", "cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit"}),
+        "dw_1",
+        row({"cb_saveas", "cb_sb"}),
+        "dw_3",
+    }));
+}
+
+void w_tjbb::open()
+{
+    Transaction* t = app().sqlca.get();
+    dw_yy.setTransObject(t);
+    dw::DataStore* years = dw_yy.store().getChild("yyear");
+    if (years) {
+        years->setTransObject(t);
+        years->retrieve();
+    }
+    dw_yy.store().insertRow(0);
+    dw_yy.setRow(1);
+    std::string first;
+    if (years && years->rowCount() > 0) first = years->getItem(1, "year").str();
+    dw_1.setTransObject(t);
+    dw_3.setTransObject(t);
+    // The year saved last, when the list offers any year at all.
+    const std::string remembered =
+        first.empty() ? std::string() : files::profileString(app().resolve(kSettingsFile), "TjReport", "Year", first);
+    if (!remembered.empty()) dw_yy.store().setItem(1, "yyear", Value(remembered));
+    showYear(remembered);
+    cb_tj.setFocus();
+}
+
+long w_tjbb::closequery() { return discardUnsaved() ? 0 : 1; }
+
+std::string w_tjbb::year() const { return dw_yy.rowCount() > 0 ? dw_yy.store().getItem(1, "yyear").str() : ""; }
+
+void w_tjbb::setActions(bool on)
+{
+    for (CommandButton* b : {&cb_save, &cb_saveas, &cb_sb, &cb_sh}) b->setEnabled(on);
+}
+
+void w_tjbb::showYear(const std::string& y)
+{
+    dw_1.store().reset();
+    if (!y.empty()) dw_1.retrieve({Value(y)});
+    setActions(dw_1.rowCount() > 0);
+    newid = "0";
+    edited_ = false;
+}
+
+bool w_tjbb::discardUnsaved()
+{
+    dw_1.acceptText();
+    if (newid != "1" && !edited_) return true;
+    return messageBox("系统信息", "统计报表的结果或修改尚未保存，放弃吗？", Icon::Question, Buttons::YesNo, 2) == 1;
+}
+
+stats::Report w_tjbb::report() const
+{
+    std::vector<stats::ReportLine> lines;
+    const dw::DataStore& ds = dw_1.store();
+    for (long r = 1; r <= ds.rowCount(); ++r) {
+        stats::ReportLine l;
+        l.xmmc = ds.getItem(r, "xmmc").str();
+        l.bh = ds.getItem(r, "bh").str();
+        l.year = ds.getItem(r, "year").str();
+        l.glbmdm = ds.getItem(r, "glbmdm").str();
+        l.tjtj = ds.getItem(r, "tjtj").str();
+        l.xh = ds.getItem(r, "xh").str();
+        for (int c = 0; c < kColumnCount; ++c)
+            if (auto d = ds.getItem(r, kColumnNames[c]).toDecimal()) l.cells[c] = *d;
+        lines.push_back(std::move(l));
+    }
+    return stats::Report(std::move(lines));
+}
+
+void w_tjbb::cb_tj_clicked()
+{
+    const std::string y = year();
+    Transaction& t = *app().sqlca;
+    std::vector<stats::ReportLine> templ;
+    std::string unit, error;
+    app().setPointer(Pointer::HourGlass);
+    w_prompt* prompt = app().open<w_prompt>();
+    if (prompt) prompt->st_prompt.setText("正在统计");
+    stats::RunResult run;
+    if (!stats::loadTemplate(t, templ, &error) || !stats::readUnitCode(t, unit, &error))
+        run.error = error;
+    else
+        run = stats::runStatistics(t, y, unit, templ, Date::today().year);
+    t.rollback();  // the run only reads; end its read transaction
+    if (prompt) app().close(*prompt);
+    app().setPointer(Pointer::Arrow);
+    if (!run.ok) {
+        messageBox("错误", "统计失败：" + run.error, Icon::StopSign);
+        return;
+    }
+    dw::DataStore& ds = dw_1.store();
+    ds.reset();
+    for (const auto& l : run.report.lines()) {
+        const long r = ds.insertRow(0);
+        const std::string* texts[] = {&l.xmmc, &l.bh, &l.year, &l.glbmdm, &l.tjtj, &l.xh};
+        for (int i = 0; i < 6; ++i) ds.setItem(r, kTextColumns[i], Value(*texts[i]));
+        for (int c = 0; c < kColumnCount; ++c)
+            ds.setItem(r, kColumnNames[c], l.cells[c] ? Value(*l.cells[c]) : Value());
+    }
+    if (ds.rowCount() > 0) dw_1.setRow(1);
+    setActions(true);
+    newid = "1";
+    edited_ = false;
+    if (!writeTextExport()) return;
+    messageBox("提示", "统计完成！");
+}
+
+bool w_tjbb::writeTextExport()
+{
+    if (dw_1.store().saveAs(app().resolve(kTextExport).string(), dw::SaveAsType::Text, false) == 1) return true;
+    messageBox("错误", std::string("统计结果文件“") + kTextExport + "”写入失败。", Icon::StopSign);
+    return false;
+}
+
+void w_tjbb::cb_save_clicked()
+{
+    if (dw_1.acceptText() != 1) return;
+    const std::string y = year();
+    Transaction& t = *app().sqlca;
+    dw::DataStore& ds = dw_1.store();
+    // The figures are stored as whole numbers: round the exact ones once.
+    for (long r = 1; r <= ds.rowCount(); ++r)
+        for (int c = 0; c < kColumnCount; ++c)
+            if (auto d = ds.getItem(r, kColumnNames[c]).toDecimal(); d && rounded(*d) != *d)
+                ds.setItem(r, kColumnNames[c], Value(rounded(*d)));
+    // One transaction: a run's result replaces the year's stored lines.
+    bool ok = newid != "1" || t.execute("DELETE FROM tovu_report_result WHERE year = ?", {Value(y)}) >= 0;
+    std::string error = ok ? std::string() : t.sqlErrText();
+    if (ok && ds.update(false) != 1) {
+        ok = false;
+        error = ds.sqlErrText();
+    }
+    if (ok && t.commit() != kSqlOk) {
+        ok = false;
+        error = t.sqlErrText();
+    }
+    if (!ok) {
+        t.rollback();
+        messageBox("错误", "数据存盘失败!\n" + error, Icon::StopSign);
+        return;
+    }
+    ds.resetUpdate();
+    newid = "0";
+    edited_ = false;
+    if (files::setProfileString(app().resolve(kSettingsFile), "TjReport", "Year", y) != 1)
+        messageBox("错误", std::string("年份未能记入“") + kSettingsFile + "”。", Icon::Exclamation);
+    writeTextExport();
+    cb_save.setEnabled(false);
+    for (CommandButton* b : {&cb_saveas, &cb_sb, &cb_sh}) b->setEnabled(true);
+}
+
+void w_tjbb::cb_saveas_clicked()
+{
+    const str_saveas answer = openSaveAs(app());
+    if (answer.l_format == "0") return;
+    if (answer.filename.empty()) {
+        messageBox("错误!", "请输入存贮文件名!", Icon::StopSign);
+        return;
+    }
+    const auto type = dw::parseSaveAsType(answer.l_format);
+    if (!type) return;
+    app().setPointer(Pointer::HourGlass);
+    const std::string path = app().resolve(answer.filename).string();
+    dw_3.retrieve({Value(year())});
+    app().sqlca->rollback();  // end the read transaction of the retrieval
+    w_save_prompt* prompt = app().open<w_save_prompt>();
+    if (prompt) prompt->st_filename.setText(answer.filename);
+    const int written = dw_3.store().saveAs(path, *type, answer.l_header == "true");
+    if (prompt) app().close(*prompt);
+    app().setPointer(Pointer::Arrow);
+    if (written != 1) {
+        messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+        return;
+    }
+    messageBox("完成!", "另存完成!");
+}
+
+bool w_tjbb::audit()
+{
+    dw_1.acceptText();
+    std::vector<stats::AuditRule> rules;
+    std::string error;
+    Transaction& t = *app().sqlca;
+    const bool read = stats::loadAuditRules(t, rules, &error);
+    t.rollback();
+    if (!read) {
+        messageBox("错误", error, Icon::StopSign);
+        return false;
+    }
+    const stats::AuditResult result = stats::auditReport(report(), rules);
+    const std::string path = app().resolve(kAuditFile).string();
+    if (!stats::writeAuditFile(path, result, &error)) {
+        messageBox("错误", error, Icon::StopSign);
+        return false;
+    }
+    if (!result.passed()) {
+        app().openWithParm<w_show_shjg>(path);
+        return false;
+    }
+    cb_save.setEnabled(true);
+    cb_sh.setEnabled(false);
+    messageBox("", "审核通过! 符合全国科技成果年度统计要求。");
+    return true;
+}
+
+void w_tjbb::cb_sb_clicked()
+{
+    if (cb_sh.enabled()) audit();
+    if (!app().hasWindowClass("w_tjbb_sb")) {
+        messageBox("提示", "此功能在本程序中尚未提供！");
+        return;
+    }
+    app().openByName("w_tjbb_sb");
+}
+
+}  // namespace tovu

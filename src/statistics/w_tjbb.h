@@ -1,0 +1,67 @@
+// The statistics report window: the report of one year as a grid of report
+// lines, computed from the records, audited against the stored rules, saved,
+// exported and handed to the submission dialog.
+//
+// The state of the report lives in the Enabled state of the action buttons
+// and in `newid`: "1" while the grid holds a run's result that is not stored.
+#pragma once
+
+#include <string>
+
+#include "runtime/app/application.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/window/controls.h"
+#include "runtime/window/window.h"
+#include "statistics/statistics_run.h"
+
+namespace tovu {
+
+class w_tjbb : public Window {
+public:
+    StaticText st_yy{*this, "st_yy", "请选择年份:"};
+    dw::DataWindow dw_yy{*this, "dw_yy", "d_tovu_year_list"};
+    CommandButton cb_tj{*this, "cb_tj", "统计"};
+    CommandButton cb_sh{*this, "cb_sh", "审核"};
+    CommandButton cb_save{*this, "cb_save", "保存"};
+    CommandButton cb_help{*this, "cb_help", "帮助"};
+    CommandButton cb_exit{*this, "cb_exit", "退出"};
+    dw::DataWindow dw_1{*this, "dw_1", "d_tj_report_result"};
+    CommandButton cb_saveas{*this, "cb_saveas", "另存"};
+    CommandButton cb_sb{*this, "cb_sb", "上报"};
+    dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
+
+    std::string newid = "0";
+    std::string sh_tag;
+
+    explicit w_tjbb(Application& app);
+
+    // The year shown in the picker.
+    std::string year() const;
+    // The grid as a report (for the audit and the submission).
+    stats::Report report() const;
+    // The audit; true when the report passed.
+    bool audit();
+
+    // The settings file and key of the remembered year, and the text export.
+    static constexpr const char* kSettingsFile = "tovu9.ini";
+    static constexpr const char* kTextExport = "TOVUTJ.TXT";
+    static constexpr const char* kAuditFile = "tjbbshjg.txt";
+
+protected:
+    void open() override;
+    long closequery() override;
+
+private:
+    void setActions(bool on);
+    void showYear(const std::string& year);
+    bool discardUnsaved();
+    void cb_tj_clicked();
+    void cb_save_clicked();
+    void cb_saveas_clicked();
+    void cb_sb_clicked();
+    bool writeTextExport();
+
+    bool edited_ = false;
+};
+
+} // namespace tovu

@@ -1,0 +1,60 @@
+// The statistics window on screen: opened from the launcher, the run started
+// with a click, the report readable in its grid with the column captions.
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "gui_support.h"
+#include "gui/datawindow_widget.h"
+#include "program_fixture.h"
+#include "statistics/w_tjbb.h"
+
+using namespace tovu;
+using test::Program;
+using test::widgetOf;
+
+TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
+{
+    Program p;
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    bool shown = false;
+    p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& w = static_cast<w_tjbb&>(win);
+        struct Leave {  // a failed check must not leave the modal window open
+            Window& w;
+            Program& p;
+            ~Leave() { if (w.isOpen()) p.app->close(w); }
+        } leave{win, p};
+        auto* run = widgetOf<QPushButton>(v, "cb_tj");
+        ASSERT_NE(run, nullptr);
+        QTest::mouseClick(run, Qt::LeftButton);
+        test::pump();
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 统计完成！"}));
+        EXPECT_EQ(w.dw_1.rowCount(), 191);
+        auto* gridWidget = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(gridWidget, nullptr);
+        QTableView* grid = gridWidget->table();
+        QStringList headings;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) headings << grid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(headings, (QStringList{"项目名称", "编号", "合计", "独立科研机构", "大专院校", "企业",
+                                         "其中：科研机构转制型企业", "医疗机构", "其他", "序号"}));
+        EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "成果总数");
+        test::saveScreen(v, "w_tjbb_after_run");
+        messages.clear();
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_exit"), Qt::LeftButton);  // asks, Yes drops the run
+        test::pump();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_FALSE(w.isOpen());
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
+    EXPECT_TRUE(shown);
+}

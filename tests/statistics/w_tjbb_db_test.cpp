@@ -1,0 +1,227 @@
+// The statistics window on the demo register, driven as a clerk would: run,
+// audit, a save that fails and is retried, the text export, the question
+// before unsaved results are dropped.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "records/sub3_fixture.h"
+#include "records/w_show_shjg.h"
+#include "runtime/files/atomic_file.h"
+#include "runtime/files/profile.h"
+#include "runtime/text/gbk.h"
+#include "shared/install.h"
+#include "statistics/register_statistics_windows.h"
+#include "statistics/w_tjbb.h"
+#include "statistics/w_tjbb_sb.h"
+#include "support/db_backends.h"
+#include "support/ui_expect.h"
+
+using namespace tovu;
+
+namespace {
+
+class TjbbWindowDbTest : public test::DbTest {
+protected:
+    ScriptedUi ui;
+    Application app{ui};
+    sub3::TempFolder folder;
+
+    void SetUp() override
+    {
+        test::DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string err;
+        ASSERT_TRUE(createRegister(db(), true, &err)) << err;
+        dw::Catalogue::global().loadEmbedded();
+        app.sqlca = std::shared_ptr<Transaction>(&db(), [](Transaction*) {});
+        ASSERT_TRUE(app.changeFolder(folder.path()));
+        files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", "2021");
+    }
+    long stored(const char* year)
+    {
+        std::vector<Value> n;
+        db().selectInto("SELECT count(*) FROM tovu_report_result WHERE year = ?", {Value(year)}, n);
+        db().rollback();
+        return n.at(0).toLong().value_or(-1);
+    }
+    std::string fileText(const char* name)
+    {
+        return text::fromGbk(files::readFile(folder.file(name)).value_or("missing"));
+    }
+};
+
+TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
+{
+    if (IsSkipped()) return;
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        EXPECT_EQ(w.year(), "2021");
+        EXPECT_EQ(w.dw_1.rowCount(), 0);
+        EXPECT_FALSE(w.cb_save.enabled());
+        EXPECT_FALSE(w.cb_sh.enabled());
+
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        EXPECT_EQ(w.newid, "1");
+        ASSERT_EQ(w.dw_1.rowCount(), 191);
+        for (CommandButton* b : {&w.cb_save, &w.cb_saveas, &w.cb_sb, &w.cb_sh}) EXPECT_TRUE(b->enabled());
+        const auto records = w.dw_1.store().getItem(1, "hj").toDecimal();
+        ASSERT_TRUE(records);
+        EXPECT_GT(*records, Decimal{});
+        // The text export: one line per report line, 13 fields, no heading.
+        std::istringstream lines(fileText(w_tjbb::kTextExport));
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            ++count;
+            EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 12) << line;
+        }
+        EXPECT_EQ(count, 191);
+
+        ui.expectMessage("审核通过! 符合全国科技成果年度统计要求。", "");
+        w.cb_sh.click();
+        EXPECT_FALSE(w.cb_sh.enabled());
+        EXPECT_TRUE(w.cb_save.enabled());
+        EXPECT_EQ(fileText(w_tjbb::kAuditFile), "");
+
+        // A save the database refuses keeps the run's mark, so it can be retried.
+        w.dw_1.store().setItem(5, "bh", Value("TOOLONG"));
+        ui.expectMessage("数据存盘失败!", "错误");
+        w.cb_save.click();
+        EXPECT_EQ(w.newid, "1");
+        EXPECT_EQ(stored("2021"), 0);
+        w.dw_1.store().setItem(5, "bh", Value("CPJ01"));
+        w.cb_save.click();
+        EXPECT_EQ(w.newid, "0");
+        EXPECT_EQ(stored("2021"), 191);
+        EXPECT_FALSE(w.cb_save.enabled());
+        EXPECT_EQ(files::profileString(folder.file("tovu9.ini"), "TjReport", "Year", "?"), "2021");
+
+        // An edit breaks the horizontal rule; the viewer is told the report file.
+        w.dw_1.typeText(5, "dzyx", "999");
+        EXPECT_TRUE(w.cb_save.enabled());
+        EXPECT_EQ(w.sh_tag, "未审核");
+        std::string shown;
+        ui.onOpen("w_show_shjg", [&](Window& v) {
+            shown = static_cast<w_show_shjg&>(v).file();
+            app.close(v);
+        });
+        w.cb_sh.click();
+        EXPECT_EQ(shown, folder.file(w_tjbb::kAuditFile));
+        EXPECT_TRUE(fileText(w_tjbb::kAuditFile).starts_with("审核未通过！\r\n \r\n横向条件审核未通过记录如下：\r\n  第5行"));
+
+        // Leaving with the edit asks; No keeps the window open.
+        ui.answer(2, "尚未保存");
+        w.cb_exit.click();
+        EXPECT_TRUE(w.isOpen());
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_EQ(stored("2021"), 191);  // the unsaved edit was dropped, the stored report stays
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(TjbbWindowDbTest, FailedRunIsReportedAndEnablesNothing)
+{
+    if (IsSkipped()) return;
+    ASSERT_EQ(db().execute("DELETE FROM userid"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("userid", "错误");
+        w.cb_tj.click();
+        EXPECT_EQ(w.newid, "0");
+        EXPECT_EQ(w.dw_1.rowCount(), 0);
+        EXPECT_FALSE(w.cb_save.enabled());
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// The fields of a dBASE III file: name, type and length of each, and the
+// number of records.
+struct DbfLayout {
+    std::vector<std::string> fields;
+    std::uint32_t records = 0;
+    std::string firstRecord;
+};
+
+DbfLayout readDbf(const std::string& bytes)
+{
+    DbfLayout out;
+    if (bytes.size() < 32 || bytes[0] != 0x03) return out;
+    auto u16 = [&](std::size_t at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
+    out.records = std::uint8_t(bytes[4]) | std::uint8_t(bytes[5]) << 8 | std::uint8_t(bytes[6]) << 16 |
+                  std::uint32_t(std::uint8_t(bytes[7])) << 24;
+    const std::size_t header = u16(8), record = u16(10);
+    for (std::size_t at = 32; at + 32 <= header && bytes[at] != 0x0D; at += 32)
+        out.fields.push_back(std::string(bytes.data() + at, ::strnlen(bytes.data() + at, 11)) + ":" + bytes[at + 11] +
+                             std::to_string(std::uint8_t(bytes[at + 16])));
+    if (bytes.size() >= header + record) out.firstRecord = bytes.substr(header, record);
+    return out;
+}
+
+TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
+{
+    if (IsSkipped()) return;
+    registerStatisticsWindows(app);
+    std::filesystem::create_directory(folder.path() / "out");
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        // Submitting audits first (it passes), then the dialog writes the file.
+        ui.expectMessage("审核通过!", "");
+        ui.onOpen("w_tjbb_sb", [&](Window& d) {
+            auto& sb = static_cast<w_tjbb_sb&>(d);
+            EXPECT_EQ(sb.l_dqdm, "370");
+            sb.sle_dir.setText((folder.path() / "missing").string());
+            ui.expectMessage("目录不存在", "错误");
+            sb.cb_save.click();
+            sb.sle_dir.setText((folder.path() / "out").string());
+            ui.expectMessage("生成上报数据库完成!", "提示");
+            sb.cb_save.click();
+            sb.cb_exit.click();
+        });
+        w.cb_sb.click();
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+    const auto bytes = files::readFile(folder.path() / "out" / "TJBB370.DBF");
+    ASSERT_TRUE(bytes);
+    const DbfLayout dbf = readDbf(*bytes);
+    ASSERT_EQ(dbf.fields.size(), 13u);
+    EXPECT_EQ(dbf.fields[0], "XMMC:C60");
+    EXPECT_EQ(dbf.fields[1], "BH:C6");
+    EXPECT_EQ(dbf.fields[2].substr(0, 4), "HJ:N");
+    EXPECT_EQ(dbf.fields[12], "XH:C3");
+    EXPECT_EQ(dbf.records, 191u);
+    EXPECT_NE(dbf.firstRecord.find(text::toGbk("成果总数")), std::string::npos);
+}
+
+TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
+{
+    if (IsSkipped()) return;
+    ASSERT_EQ(db().execute("INSERT INTO userid (unit_code) VALUES ('999')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    ui.onOpen("w_tjbb_sb", [&](Window& d) {
+        auto& sb = static_cast<w_tjbb_sb&>(d);
+        EXPECT_EQ(sb.l_dqdm, "");
+        EXPECT_FALSE(sb.cb_save.enabled());
+        sb.cb_exit.click();
+    });
+    app.open<w_tjbb_sb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TOVU_INSTANTIATE_DB_TEST(TjbbWindowDbTest);
+
+}  // namespace
