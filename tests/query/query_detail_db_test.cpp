@@ -141,6 +141,11 @@ TEST_P(QueryDetailDbTest, EveryFormChoiceShowsItsSection)
                     EXPECT_FALSE(d.tab_1.visible());
                     EXPECT_TRUE(d.dw_2.visible());
                     EXPECT_TRUE(d.tab_2.visible());
+                    // The four pages show the header's row.
+                    EXPECT_EQ(d.dw_2.rowCount(), 1);
+                    EXPECT_EQ(item(d.dw_2, "item_301"), stored(r, "item_301"));
+                    EXPECT_EQ(item(d.dw_303, "item_303"), stored(r, "item_303"));
+                    EXPECT_EQ(item(d.dw_13_2, "item_13_2"), stored(r, "item_13_2"));
                     continue;
                 }
                 EXPECT_TRUE(d.dw_1.visible());
