@@ -13,6 +13,8 @@ const std::vector<LauncherEntry>& launcherEntries()
         {"w_sjzl", "数据整理"},
         {"w_sjdr_copy", "数据导入"},
         {"w_unit", "工作单位", true},
+        {"w_unit_old", "工作单位（早期）", true},
+        {"w_unit_copy", "工作单位（旧版）", true},
     };
     return entries;
 }

@@ -1,5 +1,6 @@
 #include "host/system.h"
 
+#include "earlier/register_earlier.h"
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
 #include "entry/register_overview_windows.h"
@@ -30,6 +31,7 @@ void registerSystemWindows(Application& app)
     registerQueryWindows(app);
     registerStatisticsWindows(app);
     registerUnitWindows(app);
+    registerEarlierWindows(app);
 }
 
 } // namespace tovu

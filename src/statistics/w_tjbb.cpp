@@ -35,6 +35,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     setGeometry(5, 268, 3653, 2032);
     st_yy.setTextColor(rgb(255, 0, 0));
     dw_3.setVisible(false);
+    dw_pr.setVisible(false);
+    rb_b1.setChecked(true);
     dw_1.setGeometry(37, 128, 3584, 1680);
 
     cb_tj.clicked = [this] { cb_tj_clicked(); };
@@ -42,6 +44,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     cb_save.clicked = [this] { cb_save_clicked(); };
     cb_saveas.clicked = [this] { cb_saveas_clicked(); };
     cb_sb.clicked = [this] { cb_sb_clicked(); };
+    cb_preview.clicked = [this] { cb_preview_clicked(); };
+    cb_print.clicked = [this] { cb_print_clicked(); };
     cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb"); };
     cb_exit.clicked = [this] { this->app().close(*this); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string& text) {
@@ -59,8 +63,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
 
     setLayout(column({
         row({"st_yy", "dw_yy", "cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit"}),
-        "dw_1",
-        row({"cb_saveas", "cb_sb"}),
+        shared({"dw_1", "dw_pr"}),
+        row({"st_3", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb"}),
         "dw_3",
     }));
 }
@@ -94,7 +98,7 @@ std::string w_tjbb::year() const { return dw_yy.rowCount() > 0 ? dw_yy.store().g
 
 void w_tjbb::setActions(bool on)
 {
-    for (CommandButton* b : {&cb_save, &cb_saveas, &cb_sb, &cb_sh}) b->setEnabled(on);
+    for (CommandButton* b : {&cb_save, &cb_saveas, &cb_sb, &cb_sh, &cb_print}) b->setEnabled(on);
 }
 
 void w_tjbb::showYear(const std::string& y)
@@ -211,7 +215,7 @@ void w_tjbb::cb_save_clicked()
         messageBox("错误", std::string("年份未能记入“") + kSettingsFile + "”。", Icon::Exclamation);
     writeTextExport();
     cb_save.setEnabled(false);
-    for (CommandButton* b : {&cb_saveas, &cb_sb, &cb_sh}) b->setEnabled(true);
+    for (CommandButton* b : {&cb_saveas, &cb_sb, &cb_sh, &cb_print}) b->setEnabled(true);
 }
 
 void w_tjbb::cb_saveas_clicked()
@@ -266,6 +270,42 @@ bool w_tjbb::audit()
     cb_sh.setEnabled(false);
     messageBox("", "审核通过! 符合全国科技成果年度统计要求。");
     return true;
+}
+
+void w_tjbb::fillPrint()
+{
+    const bool second = rb_b2.checked();
+    const dw::DataStore& from = dw_1.store();
+    dw::DataStore& to = dw_pr.store();
+    to.reset();
+    for (long r = 1; r <= from.rowCount(); ++r) {
+        const std::string xh = from.getItem(r, "xh").str();
+        if ((xh > kLastLineOfTable1) != second) continue;
+        const long row = to.insertRow(0);
+        for (const char* c : {"xmmc", "bh", "year", "xh"}) to.setItem(row, c, from.getItem(r, c));
+        for (int c = 0; c < kColumnCount; ++c)
+            if (auto d = from.getItem(r, kColumnNames[c]).toDecimal()) to.setItem(row, kColumnNames[c], Value(rounded(*d)));
+    }
+    dw_pr.modify(std::string("title.Text='科技成果统计年报（") + (second ? "表2" : "表1") + "）'");
+}
+
+void w_tjbb::cb_preview_clicked()
+{
+    dw_1.acceptText();
+    const bool on = !dw_pr.visible();
+    if (on) {
+        fillPrint();
+        dw_pr.modify("DataWindow.Print.Preview=yes");
+    }
+    dw_pr.setVisible(on);
+    dw_1.setVisible(!on);
+}
+
+void w_tjbb::cb_print_clicked()
+{
+    dw_1.acceptText();
+    fillPrint();
+    if (dw_pr.print() != 1) messageBox("错误", "打印失败：" + dw_pr.printError(), Icon::StopSign);
 }
 
 void w_tjbb::cb_sb_clicked()

@@ -26,9 +26,18 @@ public:
     CommandButton cb_help{*this, "cb_help", "帮助"};
     CommandButton cb_exit{*this, "cb_exit", "退出"};
     dw::DataWindow dw_1{*this, "dw_1", "d_tj_report_result"};
+    StaticText st_3{*this, "st_3", "打印:"};
+    RadioButton rb_b1{*this, "rb_b1", "表1"};
+    RadioButton rb_b2{*this, "rb_b2", "表2"};
+    CommandButton cb_print{*this, "cb_print", "打印"};
+    CommandButton cb_preview{*this, "cb_preview", "打印预览"};
     CommandButton cb_saveas{*this, "cb_saveas", "另存"};
     CommandButton cb_sb{*this, "cb_sb", "上报"};
     dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
+    dw::DataWindow dw_pr{*this, "dw_pr", "d_tj_report_pr"};  // the chosen table on paper
+
+    // The last line number of table 1; table 2 holds the lines after it.
+    static constexpr const char* kLastLineOfTable1 = "091";
 
     std::string newid = "0";
     std::string sh_tag;
@@ -60,6 +69,10 @@ private:
     void cb_saveas_clicked();
     void cb_sb_clicked();
     bool writeTextExport();
+    // Puts the chosen table's lines into dw_pr, figures rounded as stored.
+    void fillPrint();
+    void cb_preview_clicked();
+    void cb_print_clicked();
 
     bool edited_ = false;
 };

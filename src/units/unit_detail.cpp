@@ -6,6 +6,7 @@
 #include "shared/structures.h"
 #include "units/unit_codes.h"
 #include "units/unit_save.h"
+#include "units/w_unit_filltxt.h"
 
 namespace tovu {
 
@@ -45,13 +46,9 @@ int slotNumber(const std::string& column, const std::string& button)
 
 } // namespace
 
-UnitDetail::UnitDetail(Application& app, const char* className, const char* title, Level level)
-    : Window(app, className, WindowKind::Response),
-      dw_1(*this, "dw_1", level == Level::First ? "d_unitdetail" : "d_unitdetail_2"),
-      level_(level)
+UnitDetailRules::UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, int& l_tag, Level level)
+    : w_(w), dw_(dw), retval_(retval), l_tag_(l_tag), level_(level)
 {
-    setTitle(title);
-    sle_retval.setVisible(false);
     if (level == Level::First)
         families_ = {{"xkfl", "item_15", "优势学科", 1, 10, {}},
                      {"xkfl", "item_15_1", "研究学科", 11, 20, {}},
@@ -59,13 +56,105 @@ UnitDetail::UnitDetail(Application& app, const char* className, const char* titl
                      {"gxjs", "item_124_2", "研究领域", 11, 20, {}}};
     else
         families_ = {{"xkfl", "item_15", "优势学科", 1, 10, {}}, {"gxjs", "item_124_1", "优势领域", 1, 10, {}}};
-    dw_1.itemfocuschanged = [this](long row, std::string column) { dw_1_itemfocuschanged(row, column); };
+}
+
+void UnitDetailRules::split(long row)
+{
+    auto& ds = dw_.store();
+    for (Family& f : families_) {
+        const auto split =
+            units::splitSlots(ds.getItemString(row, f.column), static_cast<std::size_t>(f.last - f.first + 1));
+        for (int n = f.first; n <= f.last; ++n)
+            ds.setItem(row, "s" + std::string(f.button) + std::to_string(n), Value(split.slots[n - f.first]));
+        f.kept = split.kept;
+    }
+}
+
+bool UnitDetailRules::join(long row)
+{
+    auto& ds = dw_.store();
+    for (const Family& f : families_) {
+        std::vector<std::string> slots;
+        for (int n = f.first; n <= f.last; ++n)
+            slots.push_back(ds.getItem(row, "s" + std::string(f.button) + std::to_string(n)).str());
+        const std::string joined = units::joinSlots(slots, f.kept);
+        if (text::len(joined) > kCodeStringBytes) {
+            w_.messageBox("系统提示", std::string(f.caption) + "的代码超过" + std::to_string(kCodeStringBytes) +
+                                          "个字节，不能存盘，请减少所选代码！");
+            return false;
+        }
+        if (ds.getItem(row, f.column).str() != joined || ds.getItem(row, f.column).isNull())
+            ds.setItem(row, f.column, Value(joined));
+    }
+    return true;
+}
+
+void UnitDetailRules::itemChanged(const std::string& column, const std::string& text)
+{
+    // Only an enterprise has an ownership.
+    if (level_ == Level::First && column == "item_62" && text != "3") {
+        const long row = dw_.getRow();
+        dw_.store().setItem(row, "item_163", Value("0"));
+        dw_.store().setItem(row, "item_41_3", Value(" "));
+    }
+}
+
+void UnitDetailRules::itemFocusChanged(long row, const std::string& column)
+{
+    for (const char* button : {"xkfl", "gxjs"}) {
+        const int n = slotNumber(column, button);
+        if (n < 1) continue;
+        pick(row, button, n);
+        return;
+    }
+    const bool longText = column == "unitintroduce" || column == "advantage" ||
+                          (level_ == Level::First && column == "studydirection");
+    if (!longText) return;
+    // The dialog is told the row it edits, so it never looks for a form.
+    Application& app = w_.app();
+    if (app.hasWindowClass(textDialog_))
+        app.openByNameWithParm(textDialog_,
+                               UnitTextTarget{column + (level_ == Level::First ? "1" : "2"), &dw_, row, column, &l_tag_});
+    dw_.setColumn("item_61");
+}
+
+void UnitDetailRules::pick(long row, const std::string& button, int n)
+{
+    const std::string slot = "s" + button + std::to_string(n);
+    if (dw_.store().columnNumber(slot) == 0) return;
+    Application& app = w_.app();
+    app.message.clear();
+    if (app.hasWindowClass("w_selectfl")) app.openByNameWithParm("w_selectfl", treeOf(button));
+    retval_.setText(app.message.StringParm);
+    const std::string answer = retval_.text();
+    // 放弃 (or a picker that answered nothing) leaves the slot as it was.
+    if (answer != "null" && !answer.empty()) {
+        const std::string code = text::trim(answer);
+        if (code != dw_.store().getItem(row, slot).str()) {
+            dw_.store().setItem(row, slot, Value(code));
+            l_tag_ = 1;
+        }
+    }
+    dw_.setColumn("item_61");
+}
+
+UnitDetail::UnitDetail(Application& app, const char* className, const char* title, Level level)
+    : Window(app, className, WindowKind::Response),
+      dw_1(*this, "dw_1", level == Level::First ? "d_unitdetail" : "d_unitdetail_2"),
+      rules_(*this, dw_1, sle_retval, l_tag,
+             level == Level::First ? UnitDetailRules::Level::First : UnitDetailRules::Level::Sub)
+{
+    setTitle(title);
+    sle_retval.setVisible(false);
+    dw_1.itemfocuschanged = [this](long row, std::string column) { rules_.itemFocusChanged(row, column); };
     dw_1.editchanged = [this](long, std::string, std::string) {
         l_tag = 1;
         cb_save.setEnabled(true);
     };
     dw_1.itemchanged = [this](long, std::string column, std::string text) {
-        dw_1_itemchanged(column, text);
+        l_tag = 1;
+        cb_save.setEnabled(true);
+        rules_.itemChanged(column, text);
         return 0L;
     };
     cb_save.clicked = [this] { cb_save_clicked(); };
@@ -80,69 +169,10 @@ void UnitDetail::open()
     dw_1.retrieve({Value(unitcode)});
     app().sqlca->rollback();
     if (dw_1.rowCount() > 0) {
-        splitCodeStrings(1);
+        rules_.split(1);
         // Showing the codes in their slots is no change of the unit.
         dw_1.store().resetUpdate();
     }
-}
-
-void UnitDetail::splitCodeStrings(long row)
-{
-    auto& ds = dw_1.store();
-    for (Family& f : families_) {
-        const auto split =
-            units::splitSlots(ds.getItemString(row, f.column), static_cast<std::size_t>(f.last - f.first + 1));
-        for (int n = f.first; n <= f.last; ++n)
-            ds.setItem(row, "s" + std::string(f.button) + std::to_string(n), Value(split.slots[n - f.first]));
-        f.kept = split.kept;
-    }
-}
-
-void UnitDetail::dw_1_itemchanged(const std::string& column, const std::string& text)
-{
-    l_tag = 1;
-    cb_save.setEnabled(true);
-    // Only an enterprise has an ownership.
-    if (level_ == Level::First && column == "item_62" && text != "3") {
-        const long row = dw_1.getRow();
-        dw_1.store().setItem(row, "item_163", Value("0"));
-        dw_1.store().setItem(row, "item_41_3", Value(" "));
-    }
-}
-
-void UnitDetail::dw_1_itemfocuschanged(long row, const std::string& column)
-{
-    for (const char* button : {"xkfl", "gxjs"}) {
-        const int n = slotNumber(column, button);
-        if (n < 1) continue;
-        pick(row, button, n);
-        return;
-    }
-    const bool longText = column == "unitintroduce" || column == "advantage" ||
-                          (level_ == Level::First && column == "studydirection");
-    if (!longText) return;
-    if (app().hasWindowClass("w_unit_filltxt"))
-        app().openByNameWithParm("w_unit_filltxt", column + (level_ == Level::First ? "1" : "2"));
-    dw_1.setColumn("item_61");
-}
-
-void UnitDetail::pick(long row, const std::string& button, int n)
-{
-    const std::string slot = "s" + button + std::to_string(n);
-    if (dw_1.store().columnNumber(slot) == 0) return;
-    app().message.clear();
-    if (app().hasWindowClass("w_selectfl")) app().openByNameWithParm("w_selectfl", treeOf(button));
-    sle_retval.setText(app().message.StringParm);
-    const std::string answer = sle_retval.text();
-    // 放弃 (or a picker that answered nothing) leaves the slot as it was.
-    if (answer != "null" && !answer.empty()) {
-        const std::string code = text::trim(answer);
-        if (code != dw_1.store().getItem(row, slot).str()) {
-            dw_1.store().setItem(row, slot, Value(code));
-            l_tag = 1;
-        }
-    }
-    dw_1.setColumn("item_61");
 }
 
 bool UnitDetail::cb_save_clicked()
@@ -151,20 +181,7 @@ bool UnitDetail::cb_save_clicked()
     auto& ds = dw_1.store();
     const long row = dw_1.getRow() > 0 ? dw_1.getRow() : (ds.rowCount() > 0 ? 1 : 0);
     if (row < 1) return true;
-    if (dw_1.acceptText() != 1) return false;
-    for (const Family& f : families_) {
-        std::vector<std::string> slots;
-        for (int n = f.first; n <= f.last; ++n)
-            slots.push_back(ds.getItem(row, "s" + std::string(f.button) + std::to_string(n)).str());
-        const std::string joined = units::joinSlots(slots, f.kept);
-        if (text::len(joined) > kCodeStringBytes) {
-            messageBox("系统提示", std::string(f.caption) + "的代码超过" + std::to_string(kCodeStringBytes) +
-                                       "个字节，不能存盘，请减少所选代码！");
-            return false;
-        }
-        if (ds.getItem(row, f.column).str() != joined || ds.getItem(row, f.column).isNull())
-            ds.setItem(row, f.column, Value(joined));
-    }
+    if (dw_1.acceptText() != 1 || !rules_.join(row)) return false;
     const std::string missing = f_validation(dw_1, "d_unitdetail", row);
     if (missing != kValidationPassed) {
         app().sqlca->rollback();

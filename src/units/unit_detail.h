@@ -16,6 +16,52 @@
 
 namespace tovu {
 
+// The rules of one unit's detail row (d_unitdetail or d_unitdetail_2), for
+// every window that shows one: the picker slots filled from the code strings
+// and joined back, the pickers and the long-text dialog opened from the
+// button and long-text columns, and the enterprise fields cleared for a
+// unit that is no enterprise.
+class UnitDetailRules {
+public:
+    enum class Level { First, Sub };
+    // `l_tag` is the window's modified state, set by a picked code or text.
+    UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, int& l_tag, Level level);
+
+    // Fills the slots of `row` from its code strings (no change of the row).
+    void split(long row);
+    // Joins the slots back into the code strings of `row`; false, the clerk
+    // told, when a string would not fit its column.
+    bool join(long row);
+    // An accepted change of `column` in the current row.
+    void itemChanged(const std::string& column, const std::string& text);
+    // The current column became `column`: a button column opens its picker,
+    // a long-text column the long-text dialog.
+    void itemFocusChanged(long row, const std::string& column);
+    // The long-text dialog a long-text column opens ("w_unit_filltxt").
+    void setTextDialog(std::string className) { textDialog_ = std::move(className); }
+
+private:
+    // One code string shown in the slots s<button>first .. s<button>last.
+    struct Family {
+        const char* button;   // "xkfl" or "gxjs"
+        const char* column;   // the code string
+        const char* caption;  // the group's caption
+        int first;
+        int last;
+        std::vector<std::string> kept;  // codes beyond the slots, written back as they were
+    };
+
+    void pick(long row, const std::string& button, int n);
+
+    Window& w_;
+    dw::DataWindow& dw_;
+    SingleLineEdit& retval_;
+    int& l_tag_;
+    Level level_;
+    std::vector<Family> families_;
+    std::string textDialog_ = "w_unit_filltxt";
+};
+
 class UnitDetail : public Window {
 public:
     SingleLineEdit sle_retval{*this, "sle_retval"};
@@ -35,24 +81,9 @@ protected:
     void open() override;
 
 private:
-    // One code string shown in the slots s<button>first .. s<button>last.
-    struct Family {
-        const char* button;   // "xkfl" or "gxjs"
-        const char* column;   // the code string
-        const char* caption;  // the group's caption
-        int first;
-        int last;
-        std::vector<std::string> kept;  // codes beyond the slots, written back as they were
-    };
-
-    void splitCodeStrings(long row);
-    void dw_1_itemfocuschanged(long row, const std::string& column);
-    void dw_1_itemchanged(const std::string& column, const std::string& text);
-    void pick(long row, const std::string& button, int n);
     void cb_2_clicked();
 
-    Level level_;
-    std::vector<Family> families_;
+    UnitDetailRules rules_;
 };
 
 class w_unit_detail : public UnitDetail {

@@ -303,6 +303,11 @@ bool UnitList::retakeNewCodes()
     return true;
 }
 
+std::optional<std::string> UnitList::writeUnits(Transaction& t)
+{
+    return units::writeRows(dw_1.store(), t);
+}
+
 bool UnitList::cb_save_clicked()
 {
     auto& ds = dw_1.store();
@@ -341,6 +346,10 @@ bool UnitList::cb_save_clicked()
             }
         }
     }
+    if (!checkBeforeWrite()) {
+        t.rollback();
+        return false;
+    }
     // Write the list; a new code that another clerk stored meanwhile is
     // taken again.
     for (int attempt = 1;; ++attempt) {
@@ -348,7 +357,7 @@ bool UnitList::cb_save_clicked()
             t.rollback();
             return false;
         }
-        const auto err = units::writeRows(ds, t);
+        const auto err = writeUnits(t);
         if (!err) break;
         if (attempt < kSaveAttempts) {
             // Retry only when a new row's code was the cause.

@@ -6,6 +6,7 @@
 // sub-units and experts. The two windows add their own buttons and layout.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,18 @@ protected:
 
     void open() override;
 
-private:
-    bool sub() const { return level_ == Level::Sub; }
     std::string name(long row) const;
     std::string code(long row) const;
+    // The save's last check before the write, after the names; false stops
+    // the save (the clerk has been told).
+    virtual bool checkBeforeWrite() { return true; }
+    // The save's write: the list's rows, committed; the database's message
+    // when it failed and was rolled back. A window that stores its units
+    // through another DataWindow writes that one instead.
+    virtual std::optional<std::string> writeUnits(Transaction& t);
+
+private:
+    bool sub() const { return level_ == Level::Sub; }
     void writeStatus();
     void refreshStatus();
     void focusName(long row);

@@ -14,7 +14,9 @@ void statusStyle(SingleLineEdit& sle)
 }
 } // namespace
 
-w_unit::w_unit(Application& app) : UnitList(app, "w_unit", Level::First)
+w_unit::w_unit(Application& app) : w_unit(app, "w_unit") {}
+
+w_unit::w_unit(Application& app, const char* className) : UnitList(app, className, Level::First)
 {
     setTitle("单位情况");
     statusStyle(sle_2);
@@ -22,7 +24,7 @@ w_unit::w_unit(Application& app) : UnitList(app, "w_unit", Level::First)
     setUnitButtons({&cb_1, &cb_2});
     cb_1.clicked = [this] { openForChosenUnit("w_unit_2"); };
     cb_2.clicked = [this] { openForChosenUnit("w_unitexpert"); };
-    cb_3.clicked = [this] { records::openHelp(this->app(), "w_unit"); };
+    cb_3.clicked = [this] { records::openHelp(this->app(), this->className()); };
     setLayout(row({column({"sle_2", "dw_1"}),
                    column({group("gb_2", {column({"st_1", "sle_1", "cb_loca"})}),
                            group("gb_3", {column({"cb_1", "cb_2"})}),

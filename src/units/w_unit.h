@@ -17,6 +17,9 @@ public:
     CommandButton cb_3{*this, "cb_3", "帮助"};
 
     explicit w_unit(Application& app);
+
+protected:
+    w_unit(Application& app, const char* className);
 };
 
 class w_unit_2 : public UnitList {

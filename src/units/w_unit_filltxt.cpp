@@ -1,5 +1,8 @@
 #include "units/w_unit_filltxt.h"
 
+#include <any>
+
+#include "runtime/dw/datawindow.h"
 #include "units/unit_detail.h"
 
 namespace tovu {
@@ -30,7 +33,9 @@ const TextKey* keyOf(const std::string& passval)
 
 } // namespace
 
-w_unit_filltxt::w_unit_filltxt(Application& app) : Window(app, "w_unit_filltxt", WindowKind::Response)
+w_unit_filltxt::w_unit_filltxt(Application& app) : w_unit_filltxt(app, "w_unit_filltxt") {}
+
+w_unit_filltxt::w_unit_filltxt(Application& app, const char* className) : Window(app, className, WindowKind::Response)
 {
     setCloseBox(false);
     setBackColor(rgb(192, 192, 192));
@@ -45,31 +50,46 @@ w_unit_filltxt::w_unit_filltxt(Application& app) : Window(app, "w_unit_filltxt",
 
 void w_unit_filltxt::open()
 {
-    passval = app().message.StringParm;
+    target_.reset();
+    if (const auto* given = std::any_cast<UnitTextTarget>(&app().message.PowerObjectParm)) {
+        target_ = *given;
+        passval = given->key;
+    } else {
+        passval = app().message.StringParm;
+    }
     st_1.setText("");
     const TextKey* k = keyOf(passval);
-    if (!k) return;
-    st_1.setText(k->prompt);
-    auto* form = app().find<UnitDetail>(k->form);
-    if (!form) {
-        messageBox("系统提示", "单位详细信息窗口没有打开！");
+    if (!k) {
+        target_.reset();
         return;
     }
-    if (form->dw_1.rowCount() > 0) mle_1.setText(form->dw_1.store().getItem(1, k->column).str());
+    st_1.setText(k->prompt);
+    if (!target_) {
+        auto* form = app().find<UnitDetail>(k->form);
+        if (!form) {
+            messageBox("系统提示", "单位详细信息窗口没有打开！");
+            return;
+        }
+        target_ = UnitTextTarget{passval, &form->dw_1, 1, k->column, &form->l_tag};
+    }
+    if (!target_->dw || target_->row < 1 || target_->row > target_->dw->rowCount()) {
+        target_.reset();
+        return;
+    }
+    mle_1.setText(target_->dw->store().getItem(target_->row, target_->column).str());
     cb_2.setFocus();
 }
 
 void w_unit_filltxt::cb_1_clicked()
 {
     // The text as typed, line breaks and blanks kept; an empty box clears it.
-    const TextKey* k = keyOf(passval);
-    auto* form = k ? app().find<UnitDetail>(k->form) : nullptr;
-    if (form && form->dw_1.rowCount() > 0) {
-        const Value old = form->dw_1.store().getItem(1, k->column);
+    if (target_) {
+        auto& ds = target_->dw->store();
+        const Value old = ds.getItem(target_->row, target_->column);
         const std::string typed = mle_1.text();
         if (old.str() != typed || (old.isNull() && !typed.empty())) {
-            form->dw_1.store().setItem(1, k->column, typed.empty() ? Value() : Value(typed));
-            form->l_tag = 1;
+            ds.setItem(target_->row, target_->column, typed.empty() ? Value() : Value(typed));
+            if (target_->l_tag) *target_->l_tag = 1;
         }
     }
     app().close(*this);

@@ -1,9 +1,11 @@
 // The long-text dialog of the unit detail forms: one long text of the unit
 // open in a detail form (its introduction, research direction or research
 // advantages), edited in a large box and written back into that form's row.
-// Opened with a key that names the form and the column.
+// Opened with the row it edits (UnitTextTarget), or with a key that names
+// a detail form and the column.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runtime/app/application.h"
@@ -11,6 +13,21 @@
 #include "runtime/window/window.h"
 
 namespace tovu {
+
+namespace dw {
+class DataWindow;
+}
+
+// The long text a window asks the dialog to edit: the key that gives the
+// prompt, the DataWindow, row and column of the text, and the window's
+// modified state, set when the text changes.
+struct UnitTextTarget {
+    std::string key;
+    dw::DataWindow* dw = nullptr;
+    long row = 0;
+    std::string column;
+    int* l_tag = nullptr;
+};
 
 class w_unit_filltxt : public Window {
 public:
@@ -24,10 +41,13 @@ public:
     explicit w_unit_filltxt(Application& app);
 
 protected:
+    w_unit_filltxt(Application& app, const char* className);
     void open() override;
 
 private:
     void cb_1_clicked();
+
+    std::optional<UnitTextTarget> target_;
 };
 
 } // namespace tovu

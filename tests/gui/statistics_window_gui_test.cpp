@@ -49,6 +49,17 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
                                          "其中：科研机构转制型企业", "医疗机构", "其他", "序号"}));
         EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "成果总数");
         test::saveScreen(v, "w_tjbb_after_run");
+        // The preview of table 1, landscape, then back to the grid.
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_preview"), Qt::LeftButton);
+        test::pump();
+        EXPECT_TRUE(w.dw_pr.visible());
+        EXPECT_FALSE(w.dw_1.visible());
+        EXPECT_EQ(w.dw_pr.rowCount(), 91);
+        EXPECT_GE(w.dw_pr.pageCount(), 2);
+        test::saveScreen(v, "w_tjbb_preview_table1");
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_preview"), Qt::LeftButton);
+        test::pump();
+        EXPECT_TRUE(w.dw_1.visible());
         messages.clear();
         QTest::mouseClick(widgetOf<QPushButton>(v, "cb_exit"), Qt::LeftButton);  // asks, Yes drops the run
         test::pump();

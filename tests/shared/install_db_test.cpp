@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "runtime/dw/catalogue.h"
+#include "runtime/dw/datastore.h"
 #include "runtime/text/gbk.h"
 #include "shared/install.h"
 #include "support/db_backends.h"
@@ -102,7 +104,13 @@ TEST_P(InstallDbTest, DemoInstallationLoads)
     EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
 
     for (const char* t : kTables) EXPECT_GE(count(db(), t), 0) << t << ": " << db().sqlErrText();
-    for (const char* t : {"tovu_report_result", "zbmc", "gbitem", "userlist_lr"}) EXPECT_EQ(count(db(), t), 0) << t;
+    for (const char* t : {"tovu_report_result", "gbitem", "userlist_lr"}) EXPECT_EQ(count(db(), t), 0) << t;
+    // The cross-tabulation items name code lists the program holds.
+    EXPECT_GT(count(db(), "zbmc WHERE tjid LIKE '%1%' OR tjid LIKE '%2%'"), 0);
+    ResultSet lists;
+    ASSERT_GE(db().query("SELECT DISTINCT dwname FROM zbmc", {}, lists), 0) << db().sqlErrText();
+    ASSERT_TRUE(dw::Catalogue::global().loadEmbedded().empty());
+    for (const auto& row : lists.rows) EXPECT_TRUE(dw::DataStore().setDataObject(row[0].str())) << row[0].str();
     // The statistics report's template and audit rules are installation data.
     EXPECT_GT(count(db(), "tovu_report"), 0);
     EXPECT_GT(count(db(), "shdmb WHERE shbmc = 'tovu_report'"), 0);

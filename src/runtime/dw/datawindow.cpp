@@ -295,6 +295,12 @@ void DataWindow::keyAction(Key key)
         }
         return;
     }
+    if (key == Key::Up || key == Key::Down) {
+        // The arrows move to the row above or below, in the same column.
+        const long to = row_ + (key == Key::Down ? 1 : -1);
+        if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0));
+        return;
+    }
     Control::keyAction(key);
 }
 

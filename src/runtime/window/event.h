@@ -38,6 +38,12 @@ public:
     // Runs the script now; 0 when none is bound.
     long operator()(A... a) const { return fn_ ? fn_(a...) : 0; }
     explicit operator bool() const { return static_cast<bool>(fn_); }
+    // The bound script (never empty), for a later binding that runs it first.
+    std::function<long(A...)> script() const
+    {
+        if (fn_) return fn_;
+        return [](A...) -> long { return 0; };
+    }
 
 private:
     std::function<long(A...)> fn_;

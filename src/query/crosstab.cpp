@@ -1,0 +1,299 @@
+#include "query/crosstab.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tovu {
+
+namespace {
+
+constexpr std::string_view kCodeStringColumns[] = {"item_126", "item_125", "item_124_1", "item_32_1",
+                                                   "item_200", "item_161", "item_51",    "hzzhfs",
+                                                   "yyxg",     "zytj",     "zhzfzc",     "dwzhzczc"};
+
+bool isCodeString(std::string_view column)
+{
+    return std::find(std::begin(kCodeStringColumns), std::end(kCodeStringColumns), column) !=
+           std::end(kCodeStringColumns);
+}
+
+ItemCode textOf(const Value& v)
+{
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+// The value of one column as the decoding reads it: person columns of the
+// person list are turned into their band, grade or rank code.
+ItemCode readValue(std::string_view column, const ColumnReader& read, bool persons)
+{
+    Value v = read(column);
+    if (!persons) return textOf(v);
+    if (column == "item_187") {
+        auto rank = v.toLong();
+        if (!rank) return std::nullopt;
+        if (*rank > 15) return std::string("16");
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(*rank));
+        return std::string(buf);
+    }
+    if (column == "item_182") {
+        ItemCode birth = textOf(v);
+        auto registered = read("item_121").toDate();
+        if (!birth || !registered) return birth;
+        return ageBand(*birth, registered->year);
+    }
+    if (column == "item_183") {
+        ItemCode title = textOf(v);
+        if (title && (*title == "a" || *title == "b" || *title == "c")) return "1" + *title;
+        return title;
+    }
+    return textOf(v);
+}
+
+// The codes of a value: one per piece of a code string, else the value.
+void split(std::string_view column, const ItemCode& value, std::vector<ItemCode>& out)
+{
+    if (!value || !isCodeString(column)) {
+        out.push_back(value);
+        return;
+    }
+    std::string_view rest = *value;
+    do {
+        auto semi = rest.find(';');
+        if (semi == std::string_view::npos) {
+            out.emplace_back(std::string(rest));
+            rest = {};
+        } else {
+            out.emplace_back(std::string(rest.substr(0, semi)));
+            rest.remove_prefix(semi + 1);
+        }
+    } while (!rest.empty());
+}
+
+ItemCode prefixed(const char* prefix, const ItemCode& code)
+{
+    if (!code) return std::nullopt;
+    return prefix + *code;
+}
+
+std::string trimmed(std::string_view s)
+{
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+} // namespace
+
+ItemCode ageBand(std::string_view birthMonth, int registrationYear)
+{
+    if (birthMonth.size() < 4) return std::nullopt;
+    int birthYear = 0;
+    for (char c : birthMonth.substr(0, 4)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        birthYear = birthYear * 10 + (c - '0');
+    }
+    int age = registrationYear - birthYear;
+    if (age <= 20) return std::string("1");
+    if (age <= 30) return std::string("2");
+    if (age <= 40) return std::string("3");
+    if (age <= 50) return std::string("4");
+    if (age <= 60) return std::string("5");
+    return std::string("6");
+}
+
+std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons)
+{
+    std::vector<ItemCode> codes;
+    if (itemColumn == "item_62" || itemColumn == "item_163") {
+        ItemCode property = readValue("item_62", read, persons);
+        codes.push_back(property);
+        if (property && *property != "3") return codes;
+        split("item_41_3", readValue("item_41_3", read, persons), codes);
+        codes.back() = prefixed("3", codes.back());
+        ItemCode converted = readValue("item_163", read, persons);
+        codes.emplace_back(converted && *converted == "1" ? "300" : "000");
+        return codes;
+    }
+    if (itemColumn == "item_126" || itemColumn == "item_140" || itemColumn == "item_126_n" || itemColumn == "gjkjjh") {
+        split("item_126", readValue("item_126", read, persons), codes);
+        bool national = std::any_of(codes.begin(), codes.end(), [](const ItemCode& c) { return c && *c == "01"; });
+        if (!national) return codes;
+        const char* plan = (itemColumn == "item_126_n" || itemColumn == "gjkjjh") ? "gjkjjh" : "item_140";
+        codes.push_back(prefixed("01", readValue(plan, read, persons)));
+        return codes;
+    }
+    split(itemColumn, readValue(itemColumn, read, persons), codes);
+    return codes;
+}
+
+std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const dw::DataStore& source, long row, bool persons)
+{
+    return wf_item_codes(
+        itemColumn,
+        [&](std::string_view column) {
+            return source.columnNumber(column) > 0 ? source.getItem(row, column) : Value();
+        },
+        persons);
+}
+
+ItemEntry splitItemEntry(std::string_view entry)
+{
+    ItemEntry e;
+    auto slash = entry.find('/');
+    e.name = trimmed(entry.substr(0, slash));
+    if (slash == std::string_view::npos) return e;
+    std::string_view rest = entry.substr(slash + 1);
+    auto amp = rest.find('&');
+    e.column = std::string(rest.substr(0, amp));
+    if (amp != std::string_view::npos) e.codeList = std::string(rest.substr(amp + 1));
+    return e;
+}
+
+std::string itemEntry(std::string_view name, std::string_view column, std::string_view codeList)
+{
+    return std::string(name) + std::string(30, ' ') + "/" + std::string(column) + "&" + std::string(codeList);
+}
+
+bool isAmountItem(std::string_view column) { return column.starts_with("sl"); }
+
+bool isPersonRowItem(std::string_view column)
+{
+    return column == "item_180" || column == "item_181" || column == "item_182" || column == "item_183" ||
+           column == "item_184";
+}
+
+bool isPersonColumnItem(std::string_view column)
+{
+    return column == "item_187" || column == "item_181" || column == "item_182" || column == "item_183" ||
+           column == "item_184";
+}
+
+std::string CrossTable::cellText(std::size_t row, int k) const
+{
+    const auto& cell = rows.at(row).cells.at(static_cast<std::size_t>(k));
+    if (!cell) return {};
+    return (sums ? cell->format("0.00") : std::to_string(cell->truncated())) + "   ";
+}
+
+std::string crossTitle(std::string_view rowName, std::string_view colName)
+{
+    return "\n" + std::string(colName) + "按" + std::string(rowName) + "分类统计\n";
+}
+
+namespace {
+
+// First row of each code; later duplicates share it.
+std::unordered_map<std::string, std::size_t> indexOf(const std::vector<CodeRow>& list)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    for (std::size_t i = 0; i < list.size(); ++i) index.emplace(list[i].xxdm, i);
+    return index;
+}
+
+class TableBuilder {
+public:
+    explicit TableBuilder(CrossTable& t) : table_(t) {}
+    CrossTable::Row& rowFor(const CodeRow& code)
+    {
+        auto [it, added] = index_.emplace(code.xxdm, table_.rows.size());
+        if (added) table_.rows.push_back({code.xxdm, "  " + trimmed(code.xxmc), {}});
+        return table_.rows[it->second];
+    }
+
+private:
+    CrossTable& table_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
+
+void add(std::optional<Decimal>& cell, std::optional<Decimal> amount)
+{
+    cell = cell.value_or(Decimal()) + amount.value_or(Decimal());
+}
+
+} // namespace
+
+CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons)
+{
+    CrossTable table;
+    const bool withColumns = !request.colColumn.empty();
+    table.columns = withColumns ? request.colList : std::vector<CodeRow>{{"", "合    计"}};
+    if (table.columns.size() > static_cast<std::size_t>(kCrossColumns)) table.columns.resize(kCrossColumns);
+    const auto rowIndex = indexOf(request.rowList);
+    const auto colIndex = indexOf(table.columns);
+    const bool amountColumns = withColumns && isAmountItem(request.colColumn);
+    TableBuilder builder(table);
+    const long n = source.rowCount();
+    auto number = [&](long r, const std::string& column) -> std::optional<Decimal> {
+        if (source.columnNumber(column) <= 0) return std::nullopt;
+        return source.getItemDecimal(r, column);
+    };
+    auto colCodes = [&](long r) { return wf_item_codes(request.colColumn, source, r, persons); };
+
+    if (isAmountItem(request.rowColumn)) {
+        table.sums = true;
+        for (long r = 1; r <= n; ++r) {
+            std::vector<ItemCode> cols = withColumns ? colCodes(r) : std::vector<ItemCode>{};
+            for (const CodeRow& amountRow : request.rowList) {
+                auto& row = builder.rowFor(amountRow);
+                auto amount = number(r, amountRow.xxdm);
+                if (!withColumns) {
+                    add(row.cells[0], amount);
+                    continue;
+                }
+                for (const ItemCode& code : cols) {
+                    if (!code) continue;
+                    auto k = colIndex.find(*code);
+                    if (k != colIndex.end()) add(row.cells[k->second], amount);
+                }
+            }
+        }
+        return table;
+    }
+
+    table.sums = amountColumns;
+    for (long r = 1; r <= n; ++r) {
+        for (const ItemCode& code : wf_item_codes(request.rowColumn, source, r, persons)) {
+            if (!code) continue;
+            auto found = rowIndex.find(*code);
+            if (found == rowIndex.end()) continue;
+            auto& row = builder.rowFor(request.rowList[found->second]);
+            if (!withColumns) {
+                table.unitCaption = false;
+                add(row.cells[0], Decimal::fromInt(1));
+            } else if (amountColumns) {
+                for (std::size_t k = 0; k < table.columns.size(); ++k)
+                    add(row.cells[k], number(r, table.columns[k].xxdm));
+            } else {
+                table.unitCaption = false;
+                for (const ItemCode& col : colCodes(r)) {
+                    if (!col) continue;
+                    auto k = colIndex.find(*col);
+                    if (k != colIndex.end()) add(row.cells[k->second], Decimal::fromInt(1));
+                }
+            }
+        }
+    }
+    std::stable_sort(table.rows.begin(), table.rows.end(),
+                     [](const CrossTable::Row& a, const CrossTable::Row& b) { return a.xxdm < b.xxdm; });
+    return table;
+}
+
+long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList)
+{
+    std::unordered_set<std::string> listed;
+    for (long r = 1; r <= queryList.rowCount(); ++r)
+        listed.insert(queryList.getItemString(r, "item_4").value_or("") + "\x1f" +
+                      queryList.getItemString(r, "item_dqdm").value_or(""));
+    persons.setFilter([listed = std::move(listed)](const dw::RowView& row) {
+        return listed.count(row["item_4"].str() + "\x1f" + row["item_dqdm"].str()) > 0;
+    });
+    persons.filter();
+    return persons.rowCount();
+}
+
+} // namespace tovu

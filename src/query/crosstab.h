@@ -1,0 +1,96 @@
+// Cross-tabulation of the query result: the codes an item takes in one source
+// row, and the count and amount walks that fill the cross table.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/dw/datastore.h"
+#include "runtime/values/decimal.h"
+#include "runtime/values/value.h"
+
+namespace tovu {
+
+// A decoded code; absent where an absent stored value passes through.
+using ItemCode = std::optional<std::string>;
+
+// Reads one column of one source row (null when absent or unknown).
+using ColumnReader = std::function<Value(std::string_view column)>;
+
+// The codes of the item stored in `itemColumn`, in order: code strings split
+// at ";", the unit-property and project-source composites, and, in the person
+// list (`persons`), the age band of item_182, the title grade of item_183 and
+// the rank of item_187.
+std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons);
+std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const dw::DataStore& source, long row, bool persons);
+
+// The age band ("1" to "6") of a person born in `birthMonth` ("yyyy.mm") in
+// the year `registrationYear`; absent when the birth year is no number.
+ItemCode ageBand(std::string_view birthMonth, int registrationYear);
+
+// An entry of the item lists: display name, thirty blanks, "/", the item's
+// record column, "&", its code-list DataWindow.
+struct ItemEntry {
+    std::string name;      // trimmed
+    std::string column;
+    std::string codeList;
+};
+ItemEntry splitItemEntry(std::string_view entry);
+std::string itemEntry(std::string_view name, std::string_view column, std::string_view codeList);
+
+bool isAmountItem(std::string_view column);
+bool isPersonRowItem(std::string_view column);
+bool isPersonColumnItem(std::string_view column);
+
+// A row of a code list: code and name.
+struct CodeRow {
+    std::string xxdm;
+    std::string xxmc;
+};
+
+inline constexpr int kCrossColumns = 20;
+
+// What one run tabulates. Without a column item (empty colColumn) the table
+// has the one value column "合    计".
+struct CrossRequest {
+    std::string rowColumn;
+    std::vector<CodeRow> rowList;
+    std::string colColumn;
+    std::vector<CodeRow> colList;  // at most kCrossColumns values
+};
+
+struct CrossTable {
+    struct Row {
+        std::string xxdm;
+        std::string zl;  // two blanks and the row name
+        std::array<std::optional<Decimal>, kCrossColumns> cells;
+    };
+    std::vector<Row> rows;
+    std::vector<CodeRow> columns;  // the value columns, in order
+    bool sums = false;             // cells are sums of amounts, not counts
+    bool unitCaption = true;       // "计量单位：万元" stays (nothing was counted)
+
+    // The text of value cell k (0-based): a count with three blanks, a sum
+    // formatted "0.00" with three blanks; empty when nothing was added.
+    std::string cellText(std::size_t row, int k) const;
+};
+
+// The run over the rows of `source` (all rows of its primary buffer). An
+// amount row item is summed per amount column of its list; any other row
+// item is counted per (source row, row code, column code) met and the table
+// rows end sorted by code.
+CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons);
+
+// "\n<column name>按<row name>分类统计\n".
+std::string crossTitle(std::string_view rowName, std::string_view colName);
+
+// Keeps in `persons` (d_tovu_cgwcr rows) only the persons of records that
+// `queryList` lists (by item_4 and item_dqdm); the others go to the filter
+// buffer. Returns the persons kept.
+long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList);
+
+} // namespace tovu

@@ -1,0 +1,20 @@
+// Writes the rows of a data window to a file in a named form, the last step
+// of saving through the save-as dialog.
+#pragma once
+
+#include <string>
+
+#include "runtime/dw/datastore.h"
+
+namespace tovu {
+
+// Saves `dwindow` to `filename` in the form named by `saveastype` ("CSV!",
+// "dBASE3!", "DIF!", "Excel!", "Text!", "WKS!", any letter case), with the
+// column headings as first row when `idheader` is "true" in any letter case.
+// 1 when written; -1 when the form is unknown, the name is empty or the file
+// cannot be written (nothing is then written). With `excelHeading` the Excel
+// form always gets its heading row (the statistics reports).
+int wf_saveas(const std::string& filename, const std::string& saveastype, const std::string& idheader,
+              const dw::DataStore& dwindow, bool excelHeading = false);
+
+} // namespace tovu
