@@ -86,8 +86,14 @@ void w_unit_old::loadDetail(const std::string& unitcode)
 
 void w_unit_old::followList(bool reload)
 {
-    if (l_tag != 0) return;
+    // The chosen unit is the list's current one, also after a move the
+    // list's row rule undid (a find while modified).
     const long r = dw_1.getRow();
+    if (r > 0 && cur_row != r) {
+        cur_row = r;
+        writeStatus();
+    }
+    if (l_tag != 0) return;
     const std::string want = r > 0 && r <= dw_1.rowCount() ? code(r) : std::string();
     const bool holds = dw_2.rowCount() > 0 && dw_2.store().getItem(1, "unitcode").str() == want;
     if (reload || !holds) loadDetail(want);

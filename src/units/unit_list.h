@@ -54,6 +54,8 @@ protected:
 
     std::string name(long row) const;
     std::string code(long row) const;
+    // The status line: position cur_row of the list's rows.
+    void writeStatus();
     // The save's last check before the write, after the names; false stops
     // the save (the clerk has been told).
     virtual bool checkBeforeWrite() { return true; }
@@ -64,7 +66,6 @@ protected:
 
 private:
     bool sub() const { return level_ == Level::Sub; }
-    void writeStatus();
     void refreshStatus();
     void focusName(long row);
     // The code of the next unit as the committed rows give it ("" after a

@@ -65,6 +65,7 @@ TEST_P(UnitOldDbTest, ATypedNameReachesOnlyTheDetailOfItsOwnUnit)
         ui.expectMessage("当前记录已经修改，但未存盘", "系统提示");
         w.cb_loca.click();
         EXPECT_EQ(w.dw_1.getRow(), 2);
+        EXPECT_EQ(w.cur_row, 2);
         EXPECT_EQ(detail(w, "unitcode"), "K120003000");
 
         // The long text goes into this window's detail; no detail form is open.

@@ -5,16 +5,19 @@
 // picture goes to screens/.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "earlier/w_unit_old.h"
 #include "gui/datawindow_widget.h"
+#include "gui/form_view.h"
 #include "program_fixture.h"
 
 using namespace tovu;
 using test::click;
+using test::press;
 using test::Program;
 
 namespace {
@@ -23,14 +26,6 @@ QTableView* tableOf(gui::WindowView& v, const char* name)
 {
     auto* dw = test::widgetOf<gui::DataWindowWidget>(v, name);
     return dw ? dw->table() : nullptr;
-}
-
-void press(gui::WindowView& v, const char* name)
-{
-    auto* b = test::widgetOf<QPushButton>(v, name);
-    ASSERT_NE(b, nullptr) << name;
-    click(b, b->rect().center());
-    test::pump();
 }
 
 } // namespace
@@ -57,6 +52,29 @@ TEST(EarlierUnitsGui, TheDetailBelowTheListFollowsTheClickedRow)
             click(table->viewport(), table->visualRect(table->model()->index(0, 1)).center());
             test::pump();
             EXPECT_EQ(u.dw_2.store().getItem(1, "unitcode").str(), u.dw_1.store().getItem(1, "unitcode").str());
+            // A click into the unit's introduction opens the long-text dialog
+            // on it; 放弃 leaves the text as it was.
+            auto* detail = test::widgetOf<gui::DataWindowWidget>(v, "dw_2");
+            ASSERT_NE(detail->form(), nullptr);
+            QWidget* text = detail->form()->editor(u.dw_2.store().columnNumber("unitintroduce"));
+            ASSERT_NE(text, nullptr);
+            const std::string before = u.dw_2.store().getItem(1, "unitintroduce").str();
+            const std::string dialog = std::string(cls) == "w_unit_old" ? "w_unit_filltxt" : "w_unit_filltxt_copy";
+            bool asked = false;
+            p.onShown[dialog] = [&, dialog](Window&, gui::WindowView& dv) {
+                asked = true;
+                test::saveScreen(dv, "earlier_" + dialog);
+                press(dv, "cb_2");
+            };
+            // A text box takes the mouse on its viewport.
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(text)) text = area->viewport();
+            v.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+            test::pump();
+            EXPECT_TRUE(asked) << dialog;
+            EXPECT_EQ(u.dw_2.store().getItem(1, "unitintroduce").str(), before);
+            EXPECT_EQ(u.l_tag, 0);
             press(v, "cb_exit");
         };
         ASSERT_TRUE(p.openFromLauncher(cls)) << cls;
