@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ChildListsDbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         dw::Catalogue::global().add(tovu::test::parseDataObject(kSectionRow));
         exec({"INSERT INTO tovu (item_4, item_dqdm, item_3, item_cglb, item_51, patent_type) "
               "VALUES ('2024000001', '370', '示例成果', '1', '1;', '9;')",
@@ -176,6 +176,33 @@ TEST_P(ChildListDbTest, PersonsOpenWithoutWritingThenSaveBirthMonthsAndReopen)
               (std::vector<std::string>{"1:1965.03", "2:", "3:1970.11", "4:1980.01"}));
     EXPECT_EQ(stored("cgwcr", "item_187", "item_188"), (std::vector<std::string>{"1:0", "2:0", "3:1", "4:0"}));
     persons([&](w_multi_input& w) { EXPECT_EQ(grid(w, "item_180"), (std::vector<std::string>{"1:甲", "2:乙", "3:丙", "4:丁"})); });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TEST_P(ChildListDbTest, TitlesPickedFromTheListFitTheirColumn)
+{
+    // The academician entries of the title list have two-character codes;
+    // the person's title column holds one character.
+    exec({"INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_183', '1', '院士', '01')",
+          "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_183', '1b', '中国工程院院士', '02')",
+          "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_183', '2', '正高级', '03')"});
+    fivePersons();
+    persons([&](w_multi_input& w) {
+        dw::DataStore* titles = w.dw_1.store().getChild("item_183");
+        ASSERT_NE(titles, nullptr);
+        const std::string data = w.dw_1.describe("item_183.dddw.datacolumn");
+        // What the list stores for the entry of a title's name.
+        auto codeOf = [&](const std::string& name) {
+            long r = titles->find("xxmc = '" + name + "'", 1, titles->rowCount());
+            EXPECT_GT(r, 0) << name;
+            return r > 0 ? titles->getItem(r, data).str() : std::string();
+        };
+        w.dw_1.typeText(1, "item_183", codeOf("中国工程院院士"));
+        w.dw_1.typeText(2, "item_183", codeOf("正高级"));
+        save(w);
+    });
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_183"),
+              (std::vector<std::string>{"1:b", "2:2", "3:<null>", "4:<null>", "5:<null>"}));
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         MepaDbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         registerChildListWindows(app());
     }
 

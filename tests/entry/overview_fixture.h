@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         MepaDbTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         registerOverviewWindows(app());
         // The tree picker: the tests answer for it.
         app().registerWindowClass("w_selectfl", [](Application& a) { return std::make_unique<mepa_test::StandIn>(a, "w_selectfl"); });
