@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "runtime/files_tempdir.h"
 #include "query/crosstab.h"
 #include "runtime/dw/catalogue.h"
 #include "shared/saveas.h"
@@ -140,11 +141,7 @@ protected:
         long r = list.insertRow(0);
         list.setItem(r, "xxdm", Value("1"));
         list.setItem(r, "xxmc", Value("男"));
-        dir = std::filesystem::temp_directory_path() /
-              ("tovu-saveas-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string firstLine(const std::filesystem::path& p)
     {
         std::ifstream in(p, std::ios::binary);
@@ -153,7 +150,9 @@ protected:
         return line;
     }
     DataStore list;
-    std::filesystem::path dir;
+    // A folder of this test's own: the cases run in parallel processes.
+    tovu::testing::TempDir tmp;
+    const std::filesystem::path& dir = tmp.path();
 };
 
 TEST_F(SaveAsFile, FormAndHeadingChooseWhatIsWritten)
