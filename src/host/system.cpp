@@ -1,6 +1,7 @@
 #include "host/system.h"
 
 #include "earlier/register_earlier.h"
+#include "earlier/register_earlier_query_windows.h"
 #include "entry/register_child_lists.h"
 #include "entry/register_entry_windows.h"
 #include "entry/register_overview_windows.h"
@@ -32,6 +33,7 @@ void registerSystemWindows(Application& app)
     registerStatisticsWindows(app);
     registerUnitWindows(app);
     registerEarlierWindows(app);
+    registerEarlierQueryWindows(app);
 }
 
 } // namespace tovu

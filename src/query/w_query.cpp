@@ -18,7 +18,9 @@ constexpr Color kBlue = rgb(0, 0, 255);
 constexpr Color kNavy = rgb(0, 0, 128);
 } // namespace
 
-w_query::w_query(Application& app) : Window(app, "w_query", WindowKind::Response)
+w_query::w_query(Application& app) : w_query(app, "w_query") {}
+
+w_query::w_query(Application& app, const char* className) : Window(app, className, WindowKind::Response)
 {
     setTitle("");
     setCloseBox(false);

@@ -98,9 +98,11 @@ public:
     static std::string fieldName(const std::string& item);
 
 protected:
+    // A variant of the window under its own class name.
+    w_query(Application& app, const char* className);
+
     void open() override;
 
-private:
     // opening and category
     void user_open();
     void ddlb_zblb_selectionchanged(int index);

@@ -33,6 +33,8 @@ long w_query::user_locrec()
         for (CommandButton* b : resultButtons) b->setEnabled(false);
         return 0;
     }
+    // A list with rows always has a current row: the first one when none is.
+    if (dw_1.getRow() < 1 && dw_1.rowCount() > 0) dw_1.setRow(1);
     cur_row = dw_1.getRow();
     sle_1.setText(counterText(cur_row, rec_count));
     dw_1.setFocus();

@@ -3,6 +3,8 @@
 // other subsystems are stand-ins that record how they were opened.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,7 +74,7 @@ protected:
         dw::Catalogue::global().loadEmbedded();
         folder_ = std::filesystem::temp_directory_path() /
                   ("tovu-query-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                   std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "app");
         app_ = std::make_unique<Application>(ui);
         app_->sqlca = connectAgain();

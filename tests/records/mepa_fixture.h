@@ -3,6 +3,8 @@
 // subsystems.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,7 +41,7 @@ protected:
         ASSERT_TRUE(createRegister(db(), true, &err)) << err;
         dw::Catalogue::global().loadEmbedded();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("tovu-mepa-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("tovu-mepa-" + std::to_string(::getpid()) + "-" +
                    std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder_ / "app");
         app_ = std::make_unique<Application>(ui);
