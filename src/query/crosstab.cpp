@@ -283,6 +283,24 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     return table;
 }
 
+void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withArgument, dw::DataStore* units)
+{
+    const dw::DataObject* object = list.object();
+    if (object && !object->select.empty()) {
+        if (withArgument && !object->arguments.empty()) list.retrieve({Value(column)});
+        else list.retrieve();
+    }
+    if (list.rowCount() >= 1 && list.columnCount() >= 2) {
+        auto second = list.getItemString(1, 2);
+        if (second && trimmed(*second).empty()) list.deleteRow(1);
+    }
+    if (!units) return;
+    units->setDataObject("d_cdxx_dqdm1");
+    units->setTransObject(list.transObject());
+    units->retrieve();
+    if (units->rowCount() > 0) units->rowsCopy(1, units->rowCount(), dw::Buffer::Primary, list, 0, dw::Buffer::Primary);
+}
+
 long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList)
 {
     std::unordered_set<std::string> listed;

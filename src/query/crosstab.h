@@ -88,6 +88,12 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
 // "\n<column name>按<row name>分类统计\n".
 std::string crossTitle(std::string_view rowName, std::string_view colName);
 
+// Retrieves a code list (the item column as argument when the list declares
+// one and `withArgument`); a first row whose second column is blank is
+// dropped. With `units`, the subordinate units (d_cdxx_dqdm1, retrieved into
+// `units`) are appended.
+void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withArgument, dw::DataStore* units = nullptr);
+
 // Keeps in `persons` (d_tovu_cgwcr rows) only the persons of records that
 // `queryList` lists (by item_4 and item_dqdm); the others go to the filter
 // buffer. Returns the persons kept.

@@ -7,7 +7,9 @@
 #include "query/w_query.h"
 #include "query/w_query_detail.h"
 #include "query/w_query_detail_1.h"
+#include "query/w_query_tj.h"
 #include "query/w_sele_gbitem.h"
+#include "query/w_select_bl.h"
 #include "query/w_selitem_sort.h"
 #include "runtime/app/application.h"
 
@@ -24,6 +26,8 @@ void registerQueryWindows(Application& app)
     app.registerWindowClass<w_query_detail_1>("w_query_detail_1");
     app.registerWindowClass<w_djhmax_qr>("w_djhmax_qr");
     app.registerWindowClass<w_achievesum>("w_achievesum");
+    app.registerWindowClass<w_query_tj>("w_query_tj");
+    app.registerWindowClass<w_select_bl>("w_select_bl");
 }
 
 } // namespace tovu

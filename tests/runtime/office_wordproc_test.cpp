@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/office/word_automation.h"
 #include "runtime/office/zip_package.h"
+#include "runtime/ui/scripted_ui.h"
 #include "support/office_test_support.h"
 
 namespace tovu::office {
@@ -153,6 +155,108 @@ TEST(OfficeWord, ErrorsReachTheCaller) {
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("ro")));
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"plain.dotx", "ro", "sheet.xlsx", "t.dotx"}));
+}
+
+// Runs `step` and returns the WordError's text, or "" when nothing was thrown.
+template <class F>
+std::string errorOf(F step)
+{
+    try {
+        step();
+    } catch (const WordError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(OfficeWordProcessor, MakesSavesAndShowsADocx) {
+    ScratchDir dir;
+    writeTemplate(dir.file("djbmby.dotx"));
+    ScriptedUi ui;
+    DocxWordProcessor word;
+    std::string error;
+    EXPECT_FALSE(word.show(ui, &error));  // nothing saved yet
+    EXPECT_NE(error.find("not been saved"), std::string::npos) << error;
+
+    word.createFromTemplate(dir.file("djbmby.dotx"));
+    word.setBookmarkText("item_1", "张三");
+    word.setBookmarkText("runs", "");
+    const std::string out = dir.file("djby.docx");
+    word.saveAs(out);
+    EXPECT_TRUE(word.show(ui, &error)) << error;
+    EXPECT_EQ(ui.openedDocuments(), (std::vector<std::string>{out}));
+    word.close();
+
+    auto run = runPython("import sys, docx\nprint('|'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))", {out});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "姓名：张三。|日期： |前A1|B2|C3后|\n");
+
+    // A closed document takes no more writes; a second run starts afresh.
+    EXPECT_EQ(errorOf([&] { word.setBookmarkText("item_1", "x"); }).rfind("write bookmark item_1: ", 0), 0u);
+    word.createFromTemplate(dir.file("djbmby.dotx"));
+    word.saveAs(out);
+    ScriptedUi noOpener;
+    noOpener.failOpening("no program to open " + out);
+    EXPECT_FALSE(word.show(noOpener, &error));  // the document is saved all the same
+    EXPECT_EQ(error, "no program to open " + out);
+}
+
+TEST(OfficeWordProcessor, FailuresNameTheStep) {
+    ScratchDir dir;
+    writeTemplate(dir.file("t.dotx"));
+    DocxWordProcessor docx;
+    RecordingWordProcessor recorded;
+    recorded.withBookmarks({"item_1", "Span"});
+    for (WordProcessor* word : std::initializer_list<WordProcessor*>{&docx, &recorded}) {
+        SCOPED_TRACE(word == &docx ? "docx" : "recording");
+        EXPECT_EQ(errorOf([&] { word->saveAs(dir.file("x.docx")); }).rfind("save: ", 0), 0u);
+        if (word == &docx) {
+            std::string e = errorOf([&] { word->createFromTemplate(dir.file("djbmbrj.dotx")); });
+            EXPECT_EQ(e.rfind("create document: ", 0), 0u) << e;
+            EXPECT_NE(e.find("djbmbrj.dotx"), std::string::npos) << e;
+        }
+        word->createFromTemplate(dir.file("t.dotx"));
+        std::string e = errorOf([&] { word->setBookmarkText("patent_no_11", "x"); });
+        EXPECT_EQ(e.rfind("write bookmark patent_no_11: ", 0), 0u) << e;
+        EXPECT_NE(e.find("no bookmark"), std::string::npos) << e;
+        // The document goes on after a failed write.
+        word->setBookmarkText("SPAN", "新");
+        recorded.failing("save", "cannot write");
+        e = errorOf([&] { word->saveAs(dir.file("no/such/dir/out.docx")); });
+        EXPECT_EQ(e.rfind("save: ", 0), 0u) << e;
+        word->close();
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"t.dotx"}));
+}
+
+TEST(OfficeWordProcessor, RecordingKeepsTheCallsAndFailsOnRequest) {
+    ScriptedUi ui;
+    RecordingWordProcessor word;
+    word.createFromTemplate("/app/djbmby.dotx");
+    word.setBookmarkText("item_1", "张三");
+    word.setBookmarkText("item_2", "");
+    word.saveAs("/app/djby.docx");
+    std::string error;
+    EXPECT_TRUE(word.show(ui, &error));
+    word.close();
+    using C = RecordingWordProcessor::Call;
+    EXPECT_EQ(word.calls(), (std::vector<C>{{"create", "/app/djbmby.dotx", ""},
+                                            {"bookmark", "item_1", "张三"},
+                                            {"bookmark", "item_2", ""},
+                                            {"save", "/app/djby.docx", ""},
+                                            {"show", "/app/djby.docx", ""},
+                                            {"close", "", ""}}));
+    EXPECT_EQ(word.bookmarkTexts(), (std::vector<std::pair<std::string, std::string>>{{"item_1", "张三"}, {"item_2", ""}}));
+    EXPECT_FALSE(word.open());
+
+    word.failing("create", "template missing");
+    EXPECT_EQ(errorOf([&] { word.createFromTemplate("/app/djbmbrj.dotx"); }), "create document: template missing");
+    EXPECT_FALSE(word.open());
+    word.createFromTemplate("/app/djbmbrj.dotx");  // the failure was for one call
+    word.saveAs("/app/djbrj.docx");
+    word.failing("show", "no program");
+    EXPECT_FALSE(word.show(ui, &error));
+    EXPECT_EQ(error, "show: no program");
 }
 
 } // namespace

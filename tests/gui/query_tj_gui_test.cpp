@@ -1,0 +1,69 @@
+// The cross-tabulation window on the Qt front end over the demo register:
+// the items picked with the keyboard, the values taken in the picker, the
+// run and the preview, with the person's mouse and keys; pictures go to screens/.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "query/crosstab.h"
+#include "query/w_query.h"
+#include "query/w_query_tj.h"
+#include "query/w_select_bl.h"
+
+using namespace tovu;
+using test::press;
+using test::Program;
+using test::widgetOf;
+
+TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    int pickers = 0;
+    bool tabulated = false;
+    p.onShown["w_select_bl"] = [&](Window& win, gui::WindowView& v) {
+        ++pickers;
+        EXPECT_GT(static_cast<w_select_bl&>(win).dw_1.rowCount(), 0);
+        test::saveScreen(v, "query_w_select_bl");
+        press(v, "cb_ok");
+    };
+    p.onShown["w_query_tj"] = [&](Window& win, gui::WindowView& v) {
+        auto& tj = static_cast<w_query_tj&>(win);
+        test::saveScreen(v, "query_w_query_tj_opened");
+        auto* zl = widgetOf<QComboBox>(v, "ddlb_zl");
+        auto* bl = widgetOf<QComboBox>(v, "ddlb_bl");
+        ASSERT_NE(zl, nullptr);
+        ASSERT_NE(bl, nullptr);
+        zl->setFocus();
+        QTest::keyClick(zl, Qt::Key_Down);
+        QTest::keyClick(zl, Qt::Key_Down);  // 评价方式
+        test::pump();
+        ASSERT_EQ(splitItemEntry(tj.ddlb_zl.text()).column, "item_21");
+        bl->setFocus();
+        for (int i = 0; i < 7; ++i) QTest::keyClick(bl, Qt::Key_Down);  // 第一完成单位属性
+        test::pump();
+        ASSERT_EQ(splitItemEntry(tj.ddlb_bl.text()).column, "item_62");
+        EXPECT_EQ(pickers, 7);
+        press(v, "cb_tj");
+        tabulated = tj.dw_tj.rowCount() > 0;
+        EXPECT_EQ(tj.dw_tj.describe("zl_t.text"), "评价方式");
+        test::saveScreen(v, "query_w_query_tj_run");
+        press(v, "cb_preview");
+        EXPECT_TRUE(tj.dw_tj.isPreview());
+        test::saveScreen(v, "query_w_query_tj_preview");
+        press(v, "cb_exit");
+        EXPECT_FALSE(tj.isOpen());
+    };
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        press(v, "cb_find");
+        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
+        press(v, "cb_tj");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(tabulated);
+}
