@@ -46,6 +46,14 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     cb_sb.clicked = [this] { cb_sb_clicked(); };
     cb_preview.clicked = [this] { cb_preview_clicked(); };
     cb_print.clicked = [this] { cb_print_clicked(); };
+    rb_b1.clicked = [this] { rb_clicked(); };
+    rb_b2.clicked = [this] { rb_clicked(); };
+    sle_factor.modified = [this] { sle_factor_modified(); };
+    cb_first.clicked = [this] { cb_first_clicked(); };
+    cb_prior.clicked = [this] { cb_prior_clicked(); };
+    cb_next.clicked = [this] { cb_next_clicked(); };
+    cb_end.clicked = [this] { cb_end_clicked(); };
+    setBackward(false);
     cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb"); };
     cb_exit.clicked = [this] { this->app().close(*this); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string& text) {
@@ -64,7 +72,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     setLayout(column({
         row({"st_yy", "dw_yy", "cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit"}),
         shared({"dw_1", "dw_pr"}),
-        row({"st_3", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb"}),
+        row({"st_3", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb", "st_1", "sle_factor", "st_2",
+             "cb_first", "cb_prior", "cb_next", "cb_end"}),
         "dw_3",
     }));
 }
@@ -295,6 +304,7 @@ void w_tjbb::cb_preview_clicked()
     const bool on = !dw_pr.visible();
     if (on) {
         fillPrint();
+        dw_pr.modify("DataWindow.Print.Orientation=1");
         dw_pr.modify("DataWindow.Print.Preview=yes");
     }
     dw_pr.setVisible(on);
@@ -306,6 +316,82 @@ void w_tjbb::cb_print_clicked()
     dw_1.acceptText();
     fillPrint();
     if (dw_pr.print() != 1) messageBox("错误", "打印失败：" + dw_pr.printError(), Icon::StopSign);
+}
+
+void w_tjbb::rb_clicked()
+{
+    if (!dw_pr.visible()) return;  // the next preview or print takes the choice
+    dw_1.acceptText();
+    fillPrint();
+    dw_pr.modify("DataWindow.Print.Orientation=1");
+    dw_pr.modify("datawindow.print.preview=Yes");
+    dw_pr.modify("datawindow.print.preview.zoom = " + sle_factor.text());
+    cb_first.setEnabled(false);
+    cb_next.setEnabled(true);
+}
+
+void w_tjbb::sle_factor_modified()
+{
+    dw_1.acceptText();
+    // The table keeps the page shown; only the scale changes.
+    const long page = dw_pr.currentPage();
+    fillPrint();
+    dw_pr.scrollToPage(page);
+    dw_pr.modify("datawindow.print.preview.zoom = " + sle_factor.text());
+}
+
+dw::DataWindow& w_tjbb::pageTarget() { return dw_pr.visible() ? dw_pr : dw_1; }
+
+void w_tjbb::setBackward(bool on)
+{
+    cb_first.setEnabled(on);
+    cb_prior.setEnabled(on);
+}
+
+void w_tjbb::setForward(bool on)
+{
+    cb_next.setEnabled(on);
+    cb_end.setEnabled(on);
+}
+
+void w_tjbb::cb_prior_clicked()
+{
+    if (pageTarget().scrollPriorPage() <= 1) setBackward(false);
+    setForward(true);
+}
+
+void w_tjbb::cb_next_clicked()
+{
+    dw::DataWindow& target = pageTarget();
+    target.scrollNextPage();
+    if (target.lastRowOnPage() == target.rowCount()) setForward(false);
+    setBackward(true);
+}
+
+void w_tjbb::cb_first_clicked()
+{
+    dw::DataWindow& target = pageTarget();
+    target.setRedraw(false);
+    while (target.scrollPriorPage() > 1) {
+    }
+    target.setRedraw(true);
+    setBackward(false);
+    setForward(true);
+}
+
+void w_tjbb::cb_end_clicked()
+{
+    dw::DataWindow& target = pageTarget();
+    target.setRedraw(false);
+    // On until the top row stops moving (the last page) or no row shows.
+    for (long kept = 0;;) {
+        const long top = target.scrollNextPage();
+        if (top == kept || top < 1) break;
+        kept = top;
+    }
+    target.setRedraw(true);
+    setForward(false);
+    setBackward(true);
 }
 
 void w_tjbb::cb_sb_clicked()

@@ -33,6 +33,13 @@ public:
     CommandButton cb_preview{*this, "cb_preview", "打印预览"};
     CommandButton cb_saveas{*this, "cb_saveas", "另存"};
     CommandButton cb_sb{*this, "cb_sb", "上报"};
+    StaticText st_1{*this, "st_1", "显示比例："};
+    SingleLineEdit sle_factor{*this, "sle_factor"};
+    StaticText st_2{*this, "st_2", "%"};
+    CommandButton cb_first{*this, "cb_first", "第一页"};
+    CommandButton cb_prior{*this, "cb_prior", "上一页"};
+    CommandButton cb_next{*this, "cb_next", "下一页"};
+    CommandButton cb_end{*this, "cb_end", "最末页"};
     dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
     dw::DataWindow dw_pr{*this, "dw_pr", "d_tj_report_pr"};  // the chosen table on paper
 
@@ -73,6 +80,17 @@ private:
     void fillPrint();
     void cb_preview_clicked();
     void cb_print_clicked();
+    // The table of a radio button shown in place of the previous one.
+    void rb_clicked();
+    void sle_factor_modified();
+    // The page buttons page through the preview, or the grid outside it.
+    dw::DataWindow& pageTarget();
+    void setBackward(bool on);
+    void setForward(bool on);
+    void cb_first_clicked();
+    void cb_prior_clicked();
+    void cb_next_clicked();
+    void cb_end_clicked();
 
     bool edited_ = false;
 };

@@ -1,6 +1,8 @@
 // The statistics window on screen: opened from the launcher, the run started
 // with a click, the report readable in its grid with the column captions.
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -56,7 +58,39 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_FALSE(w.dw_1.visible());
         EXPECT_EQ(w.dw_pr.rowCount(), 91);
         EXPECT_GE(w.dw_pr.pageCount(), 2);
+        // The page buttons page the preview; the zoom refills and rescales it.
+        auto click = [&](const char* name) {
+            QTest::mouseClick(widgetOf<QAbstractButton>(v, name), Qt::LeftButton);
+            test::pump();
+        };
+        auto states = [&] {
+            return std::vector<bool>{w.cb_first.enabled(), w.cb_prior.enabled(), w.cb_next.enabled(), w.cb_end.enabled()};
+        };
+        EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
+        click("cb_end");
+        EXPECT_EQ(w.dw_pr.currentPage(), w.dw_pr.pageCount());
+        EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+        auto* factor = widgetOf<QLineEdit>(v, "sle_factor");
+        ASSERT_NE(factor, nullptr);
+        QTest::mouseClick(factor, Qt::LeftButton);
+        QTest::keyClicks(factor, "80");
+        QTest::keyClick(factor, Qt::Key_Return);
+        test::pump();
+        EXPECT_EQ(w.dw_pr.zoom(), 80);
+        EXPECT_EQ(w.dw_pr.rowCount(), 91);
         test::saveScreen(v, "w_tjbb_preview_table1");
+        click("cb_first");
+        EXPECT_EQ(w.dw_pr.currentPage(), 1);
+        EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
+        click("cb_next");
+        EXPECT_EQ(w.dw_pr.currentPage(), 2);
+        EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
+        // Table 2 in place of table 1 at the same zoom: 第一页 off, 下一页 on.
+        click("cb_end");
+        click("rb_b2");
+        EXPECT_EQ(w.dw_pr.rowCount(), 100);
+        EXPECT_EQ(w.dw_pr.zoom(), 80);
+        EXPECT_EQ(states(), (std::vector<bool>{false, true, true, false}));
         QTest::mouseClick(widgetOf<QPushButton>(v, "cb_preview"), Qt::LeftButton);
         test::pump();
         EXPECT_TRUE(w.dw_1.visible());
