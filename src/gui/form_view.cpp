@@ -27,6 +27,19 @@ namespace tovu::gui {
 
 namespace {
 
+// A protected field is drawn disabled; its text and caption stay dark enough
+// to read, since a protected or read-only form is still read through them.
+void keepTextReadable(QWidget* w)
+{
+    QPalette p = w->palette();
+    const QColor text = p.color(QPalette::Active, QPalette::WindowText);
+    const QColor dimmed = QColor::fromRgbF(text.redF() * 0.6 + 0.4 * 0.45, text.greenF() * 0.6 + 0.4 * 0.45,
+                                           text.blueF() * 0.6 + 0.4 * 0.45);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) p.setColor(QPalette::Disabled, role, dimmed);
+    w->setPalette(p);
+}
+
+
 using dw::FormNode;
 
 const dw::ColumnDef* columnAt(const dw::DataObject& o, int col)
@@ -280,6 +293,7 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     auto watch = [this, col](QWidget* w) {
         w->setProperty("tovuColumn", col);
         w->installEventFilter(keys_);
+        keepTextReadable(w);
     };
     if (!node.picture.empty()) {
         // A picture drawn over the column: pressing it is a click on the column.
