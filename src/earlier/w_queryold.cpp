@@ -1,9 +1,8 @@
 #include "earlier/w_queryold.h"
 
+#include "earlier/earlier_settings.h"
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
-#include "runtime/files/path.h"
-#include "runtime/files/profile.h"
 
 namespace tovu {
 
@@ -50,19 +49,8 @@ std::string w_queryold::yearPattern(const std::string& year) { return year.empty
 
 void w_queryold::open()
 {
-    // This window's own settings file, in the application folder; the
-    // clean-up prompt itself reads its automatic-run flag from tovu10.INI.
-    const std::string settings = app().resolve(files::appPath(app().gs_apppath, "tovu.INI")).string();
-    if (files::profileString(settings, "sjdr", "sjdrid", "0") == "1") {
-        files::setProfileString(settings, "sjdr", "lauto", "1");
-        records::runNumberingCleanUp(app(), false);
-    }
-    Transaction* t = app().sqlca.get();
-    dw_yy.setTransObject(t);
-    if (dw::DataStore* years = dw_yy.store().getChild("yyear")) {
-        years->setTransObject(t);
-        years->retrieve();
-    }
+    earlier::runImportCleanUp(app(), "tovu.INI");
+    readYearLists({&dw_yy});
     post_event("user_open");
 }
 

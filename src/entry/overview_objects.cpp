@@ -120,12 +120,17 @@ std::array<std::string, 5> splitKeywords(const std::optional<std::string>& keywo
     return slots;
 }
 
-void loadOverviewRow(dw::DataStore& ds, long row, std::string_view overview)
+void loadKeywords(dw::DataStore& ds, long row)
 {
-    if (!text(ds, row, "item_1")) ds.setItem(row, "item_1", Value("1"));
     static constexpr std::array<const char*, 5> kSlots{"ztc1", "ztc2", "ztc3", "ztc4", "ztc5"};
     const auto slots = splitKeywords(text(ds, row, "item_14"));
     for (std::size_t i = 0; i < slots.size(); ++i) ds.setItem(row, kSlots[i], Value(slots[i]));
+}
+
+void loadOverviewRow(dw::DataStore& ds, long row, std::string_view overview)
+{
+    if (!text(ds, row, "item_1")) ds.setItem(row, "item_1", Value("1"));
+    loadKeywords(ds, row);
     // Tick the boxes of the stored codes; the others keep their "0".
     industryBoxes().decode(ds, row);
     if (overview == kOverview) {

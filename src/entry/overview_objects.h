@@ -39,4 +39,18 @@ bool addTextPageObject(const std::string& base, const std::string& name, const s
 // False when an overview object is missing from the catalogue.
 bool addOverviewPageObjects();
 
+// The evaluation certificate object, and its four text pages in page order:
+// each page object shows one long text of the certificate's row.
+inline constexpr const char* kCertificate = "d_tovu_jdzsnr";
+struct TextPage {
+    const char* object;
+    const char* column;
+};
+inline constexpr TextPage kCertificatePages[] = {
+    {"d_tovu_jdzs_13_2", "item_13_2"},
+    {"d_tovu_jdzs_13_3", "item_13_3"},
+    {"d_tovu_jdzs_133", "item_133"},
+    {"d_tovu_jdzs_303", "item_303"},
+};
+
 } // namespace tovu::entry

@@ -27,6 +27,9 @@ namespace tovu::entry {
 // no stored keyword is lost; an empty last piece (a closing ";") is dropped.
 std::array<std::string, 5> splitKeywords(const std::optional<std::string>& keywords);
 
+// Fills the keyword boxes ztc1 to ztc5 of the row from item_14.
+void loadKeywords(dw::DataStore& ds, long row);
+
 // The overview objects (d_tovu_cggk, d_tovu_cggk_jcll): the secrecy level
 // default, the keyword boxes and the code families of the object.
 void loadOverviewRow(dw::DataStore& ds, long row, std::string_view overview);

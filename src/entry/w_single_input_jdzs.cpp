@@ -10,18 +10,8 @@ namespace tovu {
 
 namespace {
 
-constexpr const char* kHeader = "d_tovu_jdzsnr";
-
-struct TextPage {
-    const char* object;
-    const char* column;
-};
-constexpr TextPage kTextPages[] = {
-    {"d_tovu_jdzs_13_2", "item_13_2"},
-    {"d_tovu_jdzs_13_3", "item_13_3"},
-    {"d_tovu_jdzs_133", "item_133"},
-    {"d_tovu_jdzs_303", "item_303"},
-};
+constexpr const char* kHeader = entry::kCertificate;
+constexpr const auto& kTextPages = entry::kCertificatePages;
 
 } // namespace
 

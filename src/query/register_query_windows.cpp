@@ -6,6 +6,7 @@
 #include "query/w_gen_gbtxtnew.h"
 #include "query/w_query.h"
 #include "query/w_query_detail.h"
+#include "query/w_query_detail_1.h"
 #include "query/w_query_tj.h"
 #include "query/w_sele_gbitem.h"
 #include "query/w_select_bl.h"
@@ -22,6 +23,7 @@ void registerQueryWindows(Application& app)
     app.registerWindowClass<w_gen_gbtxtnew>("w_gen_gbtxtnew");
     app.registerWindowClass<w_selitem_sort>("w_selitem_sort");
     app.registerWindowClass<w_query_detail>("w_query_detail");
+    app.registerWindowClass<w_query_detail_1>("w_query_detail_1");
     app.registerWindowClass<w_djhmax_qr>("w_djhmax_qr");
     app.registerWindowClass<w_achievesum>("w_achievesum");
     app.registerWindowClass<w_query_tj>("w_query_tj");

@@ -249,7 +249,7 @@ void w_gen_gbtxtnew::cb_1_clicked()
         messageBox("错误!", "必须在前一画面选择要生成的公报数据项! ");
         return;
     }
-    auto* q = app().find<w_query>("w_query");
+    auto* q = w_query::openedBy(app());
     if (!q) {
         messageBox("错误!", "成果查询窗口没有打开，不能生成公报文件！");
         return;

@@ -136,18 +136,31 @@ void w_query::open()
     // 1, 2. After an import the numbering table is rebuilt first, at once.
     const auto settings = records::autoRunSettingsFile(app());
     if (files::profileString(settings, "sjdr", "sjdrid", "0") == "1") records::runNumberingCleanUp(app(), true);
-    // The year lists are read here, before the window is shown, so that the
-    // pickers offer them from the start; user_open sets the pickers.
+    // The year lists are read before the window shows; user_open sets the
+    // pickers.
+    readYearLists({&dw_yy, &dw_yy1});
+    // 3.
+    post_event("user_open");
+}
+
+void w_query::readYearLists(std::initializer_list<dw::DataWindow*> pickers)
+{
     Transaction* t = app().sqlca.get();
-    for (dw::DataWindow* picker : {&dw_yy, &dw_yy1}) {
+    for (dw::DataWindow* picker : pickers) {
         picker->setTransObject(t);
         if (dw::DataStore* years = picker->store().getChild("yyear")) {
             years->setTransObject(t);
             years->retrieve();
         }
     }
-    // 3.
-    post_event("user_open");
+}
+
+w_query* w_query::openedBy(const Application& app)
+{
+    const auto open = app.openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (auto* q = dynamic_cast<w_query*>(*it)) return q;
+    return nullptr;
 }
 
 void w_query::user_open()
@@ -209,14 +222,16 @@ void w_query::ddlb_zblb_selectionchanged(int index)
         dw_2.setDataObject("d_tovu_query_item");
         dw_3.setDataObject(index <= 2 ? "d_tovu_all_selfd" : "d_tovu_all_selfd_jcll");
     }
-    // 2.
+    startOverForCategory();
+}
+
+void w_query::startOverForCategory()
+{
     ddlb_colname_all.reset();
     fillFieldList(ddlb_colname_all, dw_3);
-    // 3.
     dw_1.store().reset();
     rec_count = 0;
     trigger_event("user_locrec");
-    // 4.
     cb_find.setEnabled(true);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,16 +97,24 @@ public:
     static std::string fieldItem(const std::string& tag, const std::string& name);
     // The column name of a field-list item ("" without a "/").
     static std::string fieldName(const std::string& item);
+    // The query window (of any form) whose tool is open: the last one opened.
+    static w_query* openedBy(const Application& app);
 
 protected:
     // A variant of the window under its own class name.
     w_query(Application& app, const char* className);
 
     void open() override;
+    // Reads the year list of each picker (before the window shows, so that
+    // the pickers offer the years from the start).
+    void readYearLists(std::initializer_list<dw::DataWindow*> pickers);
 
     // opening and category
     void user_open();
     void ddlb_zblb_selectionchanged(int index);
+    // After a category change: the full field list of the new catalogue, an
+    // empty list and counter, and the find enabled.
+    void startOverForCategory();
     void fillFieldList(DropDownListBox& list, dw::DataWindow& catalogue);
     void showFullRightsButtons();
     // value lists

@@ -48,7 +48,7 @@ w_query_detail::w_query_detail(Application& app, const std::string& name)
         {&rb_5, "d_tovu_dywcdw", true, false},
         {&rb_5_jcll, "d_tovu_dywcdw_jcll", false, true},
         {&rb_6, "d_tovu_hzwcdw", true, true},
-        {&rb_jdzs, "d_tovu_jdzsnr", true, true},
+        {&rb_jdzs, entry::kCertificate, true, true},
     };
 
     setTitle("查询结果详细显示");
@@ -72,16 +72,29 @@ w_query_detail::w_query_detail(Application& app, const std::string& name)
     tabpage_13_1.setTextColor(rgb(128, 0, 0));
     tabpage_13.setTextColor(rgb(128, 0, 0));
     load(dw_1, entry::kOverview);
-    load(dw_2, "d_tovu_jdzsnr");
-    load(dw_13_2, "d_tovu_jdzs_13_2");
-    load(dw_13_3, "d_tovu_jdzs_13_3");
-    load(dw_133, "d_tovu_jdzs_133");
-    load(dw_303, "d_tovu_jdzs_303");
+    load(dw_2, entry::kCertificate);
+    std::size_t i = 0;
+    for (dw::DataWindow* page : {&dw_13_2, &dw_13_3, &dw_133, &dw_303}) {
+        const entry::TextPage& p = entry::kCertificatePages[i++];
+        entry::addTextPageObject(entry::kCertificate, p.object, p.column);
+        load(*page, p.object);
+    }
 
-    for (const FormChoice& f : forms_) f.button->clicked = [this, &f] { choose(f); };
+    // A button finds its form when clicked, so that a variant may change the table.
+    for (const FormChoice& f : forms_)
+        f.button->clicked = [this, b = f.button] {
+            for (const FormChoice& c : forms_)
+                if (c.button == b) choose(c);
+        };
     dw_1.retrieverow = [this](long row) -> long {
         decodeRow(row);
         return 0;
+    };
+    // Enter in the certificate header moves on as Tab does.
+    dw_2.keydown = [this](Key key, Modifiers) -> long {
+        if (key != Key::Enter) return 0;
+        dw_2.sendKey(Key::Tab);
+        return 1;
     };
     dw_1.itemfocuschanged = [this](long, const std::string& column) { dw_1_itemfocuschanged(column); };
     cb_close.clicked = [this] { this->app().close(*this); };
@@ -116,14 +129,15 @@ void w_query_detail::open()
     load(dw_13, entry::bulletinPageObject(dwn));
     load(dw_13_1, entry::summaryPageObject(dwn));
     sle_2.setText(lstr_parm.s_item_3);
-    post([this] { ue_dwretrieve(); });
+    if (retrieveInOpen_) ue_dwretrieve();
+    else post([this] { ue_dwretrieve(); });
 }
 
 void w_query_detail::choose(const FormChoice& f)
 {
     dwn = formObject(f);
     post([this] { ue_dwretrieve(); });
-    if (f.button == &rb_8) {
+    if (f.button == &rb_8 && !retrieveInOpen_) {
         tab_1.setVisible(false);
         tab_2.setVisible(false);
     }

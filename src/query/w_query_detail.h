@@ -91,6 +91,9 @@ protected:
     virtual std::string formObject(const FormChoice& f) const;
 
     std::vector<FormChoice> forms_;
+    // The earlier window retrieves its first form inside open, and its rb_8
+    // leaves the text tabs alone.
+    bool retrieveInOpen_ = false;
 
 private:
     void choose(const FormChoice& f);

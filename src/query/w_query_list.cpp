@@ -61,6 +61,10 @@ void w_query::cb_find_clicked()
     dw_1.setTransObject(app().sqlca.get());
     std::vector<Value> args{Value(from + "000000"), Value(to + "999999")};
     if (!all) args.emplace_back(l_cglb);
+    // The filter of the last query goes first: rows it would hide are listed
+    // and ticked like the others.
+    dw_1.store().setFilter("");
+    dw_1.store().filter();
     aborted_ = false;
     const long rows = dw_1.retrieve(args);
     // A retrieval that failed before its end event still ends here.
@@ -70,10 +74,9 @@ void w_query::cb_find_clicked()
         failure = dw_1.store().sqlErrText();
         app().sqlca->rollback();
     }
-    // 5.
-    for (long r = 1; r <= rows; ++r) dw_1.store().setItem(r, "item_sjdr", Value(std::string("1")));
-    // 6.
+    // 6, then 5: every row the restored list shows is ticked.
     cb_reset_clicked();
+    tickAll("1");
     // 7.
     dw_2.setTransObject(app().sqlca.get());
     ddlb_colname.reset();

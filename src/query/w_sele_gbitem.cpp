@@ -64,7 +64,7 @@ void w_sele_gbitem::open()
         messageBox("错误!", "已选择的公报数据项未能读出：" + app().sqlca->sqlErrText());
         app().sqlca->rollback();
     }
-    if (auto* q = app().find<w_query>("w_query")) {
+    if (auto* q = w_query::openedBy(app())) {
         const ListControl& all = q->ddlb_colname_all;
         for (int n = 1; n <= all.totalItems(); ++n) {
             const std::string item = all.itemText(n);

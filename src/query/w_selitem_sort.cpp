@@ -32,7 +32,7 @@ void w_selitem_sort::open()
     // Every field of the query's list, the last one too; a field the result
     // list has no column for (the research period's start and end month)
     // cannot be sorted by and is not offered.
-    if (auto* q = app().find<w_query>("w_query")) {
+    if (auto* q = w_query::openedBy(app())) {
         for (int n = 1; n <= q->ddlb_colname.totalItems(); ++n) {
             const std::string item = q->ddlb_colname.itemText(n);
             const auto slash = item.find('/');

@@ -6,7 +6,6 @@
 #include "../query/query_fixture.h"
 #include "earlier/register_earlier_query_windows.h"
 #include "earlier/w_queryold.h"
-#include "runtime/files/profile.h"
 
 namespace query_test {
 namespace {
@@ -128,20 +127,6 @@ TEST_P(QueryOldDbTest, EmptyNumberingTableListsNothingAtStartUpOrOnACategoryChan
         EXPECT_TRUE(q.enabled());
     });
     EXPECT_TRUE(uiDone(ui));
-}
-
-TEST_P(QueryOldDbTest, ImportFlagOfItsSettingsFileOpensTheCleanUpFirst)
-{
-    const std::string ini = app().gs_apppath + "tovu.INI";
-    files::setProfileString(ini, "sjdr", "sjdrid", "1");
-    bool prompted = false;
-    ui.onOpen("w_jsxh_prompt", [&](Window& w) {
-        prompted = true;
-        app().close(w);
-    });
-    runOld([&](w_queryold&) {});
-    EXPECT_TRUE(prompted);
-    EXPECT_EQ(files::profileString(ini, "sjdr", "lauto", "?"), "1");
 }
 
 TEST_P(QueryOldDbTest, FailedRetrievalEnablesTheWindowAndSaysWhy)

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "gui/page_painter.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
 #include "program_fixture.h"
@@ -13,6 +15,7 @@
 #include "query/w_query.h"
 #include "query/w_query_tj.h"
 #include "query/w_select_bl.h"
+#include "runtime/dw/print_layout.h"
 
 using namespace tovu;
 using test::press;
@@ -52,6 +55,22 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         tabulated = tj.dw_tj.rowCount() > 0;
         EXPECT_EQ(tj.dw_tj.describe("zl_t.text"), "评价方式");
         test::saveScreen(v, "query_w_query_tj_run");
+
+        // The printed table carries the run-time headings and title.
+        std::string err;
+        auto doc = dw::printDocument(tj.dw_tj.store(), &err);
+        ASSERT_TRUE(doc) << err;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("tj.pdf");
+        auto settings = dw::printSettings(tj.dw_tj.store(), &err);
+        ASSERT_TRUE(settings) << err;
+        QString qerr;
+        ASSERT_TRUE(gui::writePdf(*doc, pdf, *settings, &qerr)) << qerr.toStdString();
+        const std::string text = test::pdfText(pdf, 1);
+        // (pdftotext gives some characters as their radical forms: 一 方 页 are left out.)
+        for (const char* s : {"完成单位属性按评价", "式分类统计", "国有企业", "鉴定", "验收", "，共 1"})
+            EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        EXPECT_EQ(text.find("宾栏"), std::string::npos) << text;
         press(v, "cb_preview");
         EXPECT_TRUE(tj.dw_tj.isPreview());
         test::saveScreen(v, "query_w_query_tj_preview");

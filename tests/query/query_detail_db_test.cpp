@@ -4,12 +4,14 @@
 #include "records/mepa_fixture.h"
 
 #include <functional>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "query/register_query_windows.h"
 #include "query/w_query_detail.h"
+#include "query/w_query_detail_1.h"
 
 namespace {
 
@@ -37,15 +39,21 @@ protected:
 
     // Opens the view on a record as the query window does (`title` the
     // category it passes) and lets `body` look at it.
-    void detail(const Record& r, const std::string& title, const std::function<void(w_query_detail&)>& body)
+    template <class W = w_query_detail>
+    void detail(const Record& r, const std::string& title, const std::function<void(std::type_identity_t<W>&)>& body)
     {
         str_parm p{title, r.item4, r.dqdm, "", "成果" + std::string(r.item4), ""};
-        ui.onOpen("w_query_detail", [&](Window& w) {
-            auto& d = static_cast<w_query_detail&>(w);
+        const std::string name = std::is_same_v<W, w_query_detail> ? "w_query_detail" : "w_query_detail_1";
+        ui.onOpen(name, [&](Window& w) {
+            auto& d = static_cast<W&>(w);
             body(d);
             if (d.isOpen()) app().close(d);
         });
-        app().openWithParm<w_query_detail>(p);
+        app().openWithParm<W>(p);
+    }
+    void earlier(const Record& r, const std::string& title, const std::function<void(w_query_detail_1&)>& body)
+    {
+        detail<w_query_detail_1>(r, title, body);
     }
     void setStored(const Record& r, const std::string& column, const Value& v)
     {
@@ -133,6 +141,11 @@ TEST_P(QueryDetailDbTest, EveryFormChoiceShowsItsSection)
                     EXPECT_FALSE(d.tab_1.visible());
                     EXPECT_TRUE(d.dw_2.visible());
                     EXPECT_TRUE(d.tab_2.visible());
+                    // The four pages show the header's row.
+                    EXPECT_EQ(d.dw_2.rowCount(), 1);
+                    EXPECT_EQ(item(d.dw_2, "item_301"), stored(r, "item_301"));
+                    EXPECT_EQ(item(d.dw_303, "item_303"), stored(r, "item_303"));
+                    EXPECT_EQ(item(d.dw_13_2, "item_13_2"), stored(r, "item_13_2"));
                     continue;
                 }
                 EXPECT_TRUE(d.dw_1.visible());
@@ -259,6 +272,103 @@ TEST_P(QueryDetailDbTest, NothingTypedIsKeptOrWritten)
     });
     EXPECT_EQ(stored(kApplied, "item_3"), name);
     EXPECT_EQ(stored(kApplied, "item_13"), bulletin);
+}
+
+TEST_P(QueryDetailDbTest, TheEarlierWindowHasItsOwnFormSet)
+{
+    std::vector<std::string> keys;
+    app().f_open_title = [&](Application& a, const std::string& key) {
+        keys.push_back(key);
+        a.v_help = "说明";
+        return 1;
+    };
+    std::vector<std::string> shown;
+    app().registerWindowClass("w_help", [](Application& a) { return std::make_unique<mepa_test::StandIn>(a, "w_help"); });
+    setStored(kSoft, "item_62", Value("3"));
+    struct Case {
+        Record record;
+        std::string title;
+        std::vector<std::string> buttons;
+        std::string overview;
+    };
+    const Case cases[] = {
+        {kApplied, "1", {"rb_1", "rb_2", "rb_4", "rb_9", "rb_7", "rb_3", "rb_5", "rb_6", "rb_jdzs"}, "d_tovu_cggk"},
+        {kSoft, "2", {"rb_1", "rb_8", "rb_7", "rb_3", "rb_5", "rb_6", "rb_jdzs"}, "d_tovu_cggk_jcll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        earlier(c.record, c.title, [&](w_query_detail_1& d) {
+            EXPECT_EQ(shownButtons(d), c.buttons);
+            EXPECT_FALSE(d.rb_5_jcll.visible());
+            EXPECT_EQ(d.rb_jdzs.text(), "鉴定证书内容");
+            EXPECT_EQ(d.dw_1.store().dataObjectName(), c.overview);
+            EXPECT_EQ(item(d.dw_13, "item_13"), stored(c.record, "item_13"));
+            if (c.title == "1") {
+                d.rb_2.click();
+                EXPECT_EQ(d.dw_1.store().dataObjectName(), "d_tovu_lxpjjl_query");
+                EXPECT_EQ(d.dw_1.rowCount(), 1);
+                EXPECT_EQ(item(d.dw_1, "item_306"), stored(c.record, "item_306"));
+            }
+            // One first-unit form for every category, not decoded.
+            d.rb_5.click();
+            EXPECT_EQ(d.dw_1.store().dataObjectName(), "d_tovu_dywcdw");
+            EXPECT_EQ(item(d.dw_1, "dwsx3"), "0");
+            EXPECT_TRUE(d.cb_help.visible());
+            ui.onOpen("w_help", [&](Window& w) {
+                shown.push_back(app().message.StringParm);
+                app().close(w);
+            });
+            d.cb_help.click();
+        });
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"w_query_detail_1", "w_query_detail_1"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"说明", "说明"}));
+}
+
+TEST_P(QueryDetailDbTest, TheEarlierWindowDecodesByItsOwnCodeLists)
+{
+    setStored(kApplied, "item_1", Value());
+    setStored(kApplied, "item_123", Value("5;"));
+    setStored(kApplied, "item_14", Value("a;b;c;d;e;f"));
+    struct Case {
+        const char* button;
+        const char* column;
+        const char* stored;
+        std::vector<std::string> ticked;
+    };
+    const Case cases[] = {
+        {"rb_1", "item_125", "01;09;", {"hydm1", "hydm9"}},
+        {"rb_1", "item_125", "06;13;21;", {}},  // no box, or not in the earlier list
+        {"rb_1", "item_124_1", "11;12;", {"gxjsdm11"}},
+        {"rb_2", "item_126", "01;10;", {"ktly1", "ktly10"}},
+        {"rb_2", "item_126", "04;19;", {}},  // the current "other" box stays unticked
+        {"rb_4", "item_32_1", "9;", {}},     // not shown in the box of another code
+        {"rb_4", "item_32_1", "1;4;", {"nouse1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + "=" + c.stored);
+        for (const char* column : {"item_125", "item_124_1", "item_126", "item_32_1"}) setStored(kApplied, column, Value(""));
+        setStored(kApplied, c.column, Value(c.stored));
+        earlier(kApplied, "1", [&](w_query_detail_1& d) {
+            if (std::string(c.button) != "rb_1") static_cast<RadioButton*>(d.control(c.button))->click();
+            std::vector<std::string> ticked;
+            for (int i = 1; i <= d.dw_1.store().columnCount(); ++i) {
+                const std::string name = d.dw_1.store().columnName(i);
+                for (const char* family : {"hydm", "gxjsdm", "ktly", "nouse"})
+                    if (name.rfind(family, 0) == 0 && name.find('_') == std::string::npos && item(d.dw_1, name) == "1")
+                        ticked.push_back(name);
+            }
+            EXPECT_EQ(ticked, c.ticked);
+            if (std::string(c.button) == "rb_1") {
+                EXPECT_EQ(item(d.dw_1, "ztc5"), "e;f");
+                EXPECT_EQ(item(d.dw_1, "item_1"), "<null>");
+                EXPECT_EQ(item(d.dw_1, "item_123"), "5;");
+            }
+            if (std::string(c.button) == "rb_2") {
+                EXPECT_EQ(item(d.dw_1, "dfjhbs"), " ");
+            }
+        });
+    }
 }
 
 TOVU_INSTANTIATE_DB_TEST(QueryDetailDbTest);
