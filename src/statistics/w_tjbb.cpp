@@ -36,7 +36,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     st_yy.setTextColor(rgb(255, 0, 0));
     dw_3.setVisible(false);
     dw_pr.setVisible(false);
-    rb_b1.setChecked(true);
+    dw_fm.setVisible(false);
+    rb_1.setChecked(true);
     dw_1.setGeometry(37, 128, 3584, 1680);
 
     cb_tj.clicked = [this] { cb_tj_clicked(); };
@@ -46,6 +47,7 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     cb_sb.clicked = [this] { cb_sb_clicked(); };
     cb_preview.clicked = [this] { cb_preview_clicked(); };
     cb_print.clicked = [this] { cb_print_clicked(); };
+    rb_1.clicked = [this] { rb_clicked(); };
     rb_b1.clicked = [this] { rb_clicked(); };
     rb_b2.clicked = [this] { rb_clicked(); };
     sle_factor.modified = [this] { sle_factor_modified(); };
@@ -71,8 +73,8 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
 
     setLayout(column({
         row({"st_yy", "dw_yy", "cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit"}),
-        shared({"dw_1", "dw_pr"}),
-        row({"st_3", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb", "st_1", "sle_factor", "st_2",
+        shared({"dw_1", "dw_pr", "dw_fm"}),
+        row({"st_3", "rb_1", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb", "st_1", "sle_factor", "st_2",
              "cb_first", "cb_prior", "cb_next", "cb_end"}),
         "dw_3",
     }));
@@ -93,6 +95,8 @@ void w_tjbb::open()
     if (years && years->rowCount() > 0) first = years->getItem(1, "year").str();
     dw_1.setTransObject(t);
     dw_3.setTransObject(t);
+    dw_fm.setTransObject(t);
+    dw_fm.retrieve();
     // The year saved last, when the list offers any year at all.
     const std::string remembered =
         first.empty() ? std::string() : files::profileString(app().resolve(kSettingsFile), "TjReport", "Year", first);
@@ -298,34 +302,52 @@ void w_tjbb::fillPrint()
     dw_pr.modify(std::string("title.Text='科技成果统计年报（") + (second ? "表2" : "表1") + "）'");
 }
 
+dw::DataWindow& w_tjbb::chosenForm() { return rb_1.checked() ? dw_fm : dw_pr; }
+
+bool w_tjbb::previewing() const { return cb_preview.text() == "取消预览"; }
+
+void w_tjbb::showForm()
+{
+    dw::DataWindow& form = chosenForm();
+    dw_1.setVisible(false);
+    dw_fm.setVisible(&form == &dw_fm);
+    dw_pr.setVisible(&form == &dw_pr);
+    form.modify("DataWindow.Print.Orientation=1");
+    form.modify("datawindow.print.preview=Yes");
+}
+
 void w_tjbb::cb_preview_clicked()
 {
     dw_1.acceptText();
-    const bool on = !dw_pr.visible();
-    if (on) {
-        fillPrint();
-        dw_pr.modify("DataWindow.Print.Orientation=1");
-        dw_pr.modify("DataWindow.Print.Preview=yes");
+    fillPrint();
+    if (!previewing()) {
+        showForm();
+        cb_preview.setText("取消预览");
+    } else {
+        cb_preview.setText("打印预览");
+        dw_fm.setVisible(false);
+        dw_pr.setVisible(false);
+        dw_1.setVisible(true);
     }
-    dw_pr.setVisible(on);
-    dw_1.setVisible(!on);
 }
 
 void w_tjbb::cb_print_clicked()
 {
     dw_1.acceptText();
     fillPrint();
-    if (dw_pr.print() != 1) messageBox("错误", "打印失败：" + dw_pr.printError(), Icon::StopSign);
+    dw::DataWindow& form = chosenForm();
+    form.modify("DataWindow.Print.Orientation=1");
+    if (form.print() != 1) messageBox("错误", "打印失败：" + form.printError(), Icon::StopSign);
 }
 
 void w_tjbb::rb_clicked()
 {
-    if (!dw_pr.visible()) return;  // the next preview or print takes the choice
+    if (!previewing()) return;  // the next preview or print takes the choice
     dw_1.acceptText();
     fillPrint();
-    dw_pr.modify("DataWindow.Print.Orientation=1");
-    dw_pr.modify("datawindow.print.preview=Yes");
-    dw_pr.modify("datawindow.print.preview.zoom = " + sle_factor.text());
+    showForm();
+    chosenForm().modify("datawindow.print.preview.zoom = " + sle_factor.text());
+    if (rb_1.checked()) return;
     cb_first.setEnabled(false);
     cb_next.setEnabled(true);
 }
@@ -337,10 +359,15 @@ void w_tjbb::sle_factor_modified()
     const long page = dw_pr.currentPage();
     fillPrint();
     dw_pr.scrollToPage(page);
-    dw_pr.modify("datawindow.print.preview.zoom = " + sle_factor.text());
+    chosenForm().modify("datawindow.print.preview.zoom = " + sle_factor.text());
 }
 
-dw::DataWindow& w_tjbb::pageTarget() { return dw_pr.visible() ? dw_pr : dw_1; }
+dw::DataWindow& w_tjbb::pageTarget()
+{
+    if (!previewing()) return dw_1;
+    showForm();
+    return chosenForm();
+}
 
 void w_tjbb::setBackward(bool on)
 {

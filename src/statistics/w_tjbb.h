@@ -27,6 +27,7 @@ public:
     CommandButton cb_exit{*this, "cb_exit", "退出"};
     dw::DataWindow dw_1{*this, "dw_1", "d_tj_report_result"};
     StaticText st_3{*this, "st_3", "打印:"};
+    RadioButton rb_1{*this, "rb_1", "封面"};
     RadioButton rb_b1{*this, "rb_b1", "表1"};
     RadioButton rb_b2{*this, "rb_b2", "表2"};
     CommandButton cb_print{*this, "cb_print", "打印"};
@@ -42,6 +43,7 @@ public:
     CommandButton cb_end{*this, "cb_end", "最末页"};
     dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
     dw::DataWindow dw_pr{*this, "dw_pr", "d_tj_report_pr"};  // the chosen table on paper
+    dw::DataWindow dw_fm{*this, "dw_fm", "d_tjb_pr"};         // the cover on paper
 
     // The last line number of table 1; table 2 holds the lines after it.
     static constexpr const char* kLastLineOfTable1 = "091";
@@ -78,6 +80,11 @@ private:
     bool writeTextExport();
     // Puts the chosen table's lines into dw_pr, figures rounded as stored.
     void fillPrint();
+    // The cover when 封面 is chosen, else the table control.
+    dw::DataWindow& chosenForm();
+    void showForm();
+    // Preview mode: the caption of 打印预览 is the mode.
+    bool previewing() const;
     void cb_preview_clicked();
     void cb_print_clicked();
     // The table of a radio button shown in place of the previous one.

@@ -51,14 +51,7 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
                                          "其中：科研机构转制型企业", "医疗机构", "其他", "序号"}));
         EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "成果总数");
         test::saveScreen(v, "w_tjbb_after_run");
-        // The preview of table 1, landscape, then back to the grid.
-        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_preview"), Qt::LeftButton);
-        test::pump();
-        EXPECT_TRUE(w.dw_pr.visible());
-        EXPECT_FALSE(w.dw_1.visible());
-        EXPECT_EQ(w.dw_pr.rowCount(), 91);
-        EXPECT_GE(w.dw_pr.pageCount(), 2);
-        // The page buttons page the preview; the zoom refills and rescales it.
+        // The preview starts on the cover: one page, so 下一页 ends the paging at once.
         auto click = [&](const char* name) {
             QTest::mouseClick(widgetOf<QAbstractButton>(v, name), Qt::LeftButton);
             test::pump();
@@ -66,6 +59,24 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         auto states = [&] {
             return std::vector<bool>{w.cb_first.enabled(), w.cb_prior.enabled(), w.cb_next.enabled(), w.cb_end.enabled()};
         };
+        click("cb_preview");
+        EXPECT_EQ(w.cb_preview.text(), "取消预览");
+        EXPECT_TRUE(w.dw_fm.visible());
+        EXPECT_FALSE(w.dw_1.visible());
+        EXPECT_EQ(w.dw_fm.rowCount(), 1);
+        EXPECT_EQ(w.dw_fm.pageCount(), 1);
+        test::saveScreen(v, "w_tjbb_preview_cover");
+        click("cb_next");
+        EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+        // Table 1 in its place, landscape.
+        click("rb_b1");
+        EXPECT_TRUE(w.dw_pr.visible());
+        EXPECT_FALSE(w.dw_fm.visible());
+        EXPECT_EQ(w.dw_pr.rowCount(), 91);
+        EXPECT_GE(w.dw_pr.pageCount(), 2);
+        EXPECT_EQ(states(), (std::vector<bool>{false, true, true, false}));
+        click("cb_prior");  // on page 1 already: the backward pair goes off
+        // The page buttons page the preview; the zoom refills and rescales it.
         EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
         click("cb_end");
         EXPECT_EQ(w.dw_pr.currentPage(), w.dw_pr.pageCount());

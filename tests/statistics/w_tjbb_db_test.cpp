@@ -82,14 +82,18 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         }
         EXPECT_EQ(count, 191);
 
-        // Printing: table 1 is lines 001 to 091, table 2 the rest, one job each.
+        // Printing: the cover (its one template line), table 1 the lines 001 to 091,
+        // table 2 the rest, one job each.
+        w.cb_print.click();
+        EXPECT_EQ(w.dw_fm.rowCount(), 1);
+        w.rb_b1.click();
         w.cb_print.click();
         EXPECT_EQ(w.dw_pr.rowCount(), 91);
         w.rb_b2.click();
         w.cb_print.click();
         EXPECT_EQ(w.dw_pr.rowCount(), 100);
         EXPECT_EQ(w.dw_pr.store().getItem(1, "xh").str(), "092");
-        EXPECT_EQ(ui.printJobs().size(), 2u);
+        EXPECT_EQ(ui.printJobs().size(), 3u);
 
         ui.expectMessage("审核通过! 符合全国科技成果年度统计要求。", "");
         w.cb_sh.click();
