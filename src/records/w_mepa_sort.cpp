@@ -2,7 +2,9 @@
 
 namespace tovu {
 
-w_mepa_sort::w_mepa_sort(Application& app) : Window(app, "w_mepa_sort", WindowKind::Response)
+w_mepa_sort::w_mepa_sort(Application& app) : w_mepa_sort(app, "w_mepa_sort") {}
+
+w_mepa_sort::w_mepa_sort(Application& app, const char* className) : Window(app, className, WindowKind::Response)
 {
     setTitle("选择排序项目");
     setCloseBox(false);

@@ -28,6 +28,9 @@ public:
     explicit w_mepa_sort(Application& app);
 
 protected:
+    // The same chooser under another class name, for the windows that offer
+    // other fields.
+    w_mepa_sort(Application& app, const char* className);
     void open() override;
     void cb_1_clicked();
 };
