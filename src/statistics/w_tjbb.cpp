@@ -4,6 +4,7 @@
 #include "records/w_show_shjg.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
+#include "shared/saveas.h"
 #include "shared/structures.h"
 #include "shared/w_prompt.h"
 #include "shared/w_saveas.h"
@@ -239,15 +240,14 @@ void w_tjbb::cb_saveas_clicked()
         messageBox("错误!", "请输入存贮文件名!", Icon::StopSign);
         return;
     }
-    const auto type = dw::parseSaveAsType(answer.l_format);
-    if (!type) return;
+    if (!dw::parseSaveAsType(answer.l_format)) return;
     app().setPointer(Pointer::HourGlass);
     const std::string path = app().resolve(answer.filename).string();
     dw_3.retrieve({Value(year())});
     app().sqlca->rollback();  // end the read transaction of the retrieval
     w_save_prompt* prompt = app().open<w_save_prompt>();
     if (prompt) prompt->st_filename.setText(answer.filename);
-    const int written = dw_3.store().saveAs(path, *type, answer.l_header == "true");
+    const int written = wf_saveas(path, answer.l_format, answer.l_header, dw_3.store());
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
