@@ -14,6 +14,7 @@
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "shared/install.h"
+#include "shared/w_saveas.h"
 #include "statistics/register_statistics_windows.h"
 #include "statistics/w_tjbb.h"
 #include "statistics/w_tjbb_sb.h"
@@ -113,6 +114,22 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         EXPECT_EQ(stored("2021"), 191);
         EXPECT_FALSE(w.cb_save.enabled());
         EXPECT_EQ(files::profileString(folder.file("tovu9.ini"), "TjReport", "Year", "?"), "2021");
+
+        // 另存: the stored lines of the year as a text file with its heading row.
+        ui.onOpen("w_saveas", [&](Window& d) {
+            auto& s = static_cast<w_saveas&>(d);
+            s.rb_text.click();
+            s.sle_filename.type(folder.file("report.txt"));
+            s.cbx_header.click();
+            s.cb_1.click();
+        });
+        ui.expectMessage("另存完成!", "完成!");
+        w.cb_saveas.click();
+        std::istringstream saved(fileText("report.txt"));
+        std::string savedLine;
+        int savedLines = 0;
+        while (std::getline(saved, savedLine)) ++savedLines;
+        EXPECT_EQ(savedLines, 192);
 
         // An edit breaks the horizontal rule; the viewer is told the report file.
         w.dw_1.typeText(5, "dzyx", "999");
