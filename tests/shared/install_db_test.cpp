@@ -20,7 +20,8 @@ namespace {
 const char* const kTables[] = {
     "schema_version", "tovu", "cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk", "tovu_dmtj", "djb_max",
     "djh_max", "userid", "userlist", "userlist_lr", "unit", "unitexpert", "unit_ready", "cgbtb", "zbmc",
-    "gbitem", "shdmb", "tovu_report", "tovu_report_result", "tovu_cxtj", "tovu_query", "zdxx", "tjzdxx",
+    "gbitem", "shdmb", "tovu_report", "tovu_report_result", "tovu_report_c", "tovu_report_result_c",
+    "tovu_cxtj", "tovu_query", "zdxx", "tjzdxx",
     "xkfl", "ztflh", "hydm", "gxjsly", "dfjhzdxx", "lsbw", "province", "dwsx_qyjjlx", "ktly_gjjh",
     "ktly_gjjh_new"};
 
