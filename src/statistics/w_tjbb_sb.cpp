@@ -33,7 +33,7 @@ void w_tjbb_sb::open()
 
 void w_tjbb_sb::cb_save_clicked()
 {
-    auto* report = app().find<w_tjbb>("w_tjbb");
+    auto* report = w_tjbb::openedBy(app());
     if (!report || report->dw_1.rowCount() == 0) {
         messageBox("错误", "没有可上报的统计报表。", Icon::StopSign);
         return;
