@@ -39,17 +39,8 @@ protected:
                   0)
             << db().sqlErrText();
         ASSERT_EQ(db().commit(), 0);
-        ResultSet rs;
-        ASSERT_EQ(db().query("SELECT xh, xmmc, bh, tjtj FROM tovu_report_c ORDER BY xh", {}, rs), 0)
-            << db().sqlErrText();
-        for (const auto& row : rs.rows) {
-            ReportLine l;
-            l.xh = row[0].str();
-            l.xmmc = row[1].str();
-            l.bh = row[2].str();
-            l.tjtj = row[3].str();
-            templ_.push_back(l);
-        }
+        std::string err;
+        ASSERT_TRUE(loadTemplate(db(), "tovu_report_c", templ_, &err)) << err;
     }
 
     std::vector<ReportLine> templ_;
@@ -111,10 +102,9 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
         EXPECT_GT(run.report.find(key)->value(Hj), Decimal{}) << key;
 
     // The installation's rules of the earlier report hold for it.
-    ResultSet rs;
-    ASSERT_EQ(db().query("SELECT tj, pmt, lb FROM shdmb WHERE shbmc = 'tovu_report_c'", {}, rs), 0);
     std::vector<AuditRule> rules;
-    for (const auto& row : rs.rows) rules.push_back({row[0].str(), row[1].str(), row[2].str()});
+    std::string err;
+    ASSERT_TRUE(loadAuditRules(db(), "tovu_report_c", rules, &err)) << err;
     ASSERT_EQ(rules.size(), 8u);
     const AuditResult audit = auditReport(run.report, rules);
     EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
