@@ -25,14 +25,15 @@ struct BusyGuard {
 } // namespace
 
 FolderPicker::FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle,
-                           SingleLineEdit& fileName)
+                           SingleLineEdit& fileName, Edit edit)
     : drive_(drive), tree_(tree), fileName_(fileName)
 {
     drive_.selectionchanged = [this](int) { driveChosen(); };
     tree_.itempopulate = [this](long handle) { populate(handle); };
     tree_.itemexpanding = [this](long) { return busy_ ? 1L : 0L; };
-    tree_.selectionchanged = [this](long, long handle) {
-        if (handle > 0) fileName_.setText(withFolder(pathOf(handle), fileName_.text()));
+    tree_.selectionchanged = [this, edit](long, long handle) {
+        if (handle <= 0) return;
+        fileName_.setText(edit == Edit::Folder ? pathOf(handle) : withFolder(pathOf(handle), fileName_.text()));
     };
     toggle.clicked = [this] { tree_.setVisible(!tree_.visible()); };
 }
