@@ -2,7 +2,7 @@
 // (the file system's root, the home folder), a tree of the chosen one's
 // folders, and a picture button that shows or hides the tree. Selecting a
 // folder puts its path in front of the bare file name of the file-name edit,
-// or, in a dialog that asks for a folder only, into the folder edit itself.
+// or, for a folder edit, makes the path the edit's whole text.
 //
 // The tree is read lazily: a folder's subfolders are listed when it is first
 // expanded, never the whole disk at once. Symbolic links are not followed
@@ -22,11 +22,11 @@ namespace tovu {
 
 class FolderPicker {
 public:
-    // What a selected folder becomes in the edit.
+    // What the edit holds: a file name, or a folder.
     enum class Edit { FileName, Folder };
     // The embedding window owns the controls; the picker binds their events.
-    FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle, SingleLineEdit& fileName,
-                 Edit edit = Edit::FileName);
+    FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle, SingleLineEdit& edit,
+                 Edit holds = Edit::FileName);
     FolderPicker(const FolderPicker&) = delete;
     FolderPicker& operator=(const FolderPicker&) = delete;
 

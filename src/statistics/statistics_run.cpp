@@ -335,8 +335,13 @@ void deriveAll(Report& report)
 
 bool loadTemplate(Transaction& t, std::vector<ReportLine>& out, std::string* error)
 {
+    return loadTemplate(t, "tovu_report", out, error);
+}
+
+bool loadTemplate(Transaction& t, const std::string& table, std::vector<ReportLine>& out, std::string* error)
+{
     ResultSet rs;
-    if (t.query("SELECT xh, xmmc, bh, hj, dlkyjg, dzyx, qy, kyzzqy, yljg, qt, tjtj FROM tovu_report ORDER BY xh", {},
+    if (t.query("SELECT xh, xmmc, bh, hj, dlkyjg, dzyx, qy, kyzzqy, yljg, qt, tjtj FROM " + table + " ORDER BY xh", {},
                 rs) != kSqlOk) {
         if (error) *error = "统计报表模板读取失败：" + t.sqlErrText();
         return false;

@@ -115,6 +115,8 @@ void deriveAll(Report& report);
 // The template lines of `tovu_report`, in line order. False with a message
 // when they cannot be read.
 bool loadTemplate(Transaction& t, std::vector<ReportLine>& out, std::string* error);
+// The same from another template table of the same columns (a form version's).
+bool loadTemplate(Transaction& t, const std::string& table, std::vector<ReportLine>& out, std::string* error);
 // The installation's unit code: exactly one row of `userid` with a code.
 bool readUnitCode(Transaction& t, std::string& code, std::string* error);
 

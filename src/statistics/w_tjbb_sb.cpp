@@ -55,7 +55,7 @@ void w_tjbb_sb::cb_ok_clicked()
         sle_dir.setFocus();
         return;
     }
-    auto* report = app().find<w_tjbb>("w_tjbb");
+    auto* report = w_tjbb::openedBy(app());
     if (!report) {
         messageBox("错误", "统计报表窗口没有打开，没有可上报的统计报表。", Icon::StopSign);
         return;
