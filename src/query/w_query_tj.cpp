@@ -331,11 +331,7 @@ void w_query_tj::cb_print_clicked()
     const s_print_attribute answer = openPrintPage(app(), attr);
     if (answer.copies == "0") return;
     app().setPointer(Pointer::HourGlass);
-    dw_tj.modify("datawindow.print.collate=" + answer.collate);
-    dw_tj.modify("datawindow.print.copies=" + answer.copies);
-    dw_tj.modify("datawindow.print.filename='" + answer.filename + "'");
-    dw_tj.modify("datawindow.print.page.range='" + answer.page_range + "'");
-    dw_tj.modify("datawindow.print.page.rangeinclude=" + answer.page_rangeinclude);
+    applyPrintAttributes(dw_tj, answer);
     if (dw_tj.print() != 1) messageBox("错误", "打印失败：" + dw_tj.printError(), Icon::StopSign);
 }
 

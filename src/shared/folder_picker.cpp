@@ -25,14 +25,16 @@ struct BusyGuard {
 } // namespace
 
 FolderPicker::FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle,
-                           SingleLineEdit& fileName)
-    : drive_(drive), tree_(tree), fileName_(fileName)
+                           SingleLineEdit& edit, Edit holds)
+    : drive_(drive), tree_(tree), fileName_(edit)
 {
     drive_.selectionchanged = [this](int) { driveChosen(); };
     tree_.itempopulate = [this](long handle) { populate(handle); };
     tree_.itemexpanding = [this](long) { return busy_ ? 1L : 0L; };
-    tree_.selectionchanged = [this](long, long handle) {
-        if (handle > 0) fileName_.setText(withFolder(pathOf(handle), fileName_.text()));
+    tree_.selectionchanged = [this, holds](long, long handle) {
+        if (handle <= 0) return;
+        const std::string folder = pathOf(handle);
+        fileName_.setText(holds == Edit::Folder ? folder : withFolder(folder, fileName_.text()));
     };
     toggle.clicked = [this] { tree_.setVisible(!tree_.visible()); };
 }

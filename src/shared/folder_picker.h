@@ -1,7 +1,8 @@
 // The folder picker of the file-name dialogs: a drop-down of starting points
 // (the file system's root, the home folder), a tree of the chosen one's
 // folders, and a picture button that shows or hides the tree. Selecting a
-// folder puts its path in front of the bare file name of the file-name edit.
+// folder puts its path in front of the bare file name of the file-name edit,
+// or, for a folder edit, makes the path the edit's whole text.
 //
 // The tree is read lazily: a folder's subfolders are listed when it is first
 // expanded, never the whole disk at once. Symbolic links are not followed
@@ -21,8 +22,11 @@ namespace tovu {
 
 class FolderPicker {
 public:
+    // What the edit holds: a file name, or a folder.
+    enum class Edit { FileName, Folder };
     // The embedding window owns the controls; the picker binds their events.
-    FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle, SingleLineEdit& fileName);
+    FolderPicker(DropDownPictureListBox& drive, TreeView& tree, PictureButton& toggle, SingleLineEdit& edit,
+                 Edit holds = Edit::FileName);
     FolderPicker(const FolderPicker&) = delete;
     FolderPicker& operator=(const FolderPicker&) = delete;
 

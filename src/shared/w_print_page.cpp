@@ -84,6 +84,15 @@ s_print_attribute openPrintPage(Application& app, const s_print_attribute& attr)
     return cancelled;
 }
 
+void applyPrintAttributes(dw::DataWindow& dw, const s_print_attribute& answer)
+{
+    dw.modify("datawindow.print.collate=" + answer.collate);
+    dw.modify("datawindow.print.copies=" + answer.copies);
+    dw.modify("datawindow.print.filename='" + answer.filename + "'");
+    dw.modify("datawindow.print.page.range='" + answer.page_range + "'");
+    dw.modify("datawindow.print.page.rangeinclude=" + answer.page_rangeinclude);
+}
+
 std::optional<print::PrintSettings> printSettingsOf(const s_print_attribute& answer, std::string* error)
 {
     if (answer.copies == "0") {

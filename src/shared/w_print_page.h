@@ -51,6 +51,12 @@ protected:
 // answers as "取消": the structure it was given with copies "0".
 s_print_attribute openPrintPage(Application& app, const s_print_attribute& attr);
 
+// Puts an answer's collation, copies, file name, page range and its
+// all/even/odd choice into the print properties of `dw`, as a report window
+// does before it prints. A value the engine refuses leaves the earlier one
+// (printSettingsOf tells such an answer beforehand).
+void applyPrintAttributes(dw::DataWindow& dw, const s_print_attribute& answer);
+
 // The print settings of an answer, as the printing layer takes them.
 // nullopt when the answer was a cancel (copies "0"); nullopt with `error`
 // set when a value does not parse (a malformed page range or copies).

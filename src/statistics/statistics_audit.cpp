@@ -114,8 +114,13 @@ std::optional<bool> evaluate(const AuditRule& rule, const Lookup& value, std::st
 
 bool loadAuditRules(Transaction& t, std::vector<AuditRule>& out, std::string* error)
 {
+    return loadAuditRules(t, "tovu_report", out, error);
+}
+
+bool loadAuditRules(Transaction& t, const std::string& shbmc, std::vector<AuditRule>& out, std::string* error)
+{
     ResultSet rs;
-    if (t.query("SELECT tj, pmt, lb FROM shdmb WHERE shbmc = 'tovu_report'", {}, rs) != kSqlOk) {
+    if (t.query("SELECT tj, pmt, lb FROM shdmb WHERE shbmc = ?", {Value(shbmc)}, rs) != kSqlOk) {
         if (error) *error = "审核条件读取失败：" + t.sqlErrText();
         return false;
     }

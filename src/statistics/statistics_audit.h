@@ -32,6 +32,8 @@ struct AuditResult {
 // The rules of the report, in the order the audit applies them ("*", "H",
 // "Z", each by its text). False with a message when they cannot be read.
 bool loadAuditRules(Transaction& t, std::vector<AuditRule>& out, std::string* error);
+// The rules of another report: those whose `shbmc` names its template table.
+bool loadAuditRules(Transaction& t, const std::string& shbmc, std::vector<AuditRule>& out, std::string* error);
 
 AuditResult auditReport(const Report& report, const std::vector<AuditRule>& rules);
 

@@ -30,9 +30,19 @@ Decimal rounded(Decimal d)
 
 }  // namespace
 
-w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
+const ReportForm w_tjbb::kForm = {
+    "w_tjbb", "tovu_report", "tovu_report_result", "d_tj_report_result", "d_tj_report_result_saveas", "d_tjb_pr",
+    w_tjbb::kSettingsFile, "091", "w_tjbb_sb",
+};
+
+w_tjbb::w_tjbb(Application& app) : w_tjbb(app, kForm) {}
+
+w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.className, WindowKind::Response), form_(form)
 {
     setTitle("统计报表");
+    dw_1.setDataObject(form.grid);
+    dw_3.setDataObject(form.exportLayout);
+    dw_fm.setDataObject(form.cover);
     setGeometry(5, 268, 3653, 2032);
     st_yy.setTextColor(rgb(255, 0, 0));
     dw_3.setVisible(false);
@@ -57,7 +67,7 @@ w_tjbb::w_tjbb(Application& app) : Window(app, "w_tjbb", WindowKind::Response)
     cb_next.clicked = [this] { cb_next_clicked(); };
     cb_end.clicked = [this] { cb_end_clicked(); };
     setBackward(false);
-    cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb"); };
+    cb_help.clicked = [this] { records::openHelp(this->app(), form_.className); };
     cb_exit.clicked = [this] { this->app().close(*this); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string& text) {
         if (text == year()) return 0;
@@ -106,6 +116,14 @@ void w_tjbb::open()
     cb_tj.setFocus();
 }
 
+w_tjbb* w_tjbb::openedBy(const Application& app)
+{
+    const auto open = app.openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (auto* w = dynamic_cast<w_tjbb*>(*it)) return w;
+    return nullptr;
+}
+
 long w_tjbb::closequery() { return discardUnsaved() ? 0 : 1; }
 
 std::string w_tjbb::year() const { return dw_yy.rowCount() > 0 ? dw_yy.store().getItem(1, "yyear").str() : ""; }
@@ -150,6 +168,12 @@ stats::Report w_tjbb::report() const
     return stats::Report(std::move(lines));
 }
 
+stats::RunResult w_tjbb::run(Transaction& t, const std::string& year, const std::string& unitCode,
+                             const std::vector<stats::ReportLine>& templ)
+{
+    return stats::runStatistics(t, year, unitCode, templ, Date::today().year);
+}
+
 void w_tjbb::cb_tj_clicked()
 {
     const std::string y = year();
@@ -159,21 +183,21 @@ void w_tjbb::cb_tj_clicked()
     app().setPointer(Pointer::HourGlass);
     w_prompt* prompt = app().open<w_prompt>();
     if (prompt) prompt->st_prompt.setText("正在统计");
-    stats::RunResult run;
-    if (!stats::loadTemplate(t, templ, &error) || !stats::readUnitCode(t, unit, &error))
-        run.error = error;
+    stats::RunResult result;
+    if (!stats::loadTemplate(t, form_.templateTable, templ, &error) || !stats::readUnitCode(t, unit, &error))
+        result.error = error;
     else
-        run = stats::runStatistics(t, y, unit, templ, Date::today().year);
+        result = run(t, y, unit, templ);
     t.rollback();  // the run only reads; end its read transaction
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
-    if (!run.ok) {
-        messageBox("错误", "统计失败：" + run.error, Icon::StopSign);
+    if (!result.ok) {
+        messageBox("错误", "统计失败：" + result.error, Icon::StopSign);
         return;
     }
     dw::DataStore& ds = dw_1.store();
     ds.reset();
-    for (const auto& l : run.report.lines()) {
+    for (const auto& l : result.report.lines()) {
         const long r = ds.insertRow(0);
         const std::string* texts[] = {&l.xmmc, &l.bh, &l.year, &l.glbmdm, &l.tjtj, &l.xh};
         for (int i = 0; i < 6; ++i) ds.setItem(r, kTextColumns[i], Value(*texts[i]));
@@ -207,7 +231,7 @@ void w_tjbb::cb_save_clicked()
             if (auto d = ds.getItem(r, kColumnNames[c]).toDecimal(); d && rounded(*d) != *d)
                 ds.setItem(r, kColumnNames[c], Value(rounded(*d)));
     // One transaction: a run's result replaces the year's stored lines.
-    bool ok = newid != "1" || t.execute("DELETE FROM tovu_report_result WHERE year = ?", {Value(y)}) >= 0;
+    bool ok = newid != "1" || t.execute(std::string("DELETE FROM ") + form_.resultTable + " WHERE year = ?", {Value(y)}) >= 0;
     std::string error = ok ? std::string() : t.sqlErrText();
     if (ok && ds.update(false) != 1) {
         ok = false;
@@ -225,8 +249,8 @@ void w_tjbb::cb_save_clicked()
     ds.resetUpdate();
     newid = "0";
     edited_ = false;
-    if (files::setProfileString(app().resolve(kSettingsFile), "TjReport", "Year", y) != 1)
-        messageBox("错误", std::string("年份未能记入“") + kSettingsFile + "”。", Icon::Exclamation);
+    if (files::setProfileString(app().resolve(form_.savedSettings), "TjReport", "Year", y) != 1)
+        messageBox("错误", std::string("年份未能记入“") + form_.savedSettings + "”。", Icon::Exclamation);
     writeTextExport();
     cb_save.setEnabled(false);
     for (CommandButton* b : {&cb_saveas, &cb_sb, &cb_sh, &cb_print}) b->setEnabled(true);
@@ -263,7 +287,7 @@ bool w_tjbb::audit()
     std::vector<stats::AuditRule> rules;
     std::string error;
     Transaction& t = *app().sqlca;
-    const bool read = stats::loadAuditRules(t, rules, &error);
+    const bool read = stats::loadAuditRules(t, form_.templateTable, rules, &error);
     t.rollback();
     if (!read) {
         messageBox("错误", error, Icon::StopSign);
@@ -293,13 +317,15 @@ void w_tjbb::fillPrint()
     to.reset();
     for (long r = 1; r <= from.rowCount(); ++r) {
         const std::string xh = from.getItem(r, "xh").str();
-        if ((xh > kLastLineOfTable1) != second) continue;
+        if ((xh > form_.lastLineOfTable1) != second) continue;
         const long row = to.insertRow(0);
         for (const char* c : {"xmmc", "bh", "year", "xh"}) to.setItem(row, c, from.getItem(r, c));
         for (int c = 0; c < kColumnCount; ++c)
             if (auto d = from.getItem(r, kColumnNames[c]).toDecimal()) to.setItem(row, kColumnNames[c], Value(rounded(*d)));
     }
     dw_pr.modify(std::string("title.Text='科技成果统计年报（") + (second ? "表2" : "表1") + "）'");
+    // The cover carries the year of the report shown.
+    dw_fm.modify("year_t.Text='" + year() + "年'");
 }
 
 dw::DataWindow& w_tjbb::chosenForm() { return rb_1.checked() ? dw_fm : dw_pr; }
@@ -424,11 +450,11 @@ void w_tjbb::cb_end_clicked()
 void w_tjbb::cb_sb_clicked()
 {
     if (cb_sh.enabled()) audit();
-    if (!app().hasWindowClass("w_tjbb_sb")) {
+    if (!app().hasWindowClass(form_.submission)) {
         messageBox("提示", "此功能在本程序中尚未提供！");
         return;
     }
-    app().openByName("w_tjbb_sb");
+    app().openByName(form_.submission);
 }
 
 }  // namespace tovu

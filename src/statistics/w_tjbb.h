@@ -16,6 +16,22 @@
 
 namespace tovu {
 
+// What a form version of the report window has of its own: the tables its
+// report lives in and the data objects over them, the settings file its save
+// remembers the year in, where table 1 ends on paper, and the dialog its
+// submission opens. Everything else the forms share.
+struct ReportForm {
+    const char* className;
+    const char* templateTable;  // template lines; also the audit rules' shbmc
+    const char* resultTable;    // the saved reports, one row per line and year
+    const char* grid;           // dw_1, updatable into resultTable
+    const char* exportLayout;   // dw_3
+    const char* cover;          // dw_fm
+    const char* savedSettings;  // the file the save writes the year into
+    const char* lastLineOfTable1;
+    const char* submission;
+};
+
 class w_tjbb : public Window {
 public:
     StaticText st_yy{*this, "st_yy", "请选择年份:"};
@@ -45,13 +61,17 @@ public:
     dw::DataWindow dw_pr{*this, "dw_pr", "d_tj_report_pr"};  // the chosen table on paper
     dw::DataWindow dw_fm{*this, "dw_fm", "d_tjb_pr"};         // the cover on paper
 
-    // The last line number of table 1; table 2 holds the lines after it.
-    static constexpr const char* kLastLineOfTable1 = "091";
+    // The current form version's tables and files.
+    static const ReportForm kForm;
 
     std::string newid = "0";
     std::string sh_tag;
 
     explicit w_tjbb(Application& app);
+
+    // The report window (of any form) whose dialog is open: the last opened.
+    static w_tjbb* openedBy(const Application& app);
+    const ReportForm& form() const { return form_; }
 
     // The year shown in the picker.
     std::string year() const;
@@ -60,14 +80,21 @@ public:
     // The audit; true when the report passed.
     bool audit();
 
-    // The settings file and key of the remembered year, and the text export.
+    // The settings file the year is read from (section TjReport, key Year),
+    // the text export and the audit report.
     static constexpr const char* kSettingsFile = "tovu9.ini";
     static constexpr const char* kTextExport = "TOVUTJ.TXT";
     static constexpr const char* kAuditFile = "tjbbshjg.txt";
 
 protected:
+    // Another form version of the window.
+    w_tjbb(Application& app, const ReportForm& form);
+
     void open() override;
     long closequery() override;
+    // The statistics run of the form version over its template.
+    virtual stats::RunResult run(Transaction& t, const std::string& year, const std::string& unitCode,
+                                 const std::vector<stats::ReportLine>& templ);
 
 private:
     void setActions(bool on);
@@ -99,6 +126,7 @@ private:
     void cb_next_clicked();
     void cb_end_clicked();
 
+    const ReportForm& form_;
     bool edited_ = false;
 };
 

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "records/list_tools.h"
 #include "runtime/db/transaction.h"
+#include "runtime/text/gbk.h"
+#include "shared/w_prompt.h"
 #include "statistics/statistics_run.h"
 #include "statistics/w_tjbb.h"
 
@@ -11,41 +14,65 @@ namespace tovu {
 w_tjbb_sb::w_tjbb_sb(Application& app) : Window(app, "w_tjbb_sb", WindowKind::Response)
 {
     setTitle("统计报表上报");
-    cb_dir.clicked = [this] {
-        if (auto folder = this->app().ui().folderName("选择上报文件存放目录", sle_dir.text())) sle_dir.setText(*folder);
-    };
-    cb_save.clicked = [this] { cb_save_clicked(); };
-    cb_exit.clicked = [this] { this->app().close(*this); };
-    setLayout(column({row({"st_1", "sle_dir", "cb_dir"}), "st_file", row({"cb_save", "cb_exit"})}));
+    cb_help.setVisible(false);
+    tv_1.setVisible(false);
+    st_3.setFont({"", 0, true});
+    cb_ok.setDefault(true);
+    cb_close.setCancel(true);
+    cb_ok.clicked = [this] { cb_ok_clicked(); };
+    cb_close.clicked = [this] { this->app().close(*this); };
+    cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb_sb"); };
+    setLayout(column({group("gb_1", {row({"ddplb_drive", "sle_dir", "pb_1"})}), "tv_1",
+                      group("gb_2", {"st_3", row({"st_6", "st_tjbb"})}), row({"cb_ok", "cb_help", "cb_close"})}));
 }
 
 void w_tjbb_sb::open()
 {
     std::string error;
     Transaction& t = *app().sqlca;
-    if (!stats::readUnitCode(t, l_dqdm, &error)) l_dqdm.clear();
+    // Exactly one unit code, or no file: a file named "TJBB.DBF" would reach
+    // the receiver without saying whose report it is.
+    if (!stats::readUnitCode(t, l_dqdm, &error) || l_dqdm == ".") l_dqdm.clear();
     t.rollback();
-    st_file.setText(l_dqdm.empty() ? "本单位代码缺失，不能生成上报文件。" : "上报文件：" + fileName(l_dqdm));
-    sle_dir.setText(app().currentFolder().string());
-    cb_save.setEnabled(!l_dqdm.empty());
+    st_tjbb.setText(l_dqdm.empty() ? "本单位代码缺失，不能生成上报文件。" : fileName(l_dqdm));
+    cb_ok.setEnabled(!l_dqdm.empty());
+    sle_dir.setText(app().gs_apppath.empty() ? app().currentFolder().string() : app().gs_apppath);
+    picker.ue_postopen();
     sle_dir.setFocus();
 }
 
-void w_tjbb_sb::cb_save_clicked()
+void w_tjbb_sb::cb_ok_clicked()
 {
-    auto* report = app().find<w_tjbb>("w_tjbb");
-    if (!report || report->dw_1.rowCount() == 0) {
-        messageBox("错误", "没有可上报的统计报表。", Icon::StopSign);
+    if (sle_dir.text().empty()) {
+        messageBox("错误", "请确定生成上报文件位置!", Icon::StopSign);
+        sle_dir.setFocus();
         return;
     }
-    const std::string dir = sle_dir.text();
+    std::string dir = text::trim(sle_dir.text());
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(app().resolve(dir), ec)) {
-        messageBox("错误", "上报文件存放目录不存在：" + dir, Icon::StopSign);
+        messageBox("错误", "非法路径!", Icon::StopSign);
+        sle_dir.setFocus();
         return;
     }
+    auto* report = w_tjbb::openedBy(app());
+    if (!report) {
+        messageBox("错误", "统计报表窗口没有打开，没有可上报的统计报表。", Icon::StopSign);
+        return;
+    }
+    app().setPointer(Pointer::HourGlass);
+    w_save_prompt* prompt = app().open<w_save_prompt>();
+    if (dir.back() != '/') dir += '/';
+    sle_dir.setText(dir);
     const std::string path = (app().resolve(dir) / fileName(l_dqdm)).string();
-    if (report->dw_1.store().saveAs(path, dw::SaveAsType::DBase3, false) != 1) {
+    if (prompt) {
+        prompt->st_prompt.setText("正在生成上报数据库");
+        prompt->st_filename.setText(path);
+    }
+    const int written = report->dw_1.store().saveAs(path, dw::SaveAsType::DBase3, true);
+    if (prompt) app().close(*prompt);
+    app().setPointer(Pointer::Arrow);
+    if (written != 1) {
         messageBox("错误", "上报文件写入失败：" + path, Icon::StopSign);
         return;
     }

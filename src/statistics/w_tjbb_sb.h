@@ -1,23 +1,34 @@
 // The submission dialog: writes the statistics window's report as the dBASE
-// III file "TJBB" + unit code + ".DBF" into a folder the clerk chooses.
+// III file "TJBB" + unit code + ".DBF" into a folder the clerk types or picks
+// with the folder picker.
 #pragma once
 
 #include <string>
 
 #include "runtime/app/application.h"
 #include "runtime/window/controls.h"
+#include "runtime/window/treeview.h"
 #include "runtime/window/window.h"
+#include "shared/folder_picker.h"
 
 namespace tovu {
 
 class w_tjbb_sb : public Window {
 public:
-    StaticText st_1{*this, "st_1", "上报文件存放目录："};
+    CommandButton cb_help{*this, "cb_help", "帮助"};
+    StaticText st_6{*this, "st_6", "统计报表文件："};
+    PictureButton pb_1{*this, "pb_1", "", "foldmark.bmp"};
+    StaticText st_tjbb{*this, "st_tjbb"};
+    StaticText st_3{*this, "st_3", "此操作将生成如下文件："};
     SingleLineEdit sle_dir{*this, "sle_dir"};
-    CommandButton cb_dir{*this, "cb_dir", "选择目录..."};
-    StaticText st_file{*this, "st_file"};
-    CommandButton cb_save{*this, "cb_save", "生成上报数据库"};
-    CommandButton cb_exit{*this, "cb_exit", "退出"};
+    TreeView tv_1{*this, "tv_1"};
+    DropDownPictureListBox ddplb_drive{*this, "ddplb_drive"};
+    CommandButton cb_close{*this, "cb_close", "退出"};
+    CommandButton cb_ok{*this, "cb_ok", "执行"};
+    GroupBox gb_2{*this, "gb_2"};
+    GroupBox gb_1{*this, "gb_1", "请选择上报文件位置："};
+
+    FolderPicker picker{ddplb_drive, tv_1, pb_1, sle_dir, FolderPicker::Edit::Folder};
 
     std::string l_dqdm;  // the installation's unit code
 
@@ -30,7 +41,7 @@ protected:
     void open() override;
 
 private:
-    void cb_save_clicked();
+    void cb_ok_clicked();
 };
 
 } // namespace tovu

@@ -1,11 +1,16 @@
 // The statistics window on screen: opened from the launcher, the run started
-// with a click, the report readable in its grid with the column captions.
+// with a click, the report readable in its grid with the column captions;
+// the submission dialog with its folder picker driven by the mouse and keys.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -13,10 +18,25 @@
 #include "gui/datawindow_widget.h"
 #include "program_fixture.h"
 #include "statistics/w_tjbb.h"
+#include "statistics/w_tjbb_sb.h"
 
 using namespace tovu;
 using test::Program;
 using test::widgetOf;
+
+namespace {
+
+// A failed check must not leave a modal window open.
+struct CloseAtEnd {
+    Window& w;
+    Application& app;
+    ~CloseAtEnd()
+    {
+        if (w.isOpen()) app.close(w);
+    }
+};
+
+} // namespace
 
 TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
 {
@@ -30,11 +50,7 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
     p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
         shown = true;
         auto& w = static_cast<w_tjbb&>(win);
-        struct Leave {  // a failed check must not leave the modal window open
-            Window& w;
-            Program& p;
-            ~Leave() { if (w.isOpen()) p.app->close(w); }
-        } leave{win, p};
+        const CloseAtEnd leave{win, *p.app};
         auto* run = widgetOf<QPushButton>(v, "cb_tj");
         ASSERT_NE(run, nullptr);
         QTest::mouseClick(run, Qt::LeftButton);
@@ -113,4 +129,121 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
     };
     ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
     EXPECT_TRUE(shown);
+}
+
+namespace {
+
+void clickButton(gui::WindowView& v, const char* name)
+{
+    auto* b = widgetOf<QAbstractButton>(v, name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+    test::pump();
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == label) return parent->child(i);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKeyboard)
+{
+    // The picker's second starting point is the home folder: make it a known one.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("reports/2021"));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    struct RestoreHome {
+        QByteArray value;
+        ~RestoreHome() { qputenv("HOME", value); }
+    } restore{oldHome};
+
+    Program p;
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    const std::string out = home.path().toStdString() + "/reports/2021";
+    bool dialog = false;
+    p.onShown["w_tjbb_sb"] = [&](Window& win, gui::WindowView& v) {
+        dialog = true;
+        auto& d = static_cast<w_tjbb_sb&>(win);
+        const CloseAtEnd leave{win, *p.app};
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 统计完成！", ": 审核通过! 符合全国科技成果年度统计要求。"}));
+        messages.clear();
+        EXPECT_EQ(v.windowTitle(), "统计报表上报");
+        EXPECT_EQ(d.st_tjbb.text(), "TJBB370.DBF");
+        EXPECT_FALSE(d.tv_1.visible());
+        test::saveScreen(v, "w_tjbb_sb_opened");
+        auto* dir = widgetOf<QLineEdit>(v, "sle_dir");
+        ASSERT_NE(dir, nullptr);
+        EXPECT_EQ(dir->text().toStdString(), p.app->gs_apppath);
+
+        // An emptied folder edit is refused and keeps the focus.
+        QTest::mouseClick(dir, Qt::LeftButton);
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dir, Qt::Key_Delete);
+        clickButton(v, "cb_ok");
+        EXPECT_EQ(messages, (std::vector<std::string>{"错误: 请确定生成上报文件位置!"}));
+        EXPECT_TRUE(d.sle_dir.hasFocus());
+
+        // The home folder from the drive list, then a folder two levels down
+        // from the tree: its path, ending in "/", becomes the folder.
+        auto* drive = widgetOf<QComboBox>(v, "ddplb_drive");
+        ASSERT_NE(drive, nullptr);
+        ASSERT_EQ(drive->count(), 2);
+        drive->showPopup();
+        test::pump();
+        QAbstractItemView* list = drive->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(1, 0)).center());
+        test::pump();
+        EXPECT_TRUE(d.tv_1.visible());
+        auto* tree = widgetOf<QTreeWidget>(v, "tv_1");
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* reports = childNamed(tree->topLevelItem(0), "reports");
+        ASSERT_NE(reports, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(reports).center());
+        QTest::keyClick(tree, Qt::Key_Right);
+        test::pump();
+        QTreeWidgetItem* year = childNamed(childNamed(tree->topLevelItem(0), "reports"), "2021");
+        ASSERT_NE(year, nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(year).center());
+        test::pump();
+        EXPECT_EQ(dir->text().toStdString(), out + "/");
+        test::saveScreen(v, "w_tjbb_sb_tree");
+        clickButton(v, "pb_1");
+        EXPECT_FALSE(d.tv_1.visible());
+
+        messages.clear();
+        clickButton(v, "cb_ok");
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 生成上报数据库完成!"}));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(out + "/TJBB370.DBF")));
+
+        // A typed folder without the final "/" gets it.
+        messages.clear();
+        QTest::mouseClick(dir, Qt::LeftButton);
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dir, home.path());
+        clickButton(v, "cb_ok");
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 生成上报数据库完成!"}));
+        EXPECT_EQ(dir->text(), home.path() + "/");
+        EXPECT_TRUE(QFile::exists(home.filePath("TJBB370.DBF")));
+        clickButton(v, "cb_close");
+        EXPECT_FALSE(d.isOpen());
+    };
+    p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
+        const CloseAtEnd leave{win, *p.app};
+        clickButton(v, "cb_tj");
+        clickButton(v, "cb_sb");  // audits first: it passes, then the dialog opens
+        messages.clear();
+        clickButton(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
+    EXPECT_TRUE(dialog);
 }

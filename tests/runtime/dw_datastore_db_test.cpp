@@ -7,6 +7,7 @@
 #include "runtime/db/script.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
+#include "shared/install.h"
 #include "support/db_backends.h"
 #include "support/dw_support.h"
 
@@ -420,6 +421,11 @@ TEST_P(DwDataStoreDbTest, EveryDefinitionPreparesAgainstTheSchema)
     db().execute("DROP TABLE rec");  // the fixture's own tables make way for the schema
     db().execute("DROP TABLE unit");
     ASSERT_EQ(runScript(db(), sql), 0) << db().sqlErrText();
+    // The tables the layout steps add are the schema's too.
+    std::vector<SchemaStep> steps;
+    std::string error;
+    ASSERT_TRUE(loadSchemaSteps(TOVU_DATA_DIR, db().dialect(), steps, &error)) << error;
+    for (const SchemaStep& step : steps) ASSERT_EQ(runScript(db(), step.sql), 0) << step.name << db().sqlErrText();
     Catalogue cat;
     ASSERT_TRUE(cat.loadEmbedded().empty());
     for (const auto& name : cat.names()) {

@@ -3,7 +3,6 @@
 // before unsaved results are dropped.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "statistics/w_tjbb.h"
 #include "statistics/w_tjbb_sb.h"
 #include "support/db_backends.h"
+#include "support/office_test_support.h"
 #include "support/ui_expect.h"
 
 using namespace tovu;
@@ -174,28 +174,17 @@ TEST_P(TjbbWindowDbTest, FailedRunIsReportedAndEnablesNothing)
     EXPECT_TRUE(uiDone(ui));
 }
 
-// The fields of a dBASE III file: name, type and length of each, and the
-// number of records.
-struct DbfLayout {
-    std::vector<std::string> fields;
-    std::uint32_t records = 0;
-    std::string firstRecord;
-};
-
-DbfLayout readDbf(const std::string& bytes)
-{
-    DbfLayout out;
-    if (bytes.size() < 32 || bytes[0] != 0x03) return out;
-    auto u16 = [&](std::size_t at) { return std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8; };
-    out.records = std::uint8_t(bytes[4]) | std::uint8_t(bytes[5]) << 8 | std::uint8_t(bytes[6]) << 16 |
-                  std::uint32_t(std::uint8_t(bytes[7])) << 24;
-    const std::size_t header = u16(8), record = u16(10);
-    for (std::size_t at = 32; at + 32 <= header && bytes[at] != 0x0D; at += 32)
-        out.fields.push_back(std::string(bytes.data() + at, ::strnlen(bytes.data() + at, 11)) + ":" + bytes[at + 11] +
-                             std::to_string(std::uint8_t(bytes[at + 16])));
-    if (bytes.size() >= header + record) out.firstRecord = bytes.substr(header, record);
-    return out;
-}
+// The submission file as dbfread reads it in GBK: the fields as NAME:TYPE
+// LENGTH, the record count, and the first record's caption and code.
+const char* const kReadDbf = R"(
+import sys
+from dbfread import DBF
+t = DBF(sys.argv[1], encoding='gbk')
+print(' '.join('%s:%s%d' % (f.name, f.type, f.length) for f in t.fields))
+rows = list(t)
+print(len(rows))
+print(rows[0]['XMMC'], rows[0]['BH'], rows[0]['XH'])
+)";
 
 TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
 {
@@ -212,12 +201,14 @@ TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
             auto& sb = static_cast<w_tjbb_sb&>(d);
             EXPECT_EQ(sb.l_dqdm, "370");
             sb.sle_dir.setText((folder.path() / "missing").string());
-            ui.expectMessage("目录不存在", "错误");
-            sb.cb_save.click();
-            sb.sle_dir.setText((folder.path() / "out").string());
+            ui.expectMessage("非法路径!", "错误");
+            sb.cb_ok.click();
+            // Blanks around the folder go; the final "/" is added and shown.
+            sb.sle_dir.setText(" " + (folder.path() / "out").string() + " ");
             ui.expectMessage("生成上报数据库完成!", "提示");
-            sb.cb_save.click();
-            sb.cb_exit.click();
+            sb.cb_ok.click();
+            EXPECT_EQ(sb.sle_dir.text(), (folder.path() / "out").string() + "/");
+            sb.cb_close.click();
         });
         w.cb_sb.click();
         ui.answer(1, "尚未保存");
@@ -225,16 +216,18 @@ TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
     });
     app.open<w_tjbb>();
     EXPECT_TRUE(uiDone(ui));
-    const auto bytes = files::readFile(folder.path() / "out" / "TJBB370.DBF");
-    ASSERT_TRUE(bytes);
-    const DbfLayout dbf = readDbf(*bytes);
-    ASSERT_EQ(dbf.fields.size(), 13u);
-    EXPECT_EQ(dbf.fields[0], "XMMC:C60");
-    EXPECT_EQ(dbf.fields[1], "BH:C6");
-    EXPECT_EQ(dbf.fields[2].substr(0, 4), "HJ:N");
-    EXPECT_EQ(dbf.fields[12], "XH:C3");
-    EXPECT_EQ(dbf.records, 191u);
-    EXPECT_NE(dbf.firstRecord.find(text::toGbk("成果总数")), std::string::npos);
+    const test::PythonRun dbf = test::runPython(kReadDbf, {(folder.path() / "out" / "TJBB370.DBF").string()});
+    ASSERT_EQ(dbf.exitCode, 0) << dbf.output;
+    std::istringstream lines(dbf.output);
+    std::string fields, records, first;
+    std::getline(lines, fields);
+    std::getline(lines, records);
+    std::getline(lines, first);
+    EXPECT_EQ(fields.substr(0, fields.find(" HJ:")), "XMMC:C60 BH:C6");
+    EXPECT_NE(fields.find(" YEAR:C4 GLBMDM:C3 TJTJ:C60 XH:C3"), std::string::npos) << fields;
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), ':'), 13) << fields;
+    EXPECT_EQ(records, "191");
+    EXPECT_EQ(first, "成果总数 CZS01 001");
 }
 
 TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
@@ -245,8 +238,9 @@ TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
     ui.onOpen("w_tjbb_sb", [&](Window& d) {
         auto& sb = static_cast<w_tjbb_sb&>(d);
         EXPECT_EQ(sb.l_dqdm, "");
-        EXPECT_FALSE(sb.cb_save.enabled());
-        sb.cb_exit.click();
+        EXPECT_FALSE(sb.cb_ok.enabled());
+        EXPECT_EQ(sb.st_tjbb.text(), "本单位代码缺失，不能生成上报文件。");
+        sb.cb_close.click();
     });
     app.open<w_tjbb_sb>();
     EXPECT_TRUE(uiDone(ui));
