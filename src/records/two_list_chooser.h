@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/keys.h"
@@ -40,10 +41,20 @@ public:
     // unless the embedding window asks for one).
     void bindDiscardKey(Key key) { discardKey_ = key; }
 
+    // Another window's drag icons for a plain click and a Shift range.
+    void setDragIcons(std::string oneRowIcon, std::string rowsIcon)
+    {
+        oneRowIcon_ = std::move(oneRowIcon);
+        rowsIcon_ = std::move(rowsIcon);
+    }
+
     // The backup takes copies of the source list's rows.
     void takeBackup();
     // The source list gets the backup's rows again; the chosen list is emptied.
     void restart();
+    // The opposite: the chosen list gets the backup's rows, in their order;
+    // the source list is emptied.
+    void chooseAll();
     // The pointer moved over the window outside its controls: a button held
     // down since starts no drag.
     void windowMouseMove();

@@ -424,6 +424,10 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
         out.error = "统计年份必须是四位数字。";
         return out;
     }
+    if (unitCode.empty()) {
+        out.error = "本单位代码为空，不能统计。";
+        return out;
+    }
     std::vector<ReportLine> lines = templ;
     for (auto& l : lines) {
         l.year = year;

@@ -142,7 +142,7 @@ struct RunResult {
     long records = 0;
 };
 // The whole run for `year` (four digits): the template stamped with the year
-// and `unitCode`, the year's records with their persons and patents counted
+// and `unitCode` (not empty), the year's records with their persons and patents counted
 // (three queries, no query per record), the derived lines. Any failed query
 // makes the run fail with the database's message.
 RunResult runStatistics(Transaction& t, const std::string& year, const std::string& unitCode,

@@ -100,6 +100,7 @@ TEST_P(StatisticsRunDbTest, RefusesBadYearUnitAndFailedReads)
     if (IsSkipped()) return;
     EXPECT_FALSE(runStatistics(db(), "31", "370", templ_, 2031).ok);
     EXPECT_FALSE(runStatistics(db(), "20x1", "370", templ_, 2031).ok);
+    EXPECT_FALSE(runStatistics(db(), "2031", "", templ_, 2031).ok);
 
     std::string code, err;
     EXPECT_TRUE(readUnitCode(db(), code, &err)) << err;
