@@ -427,6 +427,9 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     };
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
+    // A click on a heading is the DataWindow's clicked outside the rows: no move.
+    connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int) { act([this] { dw_->clickCell(0, 0); }); });
     addWidget(table);
 
     formArea_ = new QScrollArea(this);
@@ -597,7 +600,10 @@ void DataWindowWidget::refreshForm()
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
 {
     if (!dw_) return false;
-    if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
+        // A click on the previewed page: the DataWindow's clicked, no row.
+        act([this] { dw_->clickCell(0, 0); });
+    } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == preview_) {
             // Page keys turn the preview's pages through the DataWindow.
