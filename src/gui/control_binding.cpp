@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -54,7 +55,11 @@ protected:
 QIcon iconOf(Application& app, const std::string& file)
 {
     if (file.empty()) return {};
-    return QIcon(qs(app.resolve(file).string()));
+    // A picture file of the installation first, else our own drawing of it.
+    const QString installed = qs(app.resolve(file).string());
+    if (QFileInfo::exists(installed)) return QIcon(installed);
+    const QString bundled = bundledPicture(file);
+    return QFileInfo::exists(bundled) ? QIcon(bundled) : QIcon();
 }
 
 void setTextIfDiffers(QLineEdit* e, const QString& t)

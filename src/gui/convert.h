@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QString>
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/window/control.h"
@@ -43,6 +44,29 @@ inline Key keyOf(int qtKey)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (qtKey - Qt::Key_F1));
     return Key::None;
+}
+
+// The picture of ours that stands for a picture file the scripts name
+// ("foldmark.bmp", "c:\tovu\foldmark.bmp"): data/pictures/STEM.png, bundled
+// as ":/tovu/pictures/STEM.png". The original's picture files are not here.
+inline QString bundledPicture(const std::string& file)
+{
+    QString name = qs(file);
+    name = name.mid(std::max(name.lastIndexOf('\\'), name.lastIndexOf('/')) + 1);
+    return QStringLiteral(":/tovu/pictures/") + name.section('.', 0, 0) + QStringLiteral(".png");
+}
+
+// The runtime key of a key press on a list that has the focus itself (no
+// editor open in it): the keys of keyOf and the editing keys, which a list's
+// keydown script may act on (a chooser discards its selected rows on Delete).
+inline Key listKeyOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Insert: return Key::Insert;
+    case Qt::Key_Backspace: return Key::Backspace;
+    default: return keyOf(qtKey);
+    }
 }
 
 // "\r\n" of the runtime's multi-line texts against Qt's "\n".

@@ -612,7 +612,9 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
             else return QStackedWidget::eventFilter(watched, e);
             return true;
         }
-        Key key = keyOf(k->key());
+        // The editing keys reach a list's keydown script (no editor open);
+        // a list without one leaves them to the table.
+        Key key = watched == table_ && dw_->keydown ? listKeyOf(k->key()) : keyOf(k->key());
         // In a long text Enter starts a new line and paging keys scroll it.
         if (qobject_cast<QPlainTextEdit*>(watched) && key != Key::Tab && key != Key::Escape) key = Key::None;
         if (key != Key::None) {

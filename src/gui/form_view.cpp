@@ -298,7 +298,7 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     if (!node.picture.empty()) {
         // A picture drawn over the column: pressing it is a click on the column.
         auto* button = new QToolButton(parent);
-        button->setIcon(QIcon(QStringLiteral(":/tovu/pictures/") + qs(node.picture).section('.', 0, 0) + ".png"));
+        button->setIcon(QIcon(bundledPicture(node.picture)));
         button->setIconSize(QSize(18, 16));
         button->setAutoRaise(false);
         button->setFocusPolicy(Qt::TabFocus);

@@ -186,11 +186,30 @@ void QtUi::dropDrag(Modifiers mods)
     act([&] { app->drop(mods); });
 }
 
+QWidget* QtUi::widgetUnder(const QPoint& global) const
+{
+    auto inside = [&global](QWidget* top) -> QWidget* {
+        if (!top || !top->isVisible()) return nullptr;
+        const QPoint local = top->mapFromGlobal(global);
+        if (!top->rect().contains(local)) return nullptr;
+        QWidget* child = top->childAt(local);
+        return child ? child : top;
+    };
+    // Nothing lies above a modal window (a chooser's lists while it runs).
+    if (QWidget* w = inside(QApplication::activeModalWidget())) return w;
+    if (QWidget* w = QApplication::widgetAt(global)) return w;
+    // Where the platform places no windows (offscreen, some compositors):
+    // the open windows, the latest first.
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+        if (QWidget* w = inside(it->second)) return w;
+    return nullptr;
+}
+
 bool QtUi::eventFilter(QObject* watched, QEvent* e)
 {
     if (dragApp_ && (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
         auto* m = static_cast<QMouseEvent*>(e);
-        QWidget* under = QApplication::widgetAt(m->globalPosition().toPoint());
+        QWidget* under = widgetUnder(m->globalPosition().toPoint());
         if (e->type() == QEvent::MouseMove) {
             dragOverWidget(under, modifiersOf(m->modifiers()));
         } else {

@@ -76,6 +76,8 @@ public:
     void dropDrag(Modifiers mods = NoModifier);
     // The control a widget belongs to, in any open window; nullptr when none.
     Control* controlAt(QWidget* w) const;
+    // The widget under the pointer at a global position, nullptr when none.
+    QWidget* widgetUnder(const QPoint& global) const;
 
     // --- Ui ---
     int messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,

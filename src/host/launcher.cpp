@@ -10,6 +10,7 @@ const std::vector<LauncherEntry>& launcherEntries()
         {"w_mepa", "成果登记"},
         {"w_query", "成果查询"},
         {"w_tjbb", "统计报表"},
+        {"w_tjbb_c", "统计报表（早期）"},
         {"w_sjzl", "数据整理"},
         {"w_sjdr_copy", "数据导入"},
         {"w_unit", "工作单位", true},

@@ -1,11 +1,15 @@
 #include "printing/w_tovu_print.h"
 
 #include "printing/check_marks.h"
+#include "printing/word_export.h"
+#include "runtime/files/path.h"
+#include "shared/install.h"
 
 namespace tovu {
 
 w_tovu_print::w_tovu_print(Application& app)
-    : PagedPrintWindow(app, {"w_tovu_print", "打印科技成果登记表", true})
+    : PagedPrintWindow(app, {"w_tovu_print", "打印科技成果登记表", true}),
+      templateFolder(files::appPath(defaultDataDir(), "templates"))
 {
     st_4.setTextColor(rgb(255, 0, 0));
     st_4.setFont(Font{"", 0, true});
@@ -14,6 +18,7 @@ w_tovu_print::w_tovu_print(Application& app)
         printing::markRow(dw_1.store(), dw_1.store().dataObjectName(), row);
         return 0L;
     };
+    cb_word.clicked = [this] { printing::runWordExport(*this); };
     layOut({"cb_word"}, {"st_4", "dw_2"});
 }
 

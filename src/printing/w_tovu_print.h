@@ -5,7 +5,10 @@
 // export's.
 #pragma once
 
+#include <memory>
+
 #include "printing/paged_print_window.h"
+#include "runtime/office/word_automation.h"
 
 namespace tovu {
 
@@ -15,7 +18,14 @@ public:
     CommandButton cb_word{*this, "cb_word", "生成word文档"};
     dw::DataWindow dw_2{*this, "dw_2"};
 
+    // The folder of the word-processor templates (the data folder's templates).
+    std::string templateFolder;
+
     explicit w_tovu_print(Application& app);
+
+    // The word processor the export writes with (a .docx writer unless set).
+    office::WordProcessor& wordProcessor() { return *word_; }
+    void setWordProcessor(std::unique_ptr<office::WordProcessor> word) { word_ = std::move(word); }
 
     // Page 1 is the cover; page N from 2 on "d_djbnew_prN" + jcll.
     std::string pageObject(int page) const override;
@@ -23,6 +33,9 @@ public:
 protected:
     int pageCount() const override;
     void fillBlank(int page) override;
+
+private:
+    std::unique_ptr<office::WordProcessor> word_ = std::make_unique<office::DocxWordProcessor>();
 };
 
 } // namespace tovu

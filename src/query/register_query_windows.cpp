@@ -2,6 +2,7 @@
 
 #include "query/w_achievesum.h"
 #include "query/w_cancel_button.h"
+#include "query/w_dde_excel_filename1.h"
 #include "query/w_djhmax_qr.h"
 #include "query/w_gen_gbtxtnew.h"
 #include "query/w_query.h"
@@ -28,6 +29,7 @@ void registerQueryWindows(Application& app)
     app.registerWindowClass<w_achievesum>("w_achievesum");
     app.registerWindowClass<w_query_tj>("w_query_tj");
     app.registerWindowClass<w_select_bl>("w_select_bl");
+    app.registerWindowClass<w_dde_excel_filename1>("w_dde_excel_filename1");
 }
 
 } // namespace tovu

@@ -8,6 +8,7 @@ namespace tovu {
 w_selitem_sort::w_selitem_sort(Application& app) : w_mepa_sort(app, "w_selitem_sort")
 {
     setGeometry(343, 328, 2249, 1416);
+    chooser.setDragIcons("row.ico", "c:\\tovu6.0\\rows.ico");
 }
 
 void w_selitem_sort::open()

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/keys.h"
@@ -39,6 +40,13 @@ public:
     // Makes `key` in either list discard its selected rows (no key does
     // unless the embedding window asks for one).
     void bindDiscardKey(Key key) { discardKey_ = key; }
+
+    // Another window's drag icons for a plain click and a Shift range.
+    void setDragIcons(std::string oneRowIcon, std::string rowsIcon)
+    {
+        oneRowIcon_ = std::move(oneRowIcon);
+        rowsIcon_ = std::move(rowsIcon);
+    }
 
     // The backup takes copies of the source list's rows.
     void takeBackup();

@@ -13,8 +13,6 @@ const std::array<const char*, kColumnCount> kColumnNames = {"hj", "dlkyjg", "dzy
 
 namespace {
 
-const Decimal kOne = Decimal::fromInt(1);
-
 std::string s(const Text& t) { return t.value_or(std::string()); }
 bool is(const Text& t, std::string_view v) { return t && *t == v; }
 std::string head(const std::string& v, std::size_t n) { return v.substr(0, std::min(n, v.size())); }
@@ -109,10 +107,15 @@ void addInto(ReportLine* line, Col c, Decimal v)
 bool Target::tally(std::string_view key, Decimal v) const
 {
     ReportLine* l = report.find(key);
-    if (!l) return false;
-    addInto(l, column, v);
-    if (converted) addInto(l, Kyzzqy, v);
-    return true;
+    addTo(l, v);
+    return l != nullptr;
+}
+
+void Target::addTo(ReportLine* line, Decimal v) const
+{
+    if (!line) return;
+    addInto(line, column, v);
+    if (converted) addInto(line, Kyzzqy, v);
 }
 
 std::pair<Col, bool> unitColumn(const Text& item62, const Text& item163)
@@ -138,13 +141,18 @@ std::string ageBand(const Text& birth, int currentYear)
     return age <= 35 ? "1" : age <= 45 ? "2" : age <= 55 ? "3" : age <= 65 ? "4" : "5";
 }
 
-void tallyClassification(const StatRecord& r, const Target& t)
+void tallyEvaluationForm(const StatRecord& r, const Target& t)
 {
     if (is(r.item_21, "9"))
         t.tally(is(r.item_cglb, "1") ? "item_21=5" : "item_21=6");
     else
         t.tally("item_21=" + s(r.item_21));
     if (r.item_51_3) t.tally("item_51_3", *r.item_51_3);
+}
+
+void tallyClassification(const StatRecord& r, const Target& t)
+{
+    tallyEvaluationForm(r, t);
     const std::string std123 = s(r.item_123);
     if (!std123.empty() && std::string_view("A;B;C;D;E;").find(std123) != std::string_view::npos) {
         t.tally("item_123=" + std123);
@@ -163,12 +171,10 @@ void tallyClassification(const StatRecord& r, const Target& t)
     ReportLine* plan = t.report.find("gjkjjh=" + s(r.gjkjjh));
     ReportLine* plan135 = t.report.find("gjkjjh_135=" + s(r.gjkjjh_135));
     if (!plan || (plan135 && plan135 < plan)) plan = plan135;
-    if (plan) {
-        addInto(plan, t.column, kOne);
-        if (t.converted) addInto(plan, Kyzzqy, kOne);
-    } else {
+    if (plan)
+        t.addTo(plan);
+    else
         t.tally("gjkjjh=99");
-    }
 }
 
 void tallyFunding(const StatRecord& r, const Target& t)
@@ -181,17 +187,27 @@ void tallyFunding(const StatRecord& r, const Target& t)
         if (*amount) t.tally(key, **amount);
 }
 
-void tallyCategoryOneCodes(const StatRecord& r, const Target& t)
+void tallyApplicationCodes(const StatRecord& r, const Target& t)
 {
     t.tally("item_125_1=" + s(r.item_125_1));
     t.tally("item_2=" + s(r.item_2));
     t.tally("item_16=" + s(r.item_16));
     if (r.item_125) t.tally("item_125=" + head(*r.item_125, 2));
     if (r.item_124_1) t.tally("item_124_1=" + head(*r.item_124_1, 2));
+    t.tally("item_32=" + r.item_32.value_or("3"));
+}
+
+void tallyReasons(const StatRecord& r, const Target& t, bool byStatus)
+{
     const std::string status = r.item_32 ? *r.item_32 : "3";
-    t.tally("item_32=" + status);
-    if (status == "3" && r.item_32_1) t.tally("item_32_1=" + head(*r.item_32_1, 1));
-    if (status == "2" && r.tyyyfl) t.tally("tyyyfl=" + head(*r.tyyyfl, 1));
+    if (r.item_32_1 && (!byStatus || status == "3")) t.tally("item_32_1=" + head(*r.item_32_1, 1));
+    if (r.tyyyfl && (!byStatus || status == "2")) t.tally("tyyyfl=" + head(*r.tyyyfl, 1));
+}
+
+void tallyCategoryOneCodes(const StatRecord& r, const Target& t)
+{
+    tallyApplicationCodes(r, t);
+    tallyReasons(r, t, true);
 }
 
 void tallyIncome(const StatRecord& r, const Target& t)
@@ -213,7 +229,19 @@ void tallyIncome(const StatRecord& r, const Target& t)
         if (amount) t.tally(key, *amount);
 }
 
-void tallyMultiChoice(const StatRecord& r, const Target& t)
+namespace {
+
+// One line "name=c" for each of the one-character `codes` that `value` holds anywhere.
+void tallyCodes(const Target& t, const char* name, std::string_view codes, const Text& value)
+{
+    if (!value) return;
+    for (char code : codes)
+        if (value->find(code) != std::string::npos) t.tally(std::string(name) + "=" + code);
+}
+
+}  // namespace
+
+void tallyConversionModes(const StatRecord& r, const Target& t)
 {
     const Decimal zero{};
     const Amount* amounts[] = {&r.zwzhxyzsr, &r.hzzhsr, &r.item_150, &r.item_151_1,
@@ -221,15 +249,16 @@ void tallyMultiChoice(const StatRecord& r, const Target& t)
     const bool positive =
         std::any_of(std::begin(amounts), std::end(amounts), [&](const Amount* a) { return a->value_or(zero) > zero; });
     if (is(r.item_32, "1") && positive) t.tally("item_161=HJ");
+    tallyCodes(t, "item_161", "167", r.item_161);
+}
 
-    const std::tuple<const char*, std::string_view, const Text*> lists[] = {
-        {"item_161", "167", &r.item_161}, {"yyxg", "1234", &r.yyxg}, {"zytj", "1239", &r.zytj},
-        {"zhzfzc", "123459", &r.zhzfzc}, {"dwzhzczc", "12349", &r.dwzhzczc}};
-    for (const auto& [name, codes, value] : lists) {
-        if (!*value) continue;
-        for (char code : codes)
-            if ((*value)->find(code) != std::string::npos) t.tally(std::string(name) + "=" + code);
-    }
+void tallyMultiChoice(const StatRecord& r, const Target& t)
+{
+    tallyConversionModes(r, t);
+    tallyCodes(t, "yyxg", "1234", r.yyxg);
+    tallyCodes(t, "zytj", "1239", r.zytj);
+    tallyCodes(t, "zhzfzc", "123459", r.zhzfzc);
+    tallyCodes(t, "dwzhzczc", "12349", r.dwzhzczc);
     if (r.zhjlbc) t.tally("zhjlbc=" + *r.zhjlbc);
     if (r.yfryzt) t.tally("yfryzt=" + *r.yfryzt);
 }
@@ -259,10 +288,7 @@ void tallyRecord(Report& report, StatRecord r, int currentYear)
         r.item_123 = std::string();
         r.item_51 = std::string();
     }
-    if (report.size() > 0) {
-        addInto(&report.line(0), column, kOne);
-        if (converted) addInto(&report.line(0), Kyzzqy, kOne);
-    }
+    if (report.size() > 0) t.addTo(&report.line(0));
     tallyClassification(r, t);
     tallyFunding(r, t);
     if (is(r.item_cglb, "1")) {
@@ -299,10 +325,10 @@ void deriveCry(Report& report)
     balance(report, total, [](const std::string& bh) { return contains(bh, "CRY03") && bh != "CRY036"; }, "CRY036");
 }
 
-void deriveCjb012(Report& report)
+void deriveCjb012(Report& report, char last)
 {
     balance(report, lineValues(report.findCode("CJB01")),
-            [](const std::string& bh) { return bh.size() == 6 && bh.starts_with("CJB01") && bh[5] >= '1' && bh[5] <= '8' && bh[5] != '2'; },
+            [last](const std::string& bh) { return bh.size() == 6 && bh.starts_with("CJB01") && bh[5] >= '1' && bh[5] <= last && bh[5] != '2'; },
             "CJB012");
 }
 
@@ -323,12 +349,12 @@ void deriveUnitTypeTotals(Report& report)
     }
 }
 
-void deriveAll(Report& report)
+void deriveAll(Report& report, char lastFundingPart)
 {
     deriveIpTotal(report);
     deriveFundingTotal(report);
     deriveCry(report);
-    deriveCjb012(report);
+    deriveCjb012(report, lastFundingPart);
     deriveCspCjd(report);
     deriveUnitTypeTotals(report);
 }
@@ -387,9 +413,19 @@ using Key = std::pair<std::string, std::string>;
 RunResult runStatistics(Transaction& t, const std::string& year, const std::string& unitCode,
                         const std::vector<ReportLine>& templ, int currentYear)
 {
+    return runYear(t, year, unitCode, templ, currentYear, tallyRecord, [](Report& r) { deriveAll(r); });
+}
+
+RunResult runYear(Transaction& t, const std::string& year, const std::string& unitCode,
+                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive)
+{
     RunResult out;
     if (year.size() != 4 || !std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         out.error = "统计年份必须是四位数字。";
+        return out;
+    }
+    if (unitCode.empty()) {
+        out.error = "本单位代码为空，不能统计。";
         return out;
     }
     std::vector<ReportLine> lines = templ;
@@ -445,10 +481,10 @@ RunResult runStatistics(Transaction& t, const std::string& year, const std::stri
         const Key key{s(r.item_4), s(r.item_dqdm)};
         if (auto it = personsOf.find(key); it != personsOf.end()) r.persons = std::move(it->second);
         if (auto it = patentsOf.find(key); it != patentsOf.end()) r.patents = std::move(it->second);
-        tallyRecord(out.report, std::move(r), currentYear);
+        tally(out.report, std::move(r), currentYear);
         ++out.records;
     }
-    deriveAll(out.report);
+    derive(out.report);
     out.ok = true;
     return out;
 }

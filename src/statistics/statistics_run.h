@@ -68,6 +68,8 @@ struct Target {
     // converted enterprise the converted-enterprise column. False when the
     // report has no such line.
     bool tally(std::string_view key, Decimal v = Decimal::fromInt(1)) const;
+    // The same into a line already found; a null line changes nothing.
+    void addTo(ReportLine* line, Decimal v = Decimal::fromInt(1)) const;
 };
 
 struct Person {
@@ -99,6 +101,18 @@ void tallyFunding(const StatRecord& r, const Target& t);
 void tallyCategoryOneCodes(const StatRecord& r, const Target& t);
 void tallyIncome(const StatRecord& r, const Target& t);
 void tallyMultiChoice(const StatRecord& r, const Target& t);
+// Parts of the groups that other form versions share:
+// the evaluation form (code 9 as 5 for category 1, else as 6) and the number item_51_3;
+void tallyEvaluationForm(const StatRecord& r, const Target& t);
+// innovation type, level, stage, industry, high-tech field and application
+// status (a null status counts as "3");
+void tallyApplicationCodes(const StatRecord& r, const Target& t);
+// the first reason for not applying and for stopping use, `byStatus`: only
+// for the status "3" and "2" respectively;
+void tallyReasons(const StatRecord& r, const Target& t, bool byStatus);
+// the stable-application count of records with a positive conversion amount
+// and the conversion modes 1, 6 and 7.
+void tallyConversionModes(const StatRecord& r, const Target& t);
 void tallyPersonsAndPatents(const StatRecord& r, const Target& t, int currentYear);
 // Counts the record into line 1 and every group, in the run's order.
 void tallyRecord(Report& report, StatRecord r, int currentYear);
@@ -107,10 +121,11 @@ void tallyRecord(Report& report, StatRecord r, int currentYear);
 void deriveIpTotal(Report& report);
 void deriveFundingTotal(Report& report);
 void deriveCry(Report& report);
-void deriveCjb012(Report& report);
+// CJB012 becomes CJB01 less CJB011 and CJB013 up to CJB01<last>.
+void deriveCjb012(Report& report, char last = '8');
 void deriveCspCjd(Report& report);
 void deriveUnitTypeTotals(Report& report);
-void deriveAll(Report& report);
+void deriveAll(Report& report, char lastFundingPart = '8');
 
 // The template lines of `tovu_report`, in line order. False with a message
 // when they cannot be read.
@@ -127,10 +142,17 @@ struct RunResult {
     long records = 0;
 };
 // The whole run for `year` (four digits): the template stamped with the year
-// and `unitCode`, the year's records with their persons and patents counted
+// and `unitCode` (not empty), the year's records with their persons and patents counted
 // (three queries, no query per record), the derived lines. Any failed query
 // makes the run fail with the database's message.
 RunResult runStatistics(Transaction& t, const std::string& year, const std::string& unitCode,
                         const std::vector<ReportLine>& templ, int currentYear);
+
+// The frame of a run, shared by the form versions: `tally` counts one record,
+// `derive` makes the derived lines after the last one.
+using RecordTally = void (*)(Report& report, StatRecord r, int currentYear);
+using Derivation = void (*)(Report& report);
+RunResult runYear(Transaction& t, const std::string& year, const std::string& unitCode,
+                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive);
 
 }  // namespace tovu::stats

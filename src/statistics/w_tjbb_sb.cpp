@@ -41,20 +41,30 @@ void w_tjbb_sb::open()
     sle_dir.setFocus();
 }
 
+std::optional<std::string> w_tjbb_sb::checkedFolder(Window& dialog, SingleLineEdit& edit)
+{
+    if (edit.text().empty()) {
+        dialog.messageBox("错误", "请确定生成上报文件位置!", Icon::StopSign);
+        edit.setFocus();
+        return std::nullopt;
+    }
+    std::string dir = text::trim(edit.text());
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dialog.app().resolve(dir), ec)) {
+        dialog.messageBox("错误", "非法路径!", Icon::StopSign);
+        edit.setFocus();
+        return std::nullopt;
+    }
+    if (dir.back() != '/') dir += '/';
+    edit.setText(dir);
+    return dir;
+}
+
 void w_tjbb_sb::cb_ok_clicked()
 {
-    if (sle_dir.text().empty()) {
-        messageBox("错误", "请确定生成上报文件位置!", Icon::StopSign);
-        sle_dir.setFocus();
-        return;
-    }
-    std::string dir = text::trim(sle_dir.text());
-    std::error_code ec;
-    if (dir.empty() || !std::filesystem::is_directory(app().resolve(dir), ec)) {
-        messageBox("错误", "非法路径!", Icon::StopSign);
-        sle_dir.setFocus();
-        return;
-    }
+    const std::optional<std::string> folder = checkedFolder(*this, sle_dir);
+    if (!folder) return;
+    const std::string& dir = *folder;
     auto* report = w_tjbb::openedBy(app());
     if (!report) {
         messageBox("错误", "统计报表窗口没有打开，没有可上报的统计报表。", Icon::StopSign);
@@ -62,8 +72,6 @@ void w_tjbb_sb::cb_ok_clicked()
     }
     app().setPointer(Pointer::HourGlass);
     w_save_prompt* prompt = app().open<w_save_prompt>();
-    if (dir.back() != '/') dir += '/';
-    sle_dir.setText(dir);
     const std::string path = (app().resolve(dir) / fileName(l_dqdm)).string();
     if (prompt) {
         prompt->st_prompt.setText("正在生成上报数据库");

@@ -3,6 +3,7 @@
 // with the folder picker.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runtime/app/application.h"
@@ -33,6 +34,10 @@ public:
     std::string l_dqdm;  // the installation's unit code
 
     explicit w_tjbb_sb(Application& app);
+
+    // The folder typed or picked in `edit`, trimmed and ending in "/" (the edit
+    // shows it so); nullopt after telling the clerk it is empty or no folder.
+    static std::optional<std::string> checkedFolder(Window& dialog, SingleLineEdit& edit);
 
     // The submission file's name for a unit code.
     static std::string fileName(const std::string& unitCode) { return "TJBB" + unitCode + ".DBF"; }

@@ -107,6 +107,9 @@ TEST(BulletinGui, TheQueryWindowOpensTheSortChooserAndTheBulletinWindow)
         auto& w = static_cast<w_gen_gbtxtnew&>(win);
         test::pump();
         EXPECT_GT(w.ddplb_drive.totalItems(), 0);
+        auto* tree = widgetOf<QPushButton>(v, "pb_1");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_FALSE(tree->icon().isNull());  // our own drawing of foldmark.bmp
         test::saveScreen(v, "w_gen_gbtxtnew_opened");
         press(v, "pb_1");
         EXPECT_TRUE(w.tv_1.visible());

@@ -105,7 +105,7 @@ TEST_P(InstallDbTest, DemoInstallationLoads)
     EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
 
     for (const char* t : kTables) EXPECT_GE(count(db(), t), 0) << t << ": " << db().sqlErrText();
-    for (const char* t : {"tovu_report_result", "gbitem", "userlist_lr"}) EXPECT_EQ(count(db(), t), 0) << t;
+    for (const char* t : {"tovu_report_result", "tovu_report_result_c", "gbitem", "userlist_lr"}) EXPECT_EQ(count(db(), t), 0) << t;
     // The cross-tabulation items name code lists the program holds.
     EXPECT_GT(count(db(), "zbmc WHERE tjid LIKE '%1%' OR tjid LIKE '%2%'"), 0);
     ResultSet lists;
@@ -115,6 +115,9 @@ TEST_P(InstallDbTest, DemoInstallationLoads)
     // The statistics report's template and audit rules are installation data.
     EXPECT_GT(count(db(), "tovu_report"), 0);
     EXPECT_GT(count(db(), "shdmb WHERE shbmc = 'tovu_report'"), 0);
+    // The previous form version's report has its own template and rules.
+    EXPECT_GT(count(db(), "tovu_report_c"), 0);
+    EXPECT_GT(count(db(), "shdmb WHERE shbmc = 'tovu_report_c'"), 0);
     EXPECT_EQ(count(db(), "userid"), 1);
     EXPECT_GT(count(db(), "userlist WHERE unit_lrbz = '1'"), 0);
     EXPECT_GT(count(db(), "userlist WHERE unit_lrbz <> '1'"), 0);

@@ -5,36 +5,13 @@
 #include <string>
 
 #include "statistics/statistics_run.h"
+#include "support/statistics_support.h"
 
 using namespace tovu;
 using namespace tovu::stats;
+using namespace tovu::test;
 
 namespace {
-
-Decimal dec(const char* s) { return *Decimal::parse(s); }
-
-// A report with one line per key (line code = key unless given as "key|bh").
-Report reportOf(std::initializer_list<const char*> keys)
-{
-    std::vector<ReportLine> lines;
-    int n = 0;
-    for (std::string k : keys) {
-        ReportLine l;
-        l.xh = std::to_string(++n);
-        const auto bar = k.find('|');
-        l.tjtj = k.substr(0, bar);
-        l.bh = bar == std::string::npos ? "" : k.substr(bar + 1);
-        lines.push_back(l);
-    }
-    return Report(std::move(lines));
-}
-
-std::string cell(Report& r, const char* key, Col c)
-{
-    ReportLine* l = r.find(key);
-    if (!l) return "no line";
-    return l->cells[c] ? l->cells[c]->toString() : "null";
-}
 
 StatRecord category1()
 {
@@ -245,27 +222,6 @@ TEST(StatisticsTally, PersonsPatentsAndForms)
     EXPECT_EQ(cell(r2, "item_2=1", Hj), "null");
     EXPECT_EQ(cell(r2, "item_184=2", Hj), "3.00");
 }
-
-namespace {
-
-void setRow(Report& r, const char* key, std::initializer_list<const char*> cells)
-{
-    ReportLine* l = r.find(key);
-    int c = 0;
-    for (const char* v : cells) {
-        l->cells[c] = *v ? Amount(dec(v)) : Amount();
-        ++c;
-    }
-}
-
-std::string rowOf(Report& r, const char* key)
-{
-    std::string out;
-    for (int c = 0; c < kColumnCount; ++c) out += (c ? " " : "") + cell(r, key, static_cast<Col>(c));
-    return out;
-}
-
-}  // namespace
 
 TEST(StatisticsDerived, TotalLines)
 {

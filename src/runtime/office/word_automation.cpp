@@ -46,6 +46,8 @@ void DocxWordProcessor::setBookmarkText(std::string_view name, std::string_view 
     }
 }
 
+bool DocxWordProcessor::hasBookmark(std::string_view name) const { return doc_ && doc_->hasBookmark(name); }
+
 void DocxWordProcessor::saveAs(const std::string& path)
 {
     WordDocument& doc = current("save");
@@ -103,11 +105,16 @@ void RecordingWordProcessor::createFromTemplate(const std::string& templatePath)
     open_ = true;
 }
 
+bool RecordingWordProcessor::hasBookmark(std::string_view name) const
+{
+    return open_ && (!bookmarks_ || std::find(bookmarks_->begin(), bookmarks_->end(), text::lower(name)) != bookmarks_->end());
+}
+
 void RecordingWordProcessor::setBookmarkText(std::string_view name, std::string_view text)
 {
     if (!open_)
         fail(bookmarkStep(name), "no document is open");
-    if (bookmarks_ && std::find(bookmarks_->begin(), bookmarks_->end(), text::lower(name)) == bookmarks_->end())
+    if (!hasBookmark(name))
         fail(bookmarkStep(name), "the document has no bookmark \"" + std::string(name) + "\"");
     calls_.push_back({"bookmark", std::string(name), std::string(text)});
 }

@@ -31,6 +31,8 @@ public:
     virtual void createFromTemplate(const std::string& templatePath) = 0;
     // The bookmark of the current document holds exactly `text` afterwards.
     virtual void setBookmarkText(std::string_view name, std::string_view text) = 0;
+    // Whether the current document has that bookmark (false without one).
+    virtual bool hasBookmark(std::string_view name) const = 0;
     // Stores the current document under `path`.
     virtual void saveAs(const std::string& path) = 0;
     // Opens the saved document with the desktop's program for it. Never
@@ -46,6 +48,7 @@ class DocxWordProcessor : public WordProcessor {
 public:
     void createFromTemplate(const std::string& templatePath) override;
     void setBookmarkText(std::string_view name, std::string_view text) override;
+    bool hasBookmark(std::string_view name) const override;
     void saveAs(const std::string& path) override;
     bool show(Ui& ui, std::string* error) override;
     void close() override;
@@ -76,6 +79,8 @@ public:
 
     void createFromTemplate(const std::string& templatePath) override;
     void setBookmarkText(std::string_view name, std::string_view text) override;
+    // Answers from withBookmarks, or true when none were given.
+    bool hasBookmark(std::string_view name) const override;
     void saveAs(const std::string& path) override;
     bool show(Ui& ui, std::string* error) override;
     void close() override;

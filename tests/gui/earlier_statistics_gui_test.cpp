@@ -1,0 +1,115 @@
+// The earlier statistics window on screen: opened from the launcher, run with
+// a click, its cover and table 1 (lines 001 to 084) in the preview and on PDF,
+// and its submission package made through the dialog it opens.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "earlier/w_tjbb_c.h"
+#include "earlier/w_tjbb_sb1.h"
+#include "gui/page_painter.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "runtime/dw/print_layout.h"
+
+using namespace tovu;
+using test::Program;
+using test::widgetOf;
+
+namespace {
+
+struct CloseAtEnd {  // a failed check must not leave a modal window open
+    Window& w;
+    Application& app;
+    ~CloseAtEnd()
+    {
+        if (w.isOpen()) app.close(w);
+    }
+};
+
+void click(gui::WindowView& v, const char* name)
+{
+    auto* b = widgetOf<QAbstractButton>(v, name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+    test::pump();
+}
+
+} // namespace
+
+TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
+{
+    Program p;
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    QTemporaryDir out;
+    bool packed = false;
+    p.onShown["w_tjbb_sb1"] = [&](Window& win, gui::WindowView& v) {
+        auto& d = static_cast<w_tjbb_sb1&>(win);
+        const CloseAtEnd leave{win, *p.app};
+        EXPECT_EQ(v.windowTitle(), "统计报表上报");
+        EXPECT_EQ(d.st_arj.text(), "TJBB370.ARJ");
+        auto* dir = widgetOf<QLineEdit>(v, "sle_dir");
+        ASSERT_NE(dir, nullptr);
+        QTest::mouseClick(dir, Qt::LeftButton);
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dir, out.path());
+        test::saveScreen(v, "w_tjbb_sb1");
+        messages.clear();
+        click(v, "cb_ok");
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 打包完成!"}));
+        packed = QFile::exists(out.filePath("TJBB370.ARJ"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
+        click(v, "cb_close");
+    };
+    p.onShown["w_tjbb_c"] = [&](Window& win, gui::WindowView& v) {
+        auto& w = static_cast<w_tjbb_c&>(win);
+        const CloseAtEnd leave{win, *p.app};
+        EXPECT_EQ(v.windowTitle(), "统计报表");
+        click(v, "cb_tj");
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 统计完成！"}));
+        ASSERT_GT(w.dw_1.rowCount(), 84);
+        test::saveScreen(v, "w_tjbb_c_after_run");
+
+        click(v, "cb_preview");
+        EXPECT_TRUE(w.dw_fm.visible());
+        EXPECT_EQ(w.dw_fm.describe("year_t.Text"), w.year() + "年");
+        test::saveScreen(v, "w_tjbb_c_preview_cover");
+        click(v, "rb_b1");
+        EXPECT_TRUE(w.dw_pr.visible());
+        ASSERT_EQ(w.dw_pr.rowCount(), 84);
+        EXPECT_EQ(w.dw_pr.store().getItem(84, "xh").str(), "084");
+        test::saveScreen(v, "w_tjbb_c_preview_table1");
+
+        // Table 1 on PDF: landscape pages, its title and the year on the first.
+        std::string err;
+        auto doc = dw::printDocument(w.dw_pr.store(), &err);
+        ASSERT_TRUE(doc) << err;
+        auto settings = dw::printSettings(w.dw_pr.store(), &err);
+        ASSERT_TRUE(settings) << err;
+        const QString pdf = QStringLiteral(TOVU_TEST_BINARY_DIR "/screens/w_tjbb_c_table1.pdf");
+        QString qerr;
+        ASSERT_TRUE(gui::writePdf(*doc, pdf, *settings, &qerr)) << qerr.toStdString();
+        const std::string first = test::pdfText(pdf, 1);
+        for (const std::string& s : {std::string("科技成果统计年报"), w.year(), std::string("成果总数")})
+            EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
+        click(v, "cb_preview");
+        EXPECT_TRUE(w.dw_1.visible());
+
+        messages.clear();
+        click(v, "cb_sb");  // the pending audit first, then the package dialog
+        EXPECT_TRUE(packed);
+        click(v, "cb_exit");  // the run is not saved: asked, and Yes leaves
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb_c"));
+    EXPECT_TRUE(packed);
+}
