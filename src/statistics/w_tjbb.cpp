@@ -342,7 +342,7 @@ void w_tjbb::fillPrint()
             if (auto d = from.getItem(r, kColumnNames[c]).toDecimal()) to.setItem(row, kColumnNames[c], Value(rounded(*d)));
     }
     dw_pr.modify(std::string("title.Text='") + kTableTitle[second] + "'");
-    dw_pr.modify(std::string("formno.Text='表号：") + kTableForm[second] + "'");
+    dw_pr.modify(std::string("formno.Text='表　　号：") + kTableForm[second] + "'");
     // The cover carries the year of the report shown.
     dw_fm.modify("year_t.Text='" + year() + "年'");
 }

@@ -84,6 +84,11 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_FALSE(w.dw_1.visible());
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
         EXPECT_EQ(w.dw_fm.pageCount(), 1);
+        // The cover's one page is shown whole, its fill-in lines included.
+        gui::PageView* cover = widgetOf<gui::DataWindowWidget>(v, "dw_fm")->preview();
+        EXPECT_TRUE(cover->whole());
+        EXPECT_LE(cover->height(), cover->parentWidget()->height());
+        EXPECT_LE(cover->width(), cover->parentWidget()->width());
         test::saveScreen(v, "w_tjbb_preview_cover");
         click("cb_next");
         EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
@@ -332,18 +337,22 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         // the column headings, and its number of all pages.
         const QString table1 = screens.filePath("w_tjbb_table1.pdf");
         printToPdf(p, v, table1, "");
-        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表号：CG0031");
+        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0031");
         const long pages1 = w.dw_pr.pageCount();
-        EXPECT_EQ(pages1, 4);
+        EXPECT_EQ(pages1, 5);
         for (long n = 1; n <= pages1; ++n) {
             SCOPED_TRACE(n);
             const std::string text = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(n))));
             // (pdftotext leaves out digits that follow letters: "CG0031" reads "CG".)
-            for (const char* heading : {"表1 全国科技成果统计汇总表", "表号：CG", "项目名称", "独立科研机构", "其中：科研机构转制型企业"})
+            for (const char* heading : {"表1 全国科技成果统计汇总表", "表　　号：CG", "单位名称：", "单位：项", "项目名称", "独立科研机构",
+                                        "其中：科研机构转制型企业"})
                 EXPECT_NE(text.find(test::comparablePdfText(heading)), std::string::npos) << heading << "\n" << text;
             EXPECT_NE(text.find("共" + std::to_string(pages1)), std::string::npos) << text;
         }
         EXPECT_EQ(test::pdfText(table1, int(pages1) + 1), "");
+        // The signature block follows the last row.
+        const std::string last = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(pages1))));
+        EXPECT_NE(last.find(test::comparablePdfText("统计负责人：")), std::string::npos) << last;
         EXPECT_NE(test::comparablePdfText(QString::fromStdString(test::pdfText(table1, 1))).find("成果总数"), std::string::npos);
 
         // Table 2, only its second page: one page, numbered 2 of all of them.
@@ -354,7 +363,7 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 1) << all;
         const std::string second = test::comparablePdfText(QString::fromStdString(all));
         EXPECT_NE(second.find(test::comparablePdfText("表2  全国应用技术成果统计汇总表")), std::string::npos) << second;
-        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表号：CG0032");
+        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0032");
         EXPECT_NE(second.find("第2"), std::string::npos) << second;
         test::saveScreen(v, "w_tjbb_preview_table2");
         EXPECT_EQ(messages, std::vector<std::string>{});
