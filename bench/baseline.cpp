@@ -4,7 +4,11 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 #include "register_data.h"
 
@@ -28,6 +32,26 @@ std::unique_ptr<Transaction> connect(benchmark::State& state, int records)
         return nullptr;
     }
     return t;
+}
+
+double pythonSeconds(const std::string& script, const std::vector<std::string>& args)
+{
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("tovu-bench-" + std::to_string(::getpid()) + ".py")).string();
+    std::ofstream(file) << script;
+    auto quoted = [](const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    std::string cmd = "/usr/bin/python3 " + quoted(file);
+    for (const auto& a : args) cmd += " " + quoted(a);
+    FILE* p = popen(cmd.c_str(), "r");
+    double s = -1;
+    if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
+    if (p) pclose(p);
+    std::filesystem::remove(file);
+    return s;
 }
 
 double seconds(const std::function<void()>& f)

@@ -37,4 +37,9 @@ std::size_t baseRows(const std::string& url, const std::string& sql, const std::
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);
 
+// Runs the Python script with /usr/bin/python3 and `args` (sys.argv[1:]);
+// the number it prints, its own timing of its work in seconds, or -1 when it
+// did not run.
+double pythonSeconds(const std::string& script, const std::vector<std::string>& args);
+
 } // namespace tovu::bench

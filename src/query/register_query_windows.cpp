@@ -11,6 +11,7 @@
 #include "query/w_query_tj.h"
 #include "query/w_sele_gbitem.h"
 #include "query/w_select_bl.h"
+#include "query/w_selitem_saveas.h"
 #include "query/w_selitem_sort.h"
 #include "runtime/app/application.h"
 
@@ -23,6 +24,7 @@ void registerQueryWindows(Application& app)
     app.registerWindowClass<w_sele_gbitem>("w_sele_gbitem");
     app.registerWindowClass<w_gen_gbtxtnew>("w_gen_gbtxtnew");
     app.registerWindowClass<w_selitem_sort>("w_selitem_sort");
+    app.registerWindowClass<w_selitem_saveas>("w_selitem_saveas");
     app.registerWindowClass<w_query_detail>("w_query_detail");
     app.registerWindowClass<w_query_detail_1>("w_query_detail_1");
     app.registerWindowClass<w_djhmax_qr>("w_djhmax_qr");

@@ -163,6 +163,15 @@ void TwoListChooser::restart()
     chosen.rowsDiscard(1, chosen.rowCount(), dw::Buffer::Primary);
 }
 
+void TwoListChooser::chooseAll()
+{
+    dw::DataStore& chosen = chosen_.list->store();
+    chosen.rowsDiscard(1, chosen.rowCount(), dw::Buffer::Primary);
+    backup_.store().rowsCopy(1, backup_.rowCount(), dw::Buffer::Primary, chosen, 0, dw::Buffer::Primary);
+    dw::DataStore& source = source_.list->store();
+    source.rowsDiscard(1, source.rowCount(), dw::Buffer::Primary);
+}
+
 void TwoListChooser::windowMouseMove()
 {
     source_.pressed = false;

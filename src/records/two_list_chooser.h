@@ -52,6 +52,9 @@ public:
     void takeBackup();
     // The source list gets the backup's rows again; the chosen list is emptied.
     void restart();
+    // The opposite: the chosen list gets the backup's rows, in their order;
+    // the source list is emptied.
+    void chooseAll();
     // The pointer moved over the window outside its controls: a button held
     // down since starts no drag.
     void windowMouseMove();

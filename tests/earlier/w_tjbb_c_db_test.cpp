@@ -245,6 +245,36 @@ TEST_P(TjbbCDbTest, SubmissionFromTheEarlierWindowPacksExactlyItsFiveFiles)
     EXPECT_GT(records, 0);
 }
 
+// A file of the package that cannot be written (a folder of its name stands
+// in the way) stops the package with its name: no completion message, and no
+// archive unless every file was written.
+TEST_P(TjbbCDbTest, AFileThatCannotBeWrittenStopsThePackage)
+{
+    if (IsSkipped()) return;
+    for (const char* blocked : {"STJBB370.DBF", "SWCR370.DBF", "TJBB370.ARJ"}) {
+        SCOPED_TRACE(blocked);
+        const auto out = folder.path() / "out" / blocked;
+        std::filesystem::create_directories(out / blocked);
+        withWindow([&](w_tjbb_c_fixed& w) {
+            runReport(w);
+            ui.expectMessage("审核通过!", "");
+            ui.onOpen("w_tjbb_sb1", [&](Window& d) {
+                auto& sb = static_cast<w_tjbb_sb1&>(d);
+                sb.sle_dir.setText(out.string());
+                ui.expectMessage(std::string("写入失败：") + out.string() + "/" + blocked, "错误");
+                sb.cb_ok.click();
+                EXPECT_EQ(app.find<Window>("w_save_prompt"), nullptr);
+                sb.cb_close.click();
+            });
+            w.cb_sb.click();
+        });
+        EXPECT_TRUE(std::filesystem::is_directory(out / blocked));
+        if (std::string(blocked) != "TJBB370.ARJ") {
+            EXPECT_FALSE(std::filesystem::exists(out / "TJBB370.ARJ"));
+        }
+    }
+}
+
 TEST_P(TjbbCDbTest, SubmissionWithoutAReportWindowWritesNothing)
 {
     if (IsSkipped()) return;
