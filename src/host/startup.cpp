@@ -83,21 +83,12 @@ bool prepareAppFolder(const fs::path& dir, std::string* error)
         if (error) *error = "无法建立应用程序目录 " + dir.string() + ": " + ec.message();
         return false;
     }
-    // The settings files and the word-processor templates the program looks
-    // for beside itself; what the folder already holds is kept.
-    struct Shipped {
-        const char* folder;
-        const char* name;
-        const char* what;
-    };
-    for (const Shipped& f : {Shipped{"demo", "tovu9.ini", "设置文件"}, Shipped{"demo", "tovu10.INI", "设置文件"},
-                             Shipped{"demo", kHostSettingsFile, "设置文件"}, Shipped{"templates", "djbmby.dotx", "模板"},
-                             Shipped{"templates", "djbmbrj.dotx", "模板"}}) {
-        fs::path target = dir / f.name;
+    for (const char* name : {"tovu9.ini", "tovu10.INI", kHostSettingsFile}) {
+        fs::path target = dir / name;
         if (fs::exists(target)) continue;
-        fs::copy_file(fs::path(TOVU_DATA_DIR) / f.folder / f.name, target, ec);
+        fs::copy_file(fs::path(TOVU_DATA_DIR) / "demo" / name, target, ec);
         if (ec) {
-            if (error) *error = std::string("无法建立") + f.what + " " + target.string() + ": " + ec.message();
+            if (error) *error = "无法建立设置文件 " + target.string() + ": " + ec.message();
             return false;
         }
     }

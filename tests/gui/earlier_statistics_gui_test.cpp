@@ -103,7 +103,7 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         QString qerr;
         ASSERT_TRUE(gui::writePdf(*doc, pdf, *settings, &qerr)) << qerr.toStdString();
         const std::string first = test::pdfText(pdf, 1);
-        for (const std::string& s : {std::string("科技成果统计年报"), w.year(), std::string("成果总数")})
+        for (const std::string& s : {std::string("表1 全国科技成果统计汇总表"), w.year(), std::string("成果总数")})
             EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
         click(v, "cb_preview");
         EXPECT_TRUE(w.dw_1.visible());

@@ -60,8 +60,6 @@ TEST_F(StartupTest, EmbeddedRegisterIsCreatedOnceWithTheDemo)
     EXPECT_TRUE(first->created);
     EXPECT_TRUE(fs::exists(root_ / "tovu" / "tovu.db"));
     EXPECT_TRUE(fs::exists(root_ / "tovu" / "app" / "tovu10.INI"));
-    EXPECT_TRUE(fs::exists(root_ / "tovu" / "app" / "djbmby.dotx"));
-    EXPECT_TRUE(fs::exists(root_ / "tovu" / "app" / "djbmbrj.dotx"));
     EXPECT_EQ(files::profileString(root_ / "tovu" / "app" / "tovu.ini", "host", "usertype", ""), "1");
     std::vector<Value> n;
     first->sqlca->selectInto("SELECT count(*) FROM tovu", {}, n);
