@@ -65,11 +65,14 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         QTest::keyClicks(dir, out.path());
         test::saveScreen(v, "w_tjbb_sb1");
         messages.clear();
-        click(v, "cb_ok");
+        QTest::keyClick(dir, Qt::Key_Return);  // Enter is 执行
+        test::pump();
         EXPECT_EQ(messages, (std::vector<std::string>{"提示: 打包完成!"}));
         packed = QFile::exists(out.filePath("TJBB370.ARJ"));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
-        click(v, "cb_close");
+        QTest::keyClick(dir, Qt::Key_Escape);  // Esc is 退出
+        test::pump();
+        EXPECT_FALSE(d.isOpen());
     };
     p.onShown["w_tjbb_c"] = [&](Window& win, gui::WindowView& v) {
         auto& w = static_cast<w_tjbb_c&>(win);
