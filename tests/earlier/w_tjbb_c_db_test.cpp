@@ -16,6 +16,7 @@
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "shared/install.h"
+#include "shared/w_print_page.h"
 #include "statistics/register_statistics_windows.h"
 #include "support/db_backends.h"
 #include "support/office_test_support.h"
@@ -140,6 +141,10 @@ TEST_P(TjbbCDbTest, RunSaveAndPrintUseTheEarlierFormsTables)
         EXPECT_EQ(count("SELECT count(*) FROM tovu_report_result WHERE xmmc = '当前表'"), 1);
 
         // On paper table 1 ends at line 084; the cover carries the year.
+        // Each print goes out as the print options dialog answers.
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
         w.rb_b1.click();
         w.cb_print.click();
         EXPECT_EQ(w.dw_pr.rowCount(), 84);
