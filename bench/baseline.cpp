@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "register_data.h"
@@ -35,6 +38,20 @@ double seconds(const std::function<void()>& f)
     const auto a = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+}
+
+double pythonSeconds(const std::string& script, const std::vector<std::string>& args)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / "tovu-bench-script.py").string();
+    std::ofstream(file) << script;
+    std::string cmd = "/usr/bin/python3 " + file;
+    for (const std::string& a : args) cmd += " \"" + a + "\"";
+    FILE* p = popen(cmd.c_str(), "r");
+    double s = -1;
+    if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
+    if (p) pclose(p);
+    std::filesystem::remove(file);
+    return s;
 }
 
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours)

@@ -24,6 +24,10 @@ std::unique_ptr<Transaction> connect(benchmark::State& state, int records);
 
 double seconds(const std::function<void()>& f);
 
+// Runs a Python script with /usr/bin/python3 (where python3-openpyxl is) and
+// `args` (quoted), and answers the seconds it prints; -1 when it did not run.
+double pythonSeconds(const std::string& script, const std::vector<std::string>& args);
+
 // Runs the baseline and tovu's work in turn in every iteration, so that a
 // busy machine slows both alike. The time shown is tovu's best; counters
 // "base_ms" the baseline's best and "x_base" the ratio of the two.

@@ -217,23 +217,16 @@ const char* kSaveAsSql =
 
 double openpyxlSeconds(const std::string& db, const std::string& out)
 {
-    const std::string script = (std::filesystem::temp_directory_path() / "tovu-bench-openpyxl.py").string();
-    std::ofstream(script) << "import sqlite3, sys, time\n"
-                             "from openpyxl import Workbook\n"
-                             "rows = sqlite3.connect(sys.argv[1]).execute(sys.argv[3]).fetchall()\n"
-                             "t = time.perf_counter()\n"
-                             "wb = Workbook(write_only=True)\n"
-                             "ws = wb.create_sheet()\n"
-                             "for r in rows: ws.append(r)\n"
-                             "wb.save(sys.argv[2])\n"
-                             "print(time.perf_counter() - t)\n";
-    const std::string cmd = "/usr/bin/python3 " + script + " '" + db + "' '" + out + "' \"" + kSaveAsSql + "\"";
-    FILE* p = popen(cmd.c_str(), "r");
-    double s = -1;
-    if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
-    if (p) pclose(p);
-    std::filesystem::remove(script);
-    return s;
+    return bench::pythonSeconds("import sqlite3, sys, time\n"
+                                "from openpyxl import Workbook\n"
+                                "rows = sqlite3.connect(sys.argv[1]).execute(sys.argv[3]).fetchall()\n"
+                                "t = time.perf_counter()\n"
+                                "wb = Workbook(write_only=True)\n"
+                                "ws = wb.create_sheet()\n"
+                                "for r in rows: ws.append(r)\n"
+                                "wb.save(sys.argv[2])\n"
+                                "print(time.perf_counter() - t)\n",
+                                {db, out, kSaveAsSql});
 }
 
 double csvSeconds(const std::string& db, const std::string& out)
