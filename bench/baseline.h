@@ -27,6 +27,10 @@ double seconds(const std::function<void()>& f);
 // Runs a Python script with /usr/bin/python3 (where python3-openpyxl is) and
 // `args` (quoted), and answers the seconds it prints; -1 when it did not run.
 double pythonSeconds(const std::string& script, const std::vector<std::string>& args);
+// The seconds python3-openpyxl takes to write `rows` (a Python expression over
+// sys.argv[2:], evaluated before the timing) to the xlsx file `out` as a
+// write-only workbook.
+double openpyxlSeconds(const std::string& rows, const std::string& out, const std::vector<std::string>& args);
 
 // Runs the baseline and tovu's work in turn in every iteration, so that a
 // busy machine slows both alike. The time shown is tovu's best; counters

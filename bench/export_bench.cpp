@@ -51,20 +51,6 @@ bool addCodeLists(Transaction& t)
     return true;
 }
 
-double openpyxlSeconds(const std::string& tsv, const std::string& out)
-{
-    return bench::pythonSeconds("import sys, time\n"
-                                "from openpyxl import Workbook\n"
-                                "rows = [l.rstrip('\\n').split('\\t') for l in open(sys.argv[1], encoding='utf-8')]\n"
-                                "t = time.perf_counter()\n"
-                                "wb = Workbook(write_only=True)\n"
-                                "ws = wb.create_sheet()\n"
-                                "for r in rows: ws.append(r)\n"
-                                "wb.save(sys.argv[2])\n"
-                                "print(time.perf_counter() - t)\n",
-                                {tsv, out});
-}
-
 void BM_FieldExport50k(benchmark::State& state)
 {
     auto t = Transaction::connect(bench::sqliteRegister());
@@ -111,7 +97,8 @@ void BM_FieldExport50k(benchmark::State& state)
                 for (int c = 1; c <= out.columnCount(); ++c)
                     f << out.getItem(r, c).str() << (c == out.columnCount() ? "\n" : "\t");
         }
-        const double b = openpyxlSeconds(tsv, base);
+        const double b = bench::openpyxlSeconds(
+            "[l.rstrip('\\n').split('\\t') for l in open(sys.argv[2], encoding='utf-8')]", base, {tsv});
         if (b < 0) return state.SkipWithError("python3-openpyxl did not run");
         bestBase = std::min(bestBase, b);
         best = std::min(best, s);
