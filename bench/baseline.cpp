@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 #include "register_data.h"
 
@@ -33,25 +34,31 @@ std::unique_ptr<Transaction> connect(benchmark::State& state, int records)
     return t;
 }
 
-double seconds(const std::function<void()>& f)
-{
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-}
-
 double pythonSeconds(const std::string& script, const std::vector<std::string>& args)
 {
-    const std::string file = (std::filesystem::temp_directory_path() / "tovu-bench-script.py").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("tovu-bench-" + std::to_string(::getpid()) + ".py")).string();
     std::ofstream(file) << script;
-    std::string cmd = "/usr/bin/python3 " + file;
-    for (const std::string& a : args) cmd += " \"" + a + "\"";
+    auto quoted = [](const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    std::string cmd = "/usr/bin/python3 " + quoted(file);
+    for (const auto& a : args) cmd += " " + quoted(a);
     FILE* p = popen(cmd.c_str(), "r");
     double s = -1;
     if (p && std::fscanf(p, "%lf", &s) != 1) s = -1;
     if (p) pclose(p);
     std::filesystem::remove(file);
     return s;
+}
+
+double seconds(const std::function<void()>& f)
+{
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
 }
 
 double openpyxlSeconds(const std::string& rows, const std::string& out, const std::vector<std::string>& args)

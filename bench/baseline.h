@@ -24,9 +24,6 @@ std::unique_ptr<Transaction> connect(benchmark::State& state, int records);
 
 double seconds(const std::function<void()>& f);
 
-// Runs a Python script with /usr/bin/python3 (where python3-openpyxl is) and
-// `args` (quoted), and answers the seconds it prints; -1 when it did not run.
-double pythonSeconds(const std::string& script, const std::vector<std::string>& args);
 // The seconds python3-openpyxl takes to write `rows` (a Python expression over
 // sys.argv[2:], evaluated before the timing) to the xlsx file `out` as a
 // write-only workbook.
@@ -44,5 +41,10 @@ void paired(benchmark::State& state, const std::function<void()>& base, const st
 std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);
+
+// Runs the Python script with /usr/bin/python3 and `args` (sys.argv[1:]);
+// the number it prints, its own timing of its work in seconds, or -1 when it
+// did not run.
+double pythonSeconds(const std::string& script, const std::vector<std::string>& args);
 
 } // namespace tovu::bench

@@ -100,20 +100,18 @@ void w_tjbb_sb1::cb_ok_clicked()
     app().setPointer(Pointer::HourGlass);
     w_save_prompt* prompt = app().open<w_save_prompt>();
     if (prompt) prompt->st_prompt.setText("正在生成上报数据库");
-    const bool done = writePackage(*report, *folder);
+    const std::string error = writePackage(*report, *folder, prompt);
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
-    if (done) messageBox("提示", "打包完成!");
+    if (!error.empty()) {
+        messageBox("错误", error, Icon::StopSign);
+        return;
+    }
+    messageBox("提示", "打包完成!");
 }
 
-bool w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder)
+std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, w_save_prompt* prompt)
 {
-    auto* prompt = app().find<w_save_prompt>("w_save_prompt");
-    auto failed = [this](const std::string& text) {
-        app().setPointer(Pointer::Arrow);
-        messageBox("错误", text, Icon::StopSign);
-        return false;
-    };
     const std::filesystem::path dir = app().resolve(folder);
     std::vector<office::ZipEntry> entries;
     // Each file is written whole or not at all, then taken into the archive.
@@ -127,7 +125,7 @@ bool w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder)
     if (prompt) prompt->st_filename.setText(folder + reportFile);
     if (report.dw_1.store().saveAs((dir / reportFile).string(), dw::SaveAsType::DBase3, true) != 1 ||
         !written(reportFile))
-        return failed("上报文件写入失败：" + folder + reportFile);
+        return "上报文件写入失败：" + folder + reportFile;
 
     const std::string year = report.year();
     const std::string next = std::to_string(std::stoi(year) + 1);
@@ -140,9 +138,9 @@ bool w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder)
         const long rows = dw_1.retrieve({Value(year), Value(next)});
         const std::string error = t.sqlErrText();
         t.rollback();  // the extract only reads; end its read transaction
-        if (rows < 0) return failed("上报数据读取失败：" + name + "\n" + error);
+        if (rows < 0) return "上报数据读取失败：" + name + "\n" + error;
         if (dw_1.store().saveAs((dir / name).string(), dw::SaveAsType::DBase3, true) != 1 || !written(name))
-            return failed("上报文件写入失败：" + folder + name);
+            return "上报文件写入失败：" + folder + name;
     }
 
     const std::string archive = st_arj.text();
@@ -151,8 +149,8 @@ bool w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder)
         prompt->st_filename.setText(folder + archive);
     }
     const office::Status packed = office::writeZip((dir / archive).string(), entries);
-    if (!packed) return failed("上报文件包写入失败：" + folder + archive + "\n" + packed.error());
-    return true;
+    if (!packed) return "上报文件包写入失败：" + folder + archive + "\n" + packed.error();
+    return "";
 }
 
 } // namespace tovu

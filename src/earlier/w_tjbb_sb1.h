@@ -17,6 +17,7 @@
 namespace tovu {
 
 class w_tjbb;
+class w_save_prompt;
 
 class w_tjbb_sb1 : public Window {
 public:
@@ -56,9 +57,9 @@ protected:
     void open() override;
 
 private:
-    // Writes the five files into `folder` (ending in "/") and packs them;
-    // false after telling the clerk what failed.
-    bool writePackage(w_tjbb& report, const std::string& folder);
+    // Writes the five files into `folder` (ending in "/") and packs them,
+    // naming each file in the prompt; what failed, or "" when all is written.
+    std::string writePackage(w_tjbb& report, const std::string& folder, w_save_prompt* prompt);
 };
 
 } // namespace tovu

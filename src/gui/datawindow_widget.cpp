@@ -365,6 +365,10 @@ std::optional<DataWindowWidget::Preview> DataWindowWidget::dataWindowPreview(dw:
     if (auto out = dw.printPages()) p.document = std::move(out->document);
     p.page = static_cast<int>(dw.currentPage());
     p.zoom = dw.zoom();
+    // A one-page form without a zoom of its own (a cover, a certificate)
+    // shows its whole page, so nothing of it lies below the view.
+    const dw::DataObject* o = dw.store().object();
+    p.whole = p.document.pages.size() == 1 && o && !o->props.count("print.preview.zoom");
     return p;
 }
 
@@ -427,6 +431,9 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     };
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
+    // A click on a heading is the DataWindow's clicked outside the rows: no move.
+    connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int) { act([this] { dw_->clickCell(0, 0); }); });
     addWidget(table);
 
     formArea_ = new QScrollArea(this);
@@ -440,6 +447,7 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     previewArea_->setWidget(preview_);
     preview_->setFocusPolicy(Qt::StrongFocus);
     preview_->installEventFilter(this);
+    previewArea_->viewport()->installEventFilter(this);
     addWidget(previewArea_);
     refresh();
 }
@@ -525,6 +533,7 @@ void DataWindowWidget::refresh()
         syncing_ = true;
         preview_->setDocument(std::move(p->document));
         preview_->setZoom(p->zoom);
+        preview_->setWhole(p->whole);
         preview_->setCurrentPage(p->page);
         showFace(previewArea_);
         setEnabled(dw_->enabled());
@@ -597,7 +606,12 @@ void DataWindowWidget::refreshForm()
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
 {
     if (!dw_) return false;
-    if (e->type() == QEvent::KeyPress) {
+    if (e->type() == QEvent::Resize && watched == previewArea_->viewport()) {
+        if (preview_->whole()) preview_->fitChanged();
+    } else if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
+        // A click on the previewed page: the DataWindow's clicked, no row.
+        act([this] { dw_->clickCell(0, 0); });
+    } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (watched == preview_) {
             // Page keys turn the preview's pages through the DataWindow.

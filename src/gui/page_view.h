@@ -24,6 +24,11 @@ public:
 
     int zoom() const { return zoom_; }
     void setZoom(int percent);
+    // Whole: the page is drawn to fit the widget it lies in (never above
+    // the zoom); the owner calls fitChanged() when that widget's size changes.
+    bool whole() const { return whole_; }
+    void setWhole(bool on);
+    void fitChanged();
 
     QSize sizeHint() const override;
 
@@ -39,6 +44,7 @@ private:
     print::Document doc_;
     int page_ = 0;
     int zoom_ = 100;
+    bool whole_ = false;
 };
 
 } // namespace tovu::gui

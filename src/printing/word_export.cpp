@@ -78,6 +78,7 @@ void runWordExport(w_tovu_print& w)
     Transaction* sqlca = app.sqlca.get();
     std::vector<std::string> warnings;
     bool saved = false;
+    std::string showError;
     try {
         RunGuard guard(w);
         word.createFromTemplate(files.templatePath);
@@ -100,16 +101,16 @@ void runWordExport(w_tovu_print& w)
         word.saveAs(files.documentPath);
         saved = true;
         warnings = writer.warnings();
-        std::string error;
-        if (!word.show(app.ui(), &error)) {
-            w.messageBox(kTitle, "word文档已保存为" + files.documentPath + "，但不能打开它：" + error);
-        }
+        if (!word.show(app.ui(), &showError) && showError.empty()) showError = "show";
     } catch (const FormReadError& e) {
         sqlca->rollback();
         w.messageBox("错误", std::string("生成word文档失败：") + e.what(), Icon::StopSign);
-    } catch (const office::WordError& e) {
+    } catch (const std::exception& e) {
         w.messageBox("错误", std::string("生成word文档失败：") + e.what(), Icon::StopSign);
     }
+    // The window is enabled again before anything more is said.
+    if (!showError.empty())
+        w.messageBox(kTitle, "word文档已保存为" + files.documentPath + "，但不能打开它：" + showError);
     if (saved && !warnings.empty()) {
         std::string text;
         for (const std::string& line : warnings) text += (text.empty() ? "" : "\n") + line;

@@ -1,11 +1,14 @@
 #include "statistics/w_tjbb.h"
 
+#include <charconv>
+
 #include "records/list_tools.h"
 #include "records/w_show_shjg.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 #include "shared/saveas.h"
 #include "shared/structures.h"
+#include "shared/w_print_page.h"
 #include "shared/w_prompt.h"
 #include "shared/w_saveas.h"
 #include "statistics/statistics_audit.h"
@@ -19,6 +22,18 @@ using stats::kColumnNames;
 namespace {
 
 const char* const kTextColumns[] = {"xmmc", "bh", "year", "glbmdm", "tjtj", "xh"};
+
+// The headings and form numbers of the two tables on paper.
+const char* const kTableTitle[] = {"表1 全国科技成果统计汇总表", "表2  全国应用技术成果统计汇总表"};
+const char* const kTableForm[] = {"CG0031", "CG0032"};
+
+// A Describe answer as a whole number; anything else counts as 0.
+int wholeOrZero(const std::string& s)
+{
+    int n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return ec == std::errc() && end == s.data() + s.size() ? n : 0;
+}
 
 // The whole number nearest to `d`, halves away from zero: the one rounding
 // a figure goes through, when it is stored.
@@ -75,6 +90,9 @@ w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.clas
         showYear(text);
         return 0;
     };
+    dw_1.clicked = [this] { fitTitle(dw_1, 15); };
+    dw_1.itemfocuschanged = [this](long, const std::string&) { fitTitle(dw_1, 0); };
+    dw_pr.clicked = [this] { fitTitle(dw_pr, 15); };
     dw_1.editchanged = [this](long, const std::string&, const std::string&) {
         sh_tag = "未审核";
         edited_ = true;
@@ -323,7 +341,8 @@ void w_tjbb::fillPrint()
         for (int c = 0; c < kColumnCount; ++c)
             if (auto d = from.getItem(r, kColumnNames[c]).toDecimal()) to.setItem(row, kColumnNames[c], Value(rounded(*d)));
     }
-    dw_pr.modify(std::string("title.Text='科技成果统计年报（") + (second ? "表2" : "表1") + "）'");
+    dw_pr.modify(std::string("title.Text='") + kTableTitle[second] + "'");
+    dw_pr.modify(std::string("formno.Text='表　　号：") + kTableForm[second] + "'");
     // The cover carries the year of the report shown.
     dw_fm.modify("year_t.Text='" + year() + "年'");
 }
@@ -362,8 +381,29 @@ void w_tjbb::cb_print_clicked()
     dw_1.acceptText();
     fillPrint();
     dw::DataWindow& form = chosenForm();
+    s_print_attribute s_dwprint;
+    s_dwprint.printer = form.describe("DataWindow.Printer");
+    s_dwprint = openPrintPage(app(), s_dwprint);
+    if (s_dwprint.copies == "0") return;
+    // An option the engine would refuse would print with the one before it.
+    std::string error;
+    if (!printSettingsOf(s_dwprint, &error)) {
+        messageBox("打印", error, Icon::Exclamation);
+        return;
+    }
+    app().setPointer(Pointer::HourGlass);
+    applyPrintAttributes(form, s_dwprint);
     form.modify("DataWindow.Print.Orientation=1");
-    if (form.print() != 1) messageBox("错误", "打印失败：" + form.printError(), Icon::StopSign);
+    const int printed = form.print();
+    app().setPointer(Pointer::Arrow);
+    if (printed != 1) messageBox("错误", "打印失败：" + form.printError(), Icon::StopSign);
+}
+
+void w_tjbb::fitTitle(dw::DataWindow& dw, int past)
+{
+    const int x = wholeOrZero(dw.describe("qt_t.x"));
+    const int width = wholeOrZero(dw.describe("qt_t.width"));
+    dw.modify("title.width=\"" + std::to_string(x + width + past) + "\"");
 }
 
 void w_tjbb::rb_clicked()

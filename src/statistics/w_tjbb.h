@@ -114,6 +114,9 @@ private:
     bool previewing() const;
     void cb_preview_clicked();
     void cb_print_clicked();
+    // The table's heading ends `past` units after the right edge of the
+    // heading of the last column (其他).
+    static void fitTitle(dw::DataWindow& dw, int past);
     // The table of a radio button shown in place of the previous one.
     void rb_clicked();
     void sle_factor_modified();

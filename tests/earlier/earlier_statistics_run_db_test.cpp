@@ -110,6 +110,23 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
     EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
 }
 
+// The installation's own records pass the earlier report's rules, year by year.
+TEST_P(EarlierStatisticsRunDbTest, DemoYearsPassTheRules)
+{
+    if (IsSkipped()) return;
+    std::vector<AuditRule> rules;
+    std::string err;
+    ASSERT_TRUE(loadAuditRules(db(), "tovu_report_c", rules, &err)) << err;
+    for (const char* year : {"2021", "2022", "2023"}) {
+        RunResult run = earlier::runEarlierStatistics(db(), year, "370", templ_, 2031);
+        ASSERT_TRUE(run.ok) << run.error;
+        EXPECT_GT(run.records, 0) << year;
+        const AuditResult audit = auditReport(run.report, rules);
+        EXPECT_TRUE(audit.passed()) << year << ": "
+                                    << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+    }
+}
+
 TOVU_INSTANTIATE_DB_TEST(EarlierStatisticsRunDbTest);
 
 }  // namespace

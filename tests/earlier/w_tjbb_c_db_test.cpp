@@ -16,6 +16,7 @@
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "shared/install.h"
+#include "shared/w_print_page.h"
 #include "statistics/register_statistics_windows.h"
 #include "support/db_backends.h"
 #include "support/office_test_support.h"
@@ -140,6 +141,10 @@ TEST_P(TjbbCDbTest, RunSaveAndPrintUseTheEarlierFormsTables)
         EXPECT_EQ(count("SELECT count(*) FROM tovu_report_result WHERE xmmc = '当前表'"), 1);
 
         // On paper table 1 ends at line 084; the cover carries the year.
+        // Each print goes out as the print options dialog answers.
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
+        ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
         w.rb_b1.click();
         w.cb_print.click();
         EXPECT_EQ(w.dw_pr.rowCount(), 84);
@@ -238,6 +243,36 @@ TEST_P(TjbbCDbTest, SubmissionFromTheEarlierWindowPacksExactlyItsFiveFiles)
                           "SWCR370.DBF 10 " + std::to_string(persons) + " True\n"
                           "SJDWY370.DBF 10 " + std::to_string(count("SELECT count(*) FROM jdwyhmd WHERE item_4 LIKE '2021%'")) + " True\n");
     EXPECT_GT(records, 0);
+}
+
+// A file of the package that cannot be written (a folder of its name stands
+// in the way) stops the package with its name: no completion message, and no
+// archive unless every file was written.
+TEST_P(TjbbCDbTest, AFileThatCannotBeWrittenStopsThePackage)
+{
+    if (IsSkipped()) return;
+    for (const char* blocked : {"STJBB370.DBF", "SWCR370.DBF", "TJBB370.ARJ"}) {
+        SCOPED_TRACE(blocked);
+        const auto out = folder.path() / "out" / blocked;
+        std::filesystem::create_directories(out / blocked);
+        withWindow([&](w_tjbb_c_fixed& w) {
+            runReport(w);
+            ui.expectMessage("审核通过!", "");
+            ui.onOpen("w_tjbb_sb1", [&](Window& d) {
+                auto& sb = static_cast<w_tjbb_sb1&>(d);
+                sb.sle_dir.setText(out.string());
+                ui.expectMessage(std::string("写入失败：") + out.string() + "/" + blocked, "错误");
+                sb.cb_ok.click();
+                EXPECT_EQ(app.find<Window>("w_save_prompt"), nullptr);
+                sb.cb_close.click();
+            });
+            w.cb_sb.click();
+        });
+        EXPECT_TRUE(std::filesystem::is_directory(out / blocked));
+        if (std::string(blocked) != "TJBB370.ARJ") {
+            EXPECT_FALSE(std::filesystem::exists(out / "TJBB370.ARJ"));
+        }
+    }
 }
 
 TEST_P(TjbbCDbTest, SubmissionWithoutAReportWindowWritesNothing)

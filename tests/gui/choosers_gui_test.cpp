@@ -77,6 +77,7 @@ void driveChooser(const ChooserCase& c, Window& win, gui::WindowView& v, Applica
     test::pump();
     for (long r = 1; r <= 5; ++r) EXPECT_EQ(avail.isSelected(r), r >= 2 && r <= 4) << "row " << r;
     EXPECT_EQ(chooser->dragIcon(avail), c.rowsIcon);
+    test::saveScreen(v, std::string(c.chooser) + "_range");
 
     // Pressed inside the block and dragged over: the block goes to the end.
     QTest::mousePress(left->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(left, 2));

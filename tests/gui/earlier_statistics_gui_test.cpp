@@ -65,11 +65,14 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         QTest::keyClicks(dir, out.path());
         test::saveScreen(v, "w_tjbb_sb1");
         messages.clear();
-        click(v, "cb_ok");
+        QTest::keyClick(dir, Qt::Key_Return);  // Enter is 执行
+        test::pump();
         EXPECT_EQ(messages, (std::vector<std::string>{"提示: 打包完成!"}));
         packed = QFile::exists(out.filePath("TJBB370.ARJ"));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
-        click(v, "cb_close");
+        QTest::keyClick(dir, Qt::Key_Escape);  // Esc is 退出
+        test::pump();
+        EXPECT_FALSE(d.isOpen());
     };
     p.onShown["w_tjbb_c"] = [&](Window& win, gui::WindowView& v) {
         auto& w = static_cast<w_tjbb_c&>(win);
@@ -100,7 +103,7 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         QString qerr;
         ASSERT_TRUE(gui::writePdf(*doc, pdf, *settings, &qerr)) << qerr.toStdString();
         const std::string first = test::pdfText(pdf, 1);
-        for (const std::string& s : {std::string("科技成果统计年报"), w.year(), std::string("成果总数")})
+        for (const std::string& s : {std::string("表1 全国科技成果统计汇总表"), w.year(), std::string("成果总数")})
             EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
         click(v, "cb_preview");
         EXPECT_TRUE(w.dw_1.visible());

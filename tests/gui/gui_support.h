@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/focus_style.h"
@@ -85,6 +86,17 @@ inline std::string pdfText(const QString& path, int page = 0)
     p.start(QStringLiteral("pdftotext"), args);
     EXPECT_TRUE(p.waitForFinished(30000)) << "pdftotext did not finish";
     return p.readAllStandardOutput().toStdString();
+}
+
+// A PDF's text as compared with the program's texts: in normal form, the
+// radical forms some fonts give in a PDF's text as their characters, and
+// without blanks.
+inline std::string comparablePdfText(const QString& text)
+{
+    QString t = text.normalized(QString::NormalizationForm_KC).remove(QChar(' '));
+    const std::pair<char16_t, char16_t> radicals[] = {{0x2EC5, 0x89C1}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}};
+    for (const auto& [radical, character] : radicals) t.replace(QChar(radical), QChar(character));
+    return t.toStdString();
 }
 
 // A person's key on the widget with the keyboard focus (or on `w`).

@@ -24,15 +24,7 @@ struct Page {
     int marks;                       // √ on the page, at least
 };
 
-// A text as compared: in normal form, the radical forms some fonts give in a
-// PDF's text as their characters, without blanks.
-std::string comparable(const QString& text)
-{
-    QString t = text.normalized(QString::NormalizationForm_KC).remove(QChar(' '));
-    const std::pair<char16_t, char16_t> radicals[] = {{0x2EC5, 0x89C1}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}};
-    for (const auto& [radical, character] : radicals) t.replace(QChar(radical), QChar(character));
-    return t.toStdString();
-}
+std::string comparable(const QString& text) { return test::comparablePdfText(text); }
 
 // Writes the page of the record to `name`.pdf and `name`.png; its text.
 std::string printPage(test::DemoProgram& prog, const std::string& item4, const Page& page, const std::string& name)

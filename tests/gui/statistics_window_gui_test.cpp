@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -16,9 +17,11 @@
 
 #include "gui_support.h"
 #include "gui/datawindow_widget.h"
+#include "gui/page_view.h"
 #include "program_fixture.h"
 #include "statistics/w_tjbb.h"
 #include "statistics/w_tjbb_sb.h"
+#include "shared/w_print_page.h"
 
 using namespace tovu;
 using test::Program;
@@ -81,6 +84,11 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_FALSE(w.dw_1.visible());
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
         EXPECT_EQ(w.dw_fm.pageCount(), 1);
+        // The cover's one page is shown whole, its fill-in lines included.
+        gui::PageView* cover = widgetOf<gui::DataWindowWidget>(v, "dw_fm")->preview();
+        EXPECT_TRUE(cover->whole());
+        EXPECT_LE(cover->height(), cover->parentWidget()->height());
+        EXPECT_LE(cover->width(), cover->parentWidget()->width());
         test::saveScreen(v, "w_tjbb_preview_cover");
         click("cb_next");
         EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
@@ -246,4 +254,121 @@ TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKey
     };
     ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
     EXPECT_TRUE(dialog);
+}
+
+namespace {
+
+// Prints the chosen form of the window to `pdf` through the print options,
+// with `range` as the page range when not empty: clicks and keys only.
+void printToPdf(Program& p, gui::WindowView& v, const QString& pdf, const QString& range)
+{
+    bool asked = false;
+    p.onShown["w_print_page"] = [&](Window& win, gui::WindowView& d) {
+        asked = true;
+        const CloseAtEnd leave{win, *p.app};
+        auto* toFile = widgetOf<QAbstractButton>(d, "cbx_filename");
+        ASSERT_NE(toFile, nullptr);
+        QTest::mouseClick(toFile, Qt::LeftButton, Qt::NoModifier, QPoint(8, toFile->height() / 2));  // its box
+        test::pump();
+        auto* file = widgetOf<QLineEdit>(d, "sle_filename");
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(file, Qt::LeftButton);
+        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(file, pdf);
+        QTest::keyClick(file, Qt::Key_Tab);  // leaving the edit takes the name
+        if (!range.isEmpty()) {
+            auto* pages = widgetOf<QLineEdit>(d, "sle_range");
+            ASSERT_NE(pages, nullptr);
+            QTest::mouseClick(pages, Qt::LeftButton);
+            QTest::keyClicks(pages, range);
+            QTest::keyClick(pages, Qt::Key_Tab);
+        }
+        clickButton(d, "cb_print");
+    };
+    QFile::remove(pdf);
+    clickButton(v, "cb_print");
+    EXPECT_TRUE(asked);
+    p.onShown.erase("w_print_page");
+}
+
+} // namespace
+
+TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
+{
+    Program p;
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    QDir screens(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens"));
+    screens.mkpath(".");
+    bool shown = false;
+    p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& w = static_cast<w_tjbb&>(win);
+        const CloseAtEnd leave{win, *p.app};
+        clickButton(v, "cb_tj");
+        ASSERT_EQ(w.dw_1.rowCount(), 191);
+        messages.clear();
+
+        // The heading ends 15 units past the 其他 heading on a click outside
+        // the rows, at its edge when the current cell moves.
+        QTableView* grid = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        QHeaderView* headings = grid->horizontalHeader();
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(headings->sectionViewportPosition(0) + 10, headings->height() / 2));
+        test::pump();
+        EXPECT_EQ(w.dw_1.describe("title.width"), "3145");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(2, 3)).center());
+        test::pump();
+        EXPECT_EQ(w.dw_1.describe("title.width"), "3130");
+
+        // Table 1 in preview: a click on the page fits its heading too.
+        clickButton(v, "rb_b1");
+        clickButton(v, "cb_preview");
+        auto* page = widgetOf<gui::DataWindowWidget>(v, "dw_pr")->preview();
+        QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->rect().center());
+        test::pump();
+        EXPECT_EQ(w.dw_pr.describe("title.width"), "10615");
+
+        // Table 1 whole: every page carries the heading, the form number and
+        // the column headings, and its number of all pages.
+        const QString table1 = screens.filePath("w_tjbb_table1.pdf");
+        printToPdf(p, v, table1, "");
+        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0031");
+        const long pages1 = w.dw_pr.pageCount();
+        EXPECT_EQ(pages1, 5);
+        for (long n = 1; n <= pages1; ++n) {
+            SCOPED_TRACE(n);
+            const std::string text = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(n))));
+            // (pdftotext leaves out digits that follow letters: "CG0031" reads "CG".)
+            for (const char* heading : {"表1 全国科技成果统计汇总表", "表　　号：CG", "单位名称：", "单位：项", "项目名称", "独立科研机构",
+                                        "其中：科研机构转制型企业"})
+                EXPECT_NE(text.find(test::comparablePdfText(heading)), std::string::npos) << heading << "\n" << text;
+            EXPECT_NE(text.find("共" + std::to_string(pages1)), std::string::npos) << text;
+        }
+        EXPECT_EQ(test::pdfText(table1, int(pages1) + 1), "");
+        // The signature block follows the last row.
+        const std::string last = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(pages1))));
+        EXPECT_NE(last.find(test::comparablePdfText("统计负责人：")), std::string::npos) << last;
+        EXPECT_NE(test::comparablePdfText(QString::fromStdString(test::pdfText(table1, 1))).find("成果总数"), std::string::npos);
+
+        // Table 2, only its second page: one page, numbered 2 of all of them.
+        clickButton(v, "rb_b2");
+        const QString table2 = screens.filePath("w_tjbb_table2_page2.pdf");
+        printToPdf(p, v, table2, "2");
+        const std::string all = test::pdfText(table2);
+        EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 1) << all;
+        const std::string second = test::comparablePdfText(QString::fromStdString(all));
+        EXPECT_NE(second.find(test::comparablePdfText("表2  全国应用技术成果统计汇总表")), std::string::npos) << second;
+        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0032");
+        EXPECT_NE(second.find("第2"), std::string::npos) << second;
+        test::saveScreen(v, "w_tjbb_preview_table2");
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        clickButton(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
+    EXPECT_TRUE(shown);
 }

@@ -2,6 +2,7 @@
 // chosen folder put in front of the bare file name.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,15 +22,20 @@ class FolderPickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() /
-                ("tovu-picker-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A folder of its own: work trees run these tests at the same time.
+        std::string tmpl = (fs::temp_directory_path() / "tovu-picker-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root_ = tmpl;
         fs::create_directories(root_ / "b" / "deep" / "deeper");
         fs::create_directories(root_ / "a");
         fs::create_directories(root_ / ".hidden");
         fs::create_directory_symlink(root_, root_ / "b" / "loop");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
 
     std::vector<std::string> labels(const TreeView& tv, long parent) const
     {

@@ -38,7 +38,7 @@ std::string documentXml()
            R"(<w:sectPr/></w:body></w:document>)";
 }
 
-void writeTemplate(const std::string& path, const char* mainType = kTemplateType)
+void writeTemplate(const std::string& path, const char* mainType = kTemplateType, const std::string& body = documentXml())
 {
     std::vector<ZipEntry> parts = {
         {"[Content_Types].xml",
@@ -53,7 +53,7 @@ void writeTemplate(const std::string& path, const char* mainType = kTemplateType
          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
          R"(</Relationships>)"},
-        {"word/document.xml", documentXml()},
+        {"word/document.xml", body},
     };
     Status st = writeZip(path, parts);
     ASSERT_TRUE(st.ok()) << st.error();
@@ -155,6 +155,27 @@ TEST(OfficeWord, ErrorsReachTheCaller) {
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("ro")));
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"plain.dotx", "ro", "sheet.xlsx", "t.dotx"}));
+}
+
+TEST(OfficeWord, ABookmarkInsideAWrittenOneGoesWithItsText)
+{
+    ScratchDir dir;
+    writeTemplate(dir.file("t.dotx"), kTemplateType,
+                  R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p>)"
+                  R"(<w:bookmarkStart w:id="0" w:name="outer"/><w:r><w:t>a</w:t></w:r>)"
+                  R"(<w:bookmarkStart w:id="1" w:name="inner"/><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id="1"/>)"
+                  R"(<w:bookmarkEnd w:id="0"/></w:p></w:body></w:document>)");
+    WordDocument doc = WordDocument::fromTemplate(dir.file("t.dotx"));
+    ASSERT_TRUE(doc.hasBookmark("inner"));
+    doc.setBookmarkText("outer", "x");
+    EXPECT_FALSE(doc.hasBookmark("inner"));
+    EXPECT_THROW(doc.setBookmarkText("inner", "y"), WordError);
+    EXPECT_EQ(doc.bookmarkNames(), std::vector<std::string>{"outer"});
+    doc.setBookmarkText("OUTER", "z");
+    const std::string out = dir.file("out.docx");
+    doc.saveAs(out);
+    EXPECT_NE(part(out, "word/document.xml").find(R"(<w:bookmarkStart w:id="0" w:name="outer"/><w:r><w:t xml:space="preserve">z</w:t></w:r><w:bookmarkEnd w:id="0"/>)"),
+              std::string::npos);
 }
 
 // Runs `step` and returns the WordError's text, or "" when nothing was thrown.

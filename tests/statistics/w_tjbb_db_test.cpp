@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
 #include "shared/install.h"
+#include "shared/w_print_page.h"
 #include "shared/w_saveas.h"
 #include "statistics/register_statistics_windows.h"
 #include "statistics/w_tjbb.h"
@@ -83,18 +85,48 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         }
         EXPECT_EQ(count, 191);
 
-        // Printing: the cover (its one template line), table 1 the lines 001 to 091,
-        // table 2 the rest, one job each.
-        w.cb_print.click();
+        // Printing asks for the print options first: a cancel prints nothing;
+        // the cover (its one template line), table 1 the lines 001 to 091 with
+        // the copies, collation and range asked for, table 2 the rest.
+        auto printWith = [&](std::function<void(w_print_page&)> options) {
+            ui.onOpen("w_print_page", [options](Window& d) { options(static_cast<w_print_page&>(d)); });
+            w.cb_print.click();
+        };
+        printWith([](w_print_page& d) {
+            EXPECT_EQ(d.st_printer.text(), "PDF");
+            d.cb_cancel.click();
+        });
+        EXPECT_TRUE(ui.printJobs().empty());
+        printWith([](w_print_page& d) { d.cb_print.click(); });
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
         w.rb_b1.click();
-        w.cb_print.click();
+        printWith([](w_print_page& d) {
+            d.em_copies.type("2");
+            d.cbx_collate.click();
+            d.sle_range.type("2-3");
+            d.cb_print.click();
+        });
         EXPECT_EQ(w.dw_pr.rowCount(), 91);
+        ui.expectMessage("8-2", "打印");  // a malformed range is told, nothing printed
+        printWith([](w_print_page& d) {
+            d.sle_range.type("8-2");
+            d.cb_print.click();
+        });
         w.rb_b2.click();
-        w.cb_print.click();
+        printWith([](w_print_page& d) { d.cb_print.click(); });
         EXPECT_EQ(w.dw_pr.rowCount(), 100);
         EXPECT_EQ(w.dw_pr.store().getItem(1, "xh").str(), "092");
-        EXPECT_EQ(ui.printJobs().size(), 3u);
+        ASSERT_EQ(ui.printJobs().size(), 3u);
+        const auto& table1 = ui.printJobs()[1].settings;
+        EXPECT_EQ(table1.copies, 2);
+        EXPECT_TRUE(table1.collate);
+        ASSERT_EQ(table1.range.size(), 1u);
+        EXPECT_EQ(table1.range[0].first, 2);
+        EXPECT_EQ(table1.range[0].last, 3);
+        // Table 2 prints all its pages once again: each print sets every option.
+        EXPECT_EQ(ui.printJobs()[2].settings.copies, 1);
+        EXPECT_TRUE(ui.printJobs()[2].settings.range.empty());
+        EXPECT_TRUE(ui.printJobs()[2].settings.fileName.empty());
 
         ui.expectMessage("审核通过! 符合全国科技成果年度统计要求。", "");
         w.cb_sh.click();

@@ -2,6 +2,7 @@
 // Python check script with /usr/bin/python3.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,17 @@ struct PythonRun {
 };
 // Runs the script with /usr/bin/python3, passing `args` as sys.argv[1:].
 PythonRun runPython(const std::string& script, const std::vector<std::string>& args);
+
+// A .docx read back with python3-docx (which opens word-processor documents
+// only, not templates): the text of each bookmark of the main part and the
+// text of every paragraph, tables included, in document order (line breaks
+// as '\n', tabs as '\t'). `error` holds python's answer when it failed.
+struct DocxContent {
+    std::map<std::string, std::string> bookmarks;
+    std::vector<std::string> bookmarkOrder;  // every bookmark name, duplicates kept
+    std::vector<std::string> paragraphs;
+    std::string error;
+};
+DocxContent readDocx(const std::string& path);
 
 } // namespace tovu::test

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <sstream>
+#include <unordered_map>
 
 #include "runtime/office/zip_package.h"
 #include "runtime/text/gbk.h"
@@ -115,14 +116,36 @@ struct WordDocument::Impl {
         return {};
     }
 
+    // The first start of each bookmark by its name in upper case, made on the
+    // first look-up and dropped when a write removes a bookmark's start.
+    mutable std::unordered_map<std::string, pugi::xml_node> starts;
+    mutable bool indexed = false;
+
     pugi::xml_node findStart(std::string_view name) const
     {
-        const std::string tag = q("bookmarkStart"), attr = q("name");
-        for (pugi::xml_node n = doc.first_child(); n; n = nextInto(n)) {
-            if (tag == n.name() && text::upper(n.attribute(attr.c_str()).value()) == text::upper(name))
-                return n;
+        if (!indexed) {
+            const std::string tag = q("bookmarkStart"), attr = q("name");
+            starts.clear();
+            for (pugi::xml_node n = doc.first_child(); n; n = nextInto(n)) {
+                if (tag == n.name())
+                    starts.emplace(text::upper(n.attribute(attr.c_str()).value()), n);
+            }
+            indexed = true;
         }
-        return {};
+        auto it = starts.find(text::upper(name));
+        return it == starts.end() ? pugi::xml_node() : it->second;
+    }
+
+    bool holdsBookmarkStart(pugi::xml_node n) const
+    {
+        const std::string tag = q("bookmarkStart");
+        if (tag == n.name())
+            return true;
+        for (pugi::xml_node d = n.first_child(); d && contains(n, d); d = nextInto(d)) {
+            if (tag == d.name())
+                return true;
+        }
+        return false;
     }
 
     pugi::xml_node findEnd(pugi::xml_node start) const
@@ -173,8 +196,11 @@ struct WordDocument::Impl {
                 doomed.push_back(n);
             n = nextAfter(n);
         }
-        for (auto d : doomed)
+        for (auto d : doomed) {
+            if (indexed && holdsBookmarkStart(d))
+                indexed = false;
             d.parent().remove_child(d);
+        }
     }
 
     // Fills a new, empty run with the format and the text.

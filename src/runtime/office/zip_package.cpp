@@ -61,13 +61,17 @@ Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
         for (const auto& e : entries) {
             // The buffers outlive the archive: zip_close reads them.
             zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
-            if (!src || zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_int64_t idx = -1;
+            if (!src || (idx = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
                 if (src)
                     zip_source_free(src);
                 Status st = Status::failure(zip_strerror(za));
                 zip_discard(za);
                 return st;
             }
+            // zlib's default level: libzip's own default compresses a
+            // document hardly smaller and takes twice as long.
+            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
         }
         if (zip_close(za) != 0) {
             Status st = Status::failure(zip_strerror(za));
