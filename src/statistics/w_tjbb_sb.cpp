@@ -22,7 +22,8 @@ w_tjbb_sb::w_tjbb_sb(Application& app) : Window(app, "w_tjbb_sb", WindowKind::Re
     cb_ok.clicked = [this] { cb_ok_clicked(); };
     cb_close.clicked = [this] { this->app().close(*this); };
     cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb_sb"); };
-    setLayout(column({group("gb_1", {row({"ddplb_drive", "sle_dir", "pb_1"})}), "tv_1",
+    // The folder edit has a line of its own, as wide as the dialog: folders are long.
+    setLayout(column({group("gb_1", {row({"ddplb_drive", "pb_1"}), "sle_dir"}), "tv_1",
                       group("gb_2", {"st_3", row({"st_6", "st_tjbb"})}), row({"cb_ok", "cb_help", "cb_close"})}));
 }
 
