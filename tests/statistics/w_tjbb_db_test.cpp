@@ -243,6 +243,45 @@ TEST_P(TjbbWindowDbTest, YearChangeAsksBeforeDroppingARun)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// An audit that cannot write its report or read its rules says so and never
+// passes; 上报 still opens the submission dialog after it.
+TEST_P(TjbbWindowDbTest, AuditThatCannotWriteOrReadNeverPasses)
+{
+    if (IsSkipped()) return;
+    registerStatisticsWindows(app);
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        w.cb_save.setEnabled(false);  // so that a pass would show in it
+
+        std::filesystem::create_directory(folder.path() / w_tjbb::kAuditFile);  // in the report's way
+        ui.expectMessage("审核结果文件写入失败", "错误");
+        EXPECT_FALSE(w.audit());
+        EXPECT_TRUE(w.cb_sh.enabled());
+        EXPECT_FALSE(w.cb_save.enabled());
+        std::filesystem::remove(folder.path() / w_tjbb::kAuditFile);
+
+        ASSERT_EQ(db().execute("DROP TABLE shdmb"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        ui.expectMessage("审核条件读取失败", "错误");
+        bool submission = false;
+        ui.onOpen("w_tjbb_sb", [&](Window& d) {
+            submission = true;
+            app.close(d);
+        });
+        w.cb_sb.click();
+        EXPECT_TRUE(submission);
+        EXPECT_TRUE(w.cb_sh.enabled());
+        EXPECT_FALSE(w.cb_save.enabled());
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / w_tjbb::kAuditFile));
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
 // The submission file as dbfread reads it in GBK: the fields as NAME:TYPE
 // LENGTH, the record count, and the first record's caption and code.
 const char* const kReadDbf = R"(
