@@ -50,12 +50,13 @@ std::string reasonNames(std::string_view codeString);
 
 class w_dde_excel_filename1 : public Window {
 public:
+    // In tab order: dw_1, cb_ok, cb_cancel, sle_path.
     dw::DataWindow dw_1{*this, "dw_1", "d_djb_print_word"};
+    CommandButton cb_ok{*this, "cb_ok", "确定"};
+    CommandButton cb_cancel{*this, "cb_cancel", "退出"};
+    SingleLineEdit sle_path{*this, "sle_path"};
     StaticText st_windowback{*this, "st_windowback", "none"};
     StaticText st_2{*this, "st_2", "输入\"word\"的路径，然后按'确定'按键"};
-    CommandButton cb_cancel{*this, "cb_cancel", "退出"};
-    CommandButton cb_ok{*this, "cb_ok", "确定"};
-    SingleLineEdit sle_path{*this, "sle_path"};
     StaticText st_example{*this, "st_example", "例如: c:\\microsoft office\\office\\winword.exe"};
 
     explicit w_dde_excel_filename1(Application& app);

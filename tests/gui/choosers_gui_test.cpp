@@ -15,6 +15,7 @@
 #include "gui_support.h"
 #include "program_fixture.h"
 #include "query/w_sele_gbitem.h"
+#include "query/w_selitem_saveas.h"
 #include "records/two_list_chooser.h"
 #include "records/w_mepa_sort.h"
 #include "runtime/dw/datawindow.h"
@@ -61,6 +62,7 @@ void driveChooser(const ChooserCase& c, Window& win, gui::WindowView& v, Applica
     TwoListChooser* chooser = nullptr;
     if (auto* w = dynamic_cast<w_mepa_sort*>(&win)) chooser = &w->chooser;
     if (auto* w = dynamic_cast<w_sele_gbitem*>(&win)) chooser = &w->chooser;
+    if (auto* w = dynamic_cast<w_selitem_saveas*>(&win)) chooser = &w->chooser;
     ASSERT_NE(chooser, nullptr);
     v.resize(900, 560);
     test::pump();
@@ -113,6 +115,7 @@ TEST(ChoosersGui, EachChooserSelectsDragsAndDeletesWithTheMouseAndKeys)
         {"w_mepa", "cb_sort", "w_mepa_sort", false, "c:\\tovu6.0\\rows.ico"},
         {"w_query", "cb_sort", "w_selitem_sort", false, "c:\\tovu6.0\\rows.ico"},
         {"w_query", "cb_selefd", "w_sele_gbitem", true, "rows.ico"},
+        {"w_query", "cb_saveas", "w_selitem_saveas", true, "rows.ico"},
     };
     for (const ChooserCase& c : cases) {
         SCOPED_TRACE(c.chooser);
