@@ -61,6 +61,22 @@ double seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
 }
 
+double openpyxlSeconds(const std::string& rows, const std::string& out, const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{out};
+    all.insert(all.end(), args.begin(), args.end());
+    return pythonSeconds("import sqlite3, sys, time\n"
+                         "from openpyxl import Workbook\n"
+                         "rows = " + rows + "\n"
+                         "t = time.perf_counter()\n"
+                         "wb = Workbook(write_only=True)\n"
+                         "ws = wb.create_sheet()\n"
+                         "for r in rows: ws.append(r)\n"
+                         "wb.save(sys.argv[1])\n"
+                         "print(time.perf_counter() - t)\n",
+                         all);
+}
+
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours)
 {
     double bestBase = 1e300, bestOurs = 1e300;

@@ -24,6 +24,11 @@ std::unique_ptr<Transaction> connect(benchmark::State& state, int records);
 
 double seconds(const std::function<void()>& f);
 
+// The seconds python3-openpyxl takes to write `rows` (a Python expression over
+// sys.argv[2:], evaluated before the timing) to the xlsx file `out` as a
+// write-only workbook.
+double openpyxlSeconds(const std::string& rows, const std::string& out, const std::vector<std::string>& args);
+
 // Runs the baseline and tovu's work in turn in every iteration, so that a
 // busy machine slows both alike. The time shown is tovu's best; counters
 // "base_ms" the baseline's best and "x_base" the ratio of the two.

@@ -217,16 +217,8 @@ const char* kSaveAsSql =
 
 double openpyxlSeconds(const std::string& db, const std::string& out)
 {
-    return bench::pythonSeconds("import sqlite3, sys, time\n"
-                                "from openpyxl import Workbook\n"
-                                "rows = sqlite3.connect(sys.argv[1]).execute(sys.argv[3]).fetchall()\n"
-                                "t = time.perf_counter()\n"
-                                "wb = Workbook(write_only=True)\n"
-                                "ws = wb.create_sheet()\n"
-                                "for r in rows: ws.append(r)\n"
-                                "wb.save(sys.argv[2])\n"
-                                "print(time.perf_counter() - t)\n",
-                                {db, out, kSaveAsSql});
+    return bench::openpyxlSeconds("sqlite3.connect(sys.argv[2]).execute(sys.argv[3]).fetchall()", out,
+                                  {db, kSaveAsSql});
 }
 
 double csvSeconds(const std::string& db, const std::string& out)

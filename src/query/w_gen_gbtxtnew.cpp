@@ -25,12 +25,6 @@ bool isCodeStringItem(const std::string& zddm)
     return false;
 }
 
-constexpr const char* kProvince = "SELECT province_name FROM province WHERE province_id = ?";
-constexpr const char* kMinistry = "SELECT bwmc FROM lsbw WHERE bwdm = ?";
-constexpr const char* kCode = "SELECT xxmc FROM zdxx WHERE zddm = ? AND xxdm = ?";
-constexpr const char* kOwnUnit = "SELECT unit_name FROM userid WHERE unit_code = ?";
-constexpr const char* kListedUnit = "SELECT unit_name FROM userlist WHERE unit_code = ?";
-
 } // namespace
 
 w_gen_gbtxtnew::w_gen_gbtxtnew(Application& app) : Window(app, "w_gen_gbtxtnew", WindowKind::Response)
@@ -104,23 +98,10 @@ std::vector<std::string> w_gen_gbtxtnew::wf_write_multi_lines(const std::string&
     return lines;
 }
 
-std::string w_gen_gbtxtnew::lookup(const char* sql, const std::string& a, const std::string& b)
-{
-    const auto key = std::make_pair(sql, std::make_pair(a, b));
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    std::vector<Value> params{Value(a)};
-    if (sql == kCode) params.push_back(Value(b));
-    std::vector<Value> into;
-    std::string name;
-    if (app().sqlca->selectInto(sql, params, into) == 0 && !into.empty()) name = into[0].str();
-    cache_.emplace(key, name);
-    return name;
-}
-
 std::string w_gen_gbtxtnew::decoded(const std::string& zddm, const std::string& value)
 {
     if (zddm == "item_64" || zddm == "item_63") {
-        const std::string name = lookup(zddm == "item_64" ? kProvince : kMinistry, value);
+        const std::string& name = zddm == "item_64" ? names_->province(value) : names_->lsbw(value);
         return name.empty() ? value : name;
     }
     if (isCodeStringItem(zddm)) {
@@ -129,13 +110,13 @@ std::string w_gen_gbtxtnew::decoded(const std::string& zddm, const std::string& 
             const auto semi = rest.find(';');
             const std::string code = semi == std::string::npos ? rest : rest.substr(0, semi);
             rest = semi == std::string::npos ? std::string() : rest.substr(semi + 1);
-            names += lookup(kCode, zddm, code);
+            names += names_->findxxmc(zddm, code);
             if (rest.empty()) break;
             names += "; ";
         }
         return names;
     }
-    const std::string name = lookup(kCode, zddm, value);
+    const std::string& name = names_->findxxmc(zddm, value);
     return name.empty() ? value : name;
 }
 
@@ -168,10 +149,8 @@ std::string w_gen_gbtxtnew::childList(const std::string& zddm, const Value& key4
 
 std::string w_gen_gbtxtnew::unitLine(const std::string& dqdm)
 {
-    for (const char* sql : {kOwnUnit, kListedUnit}) {
-        const std::string name = text::trim(lookup(sql, dqdm));
-        if (!name.empty()) return std::string("机构/地区名称") + kColon + name;
-    }
+    const std::string name = text::trim(names_->unitName(dqdm));
+    if (!name.empty()) return std::string("机构/地区名称") + kColon + name;
     return std::string("机构/地区代码") + kColon + text::trim(dqdm);
 }
 
@@ -255,7 +234,7 @@ void w_gen_gbtxtnew::cb_1_clicked()
         return;
     }
     app().setPointer(Pointer::HourGlass);
-    cache_.clear();
+    names_.emplace(*app().sqlca);
     std::string failure;
     try {
         files::LineFile f(app().resolve(sle_filename.text()), files::OpenMode::Replace);
@@ -264,6 +243,7 @@ void w_gen_gbtxtnew::cb_1_clicked()
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    names_.reset();
     app().sqlca->rollback();  // the look-ups' read transaction
     app().setPointer(Pointer::Arrow);
     q->dw_1.setRedraw(true);

@@ -5,7 +5,7 @@
 // with the folder picker.
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "runtime/window/controls.h"
 #include "runtime/window/treeview.h"
 #include "runtime/window/window.h"
+#include "shared/code_names.h"
 #include "shared/folder_picker.h"
 
 namespace tovu {
@@ -64,10 +65,9 @@ private:
     std::string childList(const std::string& zddm, const Value& key4, const Value& dqdm);
     std::string unitLine(const std::string& dqdm);
     std::string decoded(const std::string& zddm, const std::string& value);
-    // One look-up, remembered for the run: the register has few distinct codes.
-    std::string lookup(const char* sql, const std::string& a, const std::string& b = std::string());
 
-    std::map<std::pair<const char*, std::pair<std::string, std::string>>, std::string> cache_;
+    // The code names of the run: each code list read once.
+    std::optional<CodeNames> names_;
 };
 
 } // namespace tovu

@@ -75,7 +75,7 @@ const std::string& CodeNames::lsbw(std::string_view code)
 const std::string& CodeNames::unitName(std::string_view code)
 {
     const std::string& own = nameIn(list(kOwnUnit, "SELECT unit_code, unit_name FROM userid", {}), code);
-    if (!own.empty()) return own;
+    if (own.find_first_not_of(' ') != std::string::npos) return own;
     return nameIn(list(kListedUnit, "SELECT unit_code, unit_name FROM userlist", {}), code);
 }
 

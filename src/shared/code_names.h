@@ -34,7 +34,7 @@ public:
     // bwmc of an affiliated-ministry code (item_63, table lsbw).
     const std::string& lsbw(std::string_view code);
     // unit_name of the installation's own unit (table userid) or, when it is
-    // not that, of a subordinate unit (table userlist).
+    // not that or its name is blank, of a subordinate unit (table userlist).
     const std::string& unitName(std::string_view code);
 
     // The database's message of the first list that could not be read ("" when
