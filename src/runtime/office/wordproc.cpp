@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -98,6 +99,7 @@ std::vector<Piece> pieces(std::string_view s)
 
 struct WordDocument::Impl {
     std::string source;              // the template's path, for messages
+    std::optional<ZipPackage> package;  // the template, as read
     std::vector<ZipEntry> parts;     // every part, in the package's order
     size_t mainIndex = 0;            // the main document part among them
     pugi::xml_document doc;          // its XML, edited in place
@@ -233,10 +235,11 @@ WordDocument WordDocument::fromTemplate(const std::string& path)
     auto impl = std::make_unique<Impl>();
     impl->source = path;
     try {
-        impl->parts = readZip(path);
+        impl->package.emplace(path);
     } catch (const ZipError& e) {
         throw WordError(std::string("cannot open the template: ") + e.what());
     }
+    impl->parts = impl->package->entries();
     auto find = [&](std::string_view name) -> ZipEntry* {
         for (auto& p : impl->parts) {
             if (p.name == name)
@@ -361,7 +364,7 @@ void WordDocument::saveAs(const std::string& path) const
 {
     std::vector<ZipEntry> parts = impl_->parts;
     parts[impl_->mainIndex].data = serialize(impl_->doc);
-    Status st = writeZip(path, parts);
+    Status st = impl_->package->write(path, parts);
     if (!st.ok())
         throw WordError(st.error());
 }

@@ -21,15 +21,22 @@ std::string zipMessage(int code)
 
 } // namespace
 
-std::vector<ZipEntry> readZip(const std::string& path)
-{
-    int code = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
-    if (!za)
-        throw ZipError("cannot open " + path + ": " + zipMessage(code));
-    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(za, zip_discard);
+// The open archive of a package.
+struct ZipPackage::Archive {
+    zip_t* za = nullptr;
+    ~Archive()
+    {
+        if (za)
+            zip_discard(za);
+    }
+};
 
-    std::vector<ZipEntry> entries;
+namespace {
+
+// Reads every file entry of the open archive, with its index.
+void readEntries(zip_t* za, const std::string& path, std::vector<ZipEntry>& entries,
+                 std::vector<unsigned long long>* indexes)
+{
     const zip_int64_t n = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -47,20 +54,36 @@ std::vector<ZipEntry> readZip(const std::string& path)
         if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
             throw ZipError("cannot read " + name + " in " + path);
         entries.push_back({std::move(name), std::move(data)});
+        if (indexes)
+            indexes->push_back(static_cast<unsigned long long>(i));
     }
-    return entries;
 }
 
-Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+zip_t* openArchive(const std::string& path)
+{
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!za)
+        throw ZipError("cannot open " + path + ": " + zipMessage(code));
+    return za;
+}
+
+// Writes the entries at `path`. With a source archive, entry i that equals
+// read[i] is copied from archive index index[i] as stored.
+Status writeEntries(const std::string& path, const std::vector<ZipEntry>& entries, zip_t* source,
+                    const std::vector<ZipEntry>* read, const std::vector<unsigned long long>* index)
 {
     return writeAtomically(path, [&](const std::string& temp) {
         int code = 0;
         zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
         if (!za)
             return Status::failure(zipMessage(code));
-        for (const auto& e : entries) {
-            // The buffers outlive the archive: zip_close reads them.
-            zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const ZipEntry& e = entries[i];
+            const bool asStored = source && i < read->size() && (*read)[i].name == e.name && (*read)[i].data == e.data;
+            // The buffers and the source archive outlive the archive: zip_close reads them.
+            zip_source_t* src = asStored ? zip_source_zip(za, source, (*index)[i], ZIP_FL_COMPRESSED, 0, -1)
+                                         : zip_source_buffer(za, e.data.data(), e.data.size(), 0);
             zip_int64_t idx = -1;
             if (!src || (idx = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
                 if (src)
@@ -71,7 +94,8 @@ Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
             }
             // zlib's default level: libzip's own default compresses a
             // document hardly smaller and takes twice as long.
-            zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
+            if (!asStored)
+                zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
         }
         if (zip_close(za) != 0) {
             Status st = Status::failure(zip_strerror(za));
@@ -80,6 +104,32 @@ Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
         }
         return Status::success();
     });
+}
+
+} // namespace
+
+std::vector<ZipEntry> readZip(const std::string& path)
+{
+    std::unique_ptr<zip_t, void (*)(zip_t*)> guard(openArchive(path), zip_discard);
+    std::vector<ZipEntry> entries;
+    readEntries(guard.get(), path, entries, nullptr);
+    return entries;
+}
+
+Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries)
+{
+    return writeEntries(path, entries, nullptr, nullptr, nullptr);
+}
+
+ZipPackage::ZipPackage(const std::string& path) : archive_(std::make_shared<Archive>())
+{
+    archive_->za = openArchive(path);
+    readEntries(archive_->za, path, read_, &index_);
+}
+
+Status ZipPackage::write(const std::string& path, const std::vector<ZipEntry>& entries) const
+{
+    return writeEntries(path, entries, archive_->za, &read_, &index_);
 }
 
 } // namespace tovu::office

@@ -2,6 +2,7 @@
 // written back.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,5 +28,27 @@ std::vector<ZipEntry> readZip(const std::string& path);
 // Writes the entries, in their order and compressed, as the whole package at
 // `path`; nothing is left behind on failure (atomic_file.h).
 Status writeZip(const std::string& path, const std::vector<ZipEntry>& entries);
+
+// A package read from a file that stays open while the object lives, so
+// that writing copies the entries still as they were read in their stored,
+// compressed form instead of compressing them again.
+class ZipPackage {
+public:
+    // Throws ZipError as readZip() does.
+    explicit ZipPackage(const std::string& path);
+
+    // Every file entry as read, in its stored order.
+    const std::vector<ZipEntry>& entries() const { return read_; }
+
+    // As writeZip(); an entry whose name and data are those of the entry
+    // read at the same position is copied as stored.
+    Status write(const std::string& path, const std::vector<ZipEntry>& entries) const;
+
+private:
+    struct Archive;
+    std::shared_ptr<Archive> archive_;
+    std::vector<ZipEntry> read_;
+    std::vector<unsigned long long> index_;  // each entry's index in the archive
+};
 
 } // namespace tovu::office
