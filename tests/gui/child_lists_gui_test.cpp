@@ -107,12 +107,16 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
         listShown = true;
         auto& w = static_cast<w_multi_input&>(win);
         EXPECT_EQ(v.windowTitle(), "成果完成人员名单");
-        v.resize(1100, 480);  // the clerk widens the window to see every column
         test::pump();
         auto* grid = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
         ASSERT_NE(grid, nullptr);
         QTableView* table = grid->table();
         QAbstractItemModel* model = table->model();
+        // The window opens wide enough to show every column of its list.
+        int columns = 0;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!table->isColumnHidden(c)) columns += table->columnWidth(c);
+        EXPECT_LE(columns, table->viewport()->width());
         const auto col = [&](const char* name) { return w.dw_1.store().columnNumber(name) - 1; };
         EXPECT_EQ(model->headerData(col("item_180"), Qt::Horizontal).toString(), "姓名");
         EXPECT_TRUE(table->isColumnHidden(col("item_4")));
