@@ -1,5 +1,6 @@
 // The field export: chosen fields of the query list written in each form,
 // codes as names, read back by the programs that read such files.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -39,8 +40,10 @@ protected:
     }
 
     // Runs `body` in the export window opened from the query window over
-    // the two records of 2019 (all categories), in key order.
-    void inExport(const std::function<void(w_selitem_saveas&)>& body)
+    // the records of a category (1 = all) from 2019 to `to` (2019: two
+    // records), in key order.
+    void inExport(const std::function<void(w_selitem_saveas&)>& body, int category = 1,
+                  const std::string& to = "2019")
     {
         ui.onOpen("w_selitem_saveas", [&](Window& w) {
             auto& e = static_cast<w_selitem_saveas&>(w);
@@ -48,10 +51,12 @@ protected:
             if (e.isOpen()) e.cb_2.click();
         });
         run([&](w_query& q) {
-            search(q, "2019", "2019");
+            search(q, "2019", to, category);
             q.dw_1.store().setSort("item_4 A");
             q.dw_1.store().sort();
-            ASSERT_EQ(q.dw_1.rowCount(), 2);
+            if (to == "2019") {
+                ASSERT_EQ(q.dw_1.rowCount(), 2);
+            }
             q.cb_saveas.click();
         });
         EXPECT_TRUE(uiDone(ui));
@@ -233,6 +238,28 @@ TEST_P(FieldExportDbTest, AllNoneAndDeleteMoveFieldsBetweenTheLists)
         EXPECT_EQ(w.dw_1.rowCount(), all - 4);
         EXPECT_EQ(w.dw_selected.rowCount(), 1);
     });
+}
+
+// Every field a category's list offers is a column of the exported view.
+TEST_P(FieldExportDbTest, ExportsEveryOfferedFieldOfEachCategory)
+{
+    for (int category = 1; category <= 4; ++category) {
+        SCOPED_TRACE(category);
+        inExport(
+            [&](w_selitem_saveas& w) {
+                w.cb_all.click();
+                w.rb_text.click();
+                w.cbx_header.click();
+                w.sle_filename.setText((folder_ / ("all" + std::to_string(category))).string());
+                ui.expectMessage("存贮完成!", "完成!");
+                w.cb_1.click();
+                std::ifstream in(w.sle_filename.text(), std::ios::binary);
+                std::string heading;
+                std::getline(in, heading);
+                EXPECT_EQ(std::count(heading.begin(), heading.end(), '\t') + 1, w.dw_1_bf.rowCount()) << category;
+            },
+            category, "2020");
+    }
 }
 
 TOVU_INSTANTIATE_DB_TEST(FieldExportDbTest);
