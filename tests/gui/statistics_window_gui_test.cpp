@@ -69,6 +69,9 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_EQ(headings, (QStringList{"项目名称", "编号", "合计", "独立科研机构", "大专院校", "企业",
                                          "其中：科研机构转制型企业", "医疗机构", "其他", "序号"}));
         EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "成果总数");
+        // The figures stand to the right, as their columns say; the captions to the left.
+        EXPECT_TRUE(grid->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        EXPECT_FALSE(grid->model()->index(0, 0).data(Qt::TextAlignmentRole).isValid());
         test::saveScreen(v, "w_tjbb_after_run");
         // The preview starts on the cover: one page, so 下一页 ends the paging at once.
         auto click = [&](const char* name) {
