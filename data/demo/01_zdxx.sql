@@ -124,7 +124,7 @@ INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_2', '5', '国内一般',
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_2', '6', '未评价', '06');
 
 -- item_126
-INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '01', '国家计划', '01');
+INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '01', '国家科技计划', '01');
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '02', '部门计划', '02');
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '03', '地方计划', '03');
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '05', '部门基金', '04');
@@ -137,7 +137,7 @@ INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_126', '19', '其他', '1
 
 -- gjkjjhfl
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('gjkjjhfl', '1', '十三五计划', '01');
-INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('gjkjjhfl', '2', '以往国家计划', '02');
+INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('gjkjjhfl', '2', '以往计划', '02');
 
 -- gjkjjh_135
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('gjkjjh_135', '1', '国家自然科学基金', '01');
@@ -379,7 +379,9 @@ INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '1', '技术转让'
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '2', '技术许可', '02');
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '3', '作价投资', '03');
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '4', '合作开发', '04');
-INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '9', '其他', '05');
+INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '5', '自行投资实施转化', '05');
+INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '6', '技术服务', '06');
+INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('ncqzhfs', '9', '其他', '07');
 
 -- item_46 (sample data)
 INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_46', '01', '100万元以下', '01');

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "gui/page_view.h"
 #include "gui/qt_ui.h"
 #include "runtime/app/application.h"
+#include "runtime/dw/catalogue.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/dw/print_layout.h"
 
@@ -41,17 +43,24 @@ const dw::ColumnDef* columnDef(const dw::DataStore& ds, int col)
     return &o->columns[static_cast<std::size_t>(col - 1)];
 }
 
-// The heading of a column: its text "<column>_t" when the object has one;
-// a column without one has no caption.
 QString heading(const dw::DataStore& ds, int col)
 {
     const dw::ColumnDef* c = columnDef(ds, col);
-    if (!c) return {};
-    if (const dw::TextDef* t = ds.object()->text(c->name + "_t")) return qs(t->text);
-    return {};
+    return c ? qs(dw::columnHeading(*ds.object(), *c)) : QString();
 }
 
 } // namespace
+
+int declaredWidth(const dw::DataStore& ds, int col, int logicalDpiX)
+{
+    const dw::ColumnDef* c = columnDef(ds, col);
+    if (!c) return 0;
+    auto w = c->props.find("width");
+    if (w == c->props.end()) return 0;
+    const long units = std::strtol(w->second.c_str(), nullptr, 10);
+    // A unit is 1/32 of the average width of a 7-pixel system font at 96 dpi.
+    return units > 0 ? static_cast<int>(units * 7 * logicalDpiX / (32 * 96)) : 0;
+}
 
 long formRow(const dw::DataWindow& dw)
 {
@@ -469,7 +478,9 @@ QSize DataWindowWidget::sizeHint() const
         return {std::clamp(form.width() + frame, 80, 900), std::clamp(form.height() + frame, 24, 600)};
     }
     if (currentWidget() != table_) return QStackedWidget::sizeHint();
-    int w = table_->verticalHeader()->width() + 4;
+    // The row header, the frame and room for a vertical scroll bar.
+    int w = table_->verticalHeader()->width() + 2 * table_->frameWidth() +
+            table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
     return {std::clamp(w, 240, 900), 320};
@@ -557,12 +568,17 @@ void DataWindowWidget::refresh()
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
         // Columns as wide as their contents (within reason) once there are
-        // rows; what is wider than the control scrolls sideways.
+        // rows, and at least as wide as their definition declares, so a
+        // longer value typed or found later still shows; what is wider than
+        // the control scrolls sideways.
         if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
             sizedRows_ = model_->rowCount();
             table_->resizeColumnsToContents();
-            for (int c = 0; c < model_->columnCount(); ++c)
-                table_->setColumnWidth(c, std::clamp(table_->columnWidth(c), 48, 480));
+            for (int c = 0; c < model_->columnCount(); ++c) {
+                const int declared = declaredWidth(ds, c + 1, table_->logicalDpiX());
+                table_->setColumnWidth(c, std::clamp(std::max(table_->columnWidth(c), declared), 48, 480));
+            }
+            updateGeometry();
         }
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);

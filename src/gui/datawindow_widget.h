@@ -47,6 +47,10 @@ int editLimit(const dw::ColumnDef& c);
 // The choices of a value list or drop-down column: (display, code).
 std::vector<std::pair<std::string, std::string>> choices(dw::DataStore& ds, int col);
 
+// The screen width in pixels a column's definition declares (its `width`,
+// in window units), 0 when it declares none.
+int declaredWidth(const dw::DataStore& ds, int col, int logicalDpiX = 96);
+
 // The row a freeform form shows: the current row, else the first while
 // there are rows (a script may add the row without making it current).
 long formRow(const dw::DataWindow& dw);

@@ -260,6 +260,11 @@ void QtUi::runModal(Window& w)
     if (!v) return;
     QEventLoop loop;
     loops_[w.id()] = &loop;
+    // Its open script has filled it by now: a window sized from its contents
+    // shows its lists' columns.
+    const QSize before = v->size();
+    v->growToContents();
+    if (WindowView* from = opener(); from && from != v && v->size() != before) centreOn(*v, *from);
     v->setWindowModality(Qt::ApplicationModal);
     v->show();
     v->raise();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +50,16 @@ void WindowView::refresh()
     if (!window_) return;
     for (auto& [c, b] : bindings_) b->refresh();
     syncWindow();
+}
+
+void WindowView::growToContents()
+{
+    refresh();
+    if (layout()) layout()->activate();
+    const QSize want = sizeHint();
+    QSize to(std::max(width(), want.width()), std::max(height(), want.height()));
+    if (const QScreen* s = screen()) to = to.boundedTo(s->availableGeometry().size());
+    if (to != size()) resize(to);
 }
 
 void WindowView::syncWindow()

@@ -47,6 +47,9 @@ public:
     void detach();
     // Brings the widgets that are not observed live (DataWindows, trees) up to date.
     void refresh();
+    // Refreshes the controls and grows the window to what its contents ask
+    // (a list's columns once its rows are in), within the screen.
+    void growToContents();
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;

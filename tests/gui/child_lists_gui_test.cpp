@@ -107,12 +107,16 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
         listShown = true;
         auto& w = static_cast<w_multi_input&>(win);
         EXPECT_EQ(v.windowTitle(), "成果完成人员名单");
-        v.resize(1100, 480);  // the clerk widens the window to see every column
         test::pump();
         auto* grid = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
         ASSERT_NE(grid, nullptr);
         QTableView* table = grid->table();
         QAbstractItemModel* model = table->model();
+        // The window opens wide enough to show every column of its list.
+        int columns = 0;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!table->isColumnHidden(c)) columns += table->columnWidth(c);
+        EXPECT_LE(columns, table->viewport()->width());
         const auto col = [&](const char* name) { return w.dw_1.store().columnNumber(name) - 1; };
         EXPECT_EQ(model->headerData(col("item_180"), Qt::Horizontal).toString(), "姓名");
         EXPECT_TRUE(table->isColumnHidden(col("item_4")));
@@ -163,6 +167,46 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
                            {Value(item4), Value(dqdm)}, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].str(), "1");
+}
+
+// The other child lists open as wide as their columns, headed in every
+// shown column.
+TEST(ChildListsGui, TheCommitteeAndUnitListsOpenShowingAllTheirColumns)
+{
+    const struct {
+        const char* choice;
+        const char* picture;
+    } lists[] = {{"rb_3", "entry_w_multi_input_committee"}, {"rb_6", "entry_w_multi_input_units"}};
+    for (const auto& list : lists) {
+        test::Program p;
+        std::vector<std::string> messages;
+        recordMessages(p, messages);
+        bool listShown = false;
+        p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+            clickControl(v, list.choice);
+            EXPECT_TRUE(listShown) << list.choice;
+            p.app->close(win);
+        };
+        p.onShown["w_multi_input"] = [&](Window& win, gui::WindowView& v) {
+            listShown = true;
+            test::pump();
+            auto* grid = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
+            ASSERT_NE(grid, nullptr);
+            QTableView* table = grid->table();
+            int columns = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c) {
+                if (table->isColumnHidden(c)) continue;
+                columns += table->columnWidth(c);
+                EXPECT_FALSE(table->model()->headerData(c, Qt::Horizontal).toString().isEmpty()) << list.choice << c;
+            }
+            EXPECT_LE(columns, table->viewport()->width()) << list.choice;
+            test::saveScreen(v, list.picture);
+            clickControl(v, "cb_exit");
+            EXPECT_FALSE(win.isOpen()) << list.choice;
+        };
+        ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+        EXPECT_TRUE(listShown) << list.choice;
+    }
 }
 
 TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)

@@ -94,6 +94,12 @@ TEST(UnitsGui, TheListOpensTheDetailFormSubUnitsAndExperts)
         ASSERT_NE(table, nullptr);
         ASSERT_GE(table->model()->rowCount(), 2);
         test::saveScreen(v, "units_w_unit");
+        // The name column keeps the room its definition declares, so a name
+        // longer than those listed when it opened shows whole.
+        const QString longName = QString::fromUtf8("示例省农业科学院作物研究所种质资源与遗传育种研究室");
+        const int nameWidth = table->fontMetrics().horizontalAdvance(longName) + 8;
+        EXPECT_LE(nameWidth, gui::declaredWidth(l.dw_1.store(), 2, table->logicalDpiX()));
+        EXPECT_GE(table->columnWidth(1), nameWidth);
         // Row 2 clicked: the status line follows.
         click(table->viewport(), table->visualRect(table->model()->index(1, 1)).center());
         test::pump();

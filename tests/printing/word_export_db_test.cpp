@@ -303,9 +303,7 @@ TEST_P(WordExportDbTest, EachCategoryFillsItsTemplateAndSavesItsDocument)
 
 TEST_P(WordExportDbTest, CompositionsNumbersAndListRowsOfAnAppliedRecord)
 {
-    // Names as the form's rules compare them.
-    db().execute("UPDATE zdxx SET xxmc = '国家科技计划' WHERE zddm = 'item_126' AND xxdm = '01'");
-    db().execute("UPDATE zdxx SET xxmc = '以往计划' WHERE zddm = 'gjkjjhfl' AND xxdm = '2'");
+    // The demo code names are those the compositions compare with.
     db().execute("UPDATE tovu SET item_62 = '3', item_41_3 = '01', dwsx_qt_sm = '不用', item_163 = '1', "
                  "item_126 = '01;', gjkjjhfl = '2', gjkjjh = '99', gjkjjh_qt_sm = '省重点', item_142 = 12.5, "
                  "item_150 = 25, zytj = '1;9;', zytj_qt_sm = '网上', item_201 = '9', item_123 = '9', "

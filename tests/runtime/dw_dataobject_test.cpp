@@ -136,3 +136,39 @@ TEST(DwDataObject, CatalogueFindsByNameAndReplaces)
     EXPECT_FALSE(cat.addXml(R"xml(<dataobject name="d_bad"><column name="x" type="nope"/></dataobject>)xml", "c").empty());
     EXPECT_EQ(cat.find("d_bad"), nullptr);
 }
+
+TEST(DwDataObject, ListHeadingsFallBackToTheTagThenToTheFieldsCaption)
+{
+    Catalogue cat;
+    // Two field catalogues: the first in name order gives a field's caption.
+    ASSERT_TRUE(cat.addXml(R"xml(<dataobject name="d_b_fields" style="grid">
+  <column name="item_3" db="tovu.item_3" type="char(140)" tag="名称B"/>
+  <column name="item_4" db="tovu.item_4" type="char(10)" tag="登记号"/>
+</dataobject>)xml", "b").empty());
+    ASSERT_TRUE(cat.addXml(R"xml(<dataobject name="d_a_fields" style="grid">
+  <column name="item_3" db="tovu.item_3" type="char(140)" tag="成果名称"/>
+</dataobject>)xml", "a").empty());
+    ASSERT_TRUE(cat.addXml(R"xml(<dataobject name="d_list" style="grid">
+  <column name="item_9" db="tovu.item_9" type="char(140)"/>
+  <column name="item_3" db="TOVU.ITEM_3" type="char(140)"/>
+  <column name="item_4" db="tovu.item_4" type="char(10)"/>
+  <column name="own" db="tovu.item_4" type="char(10)" tag="自己的"/>
+  <column name="blank" db="'  '" type="char(2)"/>
+  <text name="item_9_t" text="单位名称"/>
+</dataobject>)xml", "l").empty());
+    const DataObject& list = *cat.find("d_list");
+    const struct {
+        const char* column;
+        const char* heading;
+    } cases[] = {
+        {"item_9", "单位名称"},  // its caption text
+        {"item_3", "成果名称"},  // the field's caption, any case, first catalogue in name order
+        {"item_4", "登记号"},
+        {"own", "自己的"},       // its own tag before the field's
+        {"blank", ""},          // an expression has no field
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(columnHeading(list, list.columns[static_cast<std::size_t>(list.columnIndex(c.column) - 1)], cat),
+                  c.heading)
+            << c.column;
+}

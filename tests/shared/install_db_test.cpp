@@ -149,6 +149,32 @@ TEST_P(InstallDbTest, DemoInstallationLoads)
     EXPECT_EQ(row[2].str(), "2018.01   至2020.12");
 }
 
+// Names that code is compared with as whole texts (the registration form's
+// project-source text), and codes the printed forms give boxes of their own.
+TEST_P(InstallDbTest, DemoCodeNamesAreThoseTheFormsUse)
+{
+    install(true);
+    const struct {
+        const char* list;
+        const char* code;
+        const char* name;  // nullptr: any name
+    } names[] = {
+        {"item_126", "01", "国家科技计划"}, {"item_126", "19", "其他"}, {"gjkjjhfl", "1", "十三五计划"},
+        {"gjkjjhfl", "2", "以往计划"},      {"ncqzhfs", "1", nullptr},  {"ncqzhfs", "2", nullptr},
+        {"ncqzhfs", "3", nullptr},          {"ncqzhfs", "4", nullptr},  {"ncqzhfs", "5", nullptr},
+        {"ncqzhfs", "6", nullptr},          {"ncqzhfs", "9", "其他"},
+    };
+    for (const auto& n : names) {
+        std::vector<Value> row;
+        ASSERT_EQ(db().selectInto("SELECT xxmc FROM zdxx WHERE zddm = ? AND xxdm = ?", {Value(n.list), Value(n.code)},
+                                  row),
+                  kSqlOk)
+            << n.list << " " << n.code;
+        if (n.name) EXPECT_EQ(row[0].str(), n.name) << n.list << " " << n.code;
+        else EXPECT_FALSE(row[0].str().empty()) << n.list << " " << n.code;
+    }
+}
+
 TEST_P(InstallDbTest, DemoNumberingTableAgreesWithRecords)
 {
     install(true);

@@ -206,6 +206,82 @@ TEST_P(TjbbWindowDbTest, FailedRunIsReportedAndEnablesNothing)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// A year change with a run's result not stored asks first: No keeps the
+// year and the result, Yes shows the stored lines of the new year.
+TEST_P(TjbbWindowDbTest, YearChangeAsksBeforeDroppingARun)
+{
+    if (IsSkipped()) return;
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        const dw::DataStore* years = w.dw_yy.store().getChild("yyear");
+        ASSERT_NE(years, nullptr);
+        std::string other;
+        for (long r = 1; r <= years->rowCount() && other.empty(); ++r)
+            if (years->getItem(r, "year").str() != "2021") other = years->getItem(r, "year").str();
+        ASSERT_FALSE(other.empty());
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        ASSERT_EQ(w.newid, "1");
+
+        ui.answer(2, "尚未保存");
+        w.dw_yy.typeText(1, "yyear", other);
+        w.dw_yy.acceptText();
+        EXPECT_EQ(w.year(), "2021");
+        EXPECT_EQ(w.newid, "1");
+        EXPECT_EQ(w.dw_1.rowCount(), 191);
+
+        ui.answer(1, "尚未保存");
+        w.dw_yy.typeText(1, "yyear", other);
+        w.dw_yy.acceptText();
+        EXPECT_EQ(w.year(), other);
+        EXPECT_EQ(w.newid, "0");
+        EXPECT_EQ(w.dw_1.rowCount(), 0);
+        EXPECT_FALSE(w.cb_save.enabled());
+        w.cb_exit.click();  // nothing unsaved: no question
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// An audit that cannot write its report or read its rules says so and never
+// passes; 上报 still opens the submission dialog after it.
+TEST_P(TjbbWindowDbTest, AuditThatCannotWriteOrReadNeverPasses)
+{
+    if (IsSkipped()) return;
+    registerStatisticsWindows(app);
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        w.cb_save.setEnabled(false);  // so that a pass would show in it
+
+        std::filesystem::create_directory(folder.path() / w_tjbb::kAuditFile);  // in the report's way
+        ui.expectMessage("审核结果文件写入失败", "错误");
+        EXPECT_FALSE(w.audit());
+        EXPECT_TRUE(w.cb_sh.enabled());
+        EXPECT_FALSE(w.cb_save.enabled());
+        std::filesystem::remove(folder.path() / w_tjbb::kAuditFile);
+
+        ASSERT_EQ(db().execute("DROP TABLE shdmb"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        ui.expectMessage("审核条件读取失败", "错误");
+        bool submission = false;
+        ui.onOpen("w_tjbb_sb", [&](Window& d) {
+            submission = true;
+            app.close(d);
+        });
+        w.cb_sb.click();
+        EXPECT_TRUE(submission);
+        EXPECT_TRUE(w.cb_sh.enabled());
+        EXPECT_FALSE(w.cb_save.enabled());
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / w_tjbb::kAuditFile));
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
 // The submission file as dbfread reads it in GBK: the fields as NAME:TYPE
 // LENGTH, the record count, and the first record's caption and code.
 const char* const kReadDbf = R"(

@@ -42,6 +42,7 @@ std::vector<std::string> Catalogue::addXml(std::string_view xml, std::string_vie
 void Catalogue::add(std::shared_ptr<const DataObject> object)
 {
     objects_[key(object->name)] = std::move(object);
+    captionsBuilt_ = false;
 }
 
 std::shared_ptr<const DataObject> Catalogue::find(std::string_view name) const
@@ -56,6 +57,31 @@ std::vector<std::string> Catalogue::names() const
     for (const auto& [k, v] : objects_) out.push_back(v->name);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+std::string Catalogue::fieldCaption(std::string_view dbField) const
+{
+    if (!captionsBuilt_) {
+        fieldCaptions_.clear();
+        for (const std::string& name : names()) {
+            for (const ColumnDef& c : find(name)->columns) {
+                auto tag = c.props.find("tag");
+                if (tag == c.props.end() || tag->second.empty()) continue;
+                fieldCaptions_.emplace(key(c.db), tag->second);  // the first object wins
+            }
+        }
+        captionsBuilt_ = true;
+    }
+    auto it = fieldCaptions_.find(key(dbField));
+    return it == fieldCaptions_.end() ? std::string() : it->second;
+}
+
+std::string columnHeading(const DataObject& object, const ColumnDef& column, const Catalogue& fields)
+{
+    if (const TextDef* t = object.text(column.name + "_t")) return t->text;
+    auto tag = column.props.find("tag");
+    if (tag != column.props.end() && !tag->second.empty()) return tag->second;
+    return fields.fieldCaption(column.db);
 }
 
 } // namespace tovu::dw

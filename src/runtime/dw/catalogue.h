@@ -41,9 +41,22 @@ public:
     std::shared_ptr<const DataObject> find(std::string_view name) const;
     std::vector<std::string> names() const;
 
+    // The caption of a database field ("table.column", any case): the Tag of
+    // a column over that field in the catalogue, from the first object in
+    // name order that gives one (the field catalogues tag every field with
+    // its label). Empty when none does.
+    std::string fieldCaption(std::string_view dbField) const;
+
 private:
     std::unordered_map<std::string, std::shared_ptr<const DataObject>> objects_;  // by lower-case name
     bool embeddedLoaded_ = false;
+    mutable std::unordered_map<std::string, std::string> fieldCaptions_;  // by lower-case field; built on first use
+    mutable bool captionsBuilt_ = false;
 };
+
+// The heading of a column of `object` on screen: its text "<column>_t", else
+// its own Tag, else the caption of the database field it shows.
+std::string columnHeading(const DataObject& object, const ColumnDef& column,
+                          const Catalogue& fields = Catalogue::global());
 
 } // namespace tovu::dw
