@@ -169,6 +169,46 @@ TEST(ChildListsGui, ThePersonsListOpensFromTheMainWindowAndSavesATypedRow)
     EXPECT_EQ(out[0].str(), "1");
 }
 
+// The other child lists open as wide as their columns, headed in every
+// shown column.
+TEST(ChildListsGui, TheCommitteeAndUnitListsOpenShowingAllTheirColumns)
+{
+    const struct {
+        const char* choice;
+        const char* picture;
+    } lists[] = {{"rb_3", "entry_w_multi_input_committee"}, {"rb_6", "entry_w_multi_input_units"}};
+    for (const auto& list : lists) {
+        test::Program p;
+        std::vector<std::string> messages;
+        recordMessages(p, messages);
+        bool listShown = false;
+        p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+            clickControl(v, list.choice);
+            EXPECT_TRUE(listShown) << list.choice;
+            p.app->close(win);
+        };
+        p.onShown["w_multi_input"] = [&](Window& win, gui::WindowView& v) {
+            listShown = true;
+            test::pump();
+            auto* grid = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
+            ASSERT_NE(grid, nullptr);
+            QTableView* table = grid->table();
+            int columns = 0;
+            for (int c = 0; c < table->model()->columnCount(); ++c) {
+                if (table->isColumnHidden(c)) continue;
+                columns += table->columnWidth(c);
+                EXPECT_FALSE(table->model()->headerData(c, Qt::Horizontal).toString().isEmpty()) << list.choice << c;
+            }
+            EXPECT_LE(columns, table->viewport()->width()) << list.choice;
+            test::saveScreen(v, list.picture);
+            clickControl(v, "cb_exit");
+            EXPECT_FALSE(win.isOpen()) << list.choice;
+        };
+        ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+        EXPECT_TRUE(listShown) << list.choice;
+    }
+}
+
 TEST(CodePickersGui, TheTreeExpandsLevelByLevelAndAnswersTheClickedEntry)
 {
     test::DemoProgram p;

@@ -232,12 +232,7 @@ TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKey
     // The picker's second starting point is the home folder: make it a known one.
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("reports/2021"));
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    struct RestoreHome {
-        QByteArray value;
-        ~RestoreHome() { qputenv("HOME", value); }
-    } restore{oldHome};
+    const test::HomeFolder homeFolder{home.path()};
 
     Program p;
     std::vector<std::string> messages;
@@ -274,12 +269,7 @@ TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKey
         auto* drive = widgetOf<QComboBox>(v, "ddplb_drive");
         ASSERT_NE(drive, nullptr);
         ASSERT_EQ(drive->count(), 2);
-        drive->showPopup();
-        test::pump();
-        QAbstractItemView* list = drive->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualRect(list->model()->index(1, 0)).center());
-        test::pump();
+        test::pickFromList(drive, 1);
         EXPECT_TRUE(d.tv_1.visible());
         auto* tree = widgetOf<QTreeWidget>(v, "tv_1");
         ASSERT_NE(tree, nullptr);

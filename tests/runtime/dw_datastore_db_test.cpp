@@ -368,13 +368,15 @@ TEST_P(DwDataStoreDbTest, ChildOfADropDownIsItsOwnStore)
 TEST_P(DwDataStoreDbTest, CreateFromSelect)
 {
     std::string err;
-    std::string src = syntaxFromSql(db(), "Select name, amount, num from rec", "style(type=form) datawindow(units=2 color=12632256)", err);
+    std::string src = syntaxFromSql(db(), "Select name, amount, num, name || '' AS joined from rec",
+                                    "style(type=form) datawindow(units=2 color=12632256)", err);
     ASSERT_TRUE(err.empty()) << err;
     DataStore ds;
     ASSERT_EQ(ds.create(src, &err), 1) << err << src;
-    EXPECT_EQ(ds.describe("DataWindow.Column.Count"), "3");
+    EXPECT_EQ(ds.describe("DataWindow.Column.Count"), "4");
     EXPECT_EQ(ds.describe("#1.Name"), "name");
-    EXPECT_EQ(ds.describe("name.ColType"), "char(10)");  // widest value: "other kind"
+    EXPECT_EQ(ds.describe("name.ColType"), "char(20)");  // as declared
+    EXPECT_EQ(ds.describe("joined.ColType"), "char(10)");  // no width declared: the widest value, "other kind"
     EXPECT_EQ(ds.describe("amount.ColType").substr(0, 7), "decimal");
     EXPECT_EQ(ds.describe("item_8.ColType"), "!");
     EXPECT_EQ(ds.describe("DataWindow.Type"), "freeform");

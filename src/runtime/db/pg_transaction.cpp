@@ -49,6 +49,27 @@ std::string paramText(const Value& v)
     return {};
 }
 
+// The declared type of a result column, from its type and modifier (the
+// width of a text, the precision and scale of a numeric).
+std::string declaredType(Oid type, int mod)
+{
+    constexpr Oid kText = 25, kBpchar = 1042, kVarchar = 1043;
+    switch (type) {
+    case kVarchar: return mod >= 4 ? "varchar(" + std::to_string(mod - 4) + ")" : "varchar";
+    case kBpchar: return mod >= 4 ? "char(" + std::to_string(mod - 4) + ")" : "char";
+    case kText: return "text";
+    case kNumeric:
+        if (mod < 4) return "numeric";
+        return "numeric(" + std::to_string(((mod - 4) >> 16) & 0xffff) + "," + std::to_string((mod - 4) & 0xffff) + ")";
+    case kInt2: case kInt4: case kInt8: return "integer";
+    case kFloat4: case kFloat8: return "double precision";
+    case kDate: return "date";
+    case kTimestamp: case kTimestampTz: return "timestamp";
+    case kBool: return "boolean";
+    default: return "";
+    }
+}
+
 Value readField(const PGresult* r, int row, int col, Oid type)
 {
     if (PQgetisnull(r, row, col)) return Value();
@@ -269,10 +290,12 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
         if (!described) {
             described = true;
             out.columns.resize(static_cast<std::size_t>(ncol));
+            out.types.resize(static_cast<std::size_t>(ncol));
             types.resize(static_cast<std::size_t>(ncol));
             for (int c = 0; c < ncol; ++c) {
                 out.columns[static_cast<std::size_t>(c)] = lowerAscii(PQfname(p, c));
                 types[static_cast<std::size_t>(c)] = PQftype(p, c);
+                out.types[static_cast<std::size_t>(c)] = declaredType(PQftype(p, c), PQfmod(p, c));
             }
         }
         if (!error.empty()) continue;

@@ -247,11 +247,14 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
     int rc = sqlite3_step(st);
     const int ncol = sqlite3_column_count(st);
     out.columns.resize(static_cast<std::size_t>(ncol));
+    out.types.resize(static_cast<std::size_t>(ncol));
     std::vector<ColumnKind> kinds(static_cast<std::size_t>(ncol));
     for (int i = 0; i < ncol; ++i) {
         const char* name = sqlite3_column_name(st, i);
         out.columns[static_cast<std::size_t>(i)] = lowerAscii(name ? name : "");
-        kinds[static_cast<std::size_t>(i)] = kindOf(sqlite3_column_decltype(st, i));
+        const char* declared = sqlite3_column_decltype(st, i);
+        out.types[static_cast<std::size_t>(i)] = declared ? lowerAscii(declared) : std::string();
+        kinds[static_cast<std::size_t>(i)] = kindOf(declared);
     }
     while (rc == SQLITE_ROW) {
         std::vector<Value>& row = out.rows.emplace_back();

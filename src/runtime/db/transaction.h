@@ -48,6 +48,11 @@ inline constexpr long kSqlError = -1;
 
 struct ResultSet {
     std::vector<std::string> columns;           // lower-case column names
+    // The type each column was declared with, as the database names it
+    // ("varchar(140)", "numeric(18,2)", "date", "integer"); "" where it
+    // declares none (an expression on SQLite, a type PostgreSQL has no name
+    // for here).
+    std::vector<std::string> types;
     std::vector<std::vector<Value>> rows;
 };
 

@@ -284,7 +284,10 @@ private:
 };
 
 // Builds a definition from a SELECT: one column per result column, named and
-// typed after the result (a text column is as wide as its widest value).
+// typed as the database declares it (varchar(140) -> char(140)); a column
+// declared with no type or width is typed after its values, a text as wide
+// as its widest value. Reads at most a sample of the rows, never the whole
+// result.
 // `style` is the presentation text, e.g. "style(type=form) datawindow(...)".
 // Returns the XML source for DataStore::create, or "" with `error` set.
 std::string syntaxFromSql(Transaction& trans, std::string_view select, std::string_view style, std::string& error);

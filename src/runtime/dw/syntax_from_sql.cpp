@@ -1,5 +1,6 @@
 // SyntaxFromSQL: a data object built from a SELECT's result columns.
 #include <algorithm>
+#include <optional>
 
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -10,12 +11,52 @@ namespace tovu::dw {
 
 namespace {
 
-// The type of a result column, from the first value that is not null; a
-// text column is as wide as its widest value (in GBK bytes).
+// At most this many rows are read, for the columns the database declares no
+// type for.
+constexpr int kSampleRows = 100;
+
+// The type a column was declared with ("varchar(140)", "numeric(18,2)",
+// "date", "integer"); nullopt when the text names none of these. A text
+// type without a width gets width 0.
+std::optional<ColumnType> declaredType(std::string_view declared)
+{
+    const std::string t = detail::lower(detail::trim(declared));
+    const auto open = t.find('(');
+    std::string word(detail::trim(std::string_view(t).substr(0, open)));
+    std::vector<int> args;
+    if (open != std::string::npos)
+        for (std::size_t i = open + 1; i < t.size() && t[i] != ')';) {
+            if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+                int n = 0;
+                while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) n = n * 10 + (t[i++] - '0');
+                args.push_back(n);
+            } else {
+                ++i;
+            }
+        }
+    auto oneOf = [&](std::initializer_list<const char*> names) {
+        return std::any_of(names.begin(), names.end(), [&](const char* n) { return word == n; });
+    };
+    if (oneOf({"varchar", "char", "character", "character varying", "bpchar", "nvarchar", "nchar", "text", "clob"}))
+        return ColumnType{ColumnKind::String, args.empty() ? 0 : args[0]};
+    if (oneOf({"numeric", "decimal"})) return ColumnType{ColumnKind::Decimal, args.size() > 1 ? args[1] : args.empty() ? 2 : 0};
+    if (oneOf({"integer", "int", "bigint", "smallint", "int2", "int4", "int8"})) return ColumnType{ColumnKind::Long, 0};
+    if (oneOf({"real", "double", "double precision", "float"})) return ColumnType{ColumnKind::Decimal, 2};
+    if (word == "date") return ColumnType{ColumnKind::Date, 0};
+    if (word.rfind("timestamp", 0) == 0 || word == "datetime") return ColumnType{ColumnKind::DateTime, 0};
+    return std::nullopt;
+}
+
+// The type of a result column: as declared, else after the first value that
+// is not null. A text column without a declared width is as wide as its
+// widest value read (in GBK bytes).
 ColumnType typeOfColumn(const ResultSet& rs, std::size_t col)
 {
+    std::optional<ColumnType> declared;
+    if (col < rs.types.size()) declared = declaredType(rs.types[col]);
+    if (declared && (declared->kind != ColumnKind::String || declared->size > 0)) return *declared;
     ColumnType t{ColumnKind::String, 0};
-    bool typed = false;
+    bool typed = declared.has_value();
     int width = 1;
     for (const auto& row : rs.rows) {
         const Value& v = row[col];
@@ -42,14 +83,18 @@ ColumnType typeOfColumn(const ResultSet& rs, std::size_t col)
 std::string syntaxFromSql(Transaction& trans, std::string_view select, std::string_view style, std::string& error)
 {
     error.clear();
+    // The layout comes from the result's description: no more rows are read
+    // than a sample for the columns the database declares no type for.
+    const std::string body(detail::trim(select));
     ResultSet rs;
-    if (trans.query(select, {}, rs) != kSqlOk) {
+    if (trans.query("SELECT * FROM (" + body + ") syntax_source LIMIT " + std::to_string(kSampleRows), {}, rs) !=
+        kSqlOk) {
         error = trans.sqlErrText().empty() ? "the select does not run" : trans.sqlErrText();
         return {};
     }
     DataObject o;
     o.name = "d_created";
-    o.select = std::string(detail::trim(select));
+    o.select = body;
     // "style(type=form) datawindow(...)": only the presentation is taken.
     std::string st = detail::lower(style);
     if (auto p = st.find("type="); p != std::string::npos) {
