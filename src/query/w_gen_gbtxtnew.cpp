@@ -44,7 +44,8 @@ w_gen_gbtxtnew::w_gen_gbtxtnew(Application& app) : Window(app, "w_gen_gbtxtnew",
     cb_2.setCancel(true);
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().close(*this); };
-    setLayout(column({group("gb_1", {row({"ddplb_drive", "sle_filename", "pb_1"})}), "st_1", "dw_2", "tv_1",
+    // The folder tree, when shown, lies over the item list.
+    setLayout(column({group("gb_1", {row({"ddplb_drive", "sle_filename", "pb_1"})}), "st_1", shared({"dw_2", "tv_1"}),
                       row({"cb_1", "cb_2"}), "sle_dir", "st_curr_path"}));
 }
 

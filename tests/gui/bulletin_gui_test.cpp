@@ -3,9 +3,11 @@
 // with its folder picker opened from the query window; pictures to screens/.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "gui/datawindow_widget.h"
 #include "gui/window_view.h"
@@ -113,6 +115,27 @@ TEST(BulletinGui, TheQueryWindowOpensTheSortChooserAndTheBulletinWindow)
         test::saveScreen(v, "w_gen_gbtxtnew_opened");
         press(v, "pb_1");
         EXPECT_TRUE(w.tv_1.visible());
+        // A drive picked with the keyboard lists its top folders; a click on
+        // one puts that folder in front of the file name.
+        auto* drive = widgetOf<QComboBox>(v, "ddplb_drive");
+        ASSERT_NE(drive, nullptr);
+        drive->setFocus();
+        QTest::keyClick(drive, Qt::Key_Down);
+        test::pump();
+        ASSERT_FALSE(w.ddplb_drive.text().empty());
+        auto* folders = widgetOf<QTreeWidget>(v, "tv_1");
+        ASSERT_NE(folders, nullptr);
+        ASSERT_EQ(folders->topLevelItemCount(), 1);
+        // The tree lies over the item list, in its whole place.
+        EXPECT_EQ(folders->geometry(), widgetOf<gui::DataWindowWidget>(v, "dw_2")->geometry());
+        QTreeWidgetItem* root = folders->topLevelItem(0);
+        ASSERT_GT(root->childCount(), 0);
+        QTreeWidgetItem* first = root->child(0);
+        const std::string folder = first->text(0).toStdString();
+        click(folders->viewport(), folders->visualItemRect(first).center());
+        test::pump();
+        EXPECT_EQ(w.sle_filename.text(), w.ddplb_drive.text() + folder + "/cggb.txt");
+        test::saveScreen(v, "w_gen_gbtxtnew_folder");
         press(v, "cb_2");
     };
     p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
