@@ -53,8 +53,9 @@ w_tjbb_sb1::w_tjbb_sb1(Application& app) : Window(app, "w_tjbb_sb1", WindowKind:
     cb_ok.clicked = [this] { cb_ok_clicked(); };
     cb_help.clicked = [this] { records::openHelp(this->app(), "w_tjbb_sb1"); };
     cb_close.clicked = [this] { this->app().close(*this); };
+    // The folder edit has a line of its own, as wide as the dialog: folders are long.
     setLayout(column({
-        group("gb_1", {row({"ddplb_drive", "sle_dir", "pb_1"})}),
+        group("gb_1", {row({"ddplb_drive", "pb_1"}), "sle_dir"}),
         group("gb_2", {row({"st_1", "st_arj"}), "st_3", row({"st_6", "st_tjbb"}), row({"st_7", "st_tovu"}),
                        row({"st_8", "st_hzdw"}), row({"st_9", "st_jdwy"}), row({"st_10", "st_wcr"})}),
         "tv_1",

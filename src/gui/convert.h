@@ -46,6 +46,15 @@ inline Key keyOf(int qtKey)
     return Key::None;
 }
 
+// The horizontal alignment a data object's "alignment" property names
+// ("0"/"left", "1"/"right", "2"/"center"); left when it names none.
+inline Qt::Alignment horizontalAlignment(const std::string& a)
+{
+    if (a == "1" || a == "right") return Qt::AlignRight;
+    if (a == "2" || a == "center") return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
 // The picture of ours that stands for a picture file the scripts name
 // ("foldmark.bmp", "c:\tovu\foldmark.bmp"): data/pictures/STEM.png, bundled
 // as ":/tovu/pictures/STEM.png". The original's picture files are not here.

@@ -116,6 +116,7 @@ public:
         }
         auto* e = new QLineEdit(parent);
         e->setMaxLength(editLimit(*c));
+        if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid()) e->setAlignment(Qt::Alignment(a.toInt()));
         const long row = index.row() + 1;
         connect(e, &QLineEdit::textEdited, e, [this, row, col](const QString& t) {
             if (typed) typed(row, col, ss(t));
@@ -304,6 +305,12 @@ QVariant DataStoreModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (ds.isSelected(row)) return QApplication::palette().highlightedText();
         return cellColor(ds, c->name, "color", row);
+    case Qt::TextAlignmentRole: {
+        // Figures the data object aligns to the right stand so in the grid too.
+        const auto a = c->props.find("alignment");
+        if (a == c->props.end()) return {};
+        return static_cast<int>(horizontalAlignment(a->second) | Qt::AlignVCenter);
+    }
     default: return {};
     }
 }

@@ -138,9 +138,7 @@ void styleLabel(QLabel* label, const dw::PropertyMap& props)
         f.setBold(true);
         label->setFont(f);
     }
-    const std::string a = propOf(props, "alignment");
-    Qt::Alignment h = a == "1" || a == "right" ? Qt::AlignRight : a == "2" || a == "center" ? Qt::AlignHCenter : Qt::AlignLeft;
-    label->setAlignment(h | Qt::AlignVCenter);
+    label->setAlignment(horizontalAlignment(propOf(props, "alignment")) | Qt::AlignVCenter);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // a click, its cover and table 1 (lines 001 to 084) in the preview and on PDF,
 // and its submission package made through the dialog it opens.
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -51,7 +53,11 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         messages.push_back(m.title + ": " + m.text);
         return 1;
     };
+    // The picker's second starting point is the home folder: a known one.
     QTemporaryDir out;
+    const QString package = out.filePath("package");
+    ASSERT_TRUE(QDir().mkpath(package));
+    const test::HomeFolder home{out.path()};
     bool packed = false;
     p.onShown["w_tjbb_sb1"] = [&](Window& win, gui::WindowView& v) {
         auto& d = static_cast<w_tjbb_sb1&>(win);
@@ -60,16 +66,28 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         EXPECT_EQ(d.st_arj.text(), "TJBB370.ARJ");
         auto* dir = widgetOf<QLineEdit>(v, "sle_dir");
         ASSERT_NE(dir, nullptr);
+        // The folder from the picker: the home folder from the drive list,
+        // then its folder "package" from the tree.
+        auto* drive = widgetOf<QComboBox>(v, "ddplb_drive");
+        ASSERT_NE(drive, nullptr);
+        ASSERT_EQ(drive->count(), 2);
+        test::pickFromList(drive, 1);
+        auto* tree = widgetOf<QTreeWidget>(v, "tv_1");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        QTreeWidgetItem* top = tree->topLevelItem(0);
+        ASSERT_TRUE(top && top->childCount() == 1);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(top->child(0)).center());
+        test::pump();
+        EXPECT_EQ(dir->text(), package + "/");
         QTest::mouseClick(dir, Qt::LeftButton);
-        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(dir, out.path());
         test::saveScreen(v, "w_tjbb_sb1");
         messages.clear();
         QTest::keyClick(dir, Qt::Key_Return);  // Enter is 执行
         test::pump();
         EXPECT_EQ(messages, (std::vector<std::string>{"提示: 打包完成!"}));
-        packed = QFile::exists(out.filePath("TJBB370.ARJ"));
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6);
+        packed = QFile::exists(package + "/TJBB370.ARJ");
+        EXPECT_EQ(QDir(package).entryList(QDir::Files).size(), 6);
         QTest::keyClick(dir, Qt::Key_Escape);  // Esc is 退出
         test::pump();
         EXPECT_FALSE(d.isOpen());

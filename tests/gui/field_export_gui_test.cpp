@@ -1,6 +1,7 @@
 // The field export on the Qt front end, opened from the query window of the
-// demo register: fields dragged with a real press, moves and release, the
-// form picked and the file written with the mouse; picture to screens/.
+// demo register: fields dragged with a real press, moves and release (single
+// rows, and a block selected by a click and a Shift-click), the form picked
+// and the file written with the mouse; pictures to screens/.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -57,8 +58,8 @@ TEST(FieldExportGui, FieldsAreDraggedAndTheFileIsWrittenWithTheMouse)
     bool exported = false;
     p.onShown["w_selitem_saveas"] = [&](Window& win, gui::WindowView& v) {
         auto& w = static_cast<w_selitem_saveas&>(win);
-        v.resize(760, 640);
         test::pump();
+        test::saveScreen(v, "w_selitem_saveas_opened");
         QTableView* avail = tableOf(v, "dw_1");
         QTableView* chosen = tableOf(v, "dw_selected");
         ASSERT_GT(w.dw_1.rowCount(), 3);
@@ -70,6 +71,16 @@ TEST(FieldExportGui, FieldsAreDraggedAndTheFileIsWrittenWithTheMouse)
         ASSERT_EQ(w.dw_selected.rowCount(), 2);
         EXPECT_EQ(w.dw_selected.store().getItem(1, "fieldname").str(), second);
         EXPECT_EQ(w.dw_selected.store().getItem(2, "fieldname").str(), first);
+        // A click and a Shift-click select a block; pressed inside it, it is
+        // dragged whole.
+        QTest::mouseClick(avail->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(avail, 0));
+        QTest::mouseClick(avail->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(avail, 2));
+        test::pump();
+        EXPECT_EQ(w.chooser.dragIcon(w.dw_1), "rows.ico");
+        const std::string third = w.dw_1.store().getItem(3, "fieldname").str();
+        dragRow(avail, 1, chosen);
+        ASSERT_EQ(w.dw_selected.rowCount(), 5);
+        EXPECT_EQ(w.dw_selected.store().getItem(5, "fieldname").str(), third);
         test::saveScreen(v, "w_selitem_saveas_chosen");
         auto* text = widgetOf<QRadioButton>(v, "rb_text");
         ASSERT_NE(text, nullptr);

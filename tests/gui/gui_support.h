@@ -4,12 +4,15 @@
 // the text of a PDF file.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -107,6 +110,30 @@ inline void pressKey(QWidget* w, int key, const QString& text = {})
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &up);
 }
+
+// Opens the drop-down's list and clicks item `index` in it.
+inline void pickFromList(QComboBox* box, int index)
+{
+    box->showPopup();
+    pump();
+    QAbstractItemView* list = box->view();
+    const QRect r = list->visualRect(list->model()->index(index, box->modelColumn()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    pump();
+}
+
+// HOME (the folder pickers' second starting point) set to `path` for the
+// life of the object.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& path) : old_(qgetenv("HOME")) { qputenv("HOME", path.toUtf8()); }
+    ~HomeFolder() { qputenv("HOME", old_); }
+    HomeFolder(const HomeFolder&) = delete;
+    HomeFolder& operator=(const HomeFolder&) = delete;
+
+private:
+    QByteArray old_;
+};
 
 // A temporary SQLite register with the schema and the demo installation.
 class DemoRegister {

@@ -29,20 +29,10 @@
 
 using namespace tovu;
 using test::Program;
+using test::pickFromList;
 using test::widgetOf;
 
 namespace {
-
-// Opens the drop-down's list and clicks item `index` in it.
-void pickFromList(QComboBox* box, int index)
-{
-    box->showPopup();
-    test::pump();
-    QAbstractItemView* list = box->view();
-    const QRect r = list->visualRect(list->model()->index(index, box->modelColumn()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-    test::pump();
-}
 
 QRect placeIn(QWidget& window, QWidget* w)
 {

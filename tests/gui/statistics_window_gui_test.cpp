@@ -69,6 +69,9 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_EQ(headings, (QStringList{"项目名称", "编号", "合计", "独立科研机构", "大专院校", "企业",
                                          "其中：科研机构转制型企业", "医疗机构", "其他", "序号"}));
         EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "成果总数");
+        // The figures stand to the right, as their columns say; the captions to the left.
+        EXPECT_TRUE(grid->model()->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        EXPECT_FALSE(grid->model()->index(0, 0).data(Qt::TextAlignmentRole).isValid());
         test::saveScreen(v, "w_tjbb_after_run");
         // The preview starts on the cover: one page, so 下一页 ends the paging at once.
         auto click = [&](const char* name) {
@@ -149,6 +152,18 @@ void clickButton(gui::WindowView& v, const char* name)
     test::pump();
 }
 
+// Opens the drop-down's list with a click and chooses the item `steps`
+// places below the current one with the arrow keys and Enter.
+void pickBelow(QComboBox* box, int steps)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    test::pump();
+    QAbstractItemView* list = box->view();
+    for (int i = 0; i < steps; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    test::pump();
+}
+
 QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
 {
     for (int i = 0; parent && i < parent->childCount(); ++i)
@@ -158,17 +173,66 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
 
 } // namespace
 
+// Another year chosen in the picker over a run not stored: No keeps the year
+// on screen and the run; Yes shows the year chosen with its stored lines.
+TEST(StatisticsWindowGui, AnotherYearOverAnUnsavedRunAsksFirst)
+{
+    Program p;
+    int answer = 1;
+    std::vector<std::string> asked;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        if (m.text.find("尚未保存") != std::string::npos) {
+            asked.push_back(m.title);
+            return answer;
+        }
+        return 1;
+    };
+    bool shown = false;
+    p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& w = static_cast<w_tjbb&>(win);
+        const CloseAtEnd leave{win, *p.app};
+        auto* yearList = widgetOf<gui::DataWindowWidget>(v, "dw_yy");
+        ASSERT_NE(yearList, nullptr);
+        auto* picker = yearList->findChild<QComboBox*>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_GE(picker->count(), 2);
+        const QString first = picker->currentText();
+        ASSERT_LT(picker->currentIndex(), picker->count() - 1);
+        const QString otherYear = picker->itemText(picker->currentIndex() + 1);
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_tj"), Qt::LeftButton);
+        test::pump();
+        ASSERT_EQ(w.newid, "1");
+
+        answer = 2;
+        pickBelow(picker, 1);
+
+        EXPECT_EQ(asked, (std::vector<std::string>{"系统信息"}));
+        EXPECT_EQ(picker->currentText(), first);
+        EXPECT_EQ(w.year(), first.toStdString());
+        EXPECT_EQ(w.dw_1.rowCount(), 191);
+
+        answer = 1;
+        pickBelow(picker, 1);
+        EXPECT_EQ(asked.size(), 2u);
+        EXPECT_EQ(picker->currentText(), otherYear);
+        EXPECT_EQ(w.year(), otherYear.toStdString());
+        EXPECT_EQ(w.newid, "0");
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_exit"), Qt::LeftButton);
+        test::pump();
+        EXPECT_EQ(asked.size(), 2u);  // nothing unsaved: no question
+        EXPECT_FALSE(w.isOpen());
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
+    EXPECT_TRUE(shown);
+}
+
 TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKeyboard)
 {
     // The picker's second starting point is the home folder: make it a known one.
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("reports/2021"));
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    struct RestoreHome {
-        QByteArray value;
-        ~RestoreHome() { qputenv("HOME", value); }
-    } restore{oldHome};
+    const test::HomeFolder homeFolder{home.path()};
 
     Program p;
     std::vector<std::string> messages;
@@ -205,12 +269,7 @@ TEST(StatisticsWindowGui, TheSubmissionDialogTakesItsFolderFromThePickerOrTheKey
         auto* drive = widgetOf<QComboBox>(v, "ddplb_drive");
         ASSERT_NE(drive, nullptr);
         ASSERT_EQ(drive->count(), 2);
-        drive->showPopup();
-        test::pump();
-        QAbstractItemView* list = drive->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualRect(list->model()->index(1, 0)).center());
-        test::pump();
+        test::pickFromList(drive, 1);
         EXPECT_TRUE(d.tv_1.visible());
         auto* tree = widgetOf<QTreeWidget>(v, "tv_1");
         ASSERT_NE(tree, nullptr);
