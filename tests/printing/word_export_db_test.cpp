@@ -307,7 +307,8 @@ TEST_P(WordExportDbTest, CompositionsNumbersAndListRowsOfAnAppliedRecord)
     db().execute("UPDATE tovu SET item_62 = '3', item_41_3 = '01', dwsx_qt_sm = '不用', item_163 = '1', "
                  "item_126 = '01;', gjkjjhfl = '2', gjkjjh = '99', gjkjjh_qt_sm = '省重点', item_142 = 12.5, "
                  "item_150 = 25, zytj = '1;9;', zytj_qt_sm = '网上', item_201 = '9', item_123 = '9', "
-                 "cgtxxs_qt_sm_yy = '示范', tyyyfl = '2', tyyyfl2 = '22', item_121 = NULL, item_120 = '  '"
+                 "cgtxxs_qt_sm_yy = '示范', tyyyfl = '2', tyyyfl2 = '22', item_121 = NULL, item_120 = '  ', "
+                 "item_8 = '2019.01   至'"
                  " WHERE item_4 = '2023000001' AND item_dqdm = '370'");
     // The first person has no work unit, the second one; the first is 1b.
     db().execute("UPDATE cgwcr SET item_185 = NULL, item_183 = 'b' WHERE item_4 = '2023000001' AND item_dqdm = "
@@ -352,9 +353,10 @@ TEST_P(WordExportDbTest, CompositionsNumbersAndListRowsOfAnAppliedRecord)
             ASSERT_TRUE(t.count(bookmark)) << bookmark;
             EXPECT_EQ(t.at(bookmark), text) << bookmark;
         }
-        // Parts of compositions, blank texts and the eleventh granted patent reach no bookmark.
+        // Parts of compositions, blank texts, a research period without its end
+        // month and the eleventh granted patent reach no bookmark.
         for (const char* none : {"item_41_3", "dwsx_qt_sm", "gjkjjh", "gjkjjhfl", "gjkjjh_qt_sm", "tyyyfl2",
-                                 "zytj_qt_sm", "item_120", "item_4", "patent_no_13"})
+                                 "zytj_qt_sm", "item_120", "item_4", "patent_no_13", "item_8", "brq", "erq"})
             EXPECT_EQ(t.count(none), 0u) << none;
         for (const auto& [name, text] : word.bookmarkTexts()) {
             EXPECT_NE(text, "G11") << name;
@@ -446,7 +448,7 @@ TEST_P(WordExportDbTest, AnExistingDocumentIsReplacedOnlyWhenTheClerkAgrees)
     EXPECT_TRUE(uiDone(ui));
 }
 
-TEST_P(WordExportDbTest, ABlankFormIsRefusedAndNothingStarts)
+TEST_P(WordExportDbTest, ABlankFormIsRefusedAndAClearedOneSavesTheBareTemplate)
 {
     exportWith(1, "2023000001", nullptr, [&](w_tovu_print& f, office::RecordingWordProcessor& word) {
         f.st_4.setText("ready");
@@ -456,7 +458,20 @@ TEST_P(WordExportDbTest, ABlankFormIsRefusedAndNothingStarts)
         EXPECT_TRUE(word.calls().empty() || word.calls().back().step == "close");
         EXPECT_EQ(f.st_4.text(), "ready");
         EXPECT_TRUE(f.enabled());
+
+        // A blank form whose box is cleared has no record: the unfilled
+        // template is saved and shown.
+        const auto before = word.calls().size();
+        f.cbx_blank.click();
+        f.item4.clear();
+        f.dqdm.clear();
+        f.cb_word.click();
+        std::vector<std::string> steps;
+        for (auto i = before; i < word.calls().size(); ++i) steps.push_back(word.calls()[i].step);
+        EXPECT_EQ(steps, (std::vector<std::string>{"create", "save", "show", "close"}));
+        expectUsable(f);
     });
+    EXPECT_TRUE(uiDone(ui));
 }
 
 TOVU_INSTANTIATE_DB_TEST(WordExportDbTest);
