@@ -81,7 +81,10 @@ void BM_StatisticsRunOfTheBigYear(benchmark::State& state) { runOfTheBigYear(sta
 // The previous form version's run: the same frame and queries, its own tallies.
 void BM_EarlierStatisticsRunOfTheBigYear(benchmark::State& state)
 {
-    runOfTheBigYear(state, "tovu_report_c", earlier::runEarlierStatistics);
+    runOfTheBigYear(state, "tovu_report_c",
+                    [](Transaction& t, const std::string& year, const std::string& unit,
+                       const std::vector<stats::ReportLine>& templ,
+                       int currentYear) { return earlier::runEarlierStatistics(t, year, unit, templ, currentYear); });
 }
 
 } // namespace

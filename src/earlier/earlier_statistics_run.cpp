@@ -51,9 +51,10 @@ void tallyEarlierRecord(Report& report, StatRecord r, int currentYear)
 void deriveEarlierLines(Report& report) { stats::deriveAll(report, '7'); }
 
 stats::RunResult runEarlierStatistics(Transaction& t, const std::string& year, const std::string& unitCode,
-                                      const std::vector<stats::ReportLine>& templ, int currentYear)
+                                      const std::vector<stats::ReportLine>& templ, int currentYear,
+                                      const stats::RecordCounter& counted)
 {
-    return stats::runYear(t, year, unitCode, templ, currentYear, tallyEarlierRecord, deriveEarlierLines);
+    return stats::runYear(t, year, unitCode, templ, currentYear, tallyEarlierRecord, deriveEarlierLines, counted);
 }
 
 }  // namespace tovu::earlier

@@ -33,6 +33,7 @@ void deriveEarlierLines(stats::Report& report);
 // The whole run of the earlier report for `year` (four digits), as
 // stats::runStatistics: three queries, any failure reported.
 stats::RunResult runEarlierStatistics(Transaction& t, const std::string& year, const std::string& unitCode,
-                                      const std::vector<stats::ReportLine>& templ, int currentYear);
+                                      const std::vector<stats::ReportLine>& templ, int currentYear,
+                                      const stats::RecordCounter& counted = {});
 
 }  // namespace tovu::earlier

@@ -417,7 +417,8 @@ RunResult runStatistics(Transaction& t, const std::string& year, const std::stri
 }
 
 RunResult runYear(Transaction& t, const std::string& year, const std::string& unitCode,
-                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive)
+                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive,
+                  const RecordCounter& counted)
 {
     RunResult out;
     if (year.size() != 4 || !std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -483,6 +484,7 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
         if (auto it = patentsOf.find(key); it != patentsOf.end()) r.patents = std::move(it->second);
         tally(out.report, std::move(r), currentYear);
         ++out.records;
+        if (counted) counted(out.records);
     }
     derive(out.report);
     out.ok = true;

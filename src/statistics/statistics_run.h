@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,10 +150,13 @@ RunResult runStatistics(Transaction& t, const std::string& year, const std::stri
                         const std::vector<ReportLine>& templ, int currentYear);
 
 // The frame of a run, shared by the form versions: `tally` counts one record,
-// `derive` makes the derived lines after the last one.
+// `derive` makes the derived lines after the last one; `counted`, when given,
+// is told the number of records counted so far after each record.
 using RecordTally = void (*)(Report& report, StatRecord r, int currentYear);
 using Derivation = void (*)(Report& report);
+using RecordCounter = std::function<void(long counted)>;
 RunResult runYear(Transaction& t, const std::string& year, const std::string& unitCode,
-                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive);
+                  const std::vector<ReportLine>& templ, int currentYear, RecordTally tally, Derivation derive,
+                  const RecordCounter& counted = {});
 
 }  // namespace tovu::stats

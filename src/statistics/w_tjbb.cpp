@@ -204,8 +204,11 @@ void w_tjbb::cb_tj_clicked()
     stats::RunResult result;
     if (!stats::loadTemplate(t, form_.templateTable, templ, &error) || !stats::readUnitCode(t, unit, &error))
         result.error = error;
-    else
+    else {
+        runPrompt_ = prompt;
         result = run(t, y, unit, templ);
+        runPrompt_ = nullptr;
+    }
     t.rollback();  // the run only reads; end its read transaction
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);

@@ -16,6 +16,8 @@
 
 namespace tovu {
 
+class w_prompt;
+
 // What a form version of the report window has of its own: the tables its
 // report lives in and the data objects over them, the settings file its save
 // remembers the year in, where table 1 ends on paper, and the dialog its
@@ -95,8 +97,11 @@ protected:
     // The statistics run of the form version over its template.
     virtual stats::RunResult run(Transaction& t, const std::string& year, const std::string& unitCode,
                                  const std::vector<stats::ReportLine>& templ);
+    // The status popup while a run runs; null when none is shown.
+    w_prompt* runPrompt() const { return runPrompt_; }
 
 private:
+    w_prompt* runPrompt_ = nullptr;
     void setActions(bool on);
     void showYear(const std::string& year);
     bool discardUnsaved();

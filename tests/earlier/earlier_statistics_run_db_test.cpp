@@ -50,9 +50,14 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
 {
     if (IsSkipped()) return;
     ASSERT_EQ(templ_.size(), 158u);
-    RunResult run = earlier::runEarlierStatistics(db(), "2031", "370", templ_, 2031);
+    // The popup's counter is told each record as it is counted.
+    std::vector<long> counted;
+    RunResult run = earlier::runEarlierStatistics(db(), "2031", "370", templ_, 2031,
+                                                  [&](long n) { counted.push_back(n); });
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_EQ(run.records, 60);
+    ASSERT_EQ(counted.size(), 60u);
+    for (std::size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i], static_cast<long>(i + 1));
 
     const std::string cat1 = "t.item_cglb = '1'";
     const std::string source = "ltrim(t.item_126)";
