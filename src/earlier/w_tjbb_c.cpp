@@ -2,7 +2,6 @@
 
 #include "earlier/earlier_statistics_run.h"
 #include "runtime/values/date.h"
-#include "shared/w_prompt.h"
 
 namespace tovu {
 
@@ -16,10 +15,8 @@ w_tjbb_c::w_tjbb_c(Application& app) : w_tjbb(app, kForm) {}
 stats::RunResult w_tjbb_c::run(Transaction& t, const std::string& year, const std::string& unitCode,
                                const std::vector<stats::ReportLine>& templ)
 {
-    w_prompt* prompt = runPrompt();
-    return earlier::runEarlierStatistics(t, year, unitCode, templ, Date::today().year, [prompt](long counted) {
-        if (prompt) prompt->st_content.setText("已统计记录：" + std::to_string(counted));
-    });
+    return earlier::runEarlierStatistics(t, year, unitCode, templ, Date::today().year,
+                                         [this](long counted) { showCounted(counted); });
 }
 
 } // namespace tovu

@@ -206,7 +206,10 @@ void w_tjbb::cb_tj_clicked()
         result.error = error;
     else {
         runPrompt_ = prompt;
+        lastRedraw_ = std::chrono::steady_clock::now();
+        setEnabled(false);
         result = run(t, y, unit, templ);
+        setEnabled(true);
         runPrompt_ = nullptr;
     }
     t.rollback();  // the run only reads; end its read transaction
@@ -231,6 +234,17 @@ void w_tjbb::cb_tj_clicked()
     edited_ = false;
     if (!writeTextExport()) return;
     messageBox("提示", "统计完成！");
+}
+
+void w_tjbb::showCounted(long counted)
+{
+    if (!runPrompt_) return;
+    runPrompt_->st_content.setText("已统计记录：" + std::to_string(counted));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRedraw_ >= std::chrono::milliseconds(200)) {
+        app().yield();
+        lastRedraw_ = std::chrono::steady_clock::now();
+    }
 }
 
 bool w_tjbb::writeTextExport()

@@ -6,6 +6,7 @@
 // and in `newid`: "1" while the grid holds a run's result that is not stored.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "runtime/app/application.h"
@@ -97,11 +98,13 @@ protected:
     // The statistics run of the form version over its template.
     virtual stats::RunResult run(Transaction& t, const std::string& year, const std::string& unitCode,
                                  const std::vector<stats::ReportLine>& templ);
-    // The status popup while a run runs; null when none is shown.
-    w_prompt* runPrompt() const { return runPrompt_; }
+    // Shows in the run's popup how many records are counted so far; now and
+    // then lets the screen redraw (the window takes no input while it runs).
+    void showCounted(long counted);
 
 private:
     w_prompt* runPrompt_ = nullptr;
+    std::chrono::steady_clock::time_point lastRedraw_;
     void setActions(bool on);
     void showYear(const std::string& year);
     bool discardUnsaved();
