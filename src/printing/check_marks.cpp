@@ -1,6 +1,6 @@
 #include "printing/check_marks.h"
 
-#include <cctype>
+#include <string_view>
 
 #include "runtime/dw/datastore.h"
 #include "runtime/text/gbk.h"
@@ -17,10 +17,9 @@ std::vector<std::pair<std::string, std::string>> ticks(const char* prefix, std::
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (const char* c : codes) {
-        std::string suffix = c;
-        if (suffix.size() > 1 && suffix[0] == '0') suffix.erase(0, 1);
-        for (char& ch : suffix) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        out.emplace_back(c, prefix + suffix);
+        std::string_view suffix = c;
+        if (suffix.size() > 1 && suffix[0] == '0') suffix.remove_prefix(1);
+        out.emplace_back(c, prefix + text::lower(suffix));
     }
     return out;
 }

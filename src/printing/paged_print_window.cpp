@@ -78,9 +78,7 @@ void PagedPrintWindow::open()
     pages = pageCount();
     // 3.
     l_pages = 1;
-    dw_1.setDataObject(pageObject(1));
-    dw_1.setTransObject(app().sqlca.get());
-    dw_1.modify("datawindow.print.preview=Yes");
+    setPageObject(1);
     // 4.
     const long row = mepa ? mepa->cur_row : 0;
     if (row > 0) {
@@ -96,11 +94,16 @@ void PagedPrintWindow::open()
     gb_1.setText("共" + std::to_string(pages) + "页, " + gb_1.text());
 }
 
-void PagedPrintWindow::loadPage(int p)
+void PagedPrintWindow::setPageObject(int p)
 {
     dw_1.setDataObject(pageObject(p));
     dw_1.setTransObject(app().sqlca.get());
     dw_1.modify("datawindow.print.preview=Yes");
+}
+
+void PagedPrintWindow::loadPage(int p)
+{
+    setPageObject(p);
     zoom();
     if (cbx_blank.checked()) {
         dw_1.store().insertRow(0);

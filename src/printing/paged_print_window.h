@@ -80,6 +80,8 @@ protected:
     void open() override;
 
 private:
+    // Gives dw_1 page p's object, in print preview, empty.
+    void setPageObject(int p);
     // Loads page p into dw_1 as the current mode says.
     void loadPage(int p);
     void zoom();
