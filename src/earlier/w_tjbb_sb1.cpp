@@ -31,14 +31,6 @@ constexpr Extract kExtracts[] = {
     {&w_tjbb_sb1::st_jdwy, "d_tjsb_jdwyhmd"},
 };
 
-bool isYear(const std::string& y)
-{
-    if (y.size() != 4) return false;
-    for (char c : y)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 } // namespace
 
 w_tjbb_sb1::w_tjbb_sb1(Application& app) : Window(app, "w_tjbb_sb1", WindowKind::Response)
@@ -66,12 +58,7 @@ w_tjbb_sb1::w_tjbb_sb1(Application& app) : Window(app, "w_tjbb_sb1", WindowKind:
 
 void w_tjbb_sb1::open()
 {
-    Transaction& t = *app().sqlca;
-    std::string error;
-    // Exactly one unit code, or no package: files without it would not say
-    // whose report they are.
-    if (!stats::readUnitCode(t, l_dqdm, &error) || l_dqdm == ".") l_dqdm.clear();
-    t.rollback();
+    l_dqdm = w_tjbb_sb::submittingUnit(app());
     cb_ok.setEnabled(!l_dqdm.empty());
     st_arj.setText("TJBB" + l_dqdm + ".ARJ");
     st_hzdw.setText("SHZDW" + l_dqdm + ".DBF");
@@ -94,7 +81,7 @@ void w_tjbb_sb1::cb_ok_clicked()
         messageBox("错误", "统计报表窗口没有打开，没有可上报的统计报表。", Icon::StopSign);
         return;
     }
-    if (!isYear(report->year())) {
+    if (!stats::isYear(report->year())) {
         messageBox("错误", "统计报表的年份不正确：" + report->year(), Icon::StopSign);
         return;
     }

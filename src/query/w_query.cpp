@@ -8,6 +8,7 @@
 #include "runtime/print/textjob.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu {
 
@@ -131,6 +132,11 @@ std::string w_query::fieldName(const std::string& item)
     return slash == std::string::npos ? std::string() : item.substr(slash + 1);
 }
 
+std::string w_query::fieldCaption(const std::string& item)
+{
+    return text::trim(item.substr(0, item.find('/')));
+}
+
 void w_query::open()
 {
     // 1, 2. After an import the numbering table is rebuilt first, at once.
@@ -241,12 +247,7 @@ void w_query::cb_exit_clicked() { app().close(*this); }
 
 void w_query::cb_sort_clicked()
 {
-    if (!app().hasWindowClass("w_selitem_sort")) {
-        messageBox("提示", "此功能在本程序中尚未提供！");
-        return;
-    }
-    app().message.clear();
-    app().openByName("w_selitem_sort");
+    if (!openTool("w_selitem_sort")) return;
     // "0" is the chooser's 放弃: the order stays as it is.
     const std::string order = app().message.StringParm;
     if (order.empty() || order == "0") return;
@@ -268,14 +269,15 @@ void w_query::cb_pr_clicked()
         messageBox("错误", "打印失败：" + error, Icon::StopSign);
 }
 
-void w_query::openTool(const std::string& className)
+bool w_query::openTool(const std::string& className)
 {
     if (!app().hasWindowClass(className)) {
         messageBox("提示", "此功能在本程序中尚未提供！");
-        return;
+        return false;
     }
     app().message.clear();
     app().openByName(className);
+    return true;
 }
 
 } // namespace tovu

@@ -97,6 +97,8 @@ public:
     static std::string fieldItem(const std::string& tag, const std::string& name);
     // The column name of a field-list item ("" without a "/").
     static std::string fieldName(const std::string& item);
+    // The caption of a field-list item, without its blanks.
+    static std::string fieldCaption(const std::string& item);
     // The query window (of any form) whose tool is open: the last one opened.
     static w_query* openedBy(const Application& app);
 
@@ -163,7 +165,8 @@ protected:
     void cb_exit_clicked();
     // Opens a tool window of another subsystem by class name; says so when
     // this program has none.
-    void openTool(const std::string& className);
+    // Opens a tool window; false (and a message) when this program has none.
+    bool openTool(const std::string& className);
 
     std::string yearOf(dw::DataWindow& picker) const;
 

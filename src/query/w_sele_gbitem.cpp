@@ -5,7 +5,6 @@
 
 #include "query/w_query.h"
 #include "runtime/db/transaction.h"
-#include "runtime/text/gbk.h"
 
 namespace tovu {
 
@@ -68,9 +67,8 @@ void w_sele_gbitem::open()
         const ListControl& all = q->ddlb_colname_all;
         for (int n = 1; n <= all.totalItems(); ++n) {
             const std::string item = all.itemText(n);
-            const auto slash = item.find('/');
-            if (slash == std::string::npos) continue;
-            addItem(text::trim(item.substr(0, slash)), item.substr(slash + 1));
+            const std::string key = w_query::fieldName(item);
+            if (!key.empty()) addItem(w_query::fieldCaption(item), key);
         }
     }
     addItem("公报内容", "item_13");

@@ -1,7 +1,6 @@
 #include "query/w_selitem_sort.h"
 
 #include "query/w_query.h"
-#include "runtime/text/gbk.h"
 
 namespace tovu {
 
@@ -22,13 +21,11 @@ void w_selitem_sort::open()
     if (auto* q = w_query::openedBy(app())) {
         for (int n = 1; n <= q->ddlb_colname.totalItems(); ++n) {
             const std::string item = q->ddlb_colname.itemText(n);
-            const auto slash = item.find('/');
-            if (slash == std::string::npos) continue;
-            const std::string name = item.substr(slash + 1);
-            if (q->dw_1.store().columnNumber(name) == 0) continue;
+            const std::string name = w_query::fieldName(item);
+            if (name.empty() || q->dw_1.store().columnNumber(name) == 0) continue;
             const long row = dw_1.store().insertRow(0);
             dw_1.store().setItem(row, "col_name", Value(name));
-            dw_1.store().setItem(row, "col_dispname", Value(text::trim(item.substr(0, slash))));
+            dw_1.store().setItem(row, "col_dispname", Value(w_query::fieldCaption(item)));
             dw_1.store().setItem(row, "col_sort", Value("A"));
         }
     }

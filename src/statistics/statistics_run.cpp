@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/db/transaction.h"
+#include "runtime/text/gbk.h"
 #include "runtime/values/value.h"
 
 namespace tovu::stats {
@@ -16,13 +17,6 @@ namespace {
 std::string s(const Text& t) { return t.value_or(std::string()); }
 bool is(const Text& t, std::string_view v) { return t && *t == v; }
 std::string head(const std::string& v, std::size_t n) { return v.substr(0, std::min(n, v.size())); }
-
-std::string trimBlanks(const std::string& v)
-{
-    const auto b = v.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return v.substr(b, v.find_last_not_of(' ') - b + 1);
-}
 
 using Sums = std::array<Decimal, kColumnCount>;
 
@@ -76,6 +70,11 @@ Sums lineValues(ReportLine* l)
 }
 
 }  // namespace
+
+bool isYear(std::string_view y)
+{
+    return y.size() == 4 && y.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 Report::Report(std::vector<ReportLine> lines) : lines_(std::move(lines))
 {
@@ -160,7 +159,7 @@ void tallyClassification(const StatRecord& r, const Target& t)
     }
     t.tally("item_cglb=" + s(r.item_cglb));
 
-    std::string source = trimBlanks(s(r.item_126));
+    std::string source = text::trim(s(r.item_126));
     if (source.empty()) source = "19";
     source = head(source, 2);
     if (source != "01") {
@@ -421,7 +420,7 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
                   const RecordCounter& counted)
 {
     RunResult out;
-    if (year.size() != 4 || !std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!isYear(year)) {
         out.error = "统计年份必须是四位数字。";
         return out;
     }

@@ -142,6 +142,9 @@ struct RunResult {
     Report report;
     long records = 0;
 };
+// Whether `y` is a year as the run takes it: four digits.
+bool isYear(std::string_view y);
+
 // The whole run for `year` (four digits): the template stamped with the year
 // and `unitCode` (not empty), the year's records with their persons and patents counted
 // (three queries, no query per record), the derived lines. Any failed query

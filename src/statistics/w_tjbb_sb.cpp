@@ -29,17 +29,21 @@ w_tjbb_sb::w_tjbb_sb(Application& app) : Window(app, "w_tjbb_sb", WindowKind::Re
 
 void w_tjbb_sb::open()
 {
-    std::string error;
-    Transaction& t = *app().sqlca;
-    // Exactly one unit code, or no file: a file named "TJBB.DBF" would reach
-    // the receiver without saying whose report it is.
-    if (!stats::readUnitCode(t, l_dqdm, &error) || l_dqdm == ".") l_dqdm.clear();
-    t.rollback();
+    l_dqdm = submittingUnit(app());
     st_tjbb.setText(l_dqdm.empty() ? "本单位代码缺失，不能生成上报文件。" : fileName(l_dqdm));
     cb_ok.setEnabled(!l_dqdm.empty());
     sle_dir.setText(app().gs_apppath.empty() ? app().currentFolder().string() : app().gs_apppath);
     picker.ue_postopen();
     sle_dir.setFocus();
+}
+
+std::string w_tjbb_sb::submittingUnit(Application& app)
+{
+    Transaction& t = *app.sqlca;
+    std::string code, error;
+    if (!stats::readUnitCode(t, code, &error) || code == ".") code.clear();
+    t.rollback();
+    return code;
 }
 
 std::optional<std::string> w_tjbb_sb::checkedFolder(Window& dialog, SingleLineEdit& edit)

@@ -39,6 +39,10 @@ public:
     // shows it so); nullopt after telling the clerk it is empty or no folder.
     static std::optional<std::string> checkedFolder(Window& dialog, SingleLineEdit& edit);
 
+    // The installation's unit code, or empty when there is not exactly one
+    // (or it is "."): a submission without it would not say whose report it is.
+    static std::string submittingUnit(Application& app);
+
     // The submission file's name for a unit code.
     static std::string fileName(const std::string& unitCode) { return "TJBB" + unitCode + ".DBF"; }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "shared/codestring.h"  // joinCodes
+#include "shared/codestring.h"  // codesOf, joinCodes
 
 namespace tovu::units {
 
@@ -73,18 +73,9 @@ SlotSplit splitSlots(const std::optional<std::string>& codeString, std::size_t s
     SlotSplit out;
     out.slots.assign(slotCount, std::string());
     if (!codeString) return out;
-    // Every non-empty entry, the last one also without its ";".
-    std::vector<std::string> codes;
-    std::string_view rest = *codeString;
-    while (!rest.empty()) {
-        const auto semi = rest.find(';');
-        std::string_view piece = rest.substr(0, semi);
-        while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-        while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
-        if (!piece.empty()) codes.emplace_back(piece);
-        if (semi == std::string_view::npos) break;
-        rest.remove_prefix(semi + 1);
-    }
+    // Every non-empty entry, the last one also without its ";" (codesOf
+    // counts a code only with its separator, so one more is added).
+    const std::vector<std::string> codes = codesOf(*codeString + ";");
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (i < slotCount)
             out.slots[i] = codes[i];
