@@ -14,6 +14,7 @@ w_selectfl::w_selectfl(Application& app) : Window(app, "w_selectfl", WindowKind:
     tv_1.selectionchanged = [this](long, long newhandle) { tv_1_selectionchanged(newhandle); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { cb_2_clicked(); };
+    cb_1.setDefault(true);  // Enter takes the selected entry
     cb_2.setCancel(true);
     setLayout(column({"tv_1", row({"cb_1", "cb_2"})}));
 }

@@ -25,6 +25,7 @@
 
 #include "gui/convert.h"
 #include "gui/datawindow_widget.h"
+#include "gui/widget_rules.h"
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "runtime/app/application.h"
@@ -74,6 +75,7 @@ void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
     if (same) return;
     box->clear();
     for (const auto& s : items) box->addItem(qs(s));
+    widenListToItems(box);
 }
 
 } // namespace
@@ -256,6 +258,13 @@ void ControlBinding::create()
             long h = static_cast<long>(handleOf(i));
             act([this, h] { static_cast<TreeView*>(control_)->clickItem(h); });
         });
+        // A move with the keys selects the item as a click does.
+        connect(tree, &QTreeWidget::currentItemChanged, this, [this, handleOf](QTreeWidgetItem* i) {
+            if (updating_ || !i) return;
+            long h = static_cast<long>(handleOf(i));
+            if (h == static_cast<TreeView*>(control_)->selectedItem()) return;
+            act([this, h] { static_cast<TreeView*>(control_)->clickItem(h); });
+        });
         connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, handleOf](QTreeWidgetItem* i) {
             long h = static_cast<long>(handleOf(i));
             act([this, h] { static_cast<TreeView*>(control_)->doubleClickItem(h); });
@@ -323,6 +332,7 @@ void ControlBinding::syncPicker()
     const QString keep = picker_->lineEdit()->text();
     picker_->clear();
     for (const auto& [display, code] : items) picker_->addItem(qs(display), qs(code));
+    widenListToItems(picker_);
     if (picker_->lineEdit()->text() != keep) picker_->lineEdit()->setText(keep);
 }
 
@@ -615,10 +625,8 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
         Key key = keyOf(k->key());
         if (key == Key::None) return false;
         if (key == Key::Enter && control_->kind() == ControlKind::MultiLineEdit) return false;
-        if (key == Key::Enter && (control_->kind() == ControlKind::CommandButton || control_->kind() == ControlKind::PictureButton)) {
-            act([this] { control_->click(); });
-            return true;
-        }
+        // F4 opens a drop-down's list, as Alt+Down does.
+        if (opensList(watched, *k)) return false;
         Modifiers mods = modifiersOf(k->modifiers());
         if (k->key() == Qt::Key_Backtab) return false;
         act([this, key, mods] { control_->pressKey(key, mods); });

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -19,6 +20,7 @@
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
+#include "gui/widget_rules.h"
 #include "gui/page_view.h"
 #include "gui/qt_ui.h"
 #include "runtime/app/application.h"
@@ -112,6 +114,7 @@ public:
         if (c->edit.kind == dw::EditStyleKind::ValueList || c->edit.kind == dw::EditStyleKind::RadioButtons) {
             auto* box = new QComboBox(parent);
             for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
+            widenListToItems(box);
             return box;
         }
         auto* e = new QLineEdit(parent);
@@ -159,39 +162,50 @@ protected:
     }
 
 private:
-    // The list of a drop-down column: every column of its data object, as
-    // wide as the definition makes it against the cell.
+    // The list of a drop-down column: the columns its data object shows
+    // (the display column always), each row storing its data column; as
+    // wide as its rows, and at least as the definition makes it against the cell.
     QComboBox* dropDown(QWidget* parent, const dw::ColumnDef& c, int col, int cellWidth) const
     {
         auto* box = new QComboBox(parent);
         dw::DataStore* child = dw_->store().getChild(col);
         const dw::DataObject* o = child ? child->object() : nullptr;
         if (!o) return box;
-        const int cols = static_cast<int>(o->columns.size());
-        const int shown = std::max(1, o->columnIndex(c.edit.ddDisplay)) - 1;
-        auto* model = new QStandardItemModel(static_cast<int>(child->rowCount()), cols, box);
-        for (int k = 0; k < cols; ++k) {
-            const dw::ColumnDef& def = o->columns[static_cast<std::size_t>(k)];
-            const dw::TextDef* caption = o->text(def.name + "_t");
-            model->setHorizontalHeaderItem(k, new QStandardItem(caption ? qs(caption->text) : qs(def.name)));
+        const int display = std::max(1, o->columnIndex(c.edit.ddDisplay));
+        std::vector<int> shown;
+        for (int k = 1; k <= static_cast<int>(o->columns.size()); ++k)
+            if (k == display || (o->columns[static_cast<std::size_t>(k - 1)].displayed && child->isVisible(k))) shown.push_back(k);
+        const int rows = static_cast<int>(child->rowCount());
+        auto* model = new QStandardItemModel(rows, static_cast<int>(shown.size()), box);
+        int displayAt = 0;
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            if (shown[k] == display) displayAt = static_cast<int>(k);
+            for (int r = 0; r < rows; ++r)
+                model->setItem(r, static_cast<int>(k), new QStandardItem(qs(child->getItem(r + 1, shown[k]).str())));
         }
-        for (long r = 1; r <= child->rowCount(); ++r) {
-            const int qr = static_cast<int>(r - 1);
-            for (int k = 0; k < cols; ++k) model->setItem(qr, k, new QStandardItem(qs(child->getItem(r, k + 1).str())));
-            model->item(qr, shown)->setData(qs(child->getItem(r, c.edit.ddData).str()), Qt::UserRole);
-        }
+        for (int r = 0; r < rows; ++r)
+            model->item(r, displayAt)->setData(qs(child->getItem(r + 1, c.edit.ddData).str()), Qt::UserRole);
         box->setModel(model);
-        box->setModelColumn(shown);
-        auto* view = new QTableView(box);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->verticalHeader()->hide();
-        view->horizontalHeader()->hide();
-        view->setShowGrid(false);
-        box->setView(view);
-        view->resizeColumnsToContents();
-        view->horizontalHeader()->setStretchLastSection(true);
-        view->setMinimumWidth(std::max(cellWidth, cellWidth * c.edit.ddWidthPercent / 100));
+        box->setModelColumn(displayAt);
+        int wanted = std::max(cellWidth, cellWidth * c.edit.ddWidthPercent / 100);
+        if (shown.size() > 1) {
+            auto* view = new QTableView(box);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            view->verticalHeader()->hide();
+            view->horizontalHeader()->hide();
+            view->setShowGrid(false);
+            box->setView(view);
+            view->resizeColumnsToContents();
+            view->horizontalHeader()->setStretchLastSection(true);
+            int columns = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            for (int k = 0; k < model->columnCount(); ++k) columns += view->columnWidth(k);
+            wanted = std::max(wanted, columns);
+        } else {
+            widenListToItems(box);
+            wanted = std::max(wanted, box->view()->minimumWidth());
+        }
+        box->view()->setMinimumWidth(wanted);
         return box;
     }
 
@@ -447,6 +461,10 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     };
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
+    // A width the person drags a heading to is the column's from then on.
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (!syncing_ && c >= 0 && c < static_cast<int>(widths_.size()) && size > 0) widths_[static_cast<std::size_t>(c)] = size;
+    });
     // A click on a heading is the DataWindow's clicked outside the rows: no move.
     connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int) { act([this] { dw_->clickCell(0, 0); }); });
@@ -479,10 +497,15 @@ void DataWindowWidget::detach()
 QSize DataWindowWidget::sizeHint() const
 {
     if (currentWidget() == previewArea_) return {std::min(preview_->sizeHint().width() + 24, 900), 480};
+    // As large as the contents ask, up to the screen: the window that holds
+    // it is bounded by the screen, and scrolls the rest.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize(1600, 1000);
     if (currentWidget() == formArea_) {
         QSize form = form_ ? form_->sizeHint() : QSize(120, 30);
         const int frame = 2 * formArea_->frameWidth();
-        return {std::clamp(form.width() + frame, 80, 900), std::clamp(form.height() + frame, 24, 600)};
+        const int bar = formArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, formArea_);
+        return {std::clamp(form.width() + frame + bar, 80, std::max(80, room.width())),
+                std::clamp(form.height() + frame, 24, std::max(24, room.height()))};
     }
     if (currentWidget() != table_) return QStackedWidget::sizeHint();
     // The row header, the frame and room for a vertical scroll bar.
@@ -490,13 +513,14 @@ QSize DataWindowWidget::sizeHint() const
             table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!table_->isColumnHidden(c)) w += table_->columnWidth(c);
-    return {std::clamp(w, 240, 900), 320};
+    return {std::clamp(w, 240, std::max(240, room.width())), 320};
 }
 
 QSize DataWindowWidget::minimumSizeHint() const
 {
-    // Only the face shown counts: a small form is not held up by the table.
-    if (currentWidget() == formArea_) return sizeHint();
+    // Only the face shown counts: a small form is not held up by the table,
+    // a large one scrolls in what room there is.
+    if (currentWidget() == formArea_) return sizeHint().boundedTo(QSize(480, 240));
     return currentWidget() ? currentWidget()->minimumSizeHint() : QStackedWidget::minimumSizeHint();
 }
 
@@ -544,6 +568,23 @@ void DataWindowWidget::moveTo(long row, int col)
     });
 }
 
+bool DataWindowWidget::opensCellList(const QKeyEvent& k)
+{
+    const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
+    if (!((k.key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k.key() == Qt::Key_Down && mods == Qt::AltModifier)))
+        return false;
+    const QModelIndex at = table_->currentIndex();
+    const dw::ColumnDef* c = at.isValid() ? columnDef(dw_->store(), at.column() + 1) : nullptr;
+    if (!c || (c->edit.kind != dw::EditStyleKind::DropDown && c->edit.kind != dw::EditStyleKind::ValueList)) return false;
+    if (!(model_->flags(at) & Qt::ItemIsEditable)) return false;
+    if (!table_->indexWidget(at)) table_->edit(at);
+    if (auto* box = qobject_cast<QComboBox*>(table_->indexWidget(at))) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->showPopup();
+    }
+    return true;
+}
+
 void DataWindowWidget::refresh()
 {
     if (!dw_) return;
@@ -574,19 +615,7 @@ void DataWindowWidget::refresh()
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
-        // Columns as wide as their contents (within reason) once there are
-        // rows, and at least as wide as their definition declares, so a
-        // longer value typed or found later still shows; what is wider than
-        // the control scrolls sideways.
-        if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
-            sizedRows_ = model_->rowCount();
-            table_->resizeColumnsToContents();
-            for (int c = 0; c < model_->columnCount(); ++c) {
-                const int declared = declaredWidth(ds, c + 1, table_->logicalDpiX());
-                table_->setColumnWidth(c, std::clamp(std::max(table_->columnWidth(c), declared), 48, 480));
-            }
-            updateGeometry();
-        }
+        sizeColumns();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
             if (table_->currentIndex() != want) table_->setCurrentIndex(want);
@@ -595,6 +624,57 @@ void DataWindowWidget::refresh()
     }
     setEnabled(dw_->enabled());
     syncing_ = false;
+}
+
+int DataWindowWidget::baseWidth(int col) const
+{
+    // As the definition declares; else as its values are long (a char(n)
+    // column holds n GBK bytes, about n digits wide), within reason.
+    const dw::DataStore& ds = dw_->store();
+    if (const int declared = declaredWidth(ds, col, table_->logicalDpiX())) return declared;
+    const dw::ColumnDef* c = columnDef(ds, col);
+    int chars = 10;
+    if (c) {
+        switch (c->type.kind) {
+        case dw::ColumnKind::String: chars = std::clamp(c->edit.limit > 0 ? c->edit.limit : c->type.size, 4, 30); break;
+        case dw::ColumnKind::Long: chars = 8; break;
+        case dw::ColumnKind::Decimal: chars = 12; break;
+        case dw::ColumnKind::Date: chars = 11; break;
+        case dw::ColumnKind::DateTime: chars = 19; break;
+        }
+        if (c->edit.kind == dw::EditStyleKind::CheckBox) chars = 4;
+    }
+    return table_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12;
+}
+
+void DataWindowWidget::sizeColumns()
+{
+    // Each column keeps its width while rows are added, typed or taken
+    // away: the width its definition gives it, grown to the heading and to
+    // the values shown, never shrunk (a model reset gives the widths back).
+    const void* object = dw_->store().object();
+    const int cols = model_->columnCount();
+    if (object != widthsOf_ || static_cast<int>(widths_.size()) != cols) {
+        widthsOf_ = object;
+        widths_.assign(static_cast<std::size_t>(cols), 0);
+        sizedRows_ = -1;
+    }
+    const int rows = model_->rowCount();
+    const bool grow = rows > 0 && rows != sizedRows_;
+    const QFontMetrics heading(table_->horizontalHeader()->font());
+    bool changed = false;
+    for (int c = 0; c < cols; ++c) {
+        int& w = widths_[static_cast<std::size_t>(c)];
+        if (w == 0) w = std::max(baseWidth(c + 1), heading.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+        if (grow && !table_->isColumnHidden(c)) w = std::max(w, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
+        w = std::clamp(w, 48, 480);
+        if (!table_->isColumnHidden(c) && table_->columnWidth(c) != w) {
+            table_->setColumnWidth(c, w);
+            changed = true;
+        }
+    }
+    sizedRows_ = rows;
+    if (changed) updateGeometry();
 }
 
 void DataWindowWidget::showFace(QWidget* face)
@@ -643,6 +723,10 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
             else return QStackedWidget::eventFilter(watched, e);
             return true;
         }
+        // F4 and Alt+Down open a drop-down's list: a form's, or the current
+        // cell's in a grid, whose editor opens for it.
+        if (opensList(watched, *k)) return false;
+        if (watched == table_ && opensCellList(*k)) return true;
         // The editing keys reach a list's keydown script (no editor open);
         // a list without one leaves them to the table.
         Key key = watched == table_ && dw_->keydown ? listKeyOf(k->key()) : keyOf(k->key());

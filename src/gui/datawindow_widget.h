@@ -19,6 +19,7 @@
 
 #include "runtime/print/page.h"
 
+class QKeyEvent;
 class QScrollArea;
 
 namespace tovu::dw {
@@ -121,6 +122,9 @@ private:
     void edit(long row, int col, const std::string& text);
     void moveTo(long row, int col);
     void enter();
+    // F4 or Alt+Down on a grid whose current cell is a drop-down: its
+    // editor opens with the list shown. False for other keys and cells.
+    bool opensCellList(const QKeyEvent& k);
     // Shows the table, the form or the pages, with the size policy of each.
     void showFace(QWidget* face);
     void refreshForm();
@@ -135,7 +139,13 @@ private:
     PageView* preview_;
     QScrollArea* previewArea_;
     bool syncing_ = false;
-    int sizedRows_ = -1;  // row count the columns were last sized for
+    // The grid's column widths, kept per object across model resets.
+    void sizeColumns();
+    // A column's width before its values: declared, or from its type.
+    int baseWidth(int col) const;
+    std::vector<int> widths_;
+    const void* widthsOf_ = nullptr;  // the object the widths are for
+    int sizedRows_ = -1;  // row count the columns were last grown for
 };
 
 } // namespace tovu::gui

@@ -18,6 +18,7 @@
 
 #include "gui/convert.h"
 #include "gui/datawindow_widget.h"
+#include "gui/widget_rules.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/dw/form_layout.h"
 #include "runtime/dw/print_layout.h"
@@ -352,6 +353,7 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
     case dw::EditStyleKind::DropDown: {
         auto* box = new QComboBox(parent);
         for (const auto& [display, code] : choices(dw_->store(), col)) box->addItem(qs(display), qs(code));
+        widenListToItems(box);
         connect(box, &QComboBox::activated, this, [box, chosen](int i) { chosen(ss(box->itemData(i).toString())); });
         setCharsWide(box, editorChars(node, c));
         watch(box);

@@ -25,6 +25,7 @@
 #include "runtime/app/application.h"
 #include "runtime/window/window.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tovu::gui {
@@ -78,6 +79,36 @@ void fitTitle(QMessageBox& box)
         if (grid) grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1, grid->columnCount());
         else box.setMinimumWidth(want);
     }
+}
+
+// Keeps a message box without a cancelling answer open against Esc and its
+// close box: only a button answers it, so no question about typed data is
+// answered by a key that means "leave".
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) return true;
+        if (e->type() == QEvent::Close) {
+            e->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+// Whether Esc answers a box of these buttons: where it has a Cancel (that
+// is the answer) or only one button.
+bool escapeAnswers(Buttons buttons)
+{
+    const int n = buttonCount(buttons);
+    if (n == 1) return true;
+    for (int i = 1; i <= n; ++i)
+        if (!std::strcmp(buttonName(buttons, i), "Cancel")) return true;
+    return false;
 }
 
 } // namespace
@@ -245,12 +276,22 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
     std::vector<QPushButton*> pressed;
     for (int i = 1; i <= n; ++i)
         pressed.push_back(box.addButton(q(buttonCaption(buttons, i)), roleOf(buttonName(buttons, i))));
-    if (defaultButton >= 1 && defaultButton <= n) box.setDefaultButton(pressed[static_cast<std::size_t>(defaultButton - 1)]);
+    QPushButton* first = pressed[static_cast<std::size_t>(defaultButton >= 1 && defaultButton <= n ? defaultButton - 1 : 0)];
+    box.setDefaultButton(first);
+    NoEscape noEscape;
+    if (escapeAnswers(buttons)) {
+        for (int i = 1; i <= n; ++i)
+            if (n == 1 || !std::strcmp(buttonName(buttons, i), "Cancel")) box.setEscapeButton(pressed[static_cast<std::size_t>(i - 1)]);
+    } else {
+        box.installEventFilter(&noEscape);
+    }
     fitTitle(box);
+    // The focus starts on the default button, so Enter and Space answer it.
+    QMetaObject::invokeMethod(first, [first] { first->setFocus(Qt::ActiveWindowFocusReason); }, Qt::QueuedConnection);
     box.exec();
     for (int i = 0; i < n; ++i)
         if (box.clickedButton() == pressed[static_cast<std::size_t>(i)]) return i + 1;
-    // Closed without a button (Esc where the set allows it): the cancelling answer.
+    // Closed without a button (Esc where the box has a cancelling answer): that answer.
     return n;
 }
 

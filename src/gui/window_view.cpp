@@ -13,6 +13,7 @@
 
 #include "gui/control_binding.h"
 #include "gui/convert.h"
+#include "gui/widget_rules.h"
 #include "gui/qt_ui.h"
 #include "runtime/app/application.h"
 #include "runtime/window/window.h"
@@ -21,6 +22,7 @@ namespace tovu::gui {
 
 WindowView::WindowView(Window& w, QtUi& ui) : QWidget(nullptr), window_(&w), ui_(ui)
 {
+    useInputRules();
     setObjectName(qs(w.className()));
     Qt::WindowFlags flags = w.kind() == WindowKind::Response ? Qt::Dialog : Qt::Window;
     if (!w.hasCloseBox())
@@ -31,8 +33,10 @@ WindowView::WindowView(Window& w, QtUi& ui) : QWidget(nullptr), window_(&w), ui_
     build();
     windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
     syncWindow();
-    adjustSize();
-    resize(std::max(width(), 360), height());
+    // At the size its layout asks for, within the screen.
+    QSize want = sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0));
+    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size());
+    resize(want);
 }
 
 WindowView::~WindowView() { detach(); }
@@ -286,6 +290,8 @@ void WindowView::showEvent(QShowEvent* e)
         auto it = bindings_.find(window_->focused());
         if (it != bindings_.end()) it->second->sync();
     }
+    // Once placed, the field with the focus shows.
+    QMetaObject::invokeMethod(this, [this] { scrollIntoView(focusWidget()); }, Qt::QueuedConnection);
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e)

@@ -9,10 +9,17 @@ namespace tovu {
 w_selectunit::w_selectunit(Application& app) : Window(app, "w_selectunit", WindowKind::Response)
 {
     setTitle("选择单位");
+    // The current row of either list is the choice, whether the clerk
+    // clicked it or moved to it with the keys; Enter accepts it.
     dw_1.clicked = [this] { dw_1_clicked(); };
     dw_2.clicked = [this] { dw_2_clicked(); };
+    dw_1.rowfocuschanged = [this](long row) { if (dw_1.hasFocus()) chooseFirstLevel(row); };
+    dw_2.rowfocuschanged = [this](long row) { if (dw_2.hasFocus()) chooseSecondLevel(row); };
+    dw_1.getfocus = [this] { chooseFirstLevel(dw_1.getRow()); };
+    dw_2.getfocus = [this] { chooseSecondLevel(dw_2.getRow()); };
     cb_ok.clicked = [this] { this->app().closeWithReturn(*this, is_unitcode); };
     cb_cancel.clicked = [this] { this->app().closeWithReturn(*this, ""); };
+    cb_ok.setDefault(true);
     cb_cancel.setCancel(true);
     setLayout(column({"st_label", row({"dw_1", "dw_2"}), row({"cb_ok", "cb_cancel"})}));
 }
@@ -27,20 +34,28 @@ void w_selectunit::open()
     dw_1.setTransObject(app().sqlca.get());
     dw_2.setTransObject(app().sqlca.get());
     dw_1.retrieve();
+    dw_1.setFocus();
 }
 
-void w_selectunit::dw_1_clicked()
+void w_selectunit::dw_1_clicked() { chooseFirstLevel(dw_1.clickedRow()); }
+
+void w_selectunit::dw_2_clicked() { chooseSecondLevel(dw_2.clickedRow()); }
+
+void w_selectunit::chooseFirstLevel(long row)
 {
-    const long row = dw_1.clickedRow();
-    if (row <= 0) return;
-    is_unitcode = dw_1.store().getItemString(row, "unitcode").value_or("");
-    dw_2.retrieve({Value(is_unitcode)});
+    if (row <= 0 || row > dw_1.rowCount()) return;
+    const std::string code = dw_1.store().getItemString(row, "unitcode").value_or("");
+    if (code == shownUnder_) {
+        is_unitcode = code;
+        return;
+    }
+    is_unitcode = shownUnder_ = code;
+    dw_2.retrieve({Value(code)});
 }
 
-void w_selectunit::dw_2_clicked()
+void w_selectunit::chooseSecondLevel(long row)
 {
-    const long row = dw_2.clickedRow();
-    if (row <= 0) return;
+    if (row <= 0 || row > dw_2.rowCount()) return;
     is_unitcode = dw_2.store().getItemString(row, "unitcode").value_or("");
 }
 

@@ -11,10 +11,11 @@
 
 namespace tovu {
 
-// Picks a work unit from two levels: the first-level units, and below the
-// one clicked its sub-units. Opened with a str_multifl naming the two level
-// DataWindows and the caption; answers the unitcode of the unit clicked
-// last, or "" when nothing was chosen or it was cancelled.
+// Picks a work unit from two levels: the first-level units, and beside the
+// current one its sub-units. Opened with a str_multifl naming the two level
+// DataWindows and the caption; answers the unitcode of the current row of
+// the list the clerk worked in last (clicked or moved to with the keys), or
+// "" when the lists are empty or it was cancelled.
 class w_selectunit : public Window {
 public:
     StaticText st_label{*this, "st_label"};
@@ -31,6 +32,13 @@ protected:
     void open() override;
     void dw_1_clicked();
     void dw_2_clicked();
+
+private:
+    // The unit of a row of the first-level list (its sub-units listed) or
+    // of the sub-unit list becomes the answer.
+    void chooseFirstLevel(long row);
+    void chooseSecondLevel(long row);
+    std::string shownUnder_;  // the unit whose sub-units dw_2 lists
 };
 
 // The import window: lists the records of the register in dw_1 (newest

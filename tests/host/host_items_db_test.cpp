@@ -36,7 +36,7 @@ protected:
     Application app{ui};
 };
 
-TEST_P(HostItemsDbTest, UnitPickerAnswersTheUnitClickedLastOrNothing)
+TEST_P(HostItemsDbTest, UnitPickerAnswersTheCurrentUnitOrNothing)
 {
     const str_multifl fl{"d_cdxx_unit1", "d_cdxx_unit2", "", "", "单位名称"};
     struct Case {
@@ -59,7 +59,7 @@ TEST_P(HostItemsDbTest, UnitPickerAnswersTheUnitClickedLastOrNothing)
              w.cb_ok.click();
          },
          "3700001000"},
-        {"nothing chosen", [](w_selectunit& w) { w.cb_ok.click(); }, ""},
+        {"the current row at open", [](w_selectunit& w) { w.cb_ok.click(); }, "3700001000"},
         {"cancel",
          [](w_selectunit& w) {
              w.dw_1.clickCell(1, "item_9");

@@ -280,8 +280,18 @@ int DataWindow::nextInTabOrder(int col) const
     return best;
 }
 
+bool DataWindow::takesEnter() const
+{
+    const DataObject* o = store_.object();
+    if (!o) return false;
+    for (const auto& c : o->columns)
+        if (c.tabOrder > 0 && c.displayed) return true;
+    return false;
+}
+
 void DataWindow::keyAction(Key key)
 {
+    if (key == Key::Enter && !takesEnter()) return;
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
         // first field of the next row.

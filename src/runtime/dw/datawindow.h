@@ -129,6 +129,10 @@ public:
     Event<long> retrieverow;                             // 1 stops the retrieval; the person may act between rows
     Event<long> retrieveend;
 
+    // Enter moves to the next field where there is a field to enter; in a
+    // list without one (a picker's) it is the window's default button's.
+    bool takesEnter() const override;
+
 protected:
     void keyAction(Key key) override;
     void leavingFocus() override { acceptText(); }

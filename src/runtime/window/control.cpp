@@ -165,6 +165,11 @@ bool Control::acceptsFocus() const
     return true;
 }
 
+bool Control::takesEnter() const
+{
+    return kind_ == ControlKind::MultiLineEdit;
+}
+
 bool Control::setFocus()
 {
     if (!acceptsFocus() || !reachable()) return false;
@@ -214,6 +219,7 @@ bool Control::click(Modifiers mods)
     return mouseAction(mods, true, [this] {
         clickAction();
         clicked();
+        if (kind_ == ControlKind::CommandButton || kind_ == ControlKind::PictureButton) window_->returnFocusFrom(*this);
     });
 }
 

@@ -120,6 +120,9 @@ public:
     bool hasFocus() const;
     bool setFocus();
     virtual bool acceptsFocus() const;
+    // Whether Enter is this control's own key (a new line, the next field)
+    // rather than the window's default button's.
+    virtual bool takesEnter() const;
 
     // Drag(Begin) puts the control into drag mode: it becomes the
     // application's dragged object until a drop or End/Cancel.

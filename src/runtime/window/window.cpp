@@ -56,6 +56,7 @@ void Window::addControl(Control& c)
 void Window::removeControl(Control& c)
 {
     if (focus_ == &c) focus_ = nullptr;
+    if (worked_ == &c) worked_ = nullptr;
     std::erase(controls_, &c);
 }
 
@@ -64,6 +65,7 @@ void Window::moveFocus(Control* to)
     Control* from = focus_;
     if (from == to) return;
     focus_ = to;
+    if (to && to->kind() != ControlKind::CommandButton && to->kind() != ControlKind::PictureButton) worked_ = to;
     if (from) {
         from->leavingFocus();
         from->notify(Property::Focus);
@@ -74,6 +76,12 @@ void Window::moveFocus(Control* to)
         to->notify(Property::Focus);
         to->getfocus();
     }
+}
+
+void Window::returnFocusFrom(Control& button)
+{
+    if (!open_ || focus_ != &button || !worked_ || worked_ == &button) return;
+    if (worked_->reachable()) worked_->setFocus();
 }
 
 Control* Window::focusNext(Control& from)
@@ -112,15 +120,7 @@ std::vector<std::string> Window::layoutProblems() const
 Control* Window::buttonForKey(Key key, const Control* focused) const
 {
     if (key != Key::Enter && key != Key::Escape) return nullptr;
-    if (key == Key::Enter && focused) {
-        switch (focused->kind()) {
-        case ControlKind::CommandButton:
-        case ControlKind::PictureButton:
-        case ControlKind::MultiLineEdit:
-        case ControlKind::DataWindow: return nullptr;
-        default: break;
-        }
-    }
+    if (key == Key::Enter && focused && focused->takesEnter()) return nullptr;
     for (Control* c : controls_) {
         auto* b = dynamic_cast<CommandButton*>(c);
         if (!b || !(key == Key::Enter ? b->isDefault() : b->isCancel())) continue;

@@ -69,13 +69,21 @@ public:
 
     // The control with the focus, or nullptr.
     Control* focused() const { return focus_; }
+    // The control other than a button that last had the focus: where the
+    // person was working when a button took the focus.
+    Control* workedIn() const { return worked_; }
+    // After the work of a button that took the focus with its click: the
+    // focus goes back to where the person was working, unless the script
+    // put it elsewhere or that control can no longer take it.
+    void returnFocusFrom(Control& button);
     // Moves the focus to the next control in tab order after from that can
     // take it (wrapping round), as Tab does; returns it, or nullptr.
     Control* focusNext(Control& from);
 
     // The button a person's Enter or Esc presses: the default button for
-    // Enter (unless the key goes to a button, a multi-line edit or a
-    // DataWindow, which take Enter themselves), the cancel button for Esc,
+    // Enter (unless the control with the focus takes Enter itself, see
+    // Control::takesEnter; a button with the focus takes only Space), the
+    // cancel button for Esc,
     // hidden or not; nullptr when there is none or it is disabled. Its
     // clicked script runs; the focus stays where it is.
     Control* buttonForKey(Key key, const Control* focused) const;
@@ -137,6 +145,7 @@ private:
     std::optional<Color> backColor_;
     std::vector<Control*> controls_;
     Control* focus_ = nullptr;
+    Control* worked_ = nullptr;
     LayoutNode layout_;
 };
 

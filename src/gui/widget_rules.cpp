@@ -1,0 +1,115 @@
+#include "gui/widget_rules.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QScrollArea>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tovu::gui {
+
+namespace {
+
+// The drop-down or spin box a widget is (or is part of), nullptr for others.
+QWidget* wheelChanged(QObject* o)
+{
+    for (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow(); w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) return w;
+        // A drop-down's own list scrolls itself.
+        if (qobject_cast<QAbstractScrollArea*>(w)) return nullptr;
+    }
+    return nullptr;
+}
+
+bool hasKeyboardFocus(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+class InputRules : public QObject {
+public:
+    explicit InputRules(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (now) scrollIntoView(now);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel) return false;
+        QWidget* box = wheelChanged(watched);
+        if (!box || hasKeyboardFocus(box)) return false;
+        // Not this one's: the scroll area it lies in (a form) scrolls.
+        for (QWidget* p = box->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(p);
+            if (!area) continue;
+            const auto* we = static_cast<QWheelEvent*>(e);
+            QWidget* viewport = area->viewport();
+            QWheelEvent scroll(viewport->mapFromGlobal(we->globalPosition()), we->globalPosition(), we->pixelDelta(),
+                               we->angleDelta(), we->buttons(), we->modifiers(), we->phase(), we->inverted(),
+                               we->source());
+            QApplication::sendEvent(viewport, &scroll);
+            break;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void useInputRules()
+{
+    static InputRules* rules = nullptr;
+    if (rules || !qApp) return;
+    rules = new InputRules(qApp);
+    qApp->installEventFilter(rules);
+}
+
+bool opensList(QObject* watched, const QKeyEvent& k)
+{
+    const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
+    const bool opens = (k.key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+                       (k.key() == Qt::Key_Down && mods == Qt::AltModifier);
+    if (!opens) return false;
+    for (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QComboBox*>(w)) return true;
+    return false;
+}
+
+void widenListToItems(QComboBox* box)
+{
+    if (!box) return;
+    QAbstractItemView* view = box->view();
+    const QFontMetrics fm(view->font());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        int w = fm.horizontalAdvance(box->itemText(i));
+        if (!box->itemIcon(i).isNull()) w += box->iconSize().width() + 4;
+        widest = std::max(widest, w);
+    }
+    // The item's margins and frame, and room for the scroll bar.
+    const int extra = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2 * view->frameWidth() + 16 +
+                      view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setMinimumWidth(std::max(widest + extra, 0));
+}
+
+void scrollIntoView(QWidget* w)
+{
+    if (!w || !w->isVisible()) return;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(p);
+        if (area && area->widget() && area->widget()->isAncestorOf(w)) area->ensureWidgetVisible(w, 8, 8);
+        if (p->isWindow()) break;
+    }
+}
+
+} // namespace tovu::gui
