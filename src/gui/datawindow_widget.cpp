@@ -570,9 +570,7 @@ void DataWindowWidget::moveTo(long row, int col)
 
 bool DataWindowWidget::opensCellList(const QKeyEvent& k)
 {
-    const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
-    if (!((k.key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k.key() == Qt::Key_Down && mods == Qt::AltModifier)))
-        return false;
+    if (!isOpenListKey(k)) return false;
     const QModelIndex at = table_->currentIndex();
     const dw::ColumnDef* c = at.isValid() ? columnDef(dw_->store(), at.column() + 1) : nullptr;
     if (!c || (c->edit.kind != dw::EditStyleKind::DropDown && c->edit.kind != dw::EditStyleKind::ValueList)) return false;
@@ -626,31 +624,10 @@ void DataWindowWidget::refresh()
     syncing_ = false;
 }
 
-int DataWindowWidget::baseWidth(int col) const
-{
-    // As the definition declares; else as its values are long (a char(n)
-    // column holds n GBK bytes, about n digits wide), within reason.
-    const dw::DataStore& ds = dw_->store();
-    if (const int declared = declaredWidth(ds, col, table_->logicalDpiX())) return declared;
-    const dw::ColumnDef* c = columnDef(ds, col);
-    int chars = 10;
-    if (c) {
-        switch (c->type.kind) {
-        case dw::ColumnKind::String: chars = std::clamp(c->edit.limit > 0 ? c->edit.limit : c->type.size, 4, 30); break;
-        case dw::ColumnKind::Long: chars = 8; break;
-        case dw::ColumnKind::Decimal: chars = 12; break;
-        case dw::ColumnKind::Date: chars = 11; break;
-        case dw::ColumnKind::DateTime: chars = 19; break;
-        }
-        if (c->edit.kind == dw::EditStyleKind::CheckBox) chars = 4;
-    }
-    return table_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12;
-}
-
 void DataWindowWidget::sizeColumns()
 {
     // Each column keeps its width while rows are added, typed or taken
-    // away: the width its definition gives it, grown to the heading and to
+    // away: the width its definition declares, grown to the heading and to
     // the values shown, never shrunk (a model reset gives the widths back).
     const void* object = dw_->store().object();
     const int cols = model_->columnCount();
@@ -661,11 +638,11 @@ void DataWindowWidget::sizeColumns()
     }
     const int rows = model_->rowCount();
     const bool grow = rows > 0 && rows != sizedRows_;
-    const QFontMetrics heading(table_->horizontalHeader()->font());
     bool changed = false;
     for (int c = 0; c < cols; ++c) {
         int& w = widths_[static_cast<std::size_t>(c)];
-        if (w == 0) w = std::max(baseWidth(c + 1), heading.horizontalAdvance(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 16);
+        if (w == 0)
+            w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
         if (grow && !table_->isColumnHidden(c)) w = std::max(w, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
         w = std::clamp(w, 48, 480);
         if (!table_->isColumnHidden(c) && table_->columnWidth(c) != w) {

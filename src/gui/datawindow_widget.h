@@ -141,8 +141,6 @@ private:
     bool syncing_ = false;
     // The grid's column widths, kept per object across model resets.
     void sizeColumns();
-    // A column's width before its values: declared, or from its type.
-    int baseWidth(int col) const;
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for

@@ -74,12 +74,15 @@ void useInputRules()
     qApp->installEventFilter(rules);
 }
 
-bool opensList(QObject* watched, const QKeyEvent& k)
+bool isOpenListKey(const QKeyEvent& k)
 {
     const Qt::KeyboardModifiers mods = k.modifiers() & ~Qt::KeypadModifier;
-    const bool opens = (k.key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
-                       (k.key() == Qt::Key_Down && mods == Qt::AltModifier);
-    if (!opens) return false;
+    return (k.key() == Qt::Key_F4 && mods == Qt::NoModifier) || (k.key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+bool opensList(QObject* watched, const QKeyEvent& k)
+{
+    if (!isOpenListKey(k)) return false;
     for (auto* w = qobject_cast<QWidget*>(watched); w && !w->isWindow(); w = w->parentWidget())
         if (qobject_cast<QComboBox*>(w)) return true;
     return false;

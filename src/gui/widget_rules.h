@@ -15,6 +15,9 @@ namespace tovu::gui {
 // Puts the rules in place for the application (once; later calls do nothing).
 void useInputRules();
 
+// Whether the key is one that opens a drop-down's list: F4, or Alt with Down.
+bool isOpenListKey(const QKeyEvent& k);
+
 // Whether the key pressed in `watched` opens the list of the drop-down it
 // belongs to: F4, or Alt with Down.
 bool opensList(QObject* watched, const QKeyEvent& k);

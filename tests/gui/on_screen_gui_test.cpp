@@ -96,13 +96,17 @@ TEST(OnScreenGui, TheLauncherStartsOnItsFirstEntryButtonAndShowsWhereTheFocusIs)
     ASSERT_TRUE(first->hasFocus());
     const QImage focused = first->grab().toImage();
 
-    // Enter opens the first entry window; the launcher stays.
+    // Space opens the first entry window; the launcher stays. Enter presses
+    // only a declared default button, which the launcher has not.
     bool opened = false;
     p.onShown["w_mepa"] = [&](Window& w, gui::WindowView&) {
         opened = true;
         closeWindow(p, w);
     };
     QTest::keyClick(first, Qt::Key_Return);
+    test::pump();
+    EXPECT_FALSE(opened);
+    QTest::keyClick(first, Qt::Key_Space);
     test::pump();
     EXPECT_TRUE(opened);
     ASSERT_NE(p.app->findWindow("w_launcher"), nullptr);
