@@ -36,7 +36,7 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
     }
 }
 
-// " AND col = ?" (amounts to the cent: SQLite keeps them as REAL) or
+// " AND col = ?" (amounts with places to the cent: SQLite keeps them as REAL) or
 // " AND col IS NULL" for the original value of column i.
 void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
 {
@@ -46,8 +46,11 @@ void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& 
         st.sql += " AND " + c.updateColumn() + " IS NULL";
         return;
     }
-    st.sql += c.type.kind == ColumnKind::Decimal ? " AND round(" + c.updateColumn() + ", 2) = ?"
-                                                  : " AND " + c.updateColumn() + " = ?";
+    // A whole amount is compared exactly (SQLite holds it as an integer, and
+    // round() would make a REAL of it that 16 digits do not fit).
+    const bool fraction = was.type() == ValueType::Decimal && was.asDecimal().cents() % Decimal::kOne != 0;
+    st.sql += c.type.kind == ColumnKind::Decimal && fraction ? " AND round(" + c.updateColumn() + ", 2) = ?"
+                                                             : " AND " + c.updateColumn() + " = ?";
     st.params.push_back(was);
 }
 
@@ -119,9 +122,7 @@ std::string unstorable(const ColumnDef& c, const Value& v)
 {
     if (v.isNull()) return {};
     if (v.isString()) return storableTextProblem(v.asString(), c.type.kind == ColumnKind::String ? c.type.size : 0);
-    if (c.type.kind == ColumnKind::Long && v.type() == ValueType::Long
-        && (v.asLong() > Decimal::kMaxCents || v.asLong() < -Decimal::kMaxCents))
-        return "数值" + v.str() + "超出范围";
+    if (!c.type.withinColumn(c.type.convert(v))) return "数值" + v.str() + "超出范围";
     return {};
 }
 
