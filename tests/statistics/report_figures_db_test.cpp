@@ -13,10 +13,8 @@
 #include "earlier/register_earlier.h"
 #include "earlier/w_tjbb_c.h"
 #include "records/sub3_fixture.h"
-#include "runtime/files/atomic_file.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profile.h"
-#include "runtime/text/gbk.h"
 #include "shared/w_saveas.h"
 #include "statistics/register_statistics_windows.h"
 #include "statistics/w_tjbb.h"
@@ -39,6 +37,16 @@ t = DBF(sys.argv[1], encoding='gbk', char_decode_errors='strict')
 print(' '.join('%s:%s%d.%d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))
 for r in t:
     print(r['XH'], *[('-' if r[k] is None else repr(r[k])) for k in ('HJ', 'DLKYJG', 'DZYX', 'QY', 'KYZZQY', 'YLJG', 'QT')])
+)PY";
+
+// A tab-separated file: per line the line number (field argv[2]) and the
+// seven figures from field 2 on, "-" for an empty one; lines end in CR LF.
+const char* const kReadText = R"PY(
+import sys, csv
+raw = open(sys.argv[1], 'rb').read()
+assert raw.endswith(b'\r\n') and b'\n' not in raw.replace(b'\r\n', b'')
+for f in csv.reader(raw.decode('gbk').splitlines(), delimiter='\t', quoting=csv.QUOTE_NONE):
+    print(f[int(sys.argv[2])], *[v if v else '-' for v in f[2:9]])
 )PY";
 
 struct Form {
@@ -82,10 +90,6 @@ protected:
         ASSERT_EQ(db().commit(), 0);
     }
 
-    std::string fileText(const std::string& name)
-    {
-        return text::fromGbk(files::readFile(folder.file(name)).value_or("missing"));
-    }
     // The figures of each line, by line number: the seven cells as text.
     using Figures = std::map<std::string, std::string>;
     static std::string figure(const Value& v) { return v.isNull() ? "-" : v.toDecimal()->toString(); }
@@ -118,29 +122,24 @@ protected:
         }
         return f;
     }
-    // A tab-separated file's figures: line number in field `xhField`, the
-    // seven figures from field 2 on, each written without places.
-    Figures textFigures(const std::string& name, std::size_t xhField, bool heading)
+    // A tab-separated file's figures as Python's csv reads it in GBK: the line
+    // number in field `xhField`, the seven figures from field 2 on, each
+    // written without places.
+    Figures textFigures(const std::string& name, int xhField)
     {
+        const test::PythonRun run = test::runPython(kReadText, {folder.file(name), std::to_string(xhField)});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
         Figures f;
-        std::istringstream lines(fileText(name));
-        std::string line;
-        if (heading) std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::vector<std::string> fields;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
             std::istringstream in(line);
-            for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
-            if (fields.size() <= xhField) {
-                ADD_FAILURE() << name << ": " << line;
-                continue;
+            std::string xh, v, cells;
+            in >> xh;
+            while (in >> v) {
+                EXPECT_EQ(v.find('.'), std::string::npos) << name << ": " << line;
+                cells += (v == "-" ? v : Decimal::parse(v)->toString()) + " ";
             }
-            std::string cells;
-            for (std::size_t c = 2; c < 9; ++c) {
-                EXPECT_EQ(fields[c].find('.'), std::string::npos) << name << ": " << line;
-                cells += (fields[c].empty() ? std::string("-") : Decimal::parse(fields[c])->toString()) + " ";
-            }
-            f[fields[xhField]] = cells;
+            f[xh] = cells;
         }
         return f;
     }
@@ -222,8 +221,8 @@ TEST_P(ReportFiguresDbTest, EveryCopyOfTheReportHoldsTheAuditedWholeFigures)
             app.openByName(form.window);
             EXPECT_TRUE(uiDone(ui));
             EXPECT_EQ(storedFigures(form.result, year), grid);
-            EXPECT_EQ(textFigures(w_tjbb::kTextExport, 12, false), grid);
-            EXPECT_EQ(textFigures("export.txt", 9, false), grid);
+            EXPECT_EQ(textFigures(w_tjbb::kTextExport, 12), grid);
+            EXPECT_EQ(textFigures("export.txt", 9), grid);
             const auto [layout, submitted] = dbfFigures((folder.path() / "out" / "TJBB370.DBF").string());
             EXPECT_EQ(submitted, grid);
             EXPECT_NE(layout.find("HJ:N17.0 DLKYJG:N17.0"), std::string::npos) << layout;
