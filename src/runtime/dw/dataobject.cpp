@@ -423,25 +423,13 @@ Value ColumnType::convert(const Value& v) const
     return v.convertTo(want);
 }
 
-Decimal ColumnType::roundedToScale(Decimal d) const
-{
-    if (size >= Decimal::kScale) return d;
-    std::int64_t unit = 1;
-    for (int i = size; i < Decimal::kScale; ++i) unit *= 10;
-    const std::int64_t c = d.cents();
-    const std::int64_t r = (c < 0 ? -c : c) % unit;
-    const std::int64_t down = c < 0 ? c + r : c - r;
-    if (2 * r < unit) return Decimal::fromCents(down);
-    return Decimal::fromCents(c < 0 ? down - unit : down + unit);
-}
-
 bool ColumnType::withinColumn(const Value& v) const
 {
     if (kind == ColumnKind::Long && v.type() == ValueType::Long) return v.asLong() >= kMinLong && v.asLong() <= kMaxLong;
     if (kind == ColumnKind::Decimal && v.type() == ValueType::Decimal) {
         // A figure with places is kept by SQLite as a binary fraction, exact
         // to the cent up to 15 digits; whole figures are kept as integers.
-        const Decimal d = roundedToScale(v.asDecimal());
+        const Decimal d = size < Decimal::kScale ? v.asDecimal().rounded(size) : v.asDecimal();
         return d.cents() % Decimal::kOne == 0 || (d.cents() < kMaxFractionCents && d.cents() > -kMaxFractionCents);
     }
     return true;
@@ -476,7 +464,8 @@ std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
             if (why) *why = "数值“" + v.str() + "”超出范围";
             return std::nullopt;
         }
-        if (kind == ColumnKind::Decimal) out = Value(roundedToScale(out.asDecimal()));
+        // A decimal column holds the places it declares, as both databases store it.
+        if (kind == ColumnKind::Decimal && size < Decimal::kScale) out = Value(out.asDecimal().rounded(size));
     } else if (out.isNull()) {
         if (why) *why = "“" + v.str() + "”不是日期";
         return std::nullopt;

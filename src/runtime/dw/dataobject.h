@@ -39,8 +39,6 @@ struct ColumnType {
     std::optional<Value> accept(const Value& v, std::string* why = nullptr) const;
     // Whether a value of this column's value type fits the column (see accept).
     bool withinColumn(const Value& v) const;
-    // `d` rounded half away from zero to the column's places.
-    Decimal roundedToScale(Decimal d) const;
 
     static constexpr long long kMinLong = -2147483648LL, kMaxLong = 2147483647LL;
     static constexpr std::int64_t kMaxFractionCents = 1000000000000000;  // 10^13 in hundredths

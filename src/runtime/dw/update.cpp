@@ -46,11 +46,16 @@ void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& 
         st.sql += " AND " + c.updateColumn() + " IS NULL";
         return;
     }
-    // A whole amount is compared exactly (SQLite holds it as an integer, and
-    // round() would make a REAL of it that 16 digits do not fit).
-    const bool fraction = was.type() == ValueType::Decimal && was.asDecimal().cents() % Decimal::kOne != 0;
-    st.sql += c.type.kind == ColumnKind::Decimal && fraction ? " AND round(" + c.updateColumn() + ", 2) = ?"
-                                                             : " AND " + c.updateColumn() + " = ?";
+    if (c.type.kind != ColumnKind::Decimal) {
+        st.sql += " AND " + c.updateColumn() + " = ?";
+    } else if (was.type() == ValueType::Decimal && was.asDecimal().cents() % Decimal::kOne == 0) {
+        // A whole amount is compared exactly too: SQLite holds it as an
+        // integer, and round() would make a REAL that 16 digits do not fit.
+        st.sql += " AND (" + c.updateColumn() + " = ? OR round(" + c.updateColumn() + ", 2) = ?)";
+        st.params.push_back(was);
+    } else {
+        st.sql += " AND round(" + c.updateColumn() + ", 2) = ?";
+    }
     st.params.push_back(was);
 }
 
