@@ -490,9 +490,30 @@ std::string ColumnDef::updateColumn() const
 
 int DataObject::columnIndex(std::string_view n) const
 {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (iequals(columns[i].name, n)) return static_cast<int>(i) + 1;
-    return 0;
+    auto lower = [](std::string_view s, std::string& out) {
+        out.assign(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    };
+    // Names are short: one buffer per thread saves an allocation per look-up.
+    thread_local std::string key;
+    lower(n, key);
+    if (indexedColumns_ == columns.size()) {
+        auto it = columnNames_.find(std::string_view(key));
+        // A hit is checked against the column itself, so a renamed column is never answered.
+        if (it == columnNames_.end()) return 0;
+        const auto i = static_cast<std::size_t>(it->second - 1);
+        if (i < columns.size() && iequals(columns[i].name, n)) return it->second;
+    }
+    columnNames_.clear();
+    std::string name;
+    for (std::size_t i = columns.size(); i-- > 0;) {  // the first of equal names wins
+        lower(columns[i].name, name);
+        columnNames_[name] = static_cast<int>(i) + 1;
+    }
+    indexedColumns_ = columns.size();
+    auto it = columnNames_.find(std::string_view(key));
+    return it == columnNames_.end() ? 0 : it->second;
 }
 
 const ComputeDef* DataObject::compute(std::string_view n) const

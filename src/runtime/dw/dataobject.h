@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/values/value.h"
@@ -135,6 +136,8 @@ struct DataObject {
 
     bool external() const { return select.empty(); }
     // 1-based index of a column by name (case-insensitive), 0 when none.
+    // Found through a hashed map of the lower-case names, made on first use
+    // and made again when the columns have changed since.
     int columnIndex(std::string_view name) const;
     const ComputeDef* compute(std::string_view name) const;
     const TextDef* text(std::string_view name) const;
@@ -146,6 +149,16 @@ struct DataObject {
         std::vector<int> argumentOrder;
     };
     Prepared prepared() const;
+
+private:
+    // The columns' lower-case names and 1-based indexes, for `columnIndex`;
+    // `indexedColumns` is the count of columns it was made from.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> columnNames_;
+    mutable std::size_t indexedColumns_ = static_cast<std::size_t>(-1);
 };
 
 // Parses the XML of one file (one <dataobject> or several under <dataobjects>).

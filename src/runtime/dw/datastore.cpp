@@ -309,6 +309,14 @@ Value DataStore::computeValue(const ComputeDef& c, const Row& row, long number) 
     return e ? c.type.convert(e->evaluate(RowContext(row, number, rowCount(), std::nullopt, &buffers_->primary))) : Value();
 }
 
+const Value& DataStore::itemAt(long row, int col) const
+{
+    static const Value null;
+    const Row* r = rowAt(Buffer::Primary, row);
+    if (!r || col < 1 || static_cast<std::size_t>(col) > r->values.size()) return null;
+    return r->values[static_cast<std::size_t>(col - 1)];
+}
+
 Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) const
 {
     const Row* r = rowAt(buffer, row);
