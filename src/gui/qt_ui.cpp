@@ -55,11 +55,12 @@ QMessageBox::ButtonRole roleOf(const char* name)
     return QMessageBox::ActionRole;
 }
 
-void centreOn(QWidget& w, const QWidget& opener)
+// Places the window with its centre at `centre`, within the screen.
+void centreAt(QWidget& w, QPoint centre)
 {
     QRect r(QPoint(0, 0), w.frameSize());
-    r.moveCenter(opener.frameGeometry().center());
-    if (const QScreen* screen = opener.screen()) {
+    r.moveCenter(centre);
+    if (const QScreen* screen = w.screen()) {
         // Within the screen, the top left corner first.
         const QRect room = screen->availableGeometry();
         r.moveRight(std::min(r.right(), room.right()));
@@ -69,6 +70,8 @@ void centreOn(QWidget& w, const QWidget& opener)
     }
     w.move(r.topLeft());
 }
+
+void centreOn(QWidget& w, const QWidget& opener) { centreAt(w, opener.frameGeometry().center()); }
 
 void fitTitle(QMessageBox& box)
 {
@@ -317,6 +320,7 @@ void QtUi::runModal(Window& w)
     if (WindowView* from = opener(); from && from != v && v->size() != before) centreOn(*v, *from);
     v->setWindowModality(Qt::ApplicationModal);
     v->show();
+    growShown(*v);
     v->raise();
     v->activateWindow();
     if (windowShown) {
@@ -359,6 +363,15 @@ void QtUi::rehome(WindowView& v, QWidget* owner)
     if (shown) v.show();
 }
 
+void QtUi::growShown(WindowView& v)
+{
+    // Shown, its widgets are polished and ask for their real sizes: the
+    // window grows to them (within the screen), centred where it stood.
+    const QRect before = v.frameGeometry();
+    v.growToContents();
+    if (v.frameGeometry().size() != before.size()) centreAt(v, before.center());
+}
+
 void QtUi::windowOpened(Window& w)
 {
     WindowView* from = opener();
@@ -369,6 +382,7 @@ void QtUi::windowOpened(Window& w)
     if (from) centreOn(*v, *from);
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
     v->show();
+    growShown(*v);
     if (windowShown) windowShown(w, *v);
 }
 

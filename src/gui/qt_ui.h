@@ -106,6 +106,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Grows a window just shown to the size its polished widgets ask for.
+    void growShown(WindowView& v);
     // The window a new window or message box opens over: the active view,
     // else the last one shown; nullptr when none shows.
     WindowView* opener() const;

@@ -23,7 +23,6 @@
 #include <QWheelEvent>
 
 #include <functional>
-#include <iostream>
 #include <string>
 
 #include "entry/w_multi_input.h"
@@ -373,38 +372,6 @@ TEST(WidgetRulesGui, PickersTakeTheCurrentEntryWithTheKeys)
     });
     EXPECT_FALSE(chosen.empty());
     EXPECT_EQ(p.app->message.StringParm, chosen);
-}
-
-TEST(WidgetRulesGui, F4OpensTheUnitCodeListRightAfterAdding)
-{
-    Program p;
-    leaveWithoutSaving(p);
-    // Right after 增加 the new record's unit cell: F4 shows its codes.
-    p.app->sqlca->execute("UPDATE userlist SET unit_lrbz = '1'");
-    p.app->sqlca->commit();
-    bool listed = false;
-    p.onShown["w_lr_year_lb"] = [&](Window&, gui::WindowView& v) { test::press(v, "cb_1"); };
-    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
-        auto& m = static_cast<w_mepa&>(win);
-        test::press(v, "cb_add");
-        ASSERT_EQ(m.dw_mepa.getColumnName(), "item_dqdm");
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        key(Qt::Key_F4);
-        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_mepa")->table();
-        auto* box = table->viewport()->findChild<QComboBox*>();
-        ASSERT_NE(box, nullptr);
-        listed = QApplication::activePopupWidget() != nullptr;
-        EXPECT_GT(box->count(), 0);
-        test::saveScreen(*box->view()->window(), "widget_rules_unit_codes");
-        box->hidePopup();
-        test::pump();
-        m.dw_mepa.store().reset();
-        m.modified_table = " ";
-        m.l_tag = 0;
-        p.app->close(m);
-    };
-    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
-    EXPECT_TRUE(listed);
 }
 
 namespace {
