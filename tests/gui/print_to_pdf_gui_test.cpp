@@ -67,6 +67,11 @@ TEST(PrintToPdfGui, ThePrintSetupChoosesAPdfFileAndPrintWritesEveryPageIntoIt)
         bool chose = false;
         onPrintDialog([&](QPrintDialog& d) {
             test::saveScreen(d, "print_setup_pdf");
+            // Qt's own dialog speaks Chinese.
+            auto* box = d.findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("打印(&P)"));
+            EXPECT_EQ(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
             auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_NE(printers, nullptr);
             // The file entry stands after the system's printers.
