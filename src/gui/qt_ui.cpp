@@ -118,6 +118,9 @@ QtUi::QtUi()
 
 QtUi::~QtUi()
 {
+    // Owned windows first lose their owner, so that each is deleted once.
+    for (auto& [id, v] : views_)
+        if (v->parentWidget()) v->setParent(nullptr);
     for (auto& [id, v] : views_) {
         v->detach();
         delete v;
@@ -270,6 +273,12 @@ void QtUi::runModal(Window& w)
     if (!v) return;
     QEventLoop loop;
     loops_[w.id()] = &loop;
+    modal_.push_back(v);
+    struct Leave {
+        std::vector<WindowView*>& modal;
+        WindowView* v;
+        ~Leave() { modal.erase(std::remove(modal.begin(), modal.end(), v), modal.end()); }
+    } leave{modal_, v};
     // Its open script has filled it by now: a window sized from its contents
     // shows its lists' columns.
     const QSize before = v->size();
@@ -299,10 +308,32 @@ WindowView* QtUi::opener() const
     return nullptr;
 }
 
+WindowView* QtUi::ownerFor(WindowView* from) const
+{
+    if (modal_.empty()) return nullptr;
+    WindowView* top = modal_.back();
+    for (QWidget* p = from; p; p = p->parentWidget())
+        if (p == top) return from;
+    return top;
+}
+
+void QtUi::rehome(WindowView& v, QWidget* owner)
+{
+    const QRect at = v.geometry();
+    const bool shown = v.isVisible();
+    const Qt::WindowModality modality = v.windowModality();
+    v.setParent(owner, v.windowFlags());
+    v.setWindowModality(modality);
+    v.setGeometry(at);
+    if (shown) v.show();
+}
+
 void QtUi::windowOpened(Window& w)
 {
     WindowView* from = opener();
-    auto* v = new WindowView(w, *this);
+    // A window opened while a modal one runs belongs to it (or to the window
+    // of it that opened it): Qt blocks the input of every other window.
+    auto* v = new WindowView(w, *this, ownerFor(from));
     views_[w.id()] = v;
     if (from) centreOn(*v, *from);
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
@@ -316,8 +347,12 @@ void QtUi::windowClosed(Window& w)
     if (it != views_.end()) {
         WindowView* v = it->second;
         views_.erase(it);
+        // The windows it owns stay open: they pass to its own owner.
+        for (auto& [id, other] : views_)
+            if (other->parentWidget() == v) rehome(*other, v->parentWidget());
         v->detach();
         v->hide();
+        if (v->parentWidget()) v->setParent(nullptr);
         if (actDepth_ > 0) closed_.push_back(v);
         else v->deleteLater();
     }
@@ -480,7 +515,9 @@ bool QtUi::openDocument(const std::string& path, std::string* error)
 
 void QtUi::yield()
 {
-    refreshAll();
+    // The person's input and the repaints of what changed, nothing more:
+    // controls show their changes through their observers, and a list being
+    // filled learns of its rows once its retrieval ends.
     QCoreApplication::processEvents();
 }
 

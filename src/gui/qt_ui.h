@@ -114,9 +114,16 @@ private:
     WindowView* opener() const;
     void buryClosedViews();
     void stopDrag();
+    // The window a new window belongs to: nullptr unless a modal window
+    // runs; then the innermost modal window, or the window opened from it
+    // that opens the new one.
+    WindowView* ownerFor(WindowView* from) const;
+    // Gives an open window another owner (nullptr: none), where it stands.
+    static void rehome(WindowView& v, QWidget* owner);
 
     std::map<long, WindowView*> views_;        // by window id
     std::map<long, QEventLoop*> loops_;        // nested loops of response windows
+    std::vector<WindowView*> modal_;           // response windows running, innermost last
     std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
