@@ -266,7 +266,7 @@ void DataWindow::doubleClickCell(long row, ColRef col)
     app().dispatch([&] { doubleclicked(); });
 }
 
-int DataWindow::nextInTabOrder(int col) const
+int DataWindow::nextInTabOrder(int col, long row) const
 {
     const DataObject* o = store_.object();
     if (!o) return 0;
@@ -275,7 +275,11 @@ int DataWindow::nextInTabOrder(int col) const
     for (std::size_t i = 0; i < o->columns.size(); ++i) {
         const auto& c = o->columns[i];
         if (c.tabOrder <= current || !c.displayed) continue;
-        if (best == 0 || c.tabOrder < o->columns[static_cast<std::size_t>(best - 1)].tabOrder) best = static_cast<int>(i) + 1;
+        if (best && c.tabOrder >= o->columns[static_cast<std::size_t>(best - 1)].tabOrder) continue;
+        // The cursor never enters a field that is hidden or protected on the row.
+        const int n = static_cast<int>(i) + 1;
+        if (row >= 1 && row <= store_.rowCount() && (!store_.isVisible(n, row) || store_.isProtected(row, n))) continue;
+        best = n;
     }
     return best;
 }
@@ -284,12 +288,16 @@ void DataWindow::keyAction(Key key)
 {
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
-        // first field of the next row.
-        int next = nextInTabOrder(column_);
+        // first field of the next row; a form's last field goes round to its first.
+        int next = nextInTabOrder(column_, row_);
         if (next) {
             moveTo(row_, next);
         } else if (row_ < store_.rowCount()) {
-            moveTo(row_ + 1, nextInTabOrder(0));
+            moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
+        } else if (const DataObject* o = store_.object(); o && o->style == Presentation::Freeform && row_ >= 1) {
+            const int first = nextInTabOrder(0, row_);
+            if (first && first != column_) moveTo(row_, first);
+            else acceptText();
         } else {
             acceptText();
         }
@@ -298,7 +306,7 @@ void DataWindow::keyAction(Key key)
     if (key == Key::Up || key == Key::Down) {
         // The arrows move to the row above or below, in the same column.
         const long to = row_ + (key == Key::Down ? 1 : -1);
-        if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0));
+        if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0, to));
         return;
     }
     Control::keyAction(key);

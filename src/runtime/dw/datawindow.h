@@ -139,8 +139,9 @@ private:
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
-    // The column after `col` in tab order (0 = the first); 0 when none.
-    int nextInTabOrder(int col) const;
+    // The column after `col` in tab order (0 = the first) that the cursor can
+    // enter on `row` (visible, not protected; any when row is 0); 0 when none.
+    int nextInTabOrder(int col, long row = 0) const;
     // Moves to a cell as a person does: accepts the edit first.
     bool moveTo(long row, int col);
 
