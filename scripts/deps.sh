@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsqlite3-dev sqlite3 libpq-dev postgresql
-      qt6-base-dev libgl-dev fonts-noto-cjk
+      qt6-base-dev libgl-dev libxcb1-dev fonts-noto-cjk
       libxlsxwriter-dev libzip-dev libpugixml-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       python3 python3-dbfread python3-openpyxl python3-docx poppler-utils)

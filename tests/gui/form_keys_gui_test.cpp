@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 #include "entry/w_single_input.h"
@@ -54,10 +55,8 @@ void withForm(Program& p, const FormCase& c, const std::function<void(Window&, g
     p.ui.answerMessage = [](const gui::MessageRequest& m) {
         return m.text.find("是否存盘") != std::string::npos ? 2 : 1;
     };
-    // The pickers that moving into a picker field opens are left with Esc.
-    p.onShown["w_selectfl"] = [](Window&, gui::WindowView&) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    };
+    // The pickers that moving into a picker field opens are left with 放弃.
+    p.onShown["w_selectfl"] = [](Window&, gui::WindowView& v) { test::press(v, "cb_2"); };
     p.onShown[c.window] = [&](Window& w, gui::WindowView& v) {
         shown = true;
         auto* dw = w.find<dw::DataWindow>("dw_1");
@@ -118,6 +117,11 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
             test::pump();
             ASSERT_EQ(dw.getColumnName(), first);
             std::vector<std::string> walked{first};
+            int pickers = 0;
+            p.onShown["w_selectfl"] = [&](Window&, gui::WindowView& pv) {
+                ++pickers;
+                test::press(pv, "cb_2");
+            };
             for (int step = 0; step < 200; ++step) {
                 QWidget* focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr) << "after " << walked.back();
@@ -133,11 +137,25 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
                 EXPECT_TRUE(at->isVisible()) << now;
             }
             EXPECT_EQ(dw.getColumnName(), first) << "Tab goes round to the first field";
+            // The overview's picker fields open their picker and send the
+            // cursor to a code field (the discipline pickers to item_12, so
+            // xkfl2 is reached by the mouse only); the next Tab goes on.
+            std::set<std::string> want = expected;
+            const bool overview = std::string(c.window) == "w_single_input_cgkg";
+            if (overview)
+                for (const char* picker : {"xkfl1", "xkfl2", "ztflh1", "ztflh2"}) want.erase(picker);
             std::set<std::string> seen(walked.begin(), walked.end());
-            EXPECT_EQ(seen.size(), walked.size()) << "a field reached twice";
-            EXPECT_EQ(seen, expected);
+            EXPECT_EQ(seen, want);
+            EXPECT_EQ(pickers, overview ? 3 : 0);
             for (std::size_t i = 1; i < walked.size(); ++i)
-                EXPECT_LT(tabOrderOf(dw, walked[i - 1]), tabOrderOf(dw, walked[i])) << walked[i - 1] << " -> " << walked[i];
+                if (walked[i - 1] != walked[i])
+                    EXPECT_LT(tabOrderOf(dw, walked[i - 1]), tabOrderOf(dw, walked[i])) << walked[i - 1] << " -> " << walked[i];
+                else
+                    EXPECT_TRUE(overview) << "Tab stayed on " << walked[i];
+            if (overview) {
+                // From the last keyword the cursor goes on in tab order.
+                EXPECT_TRUE(std::find(walked.begin(), walked.end(), "ztc3") < std::find(walked.begin(), walked.end(), "ztc4"));
+            }
         });
     }
 }
@@ -156,7 +174,7 @@ TEST(FormKeysGui, FieldsTheLayoutHidesAreNotDrawn)
         ASSERT_NE(caption, nullptr);
         EXPECT_FALSE(caption->hasFrame());
         p.onShown["w_dfjhxx_choice"] = [](Window&, gui::WindowView& dv) {
-            widgetOf<QPushButton>(dv, "cb_2")->click();  // 放弃
+            test::press(dv, "cb_cancel");  // 放弃
         };
         auto* box = qobject_cast<QCheckBox*>(form->objectWidget("ktly2"));
         ASSERT_NE(box, nullptr);
@@ -188,7 +206,13 @@ TEST(FormKeysGui, EscClosesTheHelpAndTheFormsShowNoCloseBox)
     p.onShown["w_help"] = [&](Window& help, gui::WindowView& hv) {
         helped = true;
         EXPECT_TRUE(hv.windowFlags() & Qt::WindowCloseButtonHint);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        test::pump();
+        // The key goes where the window system sends it: the focused widget
+        // of the active (modal) window.
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->window(), &hv);
+        QTest::keyClick(to, Qt::Key_Escape);
         test::pump();
         EXPECT_FALSE(help.isOpen()) << "Esc closes the help";
         if (help.isOpen()) p.app->close(help);

@@ -290,8 +290,20 @@ void DataWindow::keyAction(Key key)
         // Enter moves on as Tab does: the next field in tab order, then the
         // first field of the next row; a form's last field goes round to its first.
         int next = nextInTabOrder(column_, row_);
+        // A field whose script sent the cursor straight back (a picker field
+        // that returns to its code field) is passed over by the next Tab, so
+        // the keys never trap the clerk there.
+        if (next && next == tabBounceTo_ && column_ == tabBounceFrom_ && row_ == tabBounceRow_)
+            next = nextInTabOrder(next, row_);
+        tabBounceFrom_ = tabBounceTo_ = 0;
         if (next) {
-            moveTo(row_, next);
+            const int from = column_;
+            const long fromRow = row_;
+            if (moveTo(row_, next) && column_ == from && row_ == fromRow) {
+                tabBounceFrom_ = from;
+                tabBounceTo_ = next;
+                tabBounceRow_ = fromRow;
+            }
         } else if (row_ < store_.rowCount()) {
             moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
         } else if (const DataObject* o = store_.object(); o && o->style == Presentation::Freeform && row_ >= 1) {

@@ -148,6 +148,9 @@ private:
     DataStore store_;
     long row_ = 0;
     int column_ = 0;
+    // The last Tab move that the column's script sent back: from, to, row.
+    int tabBounceFrom_ = 0, tabBounceTo_ = 0;
+    long tabBounceRow_ = 0;
     long top_ = 1;
     int rowsPerPage_ = 20;
     bool editing_ = false;
