@@ -390,10 +390,6 @@ std::optional<DataWindowWidget::Preview> DataWindowWidget::dataWindowPreview(dw:
     if (auto out = dw.printPages()) p.document = std::move(out->document);
     p.page = static_cast<int>(dw.currentPage());
     p.zoom = dw.zoom();
-    // A one-page form without a zoom of its own (a cover, a certificate)
-    // shows its whole page, so nothing of it lies below the view.
-    const dw::DataObject* o = dw.store().object();
-    p.whole = p.document.pages.size() == 1 && o && !o->props.count("print.preview.zoom");
     return p;
 }
 
@@ -597,7 +593,6 @@ void DataWindowWidget::refresh()
         syncing_ = true;
         preview_->setDocument(std::move(p->document));
         preview_->setZoom(p->zoom);
-        preview_->setWhole(p->whole);
         preview_->setCurrentPage(p->page);
         showFace(previewArea_);
         setEnabled(dw_->enabled());
@@ -675,9 +670,7 @@ void DataWindowWidget::refreshForm()
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
 {
     if (!dw_) return false;
-    if (e->type() == QEvent::Resize && watched == previewArea_->viewport()) {
-        if (preview_->whole()) preview_->fitChanged();
-    } else if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
+    if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
         // A click on the previewed page: the DataWindow's clicked, no row.
         act([this] { dw_->clickCell(0, 0); });
     } else if (e->type() == QEvent::KeyPress) {

@@ -115,7 +115,6 @@ public:
         print::Document document;
         int page = 1;   // 1-based
         int zoom = 100; // percent
-        bool whole = false;  // the page drawn whole in the view (at most at the zoom)
     };
     // Gives the preview of a control, nullopt when it is not in preview.
     // The default reads the DataWindow's print state (isPreview, printPages,

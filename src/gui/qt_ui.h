@@ -12,14 +12,17 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/page_painter.h"
 #include "runtime/ui/ui.h"
 #include "runtime/window/keys.h"
 
 class QEventLoop;
+class QPrinter;
 
 namespace tovu {
 class Application;
@@ -126,7 +129,17 @@ private:
     int actDepth_ = 0;
     bool hourglass_ = false;
     Application* dragApp_ = nullptr;
-    std::string printer_;                      // chosen printer; empty: the default
+    // The print setup's whole choice (a printer or a PDF file, paper,
+    // orientation); null until the clerk has made one.
+    std::unique_ptr<QPrinter> printer_;
+    // The jobs printed into the chosen PDF file by the action under way, so
+    // that every page a print command prints stands in the one file.
+    struct PdfRun {
+        long action = 0;
+        std::vector<PageJob> jobs;
+    } pdfRun_;
+    std::vector<long> acting_;                 // the actions under way, innermost last
+    long actions_ = 0;
 };
 
 // Converts a filter in the original's form ("Text Files (*.txt),*.txt,All (*.*),*.*")
