@@ -589,11 +589,11 @@ void DataWindowWidget::refresh()
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
-        // Columns as wide as their contents (within reason) once there are
-        // rows, and at least as wide as their definition declares, so a
-        // longer value typed or found later still shows; what is wider than
-        // the control scrolls sideways.
-        if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
+        // Columns as wide as their contents (within reason), their headings
+        // included, also while there are no rows, and at least as wide as
+        // their definition declares, so a longer value typed or found later
+        // still shows; what is wider than the control scrolls sideways.
+        if (sizedRows_ != model_->rowCount()) {
             sizedRows_ = model_->rowCount();
             table_->resizeColumnsToContents();
             for (int c = 0; c < model_->columnCount(); ++c) {

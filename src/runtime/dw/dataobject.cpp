@@ -452,6 +452,8 @@ std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
             if (why) *why = "数值“" + v.str() + "”超出范围";
             return std::nullopt;
         }
+        // A decimal column holds the places it declares, as both databases store it.
+        if (kind == ColumnKind::Decimal && size < Decimal::kScale) out = Value(out.asDecimal().rounded(size));
     } else if (out.isNull()) {
         if (why) *why = "“" + v.str() + "”不是日期";
         return std::nullopt;
