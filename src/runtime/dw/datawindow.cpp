@@ -253,7 +253,7 @@ void DataWindow::typeText(long row, ColRef col, const std::string& text)
     app().dispatch([&] {
         int c = store_.columnNumber(col);
         if (c == 0 || row < 1 || row > store_.rowCount()) return;
-        if (!hasFocus() && !setFocus()) return;
+        if (!takeFocus()) return;
         if ((row != row_ || c != column_) && !moveTo(row, c)) return;
         if (store_.isProtected(row, c)) return;
         // A person cannot type past the edit's limit (GBK bytes).
@@ -268,7 +268,7 @@ void DataWindow::clickCell(long row, ColRef col)
 {
     app().dispatch([&] {
         // Another field that refuses its value keeps the focus, and the click.
-        if (!hasFocus() && !setFocus()) return;
+        if (!takeFocus()) return;
         clickedRow_ = row >= 1 && row <= store_.rowCount() ? row : 0;
         int c = store_.columnNumber(col);
         clickedColumn_ = store_.columnName(c);

@@ -171,6 +171,12 @@ bool Control::setFocus()
     return window_->moveFocus(this);
 }
 
+bool Control::takeFocus()
+{
+    if (hasFocus() || !acceptsFocus() || !reachable()) return true;
+    return window_->moveFocus(this);
+}
+
 bool Control::reachable() const
 {
     if (!window_->isOpen() || !window_->enabled()) return false;

@@ -121,6 +121,10 @@ public:
     bool hasFocus() const;
     bool setFocus();
     virtual bool acceptsFocus() const;
+    // The focus moved here for a person's action on the control: false only
+    // when the control that has the focus keeps it, and the action is then
+    // given up. A control that cannot take the focus leaves it where it is.
+    bool takeFocus();
 
     // Drag(Begin) puts the control into drag mode: it becomes the
     // application's dragged object until a drop or End/Cancel.
