@@ -1,4 +1,4 @@
--- Demo installation: the template of the previous form version's annual
+-- Installation data: the template of the previous form version's annual
 -- statistics report and its audit rules (installation data). Its lines are
 -- kept apart from the current report's (tovu_report_c, rules of shbmc
 -- 'tovu_report_c'); table 1 is lines 001-084 (all records), table 2 the

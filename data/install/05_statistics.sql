@@ -1,4 +1,4 @@
--- Demo installation: the template of the annual statistics report and
+-- Installation data: the template of the annual statistics report and
 -- the audit rules of the report (installation data).
 
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('001', '成果总数', 'CZS01', 'cgzs');
