@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "runtime/window/control.h"
+
 class QBoxLayout;
 class QComboBox;
 class QPlainTextEdit;
@@ -73,8 +75,9 @@ private:
     bool updating_ = false;  // widget signals during a push are not the person's
     bool treeQueued_ = false;
     bool fontSet_ = false;
-    bool pressRefused_ = false;
-    bool typing_ = false;  // a text box's typed text is being passed to the control  // the press that gave the widget the focus met a refused value
+    bool pressRefused_ = false;  // the press that gave the widget the focus met a refused value
+    bool typing_ = false;        // a text box's typed text is being passed to the control
+    Font appliedFont_;  // the control's font as last put on the widget
 };
 
 } // namespace tovu::gui
