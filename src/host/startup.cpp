@@ -175,6 +175,13 @@ std::optional<RegisterPlace> findRegister(const StartupOptions& options, std::st
     RegisterPlace place;
     place.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     place.url = options.dbUrl;
+    // A settings file that is there but cannot be read would silently give
+    // the defaults: a new private register instead of the shared one.
+    const fs::path settings = appDir / kHostSettingsFile;
+    if (const std::string why = files::settingsFileProblem(settings); !why.empty()) {
+        if (error) *error = "无法读取设置文件 " + settings.string() + "：" + why;
+        return std::nullopt;
+    }
     if (place.url.empty()) place.url = files::profileString((appDir / kHostSettingsFile).string(), "host", "database", "");
     place.embedded = place.url.empty();
     if (place.embedded) {
@@ -205,7 +212,7 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
 {
     const int target = schemaVersionOf(steps);
     std::string why;
-    const fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
+    fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
     std::string message = "登记库 " + t.displayUrl() + " 的版本是 " + std::to_string(version) + "，将升级到版本 "
                           + std::to_string(target) + "。";
     if (!backup.empty()) message += "\n升级前的登记库文件保存为 " + backup.string() + "。";
@@ -214,20 +221,25 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
         if (error) *error = "登记库 " + t.displayUrl() + " 未升级，没有打开";
         return false;
     }
-    // The copy is made under the upgrade's lock, so no other clerk writes meanwhile.
+    // The copy is made by the database under the upgrade's lock, so no other
+    // clerk writes meanwhile; its name is taken again there, where another
+    // clerk's upgrade may have taken the one shown.
     bool copied = false;
-    BeforeUpgrade copy = [&](int, std::string* err) {
+    int copiedFrom = 0;
+    BeforeUpgrade copy = [&](int from, std::string* err) {
         if (backup.empty()) return true;
-        std::error_code ec;
-        copied = fs::copy_file(place.sqliteFile, backup, fs::copy_options::none, ec);
-        if (ec && err) *err = "无法保存登记库文件的副本 " + backup.string() + "：" + ec.message();
-        return !ec;
+        backup = backupName(place.sqliteFile, from);
+        copied = t.copyTo(backup.string(), err);
+        copiedFrom = from;
+        return copied;
     };
     const int from = upgradeRegister(t, steps, copy, &why);
     if (from < 0) {
-        // The register is as it was; a copy made for this attempt is not needed.
+        // The copy goes only when the register is known to be as it was (a
+        // failed commit may still have reached the file).
         std::error_code ec;
-        if (copied) fs::remove(backup, ec);
+        if (copied && registerVersion(t) == copiedFrom) fs::remove(backup, ec);
+        else if (copied) why += "\n升级前的登记库文件保存在 " + backup.string() + "。";
         if (error) *error = "无法升级登记库 " + t.displayUrl() + "：" + why;
         return false;
     }
@@ -257,7 +269,9 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         return std::nullopt;
     }
     out.description = t->displayUrl();
+    // Another clerk's upgrade may hold the file a little longer than one wait.
     int version = registerVersion(*t);
+    for (int tries = 0; version < 0 && t->lastFailureWasLock() && tries < 20; ++tries) version = registerVersion(*t);
     if (version < 0) {
         if (error) *error = "无法读取登记库 " + t->displayUrl() + ": " + t->sqlErrText();
         return std::nullopt;

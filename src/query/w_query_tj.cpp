@@ -354,7 +354,7 @@ void w_query_tj::cb_1_clicked()
         result = wf_saveas(answer.filename, answer.l_format, answer.l_header, dw_tj.store());
         if (prompt) app().close(*prompt);
     }
-    if (result == -1) messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+    if (result == -1) messageBox("错误!", saveAsFailedText(dw_tj.store()), Icon::StopSign);
     else messageBox("完成!", "存贮完成!");
 }
 

@@ -364,6 +364,8 @@ int registerVersion(Transaction& t)
 int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
                     std::string* error)
 {
+    // SQLite waits a few seconds per try: about ten minutes in all.
+    constexpr int kUpgradeLockTries = 200;
     std::string err;
     auto failed = [&](const std::string& message) {
         fail(t, error, message);
@@ -377,7 +379,15 @@ int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const 
 
     // Writing the version row takes the lock that a second upgrader waits
     // for; the version is then read again, as the first one left it.
-    if (t.execute("UPDATE schema_version SET version = version") == kSqlError)
+    // Another clerk's upgrade holds the lock as long as its steps run, which
+    // may be longer than one statement's wait: this one waits on.
+    long locked = kSqlError;
+    for (int tries = 0; tries < kUpgradeLockTries; ++tries) {
+        locked = t.execute("UPDATE schema_version SET version = version");
+        if (locked != kSqlError || !t.lastFailureWasLock()) break;
+        t.rollback();
+    }
+    if (locked == kSqlError)
         return failed("无法锁定登记库以升级（也许另一位用户正在升级，请稍后再打开）：" + t.sqlErrText());
     const int version = registerVersion(t);
     if (version < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());

@@ -104,8 +104,8 @@ using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
 // Brings the register of `t` to schemaVersionOf(steps) in one transaction,
 // which it commits:
 //  1. locks the version row, so that another connection upgrading the same
-//     register waits (PostgreSQL until this one ends; SQLite up to its busy
-//     timeout, then fails with "database is locked");
+//     register waits (PostgreSQL until this one ends; SQLite for up to about
+//     ten minutes, then fails with "database is locked");
 //  2. reads the version under the lock; when it is already the last one
 //     (another connection upgraded meanwhile) nothing runs;
 //  3. calls `beforeSteps` (when given), runs each step above the version in

@@ -304,7 +304,7 @@ void w_tjbb::cb_saveas_clicked()
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
-        messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+        messageBox("错误!", saveAsFailedText(dw_3.store()), Icon::StopSign);
         return;
     }
     messageBox("完成!", "另存完成!");

@@ -71,6 +71,21 @@ TEST_F(StartupTest, EmbeddedRegisterIsCreatedOnceWithTheDemo)
     EXPECT_FALSE(second->created);
 }
 
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadStopsTheStart)
+{
+    const fs::path app = root_ / "app";
+    fs::create_directories(app);
+    std::string err;
+    std::ofstream(app / "tovu.ini", std::ios::binary) << std::string("\x81\xFF\x00\x13garbage\xFE", 10);
+    EXPECT_FALSE(openRegister({"", app.string()}, &err));
+    EXPECT_NE(err.find((app / "tovu.ini").string()), std::string::npos) << err;
+    fs::remove(app / "tovu.ini");
+    fs::create_directory(app / "tovu.ini");
+    EXPECT_FALSE(openRegister({"", app.string()}, &err));
+    EXPECT_NE(err.find("无法读取设置文件 " + (app / "tovu.ini").string()), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(root_ / "tovu" / "tovu.db"));  // no private register instead
+}
+
 TEST_F(StartupTest, ClearErrors)
 {
     std::string err;

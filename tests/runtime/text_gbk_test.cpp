@@ -132,4 +132,14 @@ TEST(GbkEncoding, ErrorsNameTheCharacter) {
 }
 
 } // namespace
+TEST(GbkOrder, TextComparesByItsGbkBytes) {
+    EXPECT_EQ(compareInOrder("测", "高"), -1);
+    EXPECT_EQ(compareInOrder("智", "中"), -1);
+    EXPECT_EQ(compareInOrder("中国", "中"), 1);
+    EXPECT_EQ(compareInOrder("abc", "abc"), 0);
+    EXPECT_EQ(compareInOrder("z", "啊"), -1);
+    EXPECT_EQ(compareInOrder("高😀", "高丁"), 1);  // no GBK form: after every GBK text
+    EXPECT_EQ(orderKey("测a"), toGbk("测a"));
+}
+
 } // namespace tovu::text

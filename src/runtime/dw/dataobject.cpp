@@ -423,6 +423,18 @@ Value ColumnType::convert(const Value& v) const
     return v.convertTo(want);
 }
 
+bool ColumnType::withinColumn(const Value& v) const
+{
+    if (kind == ColumnKind::Long && v.type() == ValueType::Long) return v.asLong() >= kMinLong && v.asLong() <= kMaxLong;
+    if (kind == ColumnKind::Decimal && v.type() == ValueType::Decimal) {
+        // A figure with places is kept by SQLite as a binary fraction, exact
+        // to the cent up to 15 digits; whole figures are kept as integers.
+        const Decimal d = size < Decimal::kScale ? v.asDecimal().rounded(size) : v.asDecimal();
+        return d.cents() % Decimal::kOne == 0 || (d.cents() < kMaxFractionCents && d.cents() > -kMaxFractionCents);
+    }
+    return true;
+}
+
 std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
 {
     if (v.isNull() || kind == ColumnKind::String) return convert(v);
@@ -448,7 +460,7 @@ std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
             if (why) *why = "“" + v.str() + "”不是数字";
             return std::nullopt;
         }
-        if (out.isNull()) {
+        if (out.isNull() || !withinColumn(out)) {
             if (why) *why = "数值“" + v.str() + "”超出范围";
             return std::nullopt;
         }

@@ -34,7 +34,15 @@ struct ColumnType {
     // text in a column that is no text column is null; nullopt, with the
     // reason in `why`, when the value has no form of this type (text that is
     // no number or date, a number out of range, NaN, infinity).
+    // Also refused: a long outside 32 bits (the databases' integer), and a
+    // decimal with places and 14 or more whole digits; a decimal is rounded
+    // to the column's places, as a numeric(18,places) column keeps it.
     std::optional<Value> accept(const Value& v, std::string* why = nullptr) const;
+    // Whether a value of this column's value type fits the column (see accept).
+    bool withinColumn(const Value& v) const;
+
+    static constexpr long long kMinLong = -2147483648LL, kMaxLong = 2147483647LL;
+    static constexpr std::int64_t kMaxFractionCents = 1000000000000000;  // 10^13 in hundredths
 };
 
 // Why a text cannot be written to a column `size` GBK bytes wide (0 = any

@@ -1,5 +1,7 @@
 #include "runtime/text/gbk.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -203,6 +205,48 @@ std::string fromGbk(std::string_view gbk) {
     if (at + 1 < gbk.size())
         bytes += " " + hexByte(static_cast<unsigned char>(gbk[at + 1]));
     throw EncodingError("bytes " + bytes + " at offset " + std::to_string(at) + " are not GBK text");
+}
+
+std::string orderKey(std::string_view utf8) {
+    bool ascii = true;
+    for (char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return std::string(utf8);
+    std::string out;
+    size_t at = 0;
+    if (convertToGbk(utf8, out, at))
+        return out;
+    // A character GBK cannot hold sorts after every GBK text, by its UTF-8 bytes.
+    out.clear();
+    for (size_t i = 0; i < utf8.size();) {
+        const auto n = static_cast<size_t>(unitAt(utf8, i).bytes);
+        const std::string_view ch = utf8.substr(i, n);
+        std::string gbk;
+        size_t bad = 0;
+        if (convertToGbk(ch, gbk, bad))
+            out += gbk;
+        else
+            out += "\xFF" + std::string(ch);
+        i += n;
+    }
+    return out;
+}
+
+int compareInOrder(std::string_view a, std::string_view b) {
+    // Equal up to the first differing character, whose GBK codes decide.
+    size_t i = 0;
+    const size_t n = std::min(a.size(), b.size());
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == a.size() || i == b.size())
+        return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i;
+    const std::string x = orderKey(a.substr(i, static_cast<size_t>(unitAt(a, i).bytes)));
+    const std::string y = orderKey(b.substr(i, static_cast<size_t>(unitAt(b, i).bytes)));
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 bool fitsGbk(std::string_view utf8) {
