@@ -15,32 +15,18 @@
 #include <filesystem>
 
 #include "baseline.h"
-#include "gui/fonts.h"
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "host/system.h"
 #include "records/w_mepa.h"
 #include "register_data.h"
+#include "screen/front_end.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
 
 using namespace tovu;
 
 namespace {
-
-QApplication& qtApp()
-{
-    static int argc = 1;
-    static char name[] = "tovu_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        gui::useCjkFont();
-        return a;
-    }();
-    return *app;
-}
 
 void pump()
 {
@@ -101,7 +87,7 @@ void BM_QtOpenMainWindow(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
-    qtApp();
+    bench::offscreenApp();
     ScriptedUi scripted;
     Session engine(scripted, url, "engine");
     gui::QtUi qt;
@@ -141,7 +127,7 @@ void BM_QtSortClick(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
-    qtApp();
+    bench::offscreenApp();
     const std::string list = listSql();
     const std::string sorted = list.substr(0, list.find("ORDER BY")) + "ORDER BY tovu.item_3 DESC";
     int turn = 0;

@@ -21,6 +21,7 @@
 
 #include "gui/focus_style.h"
 #include "gui/fonts.h"
+#include "gui/language.h"
 #include "gui/qt_ui.h"
 #endif
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
     tovu::gui::useFocusFrames();
+    if (!tovu::gui::useChineseTranslations())
+        std::fprintf(stderr, "tovu: Qt's Chinese translations (qt6-translations-l10n) are not installed\n");
     tovu::gui::QtUi ui;
     auto consent = [&ui](const std::string& message) {
         std::fprintf(stderr, "tovu: %s\n", message.c_str());

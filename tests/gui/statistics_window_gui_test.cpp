@@ -101,11 +101,10 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_FALSE(w.dw_1.visible());
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
         EXPECT_EQ(w.dw_fm.pageCount(), 1);
-        // The cover's one page is shown whole, its fill-in lines included.
+        // The cover at the engine's default scale: its printed size on the screen.
         gui::PageView* cover = widgetOf<gui::DataWindowWidget>(v, "dw_fm")->preview();
-        EXPECT_TRUE(cover->whole());
-        EXPECT_LE(cover->height(), cover->parentWidget()->height());
-        EXPECT_LE(cover->width(), cover->parentWidget()->width());
+        EXPECT_EQ(cover->zoom(), 100);
+        EXPECT_NEAR(cover->width() - 40, cover->document().pageWidth() / print::kUnitsPerInch * cover->logicalDpiX(), 2);
         test::saveScreen(v, "w_tjbb_preview_cover");
         click("cb_next");
         EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
