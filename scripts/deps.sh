@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing tovu need,
-# when any of them is missing.
+# Installs the Debian packages that tovu needs, when any of them is missing
+# (apt-get, as root or through sudo):
+#   deps.sh run   building and running the program
+#   deps.sh       that and testing and benchmarking it (GoogleTest, Google
+#                 Benchmark, a PostgreSQL server, the independent readers)
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
-      libsqlite3-dev sqlite3 libpq-dev postgresql
-      qt6-base-dev libgl-dev fonts-noto-cjk
-      libxlsxwriter-dev libzip-dev libpugixml-dev
-      libgtest-dev libgmock-dev libbenchmark-dev
-      python3 python3-dbfread python3-openpyxl python3-docx poppler-utils)
+      libsqlite3-dev libpq-dev
+      qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk
+      libxlsxwriter-dev libzip-dev libpugixml-dev)
+if [ "${1:-}" != run ]; then
+  pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev
+         python3 python3-dbfread python3-openpyxl python3-docx poppler-utils)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

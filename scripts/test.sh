@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a throw-away PostgreSQL (unless
-# TOVU_TEST_PG already names a server) and runs the whole test suite.
+# Installs what is missing, builds the program with its tests and benchmarks,
+# starts a throw-away PostgreSQL (unless TOVU_TEST_PG already names a server)
+# and runs the whole test suite.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TOVU_BUILD_DIR:-$here/build}

@@ -2,10 +2,13 @@
 // with the demo installation on first start, upgrading an older one after
 // telling the clerk), starts the host and shows the launcher, which says
 // which register is open. With --create-register it makes a new register
-// and stops.
+// (asking for the own unit code on a terminal when none is given) and stops.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "host/host_app.h"
 #include "host/launcher.h"
@@ -18,6 +21,7 @@
 
 #include "gui/focus_style.h"
 #include "gui/fonts.h"
+#include "gui/language.h"
 #include "gui/qt_ui.h"
 #endif
 
@@ -35,13 +39,19 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options->create) {
+        if (!tovu::askOwnUnit(*options, ::isatty(0) != 0, std::cin, std::cout, &error)) {
+            std::fprintf(stderr, "tovu: %s\n", error.c_str());
+            return 2;
+        }
         auto made = tovu::createNewRegister(*options, &error);
         if (!made) {
             std::fprintf(stderr, "tovu: %s\n", error.c_str());
             return 1;
         }
-        std::printf("tovu: created the register %s%s\n", made->c_str(),
-                    options->demo ? " with the demo installation" : "");
+        if (options->demo)
+            std::printf("tovu: created the register %s with the demo installation\n", made->c_str());
+        else
+            std::printf("tovu: created the register %s for unit %s\n", made->c_str(), options->unitCode.c_str());
         return 0;
     }
 #ifdef TOVU_HAVE_GUI
@@ -49,6 +59,8 @@ int main(int argc, char** argv)
     QApplication qapp(qargc, argv);
     tovu::gui::useCjkFont();
     tovu::gui::useFocusFrames();
+    if (!tovu::gui::useChineseTranslations())
+        std::fprintf(stderr, "tovu: Qt's Chinese translations (qt6-translations-l10n) are not installed\n");
     tovu::gui::QtUi ui;
     auto consent = [&ui](const std::string& message) {
         std::fprintf(stderr, "tovu: %s\n", message.c_str());

@@ -11,6 +11,7 @@ w_query_copy::w_query_copy(Application& app) : w_query(app, "w_query_copy")
     ddlb_zblb.setText("应用技术");
     // This form has no batch delete.
     cb_del.setVisible(false);
+    nextPageSelectsTop_ = true;
     defineEvent("user_open", [this] { startUp(); });
     ddlb_zblb.selectionchanged = [this](int index) { categoryChanged(index); };
     cb_help.clicked = [this] { records::openHelp(this->app(), "w_query_copy"); };

@@ -24,6 +24,7 @@ w_queryold::w_queryold(Application& app) : w_query(app, "w_queryold")
                        static_cast<Control*>(&gb_2), static_cast<Control*>(&cb_2), static_cast<Control*>(&cb_5)})
         c->setVisible(false);
 
+    nextPageSelectsTop_ = true;
     defineEvent("user_open", [this] { startUp(); });
     ddlb_zblb.selectionchanged = [this](int index) { categoryChanged(index); };
     dw_yy.itemchanged = [this](long, const std::string&, const std::string& data) {

@@ -7,7 +7,7 @@ namespace tovu {
 
 const ReportForm w_tjbb_c::kForm = {
     "w_tjbb_c", "tovu_report_c", "tovu_report_result_c", "d_tj_report_result_c", "d_tj_report_result_saveas_c",
-    "d_tjb_pr_c", "tovu9.INI", "084", "w_tjbb_sb1",
+    "d_tjb_pr_c", "tovu9.INI", "084", "w_tjbb_sb",
 };
 
 w_tjbb_c::w_tjbb_c(Application& app) : w_tjbb(app, kForm) {}

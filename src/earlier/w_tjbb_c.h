@@ -1,7 +1,7 @@
 // The statistics report window of the previous form version: the window of
 // the current form over the earlier form's template, saved reports and audit
-// rules, with its own run, table 1 ending at line 084 on paper, and the
-// multi-file submission.
+// rules, with its own run and table 1 ending at line 084 on paper. Its
+// submission writes its own grid, as the current window's does.
 #pragma once
 
 #include "statistics/w_tjbb.h"

@@ -121,7 +121,7 @@ bool w_unit_old::checkBeforeWrite()
     return false;
 }
 
-std::optional<std::string> w_unit_old::writeUnits(Transaction& t)
+std::optional<std::string> w_unit_old::writeUnits(Transaction& t, const std::function<bool()>& beforeCommit)
 {
     const long r = dw_1.getRow();
     if (dw_2.rowCount() > 0 && r > 0) {
@@ -133,7 +133,7 @@ std::optional<std::string> w_unit_old::writeUnits(Transaction& t)
         if (ds.getItem(1, "unitcode").str() == code(r) && ds.getItem(1, "item_9") != dw_1.store().getItem(r, "item_9"))
             ds.setItem(1, "item_9", dw_1.store().getItem(r, "item_9"));
     }
-    auto err = units::writeRows(dw_2.store(), t);
+    auto err = units::writeRows(dw_2.store(), t, beforeCommit);
     if (!err) dw_1.store().resetUpdate();
     return err;
 }

@@ -22,7 +22,7 @@ protected:
     w_unit_old(Application& app, const char* className);
     void open() override;
     bool checkBeforeWrite() override;
-    std::optional<std::string> writeUnits(Transaction& t) override;
+    std::optional<std::string> writeUnits(Transaction& t, const std::function<bool()>& beforeCommit) override;
 
 private:
     // Reads the detail of `unitcode` (an empty code empties it).

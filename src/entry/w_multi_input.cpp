@@ -219,9 +219,9 @@ void w_multi_input::cb_help_clicked()
     records::openHelp(app(), helpKey(kind()));
 }
 
-bool w_multi_input::saveFailed()
+bool w_multi_input::saveFailed(const char* text)
 {
-    messageBox("系统信息", "数据存盘失败!");
+    messageBox("系统信息", text);
     if (app().sqlca) app().sqlca->rollback();
     return false;
 }
@@ -287,7 +287,8 @@ void w_multi_input::cb_save_clicked()
     for (long r = 1; r <= ds.rowCount(); ++r) setIfDifferent(ds, r, 1, Value(static_cast<std::int64_t>(r)));
     // 7, 8. Rows, renumbering and patent figures in one transaction.
     if (!app().sqlca || ds.update(false) != 1) {
-        saveFailed();
+        // A row another clerk changed or deleted since it was read is said so.
+        saveFailed(ds.sqlDbCode() == dw::DataStore::kRowChanged ? kChangedMeanwhile : "数据存盘失败!");
         return;
     }
     std::optional<PatentFigures> figures;

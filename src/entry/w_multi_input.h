@@ -77,7 +77,7 @@ private:
     bool writePatentFigures(const PatentFigures& f);
     void patentFiguresToSectionForm(const PatentFigures& f);
     void removeCaptionFromMainWindow();
-    bool saveFailed();
+    bool saveFailed(const char* text = "数据存盘失败!");
 };
 
 } // namespace tovu

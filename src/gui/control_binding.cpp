@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "gui/convert.h"
 #include "gui/datawindow_widget.h"
@@ -411,9 +413,16 @@ void ControlBinding::syncFont()
 {
     const Control& c = *control_;
     if (c.font() == Font{} && !fontSet_) return;
+    // Asking the font database is slow: a control's text may change once a row.
+    if (fontSet_ && c.font() == appliedFont_) return;
     fontSet_ = true;
+    appliedFont_ = c.font();
+    static std::map<std::string, bool> installed;
+    auto known = installed.find(c.font().face);
+    if (known == installed.end())
+        known = installed.emplace(c.font().face, !c.font().face.empty() && QFontDatabase::hasFamily(qs(c.font().face))).first;
     QFont f = QApplication::font();
-    if (!c.font().face.empty() && QFontDatabase::hasFamily(qs(c.font().face))) f.setFamily(qs(c.font().face));
+    if (known->second) f.setFamily(qs(c.font().face));
     if (c.font().points > 0) f.setPointSize(c.font().points);
     f.setBold(c.font().bold);
     if (widget_->font() != f) widget_->setFont(f);

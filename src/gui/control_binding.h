@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "runtime/window/control.h"
+
 class QBoxLayout;
 class QComboBox;
 class QWidget;
@@ -70,6 +72,7 @@ private:
     bool updating_ = false;  // widget signals during a push are not the person's
     bool treeQueued_ = false;
     bool fontSet_ = false;
+    Font appliedFont_;  // the control's font as last put on the widget
 };
 
 } // namespace tovu::gui

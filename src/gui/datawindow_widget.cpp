@@ -11,11 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <climits>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -203,6 +205,13 @@ private:
 class DwTable : public QTableView {
 public:
     using QTableView::QTableView;
+    // Lays the rows out now (after a reset Qt does it later), so that the
+    // scroll range and the row at the top are those of the rows in hand.
+    void layoutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
     std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
     std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
     bool syncing = false;
@@ -381,10 +390,6 @@ std::optional<DataWindowWidget::Preview> DataWindowWidget::dataWindowPreview(dw:
     if (auto out = dw.printPages()) p.document = std::move(out->document);
     p.page = static_cast<int>(dw.currentPage());
     p.zoom = dw.zoom();
-    // A one-page form without a zoom of its own (a cover, a certificate)
-    // shows its whole page, so nothing of it lies below the view.
-    const dw::DataObject* o = dw.store().object();
-    p.whole = p.document.pages.size() == 1 && o && !o->props.count("print.preview.zoom");
     return p;
 }
 
@@ -411,6 +416,8 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
                            QAbstractItemView::EditKeyPressed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A row at a time, so that the scroll bar's value is the row at the top.
+    table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     table->moved = [this](const QModelIndex& i) { moveTo(i.row() + 1, i.column() + 1); };
     table->pressed = [this](QMouseEvent* e, const QModelIndex& i) {
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
@@ -465,10 +472,22 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     preview_->installEventFilter(this);
     previewArea_->viewport()->installEventFilter(this);
     addWidget(previewArea_);
+    dw.setListView(this);
     refresh();
 }
 
+DataWindowWidget::~DataWindowWidget() { detach(); }
+
 void DataWindowWidget::detach()
+{
+    if (!dw_) return;
+    dw_->setListView(nullptr);
+    forget();
+}
+
+void DataWindowWidget::listGone() { forget(); }
+
+void DataWindowWidget::forget()
 {
     dw_ = nullptr;
     model_->detach();
@@ -544,14 +563,36 @@ void DataWindowWidget::moveTo(long row, int col)
     });
 }
 
-void DataWindowWidget::refresh()
+int DataWindowWidget::rowsShown() const
+{
+    if (!dw_ || currentWidget() != table_ || !table_->isVisible()) return 0;
+    const int row = table_->verticalHeader()->defaultSectionSize();
+    return row > 0 ? std::max(1, table_->viewport()->height() / row) : 0;
+}
+
+long DataWindowWidget::topRow() const
+{
+    static_cast<DwTable*>(table_)->layoutNow();
+    const int r = table_->rowAt(0);
+    return r >= 0 ? r + 1 : 1;
+}
+
+void DataWindowWidget::scrollToTop(long row)
 {
     if (!dw_) return;
+    // The rows a script added since the last refresh count.
+    if (model_->rowCount() != dw_->rowCount() && !dw_->retrieving()) refresh();
+    static_cast<DwTable*>(table_)->layoutNow();
+    table_->verticalScrollBar()->setValue(static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(INT_MAX))));
+}
+
+void DataWindowWidget::refresh()
+{
+    if (!dw_ || dw_->retrieving()) return;
     if (auto p = previewProvider()(*dw_)) {
         syncing_ = true;
         preview_->setDocument(std::move(p->document));
         preview_->setZoom(p->zoom);
-        preview_->setWhole(p->whole);
         preview_->setCurrentPage(p->page);
         showFace(previewArea_);
         setEnabled(dw_->enabled());
@@ -574,11 +615,11 @@ void DataWindowWidget::refresh()
             const dw::ColumnDef* def = columnDef(ds, c);
             table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
         }
-        // Columns as wide as their contents (within reason) once there are
-        // rows, and at least as wide as their definition declares, so a
-        // longer value typed or found later still shows; what is wider than
-        // the control scrolls sideways.
-        if (model_->rowCount() > 0 && sizedRows_ != model_->rowCount()) {
+        // Columns as wide as their contents (within reason), their headings
+        // included, also while there are no rows, and at least as wide as
+        // their definition declares, so a longer value typed or found later
+        // still shows; what is wider than the control scrolls sideways.
+        if (sizedRows_ != model_->rowCount()) {
             sizedRows_ = model_->rowCount();
             table_->resizeColumnsToContents();
             for (int c = 0; c < model_->columnCount(); ++c) {
@@ -629,9 +670,7 @@ void DataWindowWidget::refreshForm()
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
 {
     if (!dw_) return false;
-    if (e->type() == QEvent::Resize && watched == previewArea_->viewport()) {
-        if (preview_->whole()) preview_->fitChanged();
-    } else if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
+    if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
         // A click on the previewed page: the DataWindow's clicked, no row.
         act([this] { dw_->clickCell(0, 0); });
     } else if (e->type() == QEvent::KeyPress) {

@@ -17,12 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/dw/datawindow.h"
 #include "runtime/print/page.h"
 
 class QScrollArea;
 
 namespace tovu::dw {
-class DataWindow;
 class DataStore;
 struct ColumnDef;
 }
@@ -83,11 +83,22 @@ private:
     const void* object_ = nullptr;
 };
 
-class DataWindowWidget : public QStackedWidget {
+// While the control retrieves, the widget shows what it showed before: the
+// rows come in at the end, in one go. Its table is the control's ListView:
+// a page is the rows the table shows.
+class DataWindowWidget : public QStackedWidget, public dw::ListView {
     Q_OBJECT
 public:
     DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent);
+    ~DataWindowWidget() override;
     void detach();
+
+    // --- dw::ListView ---
+    int rowsShown() const override;
+    long topRow() const override;
+    void scrollToTop(long row) override;
+    void listGone() override;
+
     // Rows, current cell, hidden columns and the form from the control.
     void refresh();
     QWidget* focusTarget() const;
@@ -104,7 +115,6 @@ public:
         print::Document document;
         int page = 1;   // 1-based
         int zoom = 100; // percent
-        bool whole = false;  // the page drawn whole in the view (at most at the zoom)
     };
     // Gives the preview of a control, nullopt when it is not in preview.
     // The default reads the DataWindow's print state (isPreview, printPages,
@@ -125,6 +135,8 @@ private:
     void showFace(QWidget* face);
     void refreshForm();
     bool freeform() const;
+    // Lets go of the control and stops its model, editors and form reaching it.
+    void forget();
 
     dw::DataWindow* dw_;
     QtUi& ui_;

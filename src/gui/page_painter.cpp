@@ -1,7 +1,10 @@
 #include "gui/page_painter.h"
 
+#include "runtime/print/measure.h"
+
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -21,13 +24,16 @@ QFont qtFont(const print::Font& f, double scale, const QPaintDevice* device)
 {
     QFont font(QString::fromStdString(print::fontFamilyFor(f.family)));
     // Point size in layout units, then to device pixels: the painter may not
-    // be at the device's resolution when the preview zooms.
-    double unitsPerPoint = print::kUnitsPerInch / 72.0;
-    font.setPixelSize(std::max(1, static_cast<int>(f.pointSize * unitsPerPoint * scale + 0.5)));
+    // be at the device's resolution when the preview zooms. The size stays
+    // fractional and unhinted, so that a line is as wide as the layout
+    // measured it (fontAdvance) at every zoom.
+    const double pixels = std::max(0.5, f.pointSize * print::kUnitsPerInch / 72.0 * scale);
+    const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+    font.setPointSizeF(pixels * 72.0 / dpi);
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
-    (void)device;
     return font;
 }
 
@@ -49,6 +55,17 @@ struct ItemPainter {
                : t.align == print::Align::Right  ? Qt::AlignRight
                                                  : Qt::AlignLeft;
         QTextOption opt(align);
+        if (!t.lines.empty()) {
+            // The layout's lines, each at its place; nothing is cut.
+            opt.setWrapMode(QTextOption::NoWrap);
+            const double pitch = t.lineHeight * scale;
+            for (std::size_t i = 0; i < t.lines.size(); ++i) {
+                const QRectF line(box.x(), box.y() + static_cast<double>(i) * pitch, box.width(), pitch);
+                p.drawText(line, QString::fromStdString(t.lines[i]), opt);
+            }
+            p.restore();
+            return;
+        }
         opt.setWrapMode(t.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         p.drawText(box, QString::fromStdString(t.text), opt);
         p.restore();
@@ -86,6 +103,20 @@ struct ItemPainter {
 
 } // namespace
 
+double fontAdvance(const print::Font& f, char32_t c)
+{
+    // Measured large, so that the advance is exact to a fraction of a pixel.
+    constexpr int kPixels = 1000;
+    QFont font(QString::fromStdString(print::fontFamilyFor(f.family)));
+    font.setPixelSize(kPixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return QFontMetricsF(font).horizontalAdvance(QString::fromUcs4(&c, 1)) / kPixels;
+}
+
+void useFontAdvances() { print::setAdvanceFunction(&fontAdvance); }
+
 void paintPage(QPainter& painter, const print::Document& doc, int pageIndex, double scale)
 {
     if (pageIndex < 0 || pageIndex >= static_cast<int>(doc.pages.size())) return;
@@ -93,16 +124,23 @@ void paintPage(QPainter& painter, const print::Document& doc, int pageIndex, dou
     for (const auto& item : doc.pages[static_cast<size_t>(pageIndex)].items) std::visit(ip, item);
 }
 
-bool paintPages(QPagedPaintDevice& device, const print::Document& doc,
-                const std::vector<int>& pages, QString* error)
+namespace {
+
+QPageLayout layoutOf(const print::Document& doc)
 {
-    QPageLayout layout(QPageSize(QSizeF(doc.paper.width / print::kUnitsPerInch * 25.4,
+    return QPageLayout(QPageSize(QSizeF(doc.paper.width / print::kUnitsPerInch * 25.4,
                                         doc.paper.height / print::kUnitsPerInch * 25.4),
                                  QPageSize::Millimeter),
-                       doc.orientation == print::Orientation::Portrait ? QPageLayout::Portrait
-                                                                       : QPageLayout::Landscape,
+                       doc.orientation == print::Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(0, 0, 0, 0));
-    device.setPageLayout(layout);
+}
+
+} // namespace
+
+bool paintJobs(QPagedPaintDevice& device, const std::vector<PageJob>& jobs, QString* error)
+{
+    if (jobs.empty()) return true;
+    device.setPageLayout(layoutOf(jobs.front().document));
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error) *error = QStringLiteral("无法开始打印");
@@ -110,19 +148,29 @@ bool paintPages(QPagedPaintDevice& device, const print::Document& doc,
     }
     double scale = device.logicalDpiX() / print::kUnitsPerInch;
     bool first = true;
-    for (int page : pages) {
-        if (!first) device.newPage();
-        first = false;
-        paintPage(painter, doc, page - 1, scale);
+    for (const PageJob& job : jobs) {
+        for (int page : job.pages) {
+            if (!first) {
+                device.setPageLayout(layoutOf(job.document));
+                device.newPage();
+            }
+            first = false;
+            paintPage(painter, job.document, page - 1, scale);
+        }
     }
     painter.end();
     return true;
 }
 
-bool writePdf(const print::Document& doc, const QString& path,
-              const print::PrintSettings& settings, QString* error)
+bool paintPages(QPagedPaintDevice& device, const print::Document& doc,
+                const std::vector<int>& pages, QString* error)
 {
-    std::vector<int> chosen = settings.pagesToPrint(static_cast<int>(doc.pages.size()));
+    return paintJobs(device, {PageJob{doc, pages}}, error);
+}
+
+std::vector<int> printedPages(const print::PrintSettings& settings, int pageCount)
+{
+    std::vector<int> chosen = settings.pagesToPrint(pageCount);
     std::vector<int> pages;
     if (settings.collate) {
         for (int c = 0; c < settings.copies; ++c) pages.insert(pages.end(), chosen.begin(), chosen.end());
@@ -130,6 +178,13 @@ bool writePdf(const print::Document& doc, const QString& path,
         for (int p : chosen)
             for (int c = 0; c < settings.copies; ++c) pages.push_back(p);
     }
+    return pages;
+}
+
+bool writePdf(const print::Document& doc, const QString& path,
+              const print::PrintSettings& settings, QString* error)
+{
+    const std::vector<int> pages = printedPages(settings, static_cast<int>(doc.pages.size()));
     if (pages.empty()) {
         if (error) *error = QStringLiteral("没有要打印的页");
         return false;

@@ -14,6 +14,11 @@ class QPagedPaintDevice;
 
 namespace tovu::gui {
 
+// The advance of a character in em of the font as the painter draws it;
+// useFontAdvances() makes the layouts measure their texts by it.
+double fontAdvance(const print::Font& f, char32_t c);
+void useFontAdvances();
+
 // Paints one page at the painter's origin; `scale` is device pixels per
 // layout unit.
 void paintPage(QPainter& painter, const print::Document& doc, int pageIndex, double scale);
@@ -22,6 +27,19 @@ void paintPage(QPainter& painter, const print::Document& doc, int pageIndex, dou
 // page each, in order. Returns false with `error` when the device fails.
 bool paintPages(QPagedPaintDevice& device, const print::Document& doc,
                 const std::vector<int>& pages, QString* error);
+
+// One print job: a document and the pages of it to print, in order.
+struct PageJob {
+    print::Document document;
+    std::vector<int> pages;
+};
+// Paints several jobs one after the other onto a paged device, each page
+// on the paper and in the orientation of its own document.
+bool paintJobs(QPagedPaintDevice& device, const std::vector<PageJob>& jobs, QString* error);
+
+// The pages the settings print of a document of `pageCount` pages, each
+// copy included (collated: the whole range once per copy).
+std::vector<int> printedPages(const print::PrintSettings& settings, int pageCount);
 
 // Writes the pages the settings choose, copies included, into a PDF file.
 bool writePdf(const print::Document& doc, const QString& path,

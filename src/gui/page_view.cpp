@@ -41,29 +41,9 @@ void PageView::setZoom(int percent)
     update();
 }
 
-void PageView::setWhole(bool on)
-{
-    if (whole_ == on) return;
-    whole_ = on;
-    fitChanged();
-}
-
-void PageView::fitChanged()
-{
-    updateGeometry();
-    resize(sizeHint());
-    update();
-}
-
 double PageView::scale() const
 {
-    // 100% shows the page at the screen's logical resolution.
-    const double zoomed = logicalDpiX() / print::kUnitsPerInch * zoom_ / 100.0;
-    if (!whole_ || !parentWidget() || doc_.pageWidth() <= 0 || doc_.pageHeight() <= 0) return zoomed;
-    const int margin = 20;
-    const double across = (parentWidget()->width() - 2 * margin) / doc_.pageWidth();
-    const double down = (parentWidget()->height() - 2 * margin) / doc_.pageHeight();
-    return std::max(0.01, std::min({zoomed, across, down}));
+    return logicalDpiX() / print::kUnitsPerInch * zoom_ / 100.0;
 }
 
 QSize PageView::sizeHint() const

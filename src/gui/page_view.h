@@ -22,13 +22,12 @@ public:
     void nextPage() { setCurrentPage(page_ + 1); }
     void priorPage() { setCurrentPage(page_ - 1); }
 
+    // The zoom is the page's scale against its printed size: at 100 an inch
+    // of paper is an inch of screen (the screen's logical resolution).
     int zoom() const { return zoom_; }
     void setZoom(int percent);
-    // Whole: the page is drawn to fit the widget it lies in (never above
-    // the zoom); the owner calls fitChanged() when that widget's size changes.
-    bool whole() const { return whole_; }
-    void setWhole(bool on);
-    void fitChanged();
+    // Screen pixels per layout unit at the zoom.
+    double scale() const;
 
     QSize sizeHint() const override;
 
@@ -39,12 +38,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    double scale() const;
-
     print::Document doc_;
     int page_ = 0;
     int zoom_ = 100;
-    bool whole_ = false;
 };
 
 } // namespace tovu::gui

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QUrl>
 #include <QEventLoop>
@@ -106,10 +110,17 @@ QString qtFileFilter(const std::string& filter)
     return out.join(";;");
 }
 
-QtUi::QtUi() = default;
+QtUi::QtUi()
+{
+    // Layouts wrap and fit their texts by the fonts the pages are drawn with.
+    useFontAdvances();
+}
 
 QtUi::~QtUi()
 {
+    // Owned windows first lose their owner, so that each is deleted once.
+    for (auto& [id, v] : views_)
+        if (v->parentWidget()) v->setParent(nullptr);
     for (auto& [id, v] : views_) {
         v->detach();
         delete v;
@@ -127,10 +138,12 @@ WindowView* QtUi::view(const Window& w) const
 void QtUi::act(const std::function<void()>& action)
 {
     ++actDepth_;
+    acting_.push_back(++actions_);
     struct Leave {
         QtUi& ui;
         ~Leave()
         {
+            ui.acting_.pop_back();
             if (--ui.actDepth_ == 0) ui.buryClosedViews();
         }
     } leave{*this};
@@ -260,6 +273,12 @@ void QtUi::runModal(Window& w)
     if (!v) return;
     QEventLoop loop;
     loops_[w.id()] = &loop;
+    modal_.push_back(v);
+    struct Leave {
+        std::vector<WindowView*>& modal;
+        WindowView* v;
+        ~Leave() { modal.erase(std::remove(modal.begin(), modal.end(), v), modal.end()); }
+    } leave{modal_, v};
     // Its open script has filled it by now: a window sized from its contents
     // shows its lists' columns.
     const QSize before = v->size();
@@ -289,10 +308,32 @@ WindowView* QtUi::opener() const
     return nullptr;
 }
 
+WindowView* QtUi::ownerFor(WindowView* from) const
+{
+    if (modal_.empty()) return nullptr;
+    WindowView* top = modal_.back();
+    for (QWidget* p = from; p; p = p->parentWidget())
+        if (p == top) return from;
+    return top;
+}
+
+void QtUi::rehome(WindowView& v, QWidget* owner)
+{
+    const QRect at = v.geometry();
+    const bool shown = v.isVisible();
+    const Qt::WindowModality modality = v.windowModality();
+    v.setParent(owner, v.windowFlags());
+    v.setWindowModality(modality);
+    v.setGeometry(at);
+    if (shown) v.show();
+}
+
 void QtUi::windowOpened(Window& w)
 {
     WindowView* from = opener();
-    auto* v = new WindowView(w, *this);
+    // A window opened while a modal one runs belongs to it (or to the window
+    // of it that opened it): Qt blocks the input of every other window.
+    auto* v = new WindowView(w, *this, ownerFor(from));
     views_[w.id()] = v;
     if (from) centreOn(*v, *from);
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
@@ -306,8 +347,12 @@ void QtUi::windowClosed(Window& w)
     if (it != views_.end()) {
         WindowView* v = it->second;
         views_.erase(it);
+        // The windows it owns stay open: they pass to its own owner.
+        for (auto& [id, other] : views_)
+            if (other->parentWidget() == v) rehome(*other, v->parentWidget());
         v->detach();
         v->hide();
+        if (v->parentWidget()) v->setParent(nullptr);
         if (actDepth_ > 0) closed_.push_back(v);
         else v->deleteLater();
     }
@@ -340,21 +385,45 @@ std::optional<std::string> QtUi::folderName(const std::string& title, const std:
     return dir.toStdString();
 }
 
+namespace {
+
+// What the print setup's choice is called: the printer's name, or the PDF file.
+std::string choiceName(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().toStdString();
+    return printer.printerName().toStdString();
+}
+
+} // namespace
+
 std::optional<std::string> QtUi::printerName(const std::string& current)
 {
-    QPrinter printer;
-    std::string name = current.empty() ? currentPrinter() : current;
-    if (!name.empty()) printer.setPrinterName(q(name));
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    // The setup starts from the last choice, printer or PDF file, paper and
+    // orientation, and keeps the new one whole.
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer_) {
+        printer->setOutputFormat(printer_->outputFormat());
+        if (printer_->outputFormat() == QPrinter::PdfFormat) printer->setOutputFileName(printer_->outputFileName());
+        else printer->setPrinterName(printer_->printerName());
+        printer->setPageLayout(printer_->pageLayout());
+    } else if (!current.empty()) {
+        printer->setPrinterName(q(current));
+    } else if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // No printer on this machine: the setup opens on printing to a file.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QDir::home().filePath(QStringLiteral("tovu.pdf")));
+    }
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    printer_ = printer.printerName().toStdString();
-    return printer_;
+    printer_ = std::move(printer);
+    pdfRun_ = {};
+    return choiceName(*printer_);
 }
 
 std::string QtUi::currentPrinter()
 {
-    if (!printer_.empty()) return printer_;
+    if (printer_) return choiceName(*printer_);
     return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
@@ -366,6 +435,25 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
         if (!ok && error) *error = err.toStdString();
         return ok;
     }
+    std::vector<int> pages = printedPages(settings, static_cast<int>(doc.pages.size()));
+    if (pages.empty()) {
+        if (error) *error = "没有要打印的页";
+        return false;
+    }
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) {
+        // Qt's PDF printer into the chosen file. A print command that prints
+        // page after page as jobs of their own gets all of them in the file.
+        const long action = acting_.empty() ? 0 : acting_.back();
+        if (action == 0 || pdfRun_.action != action) pdfRun_ = {action, {}};
+        pdfRun_.jobs.push_back({doc, std::move(pages)});
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(printer_->outputFileName());
+        pdf.setDocName(q(doc.title));
+        bool ok = paintJobs(pdf, pdfRun_.jobs, &err);
+        if (!ok && error) *error = err.toStdString();
+        return ok;
+    }
     const std::string name = currentPrinter();
     if (name.empty()) {
         if (error) *error = "没有可用的打印机";
@@ -374,13 +462,7 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(q(name));
     printer.setDocName(q(doc.title));
-    printer.setCopyCount(settings.copies);
-    printer.setCollateCopies(settings.collate);
-    std::vector<int> pages = settings.pagesToPrint(static_cast<int>(doc.pages.size()));
-    if (pages.empty()) {
-        if (error) *error = "没有要打印的页";
-        return false;
-    }
+    // The copies are among the pages already.
     bool ok = paintPages(printer, doc, pages, &err);
     if (!ok && error) *error = err.toStdString();
     return ok;
@@ -397,21 +479,45 @@ void QtUi::setPointer(Pointer p)
     }
 }
 
+namespace {
+
+// False when the desktop's opener is known to have no program for the
+// file's type (it would start and fail without a word); true otherwise.
+bool desktopCanOpen(const QString& file)
+{
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgOpen.isEmpty() || xdgMime.isEmpty()) return true;  // Qt finds its own way, or says it cannot
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!query.waitForFinished(5000)) {
+        query.kill();
+        return true;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+} // namespace
+
 bool QtUi::openDocument(const std::string& path, std::string* error)
 {
     const QString file = qs(path);
     if (!QFileInfo(file).isFile()) {
-        if (error) *error = "file not found: " + path;
+        if (error) *error = "找不到文件" + path;
         return false;
     }
-    const bool ok = documentOpener ? documentOpener(file) : QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    if (!ok && error) *error = "no program on this desktop opens " + path;
+    bool ok = false;
+    if (documentOpener) ok = documentOpener(file);
+    else ok = desktopCanOpen(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!ok && error) *error = "本机没有能打开这类文件的程序";
     return ok;
 }
 
 void QtUi::yield()
 {
-    refreshAll();
+    // The person's input and the repaints of what changed, nothing more:
+    // controls show their changes through their observers, and a list being
+    // filled learns of its rows once its retrieval ends.
     QCoreApplication::processEvents();
 }
 

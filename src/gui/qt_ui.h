@@ -12,14 +12,17 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/page_painter.h"
 #include "runtime/ui/ui.h"
 #include "runtime/window/keys.h"
 
 class QEventLoop;
+class QPrinter;
 
 namespace tovu {
 class Application;
@@ -111,15 +114,32 @@ private:
     WindowView* opener() const;
     void buryClosedViews();
     void stopDrag();
+    // The window a new window belongs to: nullptr unless a modal window
+    // runs; then the innermost modal window, or the window opened from it
+    // that opens the new one.
+    WindowView* ownerFor(WindowView* from) const;
+    // Gives an open window another owner (nullptr: none), where it stands.
+    static void rehome(WindowView& v, QWidget* owner);
 
     std::map<long, WindowView*> views_;        // by window id
     std::map<long, QEventLoop*> loops_;        // nested loops of response windows
+    std::vector<WindowView*> modal_;           // response windows running, innermost last
     std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
     bool hourglass_ = false;
     Application* dragApp_ = nullptr;
-    std::string printer_;                      // chosen printer; empty: the default
+    // The print setup's whole choice (a printer or a PDF file, paper,
+    // orientation); null until the clerk has made one.
+    std::unique_ptr<QPrinter> printer_;
+    // The jobs printed into the chosen PDF file by the action under way, so
+    // that every page a print command prints stands in the one file.
+    struct PdfRun {
+        long action = 0;
+        std::vector<PageJob> jobs;
+    } pdfRun_;
+    std::vector<long> acting_;                 // the actions under way, innermost last
+    long actions_ = 0;
 };
 
 // Converts a filter in the original's form ("Text Files (*.txt),*.txt,All (*.*),*.*")

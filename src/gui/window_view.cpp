@@ -19,7 +19,7 @@
 
 namespace tovu::gui {
 
-WindowView::WindowView(Window& w, QtUi& ui) : QWidget(nullptr), window_(&w), ui_(ui)
+WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), window_(&w), ui_(ui)
 {
     setObjectName(qs(w.className()));
     Qt::WindowFlags flags = w.kind() == WindowKind::Response ? Qt::Dialog : Qt::Window;
@@ -274,6 +274,15 @@ void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& in
         placed_[c->name()] = c;
         into.addWidget(bindings_[c]->widget());
     }
+}
+
+void WindowView::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // Qt disables a window with its owner; ours is enabled as its own
+    // runtime window is (the abort popup of a disabled query window).
+    if (e->type() == QEvent::EnabledChange && window_ && parentWidget() && isEnabled() != window_->enabled())
+        setEnabled(window_->enabled());
 }
 
 void WindowView::closeEvent(QCloseEvent* e)

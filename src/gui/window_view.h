@@ -36,7 +36,8 @@ class QtUi;
 class WindowView : public QWidget {
     Q_OBJECT
 public:
-    WindowView(Window& w, QtUi& ui);
+    // `owner`: the window this one belongs to (it stays a window of its own).
+    WindowView(Window& w, QtUi& ui, QWidget* owner = nullptr);
     ~WindowView() override;
 
     QtUi& ui() const { return ui_; }
@@ -60,6 +61,7 @@ public:
     QComboBox* overCombo(const Control& c);
 
 protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -9,6 +9,8 @@ const std::vector<LauncherEntry>& launcherEntries()
     static const std::vector<LauncherEntry> entries = {
         {"w_mepa", "成果登记"},
         {"w_query", "成果查询"},
+        {"w_query_copy", "成果查询（早期）"},
+        {"w_queryold", "成果查询（旧版）"},
         {"w_tjbb", "统计报表"},
         {"w_tjbb_c", "统计报表（早期）"},
         {"w_sjzl", "数据整理"},

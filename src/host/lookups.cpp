@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/db/transaction.h"
+#include "shared/code_names.h"
 #include "shared/codestring.h"
 
 namespace tovu {
@@ -11,7 +12,7 @@ std::string findxxmc(Transaction& sqlca, std::string_view listName, std::string_
 {
     std::vector<Value> into;
     if (sqlca.selectInto("SELECT xxmc FROM zdxx WHERE zddm = ? AND xxdm = ?",
-                         {Value(std::string(listName)), Value(std::string(code))}, into) != 0 ||
+                         {Value(std::string(codeListOf(listName))), Value(std::string(code))}, into) != 0 ||
         into.empty())
         return "";
     return into[0].toString().value_or("");

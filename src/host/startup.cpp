@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
+#include <ostream>
 #include <system_error>
 
 #include "runtime/db/transaction.h"
@@ -15,14 +17,21 @@ namespace tovu {
 
 std::string startupUsage()
 {
-    return "usage: tovu [--db URL] [--app-dir DIR] [--create-register [--demo]]\n"
+    return "usage: tovu [--db URL] [--app-dir DIR]\n"
+           "       tovu [--db URL] --create-register (--unit-code CODE [--unit-name NAME] | --demo)\n"
            "  --db URL           the register: sqlite:FILE or postgresql://user@host/dbname\n"
            "                     (default: the [host] database setting of tovu.ini in the\n"
            "                     application folder, else the embedded SQLite register)\n"
            "  --app-dir DIR      the application folder (settings files, written reports)\n"
            "  --create-register  make a new register in the empty database (or new SQLite\n"
            "                     file) that --db names, then stop\n"
-           "  --demo             with --create-register: load the demo installation too\n";
+           "                     with the installation data: code tables, field rules,\n"
+           "                     report templates and the cross-tab catalogue\n"
+           "  --unit-code CODE   with --create-register: the installation's own three-character\n"
+           "                     unit code (asked for on a terminal when not given)\n"
+           "  --unit-name NAME   with --create-register: the own unit's name\n"
+           "  --demo             with --create-register: add the demo installation (its own\n"
+           "                     unit 370, units and sample records) instead of a unit code\n";
 }
 
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error)
@@ -48,6 +57,14 @@ std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>
             o.appDir = a.substr(10);
         } else if (a == "--create-register") {
             o.create = true;
+        } else if (a == "--unit-code") {
+            if (!value(o.unitCode)) return std::nullopt;
+        } else if (a.rfind("--unit-code=", 0) == 0) {
+            o.unitCode = a.substr(12);
+        } else if (a == "--unit-name") {
+            if (!value(o.unitName)) return std::nullopt;
+        } else if (a.rfind("--unit-name=", 0) == 0) {
+            o.unitName = a.substr(12);
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--help" || a == "-h") {
@@ -57,11 +74,57 @@ std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (o.demo && !o.create) {
-        if (error) *error = "--demo goes with --create-register";
+    const bool unit = !o.unitCode.empty() || !o.unitName.empty();
+    if ((o.demo || unit) && !o.create) {
+        if (error) *error = std::string(o.demo ? "--demo" : "--unit-code and --unit-name") + " go with --create-register";
         return std::nullopt;
     }
+    if (o.demo && unit) {
+        if (error) *error = "--demo brings its own unit (370): leave out --unit-code and --unit-name";
+        return std::nullopt;
+    }
+    if (!o.unitCode.empty()) {
+        if (std::string why = ownUnitCodeProblem(o.unitCode); !why.empty()) {
+            if (error) *error = "--unit-code: " + why;
+            return std::nullopt;
+        }
+    }
     return o;
+}
+
+bool askOwnUnit(StartupOptions& o, bool interactive, std::istream& in, std::ostream& out, std::string* error)
+{
+    if (o.demo || !o.unitCode.empty()) return true;
+    if (!interactive) {
+        if (error) {
+            *error = "a new register needs the installation's own unit code: give --unit-code CODE "
+                     "(three letters or digits, e.g. --unit-code 370), or --demo for the demo installation";
+        }
+        return false;
+    }
+    std::string line;
+    for (;;) {
+        out << "本单位代码（3 位字母或数字）: " << std::flush;
+        if (!std::getline(in, line)) {
+            if (error) *error = "no unit code given: give --unit-code CODE";
+            return false;
+        }
+        const std::string why = ownUnitCodeProblem(line);
+        if (why.empty()) break;
+        out << why << "\n";
+    }
+    o.unitCode = line;
+    if (o.unitName.empty()) {
+        for (;;) {
+            out << "本单位名称（可以空着）: " << std::flush;
+            if (!std::getline(in, line)) line.clear();
+            const std::string why = ownUnitNameProblem(line);
+            if (why.empty()) break;
+            out << why << "\n";
+        }
+        o.unitName = line;
+    }
+    return true;
 }
 
 std::string defaultDataFolder()
@@ -112,6 +175,13 @@ std::optional<RegisterPlace> findRegister(const StartupOptions& options, std::st
     RegisterPlace place;
     place.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     place.url = options.dbUrl;
+    // A settings file that is there but cannot be read would silently give
+    // the defaults: a new private register instead of the shared one.
+    const fs::path settings = appDir / kHostSettingsFile;
+    if (const std::string why = files::settingsFileProblem(settings); !why.empty()) {
+        if (error) *error = "无法读取设置文件 " + settings.string() + "：" + why;
+        return std::nullopt;
+    }
     if (place.url.empty()) place.url = files::profileString((appDir / kHostSettingsFile).string(), "host", "database", "");
     place.embedded = place.url.empty();
     if (place.embedded) {
@@ -125,7 +195,7 @@ std::optional<RegisterPlace> findRegister(const StartupOptions& options, std::st
     return place;
 }
 
-constexpr const char* kCreateHint = "建立新的登记库：tovu --db URL --create-register [--demo]";
+constexpr const char* kCreateHint = "建立新的登记库：tovu --db URL --create-register --unit-code CODE";
 
 // A name beside `file` for its copy before the upgrade from `version`, not yet taken.
 fs::path backupName(const fs::path& file, int version)
@@ -142,7 +212,7 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
 {
     const int target = schemaVersionOf(steps);
     std::string why;
-    const fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
+    fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
     std::string message = "登记库 " + t.displayUrl() + " 的版本是 " + std::to_string(version) + "，将升级到版本 "
                           + std::to_string(target) + "。";
     if (!backup.empty()) message += "\n升级前的登记库文件保存为 " + backup.string() + "。";
@@ -151,20 +221,25 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
         if (error) *error = "登记库 " + t.displayUrl() + " 未升级，没有打开";
         return false;
     }
-    // The copy is made under the upgrade's lock, so no other clerk writes meanwhile.
+    // The copy is made by the database under the upgrade's lock, so no other
+    // clerk writes meanwhile; its name is taken again there, where another
+    // clerk's upgrade may have taken the one shown.
     bool copied = false;
-    BeforeUpgrade copy = [&](int, std::string* err) {
+    int copiedFrom = 0;
+    BeforeUpgrade copy = [&](int from, std::string* err) {
         if (backup.empty()) return true;
-        std::error_code ec;
-        copied = fs::copy_file(place.sqliteFile, backup, fs::copy_options::none, ec);
-        if (ec && err) *err = "无法保存登记库文件的副本 " + backup.string() + "：" + ec.message();
-        return !ec;
+        backup = backupName(place.sqliteFile, from);
+        copied = t.copyTo(backup.string(), err);
+        copiedFrom = from;
+        return copied;
     };
     const int from = upgradeRegister(t, steps, copy, &why);
     if (from < 0) {
-        // The register is as it was; a copy made for this attempt is not needed.
+        // The copy goes only when the register is known to be as it was (a
+        // failed commit may still have reached the file).
         std::error_code ec;
-        if (copied) fs::remove(backup, ec);
+        if (copied && registerVersion(t) == copiedFrom) fs::remove(backup, ec);
+        else if (copied) why += "\n升级前的登记库文件保存在 " + backup.string() + "。";
         if (error) *error = "无法升级登记库 " + t.displayUrl() + "：" + why;
         return false;
     }
@@ -194,7 +269,9 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         return std::nullopt;
     }
     out.description = t->displayUrl();
+    // Another clerk's upgrade may hold the file a little longer than one wait.
     int version = registerVersion(*t);
+    for (int tries = 0; version < 0 && t->lastFailureWasLock() && tries < 20; ++tries) version = registerVersion(*t);
     if (version < 0) {
         if (error) *error = "无法读取登记库 " + t->displayUrl() + ": " + t->sqlErrText();
         return std::nullopt;
@@ -259,7 +336,11 @@ std::optional<std::string> createNewRegister(const StartupOptions& options, std:
         std::unique_ptr<Transaction> t = Transaction::connect(place->url);
         description = t->displayUrl();
         if (!t->connected()) why = t->sqlErrText();
-        else ok = createRegister(*t, options.demo, place->dataDir, &why);
+        else if (options.demo) ok = createRegister(*t, RegisterContent::Demo, OwnUnit{}, place->dataDir, &why);
+        else {
+            ok = createRegister(*t, RegisterContent::Installation, OwnUnit{options.unitCode, options.unitName},
+                                place->dataDir, &why);
+        }
     }
     if (!ok) {
         if (newFile) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +19,24 @@ struct StartupOptions {
     std::string appDir;   // --app-dir DIR; empty: the per-user application folder
     bool create = false;  // --create-register: make a new register, then stop
     bool demo = false;    // --demo: with --create-register, load the demo installation
+    std::string unitCode = {};  // --unit-code CODE: with --create-register, the installation's own unit code
+    std::string unitName = {};  // --unit-name NAME: with --create-register, its name
     bool help = false;
     std::string dataDir = {};  // schema, steps and demo scripts; empty: those the program was built with
 };
 
-// Parses the command line. Unknown options, and --demo without
-// --create-register, are an error.
+// Parses the command line. Unknown options, --demo, --unit-code and
+// --unit-name without --create-register, and --unit-code or --unit-name
+// with --demo (which brings its own unit), are an error.
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error);
 std::string startupUsage();
+
+// Completes the own unit of a register that --create-register makes without
+// --demo. When options.unitCode is empty: `interactive` asks for the code on
+// `out` and reads it from `in` until it is fit (and then for the name, which
+// may stay empty); otherwise refused with a message naming --unit-code.
+// False, with `error`, when no fit code is given (or `in` ends).
+bool askOwnUnit(StartupOptions& options, bool interactive, std::istream& in, std::ostream& out, std::string* error);
 
 // The per-user folder of the embedded register ($XDG_DATA_HOME/tovu or ~/.local/share/tovu).
 std::string defaultDataFolder();
@@ -63,8 +74,10 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
                                            const UpgradeConsent& consent = {});
 
 // Makes a new register where openRegister would look for one (the URL
-// given, else the host setting, else the embedded file), with the demo
-// installation when options.demo, in one transaction. Refused, leaving the
+// given, else the host setting, else the embedded file), in one
+// transaction: with the installation data and the own unit of
+// options.unitCode and unitName, and with the demo installation (its own
+// unit, units and sample records) in their place when options.demo. Refused, leaving the
 // database as it was (and no new SQLite file behind), when it already holds
 // tables. Returns the register's description, password hidden.
 std::optional<std::string> createNewRegister(const StartupOptions& options, std::string* error);

@@ -275,7 +275,7 @@ std::string FormSectionWriter::decodeSingle(const std::string& section, const st
     switch (d.rule) {
     case Rule::Code: return text::trim(names_.findxxmc(list, value));
     case Rule::CodeAsIs: return names_.findxxmc(list, value);
-    case Rule::CodeString: return names_.findname(column, value);
+    case Rule::CodeString: return names_.findStoredNames(column, value);
     case Rule::Subject: return findxkflmc(sqlca_, value).value_or("");
     case Rule::Province: return names_.province(value);
     case Rule::Ministry: return names_.lsbw(value);

@@ -1,6 +1,7 @@
 #include "query/crosstab.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,10 +27,12 @@ ItemCode textOf(const Value& v)
 }
 
 // The value of one column as the decoding reads it: person columns of the
-// person list are turned into their band, grade or rank code.
-ItemCode readValue(std::string_view column, const ColumnReader& read, bool persons)
+// person list are turned into their band, grade or rank code. `read` gives
+// a column's value (a Value or a reference to one).
+template <class Reader>
+ItemCode readValue(std::string_view column, Reader& read, bool persons)
 {
-    Value v = read(column);
+    const Value& v = read(column);
     if (!persons) return textOf(v);
     if (column == "item_187") {
         auto rank = v.toLong();
@@ -54,10 +57,10 @@ ItemCode readValue(std::string_view column, const ColumnReader& read, bool perso
 }
 
 // The codes of a value: one per piece of a code string, else the value.
-void split(std::string_view column, const ItemCode& value, std::vector<ItemCode>& out)
+void split(std::string_view column, ItemCode value, std::vector<ItemCode>& out)
 {
     if (!value || !isCodeString(column)) {
-        out.push_back(value);
+        out.push_back(std::move(value));
         return;
     }
     std::string_view rest = *value;
@@ -106,28 +109,51 @@ ItemCode ageBand(std::string_view birthMonth, int registrationYear)
     return std::string("6");
 }
 
-std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons)
+namespace {
+
+// The codes of the item in `itemColumn` of one row into `codes` (emptied first).
+template <class Reader>
+void itemCodes(std::string_view itemColumn, Reader& read, bool persons, std::vector<ItemCode>& codes)
 {
-    std::vector<ItemCode> codes;
+    codes.clear();
     if (itemColumn == "item_62" || itemColumn == "item_163") {
         ItemCode property = readValue("item_62", read, persons);
         codes.push_back(property);
-        if (property && *property != "3") return codes;
+        if (property && *property != "3") return;
         split("item_41_3", readValue("item_41_3", read, persons), codes);
         codes.back() = prefixed("3", codes.back());
         ItemCode converted = readValue("item_163", read, persons);
         codes.emplace_back(converted && *converted == "1" ? "300" : "000");
-        return codes;
+        return;
     }
     if (itemColumn == "item_126" || itemColumn == "item_140" || itemColumn == "item_126_n" || itemColumn == "gjkjjh") {
         split("item_126", readValue("item_126", read, persons), codes);
         bool national = std::any_of(codes.begin(), codes.end(), [](const ItemCode& c) { return c && *c == "01"; });
-        if (!national) return codes;
+        if (!national) return;
         const char* plan = (itemColumn == "item_126_n" || itemColumn == "gjkjjh") ? "gjkjjh" : "item_140";
         codes.push_back(prefixed("01", readValue(plan, read, persons)));
-        return codes;
+        return;
     }
     split(itemColumn, readValue(itemColumn, read, persons), codes);
+}
+
+} // namespace
+
+std::vector<std::string> itemColumns(std::string_view itemColumn, bool persons)
+{
+    if (itemColumn.empty()) return {};
+    if (itemColumn == "item_62" || itemColumn == "item_163") return {"item_62", "item_41_3", "item_163"};
+    if (itemColumn == "item_126" || itemColumn == "item_140") return {"item_126", "item_140"};
+    if (itemColumn == "item_126_n" || itemColumn == "gjkjjh") return {"item_126", "gjkjjh"};
+    if (persons && itemColumn == "item_182") return {"item_182", "item_121"};
+    return {std::string(itemColumn)};
+}
+
+std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons)
+{
+    auto byValue = [&](std::string_view column) { return read(column); };
+    std::vector<ItemCode> codes;
+    itemCodes(itemColumn, byValue, persons, codes);
     return codes;
 }
 
@@ -217,6 +243,34 @@ void add(std::optional<Decimal>& cell, std::optional<Decimal> amount)
 
 } // namespace
 
+namespace {
+
+// Reads columns of the rows of a source by number: the columns a run reads
+// are looked up by name once, before its loop; a column the source lacks
+// reads null.
+class ResolvedColumns {
+public:
+    ResolvedColumns(const dw::DataStore& source, const std::vector<std::string>& columns) : source_(source)
+    {
+        for (const auto& c : columns) numbers_.emplace_back(c, source.columnNumber(c));
+    }
+    void at(long row) { row_ = row; }
+    const Value& operator()(std::string_view column) const
+    {
+        for (const auto& [name, number] : numbers_)
+            if (name == column) return source_.itemAt(row_, number);
+        static const Value null;
+        return null;
+    }
+
+private:
+    const dw::DataStore& source_;
+    std::vector<std::pair<std::string, int>> numbers_;
+    long row_ = 0;
+};
+
+} // namespace
+
 CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons)
 {
     CrossTable table;
@@ -228,24 +282,37 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     const bool amountColumns = withColumns && isAmountItem(request.colColumn);
     TableBuilder builder(table);
     const long n = source.rowCount();
-    auto number = [&](long r, const std::string& column) -> std::optional<Decimal> {
-        if (source.columnNumber(column) <= 0) return std::nullopt;
-        return source.getItemDecimal(r, column);
+
+    // Every column the run reads, resolved once.
+    std::vector<std::string> columns = itemColumns(request.rowColumn, persons);
+    const auto more = itemColumns(request.colColumn, persons);
+    columns.insert(columns.end(), more.begin(), more.end());
+    for (const std::vector<CodeRow>* amounts : std::initializer_list<const std::vector<CodeRow>*>{&request.rowList, &table.columns})
+        for (const CodeRow& c : *amounts) columns.push_back(c.xxdm);
+    ResolvedColumns read(source, columns);
+    auto number = [&](const std::string& column) -> std::optional<Decimal> { return read(column).toDecimal(); };
+    std::vector<ItemCode> rowCodes, colCodes;
+    auto readColCodes = [&] {
+        if (withColumns) itemCodes(request.colColumn, read, persons, colCodes);
+        else colCodes.clear();
     };
-    auto colCodes = [&](long r) { return wf_item_codes(request.colColumn, source, r, persons); };
 
     if (isAmountItem(request.rowColumn)) {
         table.sums = true;
+        std::vector<std::size_t> amountRows;  // the table row of each amount
+        for (const CodeRow& amountRow : request.rowList)
+            amountRows.push_back(static_cast<std::size_t>(&builder.rowFor(amountRow) - table.rows.data()));
         for (long r = 1; r <= n; ++r) {
-            std::vector<ItemCode> cols = withColumns ? colCodes(r) : std::vector<ItemCode>{};
-            for (const CodeRow& amountRow : request.rowList) {
-                auto& row = builder.rowFor(amountRow);
-                auto amount = number(r, amountRow.xxdm);
+            read.at(r);
+            readColCodes();
+            for (std::size_t a = 0; a < request.rowList.size(); ++a) {
+                auto& row = table.rows[amountRows[a]];
+                auto amount = number(request.rowList[a].xxdm);
                 if (!withColumns) {
                     add(row.cells[0], amount);
                     continue;
                 }
-                for (const ItemCode& code : cols) {
+                for (const ItemCode& code : colCodes) {
                     if (!code) continue;
                     auto k = colIndex.find(*code);
                     if (k != colIndex.end()) add(row.cells[k->second], amount);
@@ -257,7 +324,10 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
 
     table.sums = amountColumns;
     for (long r = 1; r <= n; ++r) {
-        for (const ItemCode& code : wf_item_codes(request.rowColumn, source, r, persons)) {
+        read.at(r);
+        itemCodes(request.rowColumn, read, persons, rowCodes);
+        bool colsRead = false;
+        for (const ItemCode& code : rowCodes) {
             if (!code) continue;
             auto found = rowIndex.find(*code);
             if (found == rowIndex.end()) continue;
@@ -266,11 +336,12 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
                 table.unitCaption = false;
                 add(row.cells[0], Decimal::fromInt(1));
             } else if (amountColumns) {
-                for (std::size_t k = 0; k < table.columns.size(); ++k)
-                    add(row.cells[k], number(r, table.columns[k].xxdm));
+                for (std::size_t k = 0; k < table.columns.size(); ++k) add(row.cells[k], number(table.columns[k].xxdm));
             } else {
                 table.unitCaption = false;
-                for (const ItemCode& col : colCodes(r)) {
+                if (!colsRead) readColCodes();
+                colsRead = true;
+                for (const ItemCode& col : colCodes) {
                     if (!col) continue;
                     auto k = colIndex.find(*col);
                     if (k != colIndex.end()) add(row.cells[k->second], Decimal::fromInt(1));
@@ -301,14 +372,49 @@ void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withA
     if (units->rowCount() > 0) units->rowsCopy(1, units->rowCount(), dw::Buffer::Primary, list, 0, dw::Buffer::Primary);
 }
 
+std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& persons, const CrossRequest& request)
+{
+    std::unordered_set<std::string> wanted{"item_4", "item_dqdm"};
+    for (const std::string* item : {&request.rowColumn, &request.colColumn})
+        for (auto& c : itemColumns(*item, true)) wanted.insert(c);
+    for (const std::vector<CodeRow>* list : {&request.rowList, &request.colList})
+        for (const CodeRow& c : *list) wanted.insert(c.xxdm);
+    auto cut = std::make_shared<dw::DataObject>(persons);
+    cut->columns.clear();
+    std::string list;
+    for (const dw::ColumnDef& c : persons.columns) {
+        if (!wanted.count(c.name)) continue;
+        list += (list.empty() ? "SELECT " : ", ") + c.db;
+        cut->columns.push_back(c);
+    }
+    // The FROM and WHERE of the object's own SELECT, without its ORDER BY.
+    const std::string& sql = persons.select;
+    const auto from = sql.find("FROM ");
+    const auto order = sql.rfind("ORDER BY");
+    if (from == std::string::npos) return std::make_shared<dw::DataObject>(persons);
+    std::string rest = sql.substr(from, order == std::string::npos || order < from ? std::string::npos : order - from);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    cut->select = list + " " + rest;
+    return cut;
+}
+
 long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList)
 {
+    // One key per record: the registration number and the unit, apart.
+    auto key = [](const Value& item4, const Value& dqdm) {
+        std::string k = item4.str();
+        k += '\x1f';
+        k += dqdm.str();
+        return k;
+    };
     std::unordered_set<std::string> listed;
+    listed.reserve(static_cast<std::size_t>(queryList.rowCount()));
+    const int listItem4 = queryList.columnNumber("item_4"), listDqdm = queryList.columnNumber("item_dqdm");
     for (long r = 1; r <= queryList.rowCount(); ++r)
-        listed.insert(queryList.getItemString(r, "item_4").value_or("") + "\x1f" +
-                      queryList.getItemString(r, "item_dqdm").value_or(""));
-    persons.setFilter([listed = std::move(listed)](const dw::RowView& row) {
-        return listed.count(row["item_4"].str() + "\x1f" + row["item_dqdm"].str()) > 0;
+        listed.insert(key(queryList.itemAt(r, listItem4), queryList.itemAt(r, listDqdm)));
+    const int item4 = persons.columnNumber("item_4"), dqdm = persons.columnNumber("item_dqdm");
+    persons.setFilter([listed = std::move(listed), key, item4, dqdm](const dw::RowView& row) {
+        return listed.count(key(row[item4], row[dqdm])) > 0;
     });
     persons.filter();
     return persons.rowCount();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ using ColumnReader = std::function<Value(std::string_view column)>;
 // the rank of item_187.
 std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons);
 std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const dw::DataStore& source, long row, bool persons);
+
+// The columns the codes of `itemColumn` are read from (none for no item).
+std::vector<std::string> itemColumns(std::string_view itemColumn, bool persons);
 
 // The age band ("1" to "6") of a person born in `birthMonth` ("yyyy.mm") in
 // the year `registrationYear`; absent when the birth year is no number.
@@ -93,6 +97,13 @@ std::string crossTitle(std::string_view rowName, std::string_view colName);
 // dropped. With `units`, the subordinate units (d_cdxx_dqdm1, retrieved into
 // `units`) are appended.
 void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withArgument, dw::DataStore* units = nullptr);
+
+// The person list's data object `persons` (d_tovu_cgwcr) cut down to the
+// columns a run of `request` reads, beside the record key item_4 and
+// item_dqdm, in the order the object declares them, and without the order of
+// its rows (a run's table does not depend on it). Names the object does not
+// declare are left out, so only its own column expressions reach the SELECT.
+std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& persons, const CrossRequest& request);
 
 // Keeps in `persons` (d_tovu_cgwcr rows) only the persons of records that
 // `queryList` lists (by item_4 and item_dqdm); the others go to the filter

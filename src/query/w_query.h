@@ -9,7 +9,6 @@
 // host's flag ib_cancelbut_open, tested after every fetched row.
 #pragma once
 
-#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -181,7 +180,8 @@ protected:
     w_cancel_button* cancel_ = nullptr;  // the popup while a retrieval runs
     bool retrieving_ = false;
     bool aborted_ = false;
-    std::chrono::steady_clock::time_point lastYield_;
+    // 下一页 goes to the top row of the new page (the earlier forms), not its last.
+    bool nextPageSelectsTop_ = false;
 };
 
 } // namespace tovu

@@ -172,25 +172,43 @@ void w_query::cb_4_clicked()
     app().openWithParm<w_djhmax_qr>(str_cglbmax{last + 1, cglb});
     long start = static_cast<long>(app().message.DoubleParm);
     if (start < 1) return;
-    if (start <= last &&
-        messageBox("系统提示信息", "起始值" + std::to_string(start) + "小于已赋的最大序号" + std::to_string(last) +
-                                       "，所赋登记号将与已有的重复。是否继续？",
-                   Icon::Exclamation, Buttons::YesNo, 2) != 1)
-        return;
+    // A start at or below the counter duplicates numbers already given: the
+    // clerk is warned, before the counter is locked and again whenever
+    // another clerk took serials meanwhile.
+    auto overlapAccepted = [&](long counter) {
+        return messageBox("系统提示信息", "起始值" + std::to_string(start) + "小于已赋的最大序号" + std::to_string(counter) +
+                                              "，所赋登记号将与已有的重复。是否继续？",
+                          Icon::Exclamation, Buttons::YesNo, 2) == 1;
+    };
+    if (start <= last && !overlapAccepted(last)) return;
+    long accepted = start <= last ? last : 0;  // the counter the clerk agreed to number below
     const bool proposed = start == last + 1;
     // 10 - 13, one transaction. The counter row is created when missing and
     // then locked, so that two clerks numbering the same year and category
-    // wait for each other instead of taking the same serials.
+    // wait for each other instead of taking the same serials. Every start is
+    // checked against the locked counter: the proposal moves past serials
+    // taken meanwhile, a typed start is warned about again (with the lock
+    // released while the clerk answers).
     const std::string letter = cglb == "1" ? "Y" : cglb == "2" ? "R" : "J";
     std::vector<std::pair<long, std::string>> numbered;
-    bool ok = t.execute("INSERT INTO djb_max (year, cglb, xh) VALUES (?, ?, 0) ON CONFLICT (year, cglb) DO NOTHING", pair) !=
-                  kSqlError &&
-              t.execute("UPDATE djb_max SET xh = xh WHERE year = ? AND cglb = ?", pair) != kSqlError;
-    std::vector<Value> now;
-    ok = ok && t.selectInto("SELECT xh FROM djb_max WHERE year = ? AND cglb = ?", pair, now) != kSqlError;
-    const long current = now.empty() ? 0 : static_cast<long>(now[0].toLong().value_or(0));
-    // Serials another clerk took since the proposal are not given twice.
-    if (ok && proposed && current >= start) start = current + 1;
+    bool ok = true;
+    long current = 0;
+    for (;;) {
+        ok = t.execute("INSERT INTO djb_max (year, cglb, xh) VALUES (?, ?, 0) ON CONFLICT (year, cglb) DO NOTHING", pair) !=
+                 kSqlError &&
+             t.execute("UPDATE djb_max SET xh = xh WHERE year = ? AND cglb = ?", pair) != kSqlError;
+        std::vector<Value> now;
+        ok = ok && t.selectInto("SELECT xh FROM djb_max WHERE year = ? AND cglb = ?", pair, now) != kSqlError;
+        current = now.empty() ? 0 : static_cast<long>(now[0].toLong().value_or(0));
+        if (!ok || current < start || current <= accepted) break;
+        if (proposed) {
+            start = current + 1;
+            break;
+        }
+        t.rollback();
+        if (!overlapAccepted(current)) return;
+        accepted = current;
+    }
     long serial = start - 1;
     for (long r = 1; ok && r <= ds.rowCount(); ++r) {
         if (!ticked(ds, r)) continue;

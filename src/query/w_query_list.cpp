@@ -9,11 +9,6 @@
 
 namespace tovu {
 
-namespace {
-// How long a retrieval runs between two looks at the person's input.
-constexpr auto kYieldEvery = std::chrono::milliseconds(30);
-} // namespace
-
 std::string w_query::counterText(long row, long count)
 {
     return " 当前记录: " + std::to_string(row) + "/" + std::to_string(count);
@@ -118,20 +113,13 @@ void w_query::retrievestart()
     setEnabled(false);
     retrieving_ = true;
     cancel_ = app().open<w_cancel_button>();
-    lastYield_ = {};
 }
 
 long w_query::retrieverow()
 {
+    // One label and one flag: the list lets the person act between rows
+    // (the popup's Enter or Esc) a few times a second on its own.
     if (cancel_ && cancel_->isOpen()) cancel_->st_count.setText(std::to_string(dw_1.rowCount()));
-    // The person's input (the popup's Enter or Esc) is taken between rows,
-    // a few times a second: often enough to abort at once, seldom enough
-    // to cost the retrieval nothing.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastYield_ >= kYieldEvery) {
-        lastYield_ = now;
-        app().yield();
-    }
     if (!app().ib_cancelbut_open) {
         aborted_ = true;
         return 1;
@@ -199,9 +187,10 @@ void w_query::cb_prior_clicked()
 
 void w_query::cb_next_clicked()
 {
-    dw_1.scrollNextPage();
-    const long n = dw_1.lastRowOnPage();
-    if (n == dw_1.rowCount()) setForwardPair(false);
+    const long top = dw_1.scrollNextPage();
+    const long last = dw_1.lastRowOnPage();
+    if (last == dw_1.rowCount()) setForwardPair(false);
+    const long n = nextPageSelectsTop_ ? top : last;
     highlight(n);
     sle_1.setText(counterText(n, rec_count));
     setBackwardPair(true);

@@ -6,6 +6,7 @@
 #include "query/w_query.h"
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/catalogue.h"
 #include "shared/saveas.h"
 #include "shared/structures.h"
 #include "shared/w_print_page.h"
@@ -235,6 +236,9 @@ void w_query_tj::cb_tj_clicked()
     if (persons) {
         const std::string from = q->dw_yy.store().getItemString(1, "yyear").value_or("");
         const std::string to = q->dw_yy1.store().getItemString(1, "yyear").value_or("");
+        // Only the columns this run tallies are read (the joined rows are many).
+        if (auto persons = dw::Catalogue::global().find("d_tovu_cgwcr"))
+            dw_cgwcr.store().setDataObject(personColumnsFor(*persons, request));
         dw_cgwcr.setTransObject(app().sqlca.get());
         if (dw_cgwcr.retrieve({Value(from + "000000"), Value(to + "999999")}) < 0) {
             dw_tj.setRedraw(true);
@@ -385,7 +389,7 @@ void w_query_tj::cb_1_clicked()
         result = wf_saveas(answer.filename, answer.l_format, answer.l_header, saved);
         if (prompt) app().close(*prompt);
     }
-    if (result == -1) messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+    if (result == -1) messageBox("错误!", saveAsFailedText(dw_tj.store()), Icon::StopSign);
     else messageBox("完成!", "存贮完成!");
 }
 

@@ -297,7 +297,7 @@ void w_selitem_saveas::cb_1_clicked()
                                   dw_2.store());
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
-    if (written == -1) messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+    if (written == -1) messageBox("错误!", saveAsFailedText(dw_2.store()), Icon::StopSign);
     else messageBox("完成!", "存贮完成!");
 }
 

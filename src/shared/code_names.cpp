@@ -14,7 +14,24 @@ constexpr const char* kLsbw = " lsbw";
 constexpr const char* kOwnUnit = " userid";
 constexpr const char* kListedUnit = " userlist";
 
+std::string joinedNames(CodeNames& names, std::string_view column, const std::vector<std::string>& codes)
+{
+    std::string out;
+    for (const std::string& code : codes) {
+        const std::string& name = names.findxxmc(column, code);
+        if (name.empty()) continue;
+        if (!out.empty()) out += ";";
+        out += name;
+    }
+    return out;
+}
+
 } // namespace
+
+std::string_view codeListOf(std::string_view column)
+{
+    return column == "patent_type" ? std::string_view("patent_ty") : column;
+}
 
 const CodeNames::Names& CodeNames::list(const std::string& key, const char* sql, std::string_view param)
 {
@@ -45,6 +62,7 @@ const std::string& CodeNames::nameIn(const Names& names, std::string_view code)
 const std::string& CodeNames::findxxmc(std::string_view listName, std::string_view code)
 {
     static const std::string none;
+    listName = codeListOf(listName);
     if (auto it = lists_.find(listName); it != lists_.end()) return nameIn(it->second, code);
     if (listName.empty() || listName.front() == ' ') return none;
     return nameIn(list(std::string(listName), "SELECT xxdm, xxmc FROM zdxx WHERE zddm = ?", listName), code);
@@ -52,14 +70,12 @@ const std::string& CodeNames::findxxmc(std::string_view listName, std::string_vi
 
 std::string CodeNames::findname(std::string_view column, std::string_view codeString)
 {
-    std::string names;
-    for (const std::string& code : codesOf(codeString)) {
-        const std::string& name = findxxmc(column, code);
-        if (name.empty()) continue;
-        if (!names.empty()) names += ";";
-        names += name;
-    }
-    return names;
+    return joinedNames(*this, column, codesOf(codeString));
+}
+
+std::string CodeNames::findStoredNames(std::string_view column, std::string_view codeString)
+{
+    return joinedNames(*this, column, storedCodesOf(codeString));
 }
 
 const std::string& CodeNames::province(std::string_view code)

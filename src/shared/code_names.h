@@ -16,6 +16,11 @@
 namespace tovu {
 class Transaction;
 
+// The list id under which zdxx files the codes of a column: the column's own
+// name, but for the record's patent kinds (patent_type), which share the
+// patents' list "patent_ty".
+std::string_view codeListOf(std::string_view column);
+
 class CodeNames {
 public:
     explicit CodeNames(Transaction& sqlca) : sqlca_(sqlca) {}
@@ -29,6 +34,9 @@ public:
     // `column`, in the string's order, joined by ";"; codes the list lacks are
     // left out, and so is a last code without its ";".
     std::string findname(std::string_view column, std::string_view codeString);
+    // As findname, for a column that holds a single code without ";"
+    // (zhjlbc, yfryzt, item_161): the last code counts without its ";".
+    std::string findStoredNames(std::string_view column, std::string_view codeString);
     // province_name of a province code (item_64).
     const std::string& province(std::string_view code);
     // bwmc of an affiliated-ministry code (item_63, table lsbw).

@@ -48,6 +48,16 @@ std::vector<std::string> codesOf(std::string_view codeString)
     return out;
 }
 
+std::vector<std::string> storedCodesOf(std::string_view codeString)
+{
+    std::vector<std::string> out;
+    forEachCode(codeString, [&](std::string_view c) {
+        out.emplace_back(c);
+        return false;
+    }, true);
+    return out;
+}
+
 bool hasCode(std::string_view codeString, std::string_view code) { return findCode(codeString, code, false); }
 
 bool hasStoredCode(std::string_view codeString, std::string_view code) { return findCode(codeString, code, true); }

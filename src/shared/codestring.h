@@ -15,6 +15,10 @@ namespace tovu {
 // and blanks around a code are not part of it.
 std::vector<std::string> codesOf(std::string_view codeString);
 
+// As codesOf, for columns that hold a single code without ";" or older
+// values stored without the last separator: the last code counts without it.
+std::vector<std::string> storedCodesOf(std::string_view codeString);
+
 // True when `code` is one of the codes of `codeString`. An empty code is never present.
 bool hasCode(std::string_view codeString, std::string_view code);
 

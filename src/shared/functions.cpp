@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/app/application.h"
 #include "runtime/db/transaction.h"
@@ -11,6 +13,49 @@
 #include "runtime/window/window.h"
 
 namespace tovu {
+
+namespace {
+
+struct RequiredField {
+    std::string column;   // trimmed
+    std::string caption;  // trimmed
+};
+
+// The required-field rules of the data objects the recent windows checked,
+// by window (its id, never reused) and data object name. Only the windows
+// opened last are kept: an older one reads its rules again.
+class RuleCache {
+public:
+    const std::vector<RequiredField>* find(long window, std::string_view dataObject) const
+    {
+        for (const auto& e : entries_)
+            if (e.window == window && e.dataObject == dataObject) return &e.rules;
+        return nullptr;
+    }
+    const std::vector<RequiredField>& keep(long window, std::string_view dataObject, std::vector<RequiredField> rules)
+    {
+        if (entries_.size() >= kKept) entries_.erase(entries_.begin());
+        entries_.push_back({window, std::string(dataObject), std::move(rules)});
+        return entries_.back().rules;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    struct Entry {
+        long window;
+        std::string dataObject;
+        std::vector<RequiredField> rules;
+    };
+    std::vector<Entry> entries_;
+};
+
+RuleCache& ruleCache()
+{
+    static RuleCache cache;
+    return cache;
+}
+
+} // namespace
 
 std::string f_validation(dw::DataWindow& dw1, std::string_view ldwn, long lrow)
 {
@@ -22,35 +67,43 @@ std::string f_validation(dw::DataWindow& dw1, std::string_view ldwn, long lrow)
         dw1.window().messageBox("系统提示", "无法读取必填项规则：没有连接数据库", Icon::StopSign);
         return kValidationUnreadable;
     }
-    Transaction& sqlca = *dw1.app().sqlca;
-    auto cursor = sqlca.openCursor("SELECT fddm, fdmc FROM cgbtb WHERE dwname = ? ORDER BY xh",
-                                   {Value(std::string(ldwn))});
-    std::vector<Value> rule;
-    for (;;) {
-        const long code = cursor->fetch(rule);
-        if (code == 100) break;
-        if (code != 0) {
-            const std::string error = sqlca.sqlErrText();
-            cursor->close();
-            dw1.window().messageBox("系统提示", "无法读取必填项规则：" + error, Icon::StopSign);
-            return kValidationUnreadable;
+    const long window = dw1.window().id();
+    const std::vector<RequiredField>* rules = ruleCache().find(window, ldwn);
+    if (!rules) {
+        Transaction& sqlca = *dw1.app().sqlca;
+        auto cursor = sqlca.openCursor("SELECT fddm, fdmc FROM cgbtb WHERE dwname = ? ORDER BY xh",
+                                       {Value(std::string(ldwn))});
+        std::vector<RequiredField> read;
+        std::vector<Value> rule;
+        for (;;) {
+            const long code = cursor->fetch(rule);
+            if (code == 100) break;
+            if (code != 0) {
+                const std::string error = sqlca.sqlErrText();
+                cursor->close();
+                dw1.window().messageBox("系统提示", "无法读取必填项规则：" + error, Icon::StopSign);
+                return kValidationUnreadable;
+            }
+            read.push_back({text::trim(rule[0].toString().value_or("")), text::trim(rule[1].toString().value_or(""))});
         }
-        const std::string column = text::trim(rule[0].toString().value_or(""));
-        const std::string caption = text::trim(rule[1].toString().value_or(""));
+        cursor->close();
+        rules = &ruleCache().keep(window, ldwn, std::move(read));
+    }
+    for (const RequiredField& r : *rules) {
         bool missing;
-        if (column == "yy" || column == "mm" || column == "dd") {
-            missing = !dw1.store().getItemNumber(lrow, column).has_value();
+        if (r.column == "yy" || r.column == "mm" || r.column == "dd") {
+            missing = !dw1.store().getItemNumber(lrow, r.column).has_value();
         } else {
-            const auto value = dw1.store().getItemString(lrow, column);
+            const auto value = dw1.store().getItemString(lrow, r.column);
             missing = !value || text::trim(*value).empty();
         }
         if (missing) {
-            cursor->close();
-            dw1.window().messageBox("系统提示", caption + "为必填项，不得为空！");
+            // Copied first: a check run while the message shows may renew the cache.
+            std::string column = r.column;
+            dw1.window().messageBox("系统提示", r.caption + "为必填项，不得为空！");
             return column;
         }
     }
-    cursor->close();
     return kValidationPassed;
 }
 

@@ -27,8 +27,10 @@ inline constexpr const char* kValidationPassed = "null";
 inline constexpr const char* kValidationUnreadable = "";
 
 // The required-field check of row `lrow` of dw1 against the rules of table
-// cgbtb for the DataWindow object `ldwn`, read afresh in `xh` order through
-// the window's sqlca. Row 0 or an empty DataWindow pass without a check.
+// cgbtb for the DataWindow object `ldwn`, in `xh` order, read through the
+// window's sqlca at the window's first check of `ldwn` and kept for the
+// window's life (the rules are installation data, so a save does not read
+// them again). Row 0 or an empty DataWindow pass without a check.
 // Accepts the pending edit, then at the first required field that is empty
 // (a text null or of blanks only; the numeric yy/mm/dd columns when null)
 // shows "<caption>为必填项，不得为空！" titled "系统提示" and returns the

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/db/script.h"
+#include "runtime/dw/dataobject.h"
 
 namespace tovu {
 
@@ -181,8 +182,31 @@ int currentSchemaVersion()
     return schemaVersionOf(steps);
 }
 
-bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error)
+std::string ownUnitCodeProblem(const std::string& code)
 {
+    const bool fit = code.size() == 3 && std::all_of(code.begin(), code.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0;
+    });
+    return fit ? std::string() : "本单位代码须是 3 位字母或数字（例如 370），不是“" + code + "”";
+}
+
+std::string ownUnitNameProblem(const std::string& name)
+{
+    const std::string why = dw::storableTextProblem(name, 150);
+    return why.empty() ? why : "本单位名称不能存入登记库：" + why;
+}
+
+bool createRegister(Transaction& t, RegisterContent content, const OwnUnit& unit, const std::string& dataDir,
+                    std::string* error)
+{
+    if (content == RegisterContent::Installation) {
+        std::string why = ownUnitCodeProblem(unit.code);
+        if (why.empty()) why = ownUnitNameProblem(unit.name);
+        if (!why.empty()) {
+            if (error) *error = why;
+            return false;
+        }
+    }
     // Read every script first, so that a missing file changes nothing.
     std::vector<fs::path> files;
     std::string err;
@@ -191,7 +215,11 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
         return false;
     }
     const std::size_t schemaFiles = files.size();
-    if (withDemo && !listScripts(fs::path(dataDir) / "demo", files, err)) {
+    if (content != RegisterContent::TablesOnly && !listScripts(fs::path(dataDir) / "install", files, err)) {
+        if (error) *error = err;
+        return false;
+    }
+    if (content == RegisterContent::Demo && !listScripts(fs::path(dataDir) / "demo", files, err)) {
         if (error) *error = err;
         return false;
     }
@@ -232,8 +260,24 @@ bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, s
         if (runScript(t, texts[i]) != kSqlOk)
             return fail(t, error, files[i].filename().string() + ": " + t.sqlErrText());
     }
+    if (content == RegisterContent::Installation
+        && t.execute("INSERT INTO userid (unit_code, unit_name) VALUES (?, ?)",
+                     {Value(unit.code), unit.name.empty() ? Value() : Value(unit.name)})
+               == kSqlError)
+        return fail(t, error, "本单位: " + t.sqlErrText());
     if (t.commit() != kSqlOk) return fail(t, error, "commit: " + t.sqlErrText());
     return true;
+}
+
+bool createRegister(Transaction& t, RegisterContent content, const OwnUnit& unit, std::string* error)
+{
+    return createRegister(t, content, unit, defaultDataDir(), error);
+}
+
+bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error)
+{
+    return createRegister(t, withDemo ? RegisterContent::Demo : RegisterContent::TablesOnly, OwnUnit{}, dataDir,
+                          error);
 }
 
 bool createRegister(Transaction& t, bool withDemo, std::string* error)
@@ -320,6 +364,8 @@ int registerVersion(Transaction& t)
 int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
                     std::string* error)
 {
+    // SQLite waits a few seconds per try: about ten minutes in all.
+    constexpr int kUpgradeLockTries = 200;
     std::string err;
     auto failed = [&](const std::string& message) {
         fail(t, error, message);
@@ -333,7 +379,15 @@ int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const 
 
     // Writing the version row takes the lock that a second upgrader waits
     // for; the version is then read again, as the first one left it.
-    if (t.execute("UPDATE schema_version SET version = version") == kSqlError)
+    // Another clerk's upgrade holds the lock as long as its steps run, which
+    // may be longer than one statement's wait: this one waits on.
+    long locked = kSqlError;
+    for (int tries = 0; tries < kUpgradeLockTries; ++tries) {
+        locked = t.execute("UPDATE schema_version SET version = version");
+        if (locked != kSqlError || !t.lastFailureWasLock()) break;
+        t.rollback();
+    }
+    if (locked == kSqlError)
         return failed("无法锁定登记库以升级（也许另一位用户正在升级，请稍后再打开）：" + t.sqlErrText());
     const int version = registerVersion(t);
     if (version < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());

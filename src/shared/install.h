@@ -7,7 +7,8 @@
 // A step that needs different SQL on the two databases is written as
 // "NNN_what.sqlite.sql" and "NNN_what.postgresql.sql". A new register runs
 // the same steps after the schema, so a new and an upgraded register have
-// the same layout; the demo installation (demo/*.sql) loads after them.
+// the same layout; the installation data (install/*.sql) and the demo (demo/*.sql) load
+// after them.
 #pragma once
 
 #include <functional>
@@ -41,16 +42,43 @@ int schemaVersionOf(const std::vector<SchemaStep>& steps);
 // defaultDataDir(); -1 when they cannot be loaded.
 int currentSchemaVersion();
 
+// What a new register holds beside its tables.
+enum class RegisterContent {
+    TablesOnly,    // nothing: for fixtures and generators that bring their own rows
+    Installation,  // the installation data of install/*.sql (code tables, field
+                   // rules, report templates and audit rules, the cross-tab
+                   // catalogue) and the installation's own unit
+    Demo,          // the installation data and the demo of demo/*.sql: its own
+                   // unit, subordinate and work units, sample records
+};
+
+// The installation's own unit, the one row of `userid`.
+struct OwnUnit {
+    std::string code;  // three letters or digits: the head of registration and work-unit codes
+    std::string name;
+};
+
+// Why `code` cannot be an installation's unit code; empty when it can.
+std::string ownUnitCodeProblem(const std::string& code);
+// Why `name` cannot be the own unit's name; empty when it can.
+std::string ownUnitNameProblem(const std::string& name);
+
 // Makes a register in the empty database of `t`, as one transaction that it
-// commits: the schema scripts of `dataDir`, the steps, and the demo scripts
-// when `withDemo`. Refused, before any statement runs, when the database
-// already holds tables (a register, or other tables) or a script cannot be
-// read. A statement the database refuses, or a failed commit, rolls the
-// transaction back and leaves nothing behind; `error` then names the script,
-// the statement and the database's text. Statements pending on `t` before
-// the call are committed or rolled back with it.
-bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error);
+// commits: the schema scripts of `dataDir`, the steps, then the rows that
+// `content` names (for Installation also `unit` as the own unit; Demo brings
+// its own). Refused, before any statement runs, when the database already
+// holds tables (a register, or other tables), a script cannot be read or the
+// unit is not fit (Installation). A statement the database refuses, or a
+// failed commit, rolls the transaction back and leaves nothing behind;
+// `error` then names the script, the statement and the database's text.
+// Statements pending on `t` before the call are committed or rolled back
+// with it.
+bool createRegister(Transaction& t, RegisterContent content, const OwnUnit& unit, const std::string& dataDir,
+                    std::string* error);
 // The same with defaultDataDir().
+bool createRegister(Transaction& t, RegisterContent content, const OwnUnit& unit, std::string* error);
+// A register with the demo (`withDemo`) or with its tables only.
+bool createRegister(Transaction& t, bool withDemo, const std::string& dataDir, std::string* error);
 bool createRegister(Transaction& t, bool withDemo, std::string* error);
 
 // The tables a register made from `dataDir` and `steps` holds, as the
@@ -76,8 +104,8 @@ using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
 // Brings the register of `t` to schemaVersionOf(steps) in one transaction,
 // which it commits:
 //  1. locks the version row, so that another connection upgrading the same
-//     register waits (PostgreSQL until this one ends; SQLite up to its busy
-//     timeout, then fails with "database is locked");
+//     register waits (PostgreSQL until this one ends; SQLite for up to about
+//     ten minutes, then fails with "database is locked");
 //  2. reads the version under the lock; when it is already the last one
 //     (another connection upgraded meanwhile) nothing runs;
 //  3. calls `beforeSteps` (when given), runs each step above the version in

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 namespace tovu {
 
@@ -14,6 +16,14 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
     std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::toupper(c); });
     bool heading = flag == "TRUE" || (excelHeading && *type == dw::SaveAsType::Excel);
     return dwindow.saveAs(filename, *type, heading) == 1 ? 1 : -1;
+}
+
+std::string saveAsFailedText(const dw::DataStore& dwindow)
+{
+    const std::string& why = dwindow.sqlErrText();
+    for (int err : {ENOSPC, EDQUOT})
+        if (why.find(std::strerror(err)) != std::string::npos) return "磁盘空间不足，文件未能存贮！";
+    return "文件子目录或文件名输入不正确!";
 }
 
 } // namespace tovu

@@ -17,4 +17,9 @@ namespace tovu {
 int wf_saveas(const std::string& filename, const std::string& saveastype, const std::string& idheader,
               const dw::DataStore& dwindow, bool excelHeading = false);
 
+// What a failed wf_saveas tells the clerk: that the disk is full when it
+// was, else "文件子目录或文件名输入不正确!". Either way an old file of that name
+// is left as it was.
+std::string saveAsFailedText(const dw::DataStore& dwindow);
+
 } // namespace tovu

@@ -20,9 +20,13 @@ std::string head(const std::string& v, std::size_t n) { return v.substr(0, std::
 
 using Sums = std::array<Decimal, kColumnCount>;
 
+// A cell as the derived lines read it: cut toward zero to a whole number,
+// a null cell 0.
+Decimal cellValue(const ReportLine& l, Col c) { return Decimal::fromInt(l.value(c).truncated()); }
+
 void addLine(Sums& sums, const ReportLine& l)
 {
-    for (int c = 0; c < kColumnCount; ++c) sums[c] += l.value(static_cast<Col>(c));
+    for (int c = 0; c < kColumnCount; ++c) sums[c] += cellValue(l, static_cast<Col>(c));
 }
 
 void setLine(ReportLine* l, const Sums& v)
@@ -344,7 +348,22 @@ void deriveUnitTypeTotals(Report& report)
     for (std::size_t i = 0; i < report.size(); ++i) {
         ReportLine& l = report.line(i);
         if (!contains(l.bh, "LTZ0")) continue;
-        l.cells[Hj] = l.value(Dlkyjg) + l.value(Dzyx) + l.value(Qy) + l.value(Yljg) + l.value(Qt);
+        l.cells[Hj] = cellValue(l, Dlkyjg) + cellValue(l, Dzyx) + cellValue(l, Qy) + cellValue(l, Yljg) + cellValue(l, Qt);
+    }
+}
+
+void makeWhole(Report& report)
+{
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        ReportLine& l = report.line(i);
+        Decimal parts, wholeParts;
+        for (Col c : {Dlkyjg, Dzyx, Qy, Yljg, Qt}) {
+            parts += l.value(c);
+            if (l.cells[c]) l.cells[c] = l.cells[c]->rounded(0);
+            wholeParts += l.value(c);
+        }
+        if (l.cells[Kyzzqy]) l.cells[Kyzzqy] = l.cells[Kyzzqy]->rounded(0);
+        if (l.cells[Hj]) l.cells[Hj] = *l.cells[Hj] == parts ? wholeParts : l.cells[Hj]->rounded(0);
     }
 }
 
@@ -485,6 +504,7 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
         ++out.records;
         if (counted) counted(out.records);
     }
+    makeWhole(out.report);
     derive(out.report);
     out.ok = true;
     return out;

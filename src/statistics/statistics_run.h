@@ -3,8 +3,9 @@
 // unit type, then the total and balancing lines derived from the filled lines.
 //
 // Every tally is a plain function of a record and the report, so that each can
-// be tried on its own. Amounts are exact decimals in every cell; the stored
-// report rounds them once. A key is looked up by exact comparison with the
+// be tried on its own. The scan adds exact amounts; the report's cells are
+// whole numbers, as the stored report holds them: after the scan each cell
+// is rounded once, and the derived lines are made from those whole cells. A key is looked up by exact comparison with the
 // lines' tally keys (the first line in report order wins), so a quote or any
 // other character in a code is just part of the key.
 #pragma once
@@ -118,7 +119,12 @@ void tallyPersonsAndPatents(const StatRecord& r, const Target& t, int currentYea
 // Counts the record into line 1 and every group, in the run's order.
 void tallyRecord(Report& report, StatRecord r, int currentYear);
 
-// The derived lines, each replacing its target's cells.
+// The tallied cells made whole numbers, half away from zero; a total that is
+// the sum of its unit-type cells stays the sum of the rounded cells, so that
+// no line's total parts from its columns by rounding.
+void makeWhole(Report& report);
+// The derived lines, each replacing its target's cells. They read their
+// source cells cut toward zero to whole numbers.
 void deriveIpTotal(Report& report);
 void deriveFundingTotal(Report& report);
 void deriveCry(Report& report);
@@ -153,7 +159,7 @@ RunResult runStatistics(Transaction& t, const std::string& year, const std::stri
                         const std::vector<ReportLine>& templ, int currentYear);
 
 // The frame of a run, shared by the form versions: `tally` counts one record,
-// `derive` makes the derived lines after the last one; `counted`, when given,
+// `derive` makes the derived lines after the last one and makeWhole; `counted`, when given,
 // is told the number of records counted so far after each record.
 using RecordTally = void (*)(Report& report, StatRecord r, int currentYear);
 using Derivation = void (*)(Report& report);

@@ -35,19 +35,11 @@ int wholeOrZero(const std::string& s)
     return ec == std::errc() && end == s.data() + s.size() ? n : 0;
 }
 
-// The whole number nearest to `d`, halves away from zero: the one rounding
-// a figure goes through, when it is stored.
-Decimal rounded(Decimal d)
-{
-    const std::int64_t c = d.cents();
-    return Decimal::fromInt((c + (c < 0 ? -50 : 50)) / 100);
-}
-
 }  // namespace
 
 const ReportForm w_tjbb::kForm = {
     "w_tjbb", "tovu_report", "tovu_report_result", "d_tj_report_result", "d_tj_report_result_saveas", "d_tjb_pr",
-    w_tjbb::kSettingsFile, "091", "w_tjbb_sb",
+    w_tjbb::kSavedSettingsFile, "091", "w_tjbb_sb",
 };
 
 w_tjbb::w_tjbb(Application& app) : w_tjbb(app, kForm) {}
@@ -61,8 +53,14 @@ w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.clas
     setGeometry(5, 268, 3653, 2032);
     st_yy.setTextColor(rgb(255, 0, 0));
     dw_3.setVisible(false);
-    dw_pr.setVisible(false);
+    dw_pr1.setVisible(false);
+    dw_pr2.setVisible(false);
     dw_fm.setVisible(false);
+    dw::DataWindow* tables[] = {&dw_pr1, &dw_pr2};
+    for (int i = 0; i < 2; ++i) {
+        tables[i]->modify(std::string("title.Text='") + kTableTitle[i] + "'");
+        tables[i]->modify(std::string("formno.Text='表　　号：") + kTableForm[i] + "'");
+    }
     rb_1.setChecked(true);
     dw_1.setGeometry(37, 128, 3584, 1680);
 
@@ -92,7 +90,8 @@ w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.clas
     };
     dw_1.clicked = [this] { fitTitle(dw_1, 15); };
     dw_1.itemfocuschanged = [this](long, const std::string&) { fitTitle(dw_1, 0); };
-    dw_pr.clicked = [this] { fitTitle(dw_pr, 15); };
+    dw_pr1.clicked = [this] { fitTitle(dw_pr1, 15); };
+    dw_pr2.clicked = [this] { fitTitle(dw_pr2, 15); };
     dw_1.editchanged = [this](long, const std::string&, const std::string&) {
         sh_tag = "未审核";
         edited_ = true;
@@ -102,9 +101,9 @@ w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.clas
 
     setLayout(column({
         row({"st_yy", "dw_yy", "cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit"}),
-        shared({"dw_1", "dw_pr", "dw_fm"}),
-        row({"st_3", "rb_1", "rb_b1", "rb_b2", "cb_print", "cb_preview", "cb_saveas", "cb_sb", "st_1", "sle_factor", "st_2",
-             "cb_first", "cb_prior", "cb_next", "cb_end"}),
+        shared({"dw_1", "dw_pr1", "dw_pr2", "dw_fm"}),
+        row({"st_3", "rb_1", "rb_b1", "rb_b2", "cb_print", "cb_preview", "st_1", "sle_factor", "st_2", "cb_first",
+             "cb_next", "cb_prior", "cb_end", "cb_saveas", "cb_sb"}),
         "dw_3",
     }));
 }
@@ -260,11 +259,6 @@ void w_tjbb::cb_save_clicked()
     const std::string y = year();
     Transaction& t = *app().sqlca;
     dw::DataStore& ds = dw_1.store();
-    // The figures are stored as whole numbers: round the exact ones once.
-    for (long r = 1; r <= ds.rowCount(); ++r)
-        for (int c = 0; c < kColumnCount; ++c)
-            if (auto d = ds.getItem(r, kColumnNames[c]).toDecimal(); d && rounded(*d) != *d)
-                ds.setItem(r, kColumnNames[c], Value(rounded(*d)));
     // One transaction: a run's result replaces the year's stored lines.
     bool ok = newid != "1" || t.execute(std::string("DELETE FROM ") + form_.resultTable + " WHERE year = ?", {Value(y)}) >= 0;
     std::string error = ok ? std::string() : t.sqlErrText();
@@ -310,7 +304,7 @@ void w_tjbb::cb_saveas_clicked()
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
-        messageBox("错误!", "文件子目录或文件名输入不正确!", Icon::StopSign);
+        messageBox("错误!", saveAsFailedText(dw_3.store()), Icon::StopSign);
         return;
     }
     messageBox("完成!", "另存完成!");
@@ -346,25 +340,20 @@ bool w_tjbb::audit()
 
 void w_tjbb::fillPrint()
 {
-    const bool second = rb_b2.checked();
     const dw::DataStore& from = dw_1.store();
-    dw::DataStore& to = dw_pr.store();
-    to.reset();
+    dw_pr1.store().reset();
+    dw_pr2.store().reset();
     for (long r = 1; r <= from.rowCount(); ++r) {
-        const std::string xh = from.getItem(r, "xh").str();
-        if ((xh > form_.lastLineOfTable1) != second) continue;
+        dw::DataStore& to = (from.getItem(r, "xh").str() > form_.lastLineOfTable1 ? dw_pr2 : dw_pr1).store();
         const long row = to.insertRow(0);
         for (const char* c : {"xmmc", "bh", "year", "xh"}) to.setItem(row, c, from.getItem(r, c));
-        for (int c = 0; c < kColumnCount; ++c)
-            if (auto d = from.getItem(r, kColumnNames[c]).toDecimal()) to.setItem(row, kColumnNames[c], Value(rounded(*d)));
+        for (int c = 0; c < kColumnCount; ++c) to.setItem(row, kColumnNames[c], from.getItem(r, kColumnNames[c]));
     }
-    dw_pr.modify(std::string("title.Text='") + kTableTitle[second] + "'");
-    dw_pr.modify(std::string("formno.Text='表　　号：") + kTableForm[second] + "'");
     // The cover carries the year of the report shown.
     dw_fm.modify("year_t.Text='" + year() + "年'");
 }
 
-dw::DataWindow& w_tjbb::chosenForm() { return rb_1.checked() ? dw_fm : dw_pr; }
+dw::DataWindow& w_tjbb::chosenForm() { return rb_1.checked() ? dw_fm : rb_b1.checked() ? dw_pr1 : dw_pr2; }
 
 bool w_tjbb::previewing() const { return cb_preview.text() == "取消预览"; }
 
@@ -372,8 +361,7 @@ void w_tjbb::showForm()
 {
     dw::DataWindow& form = chosenForm();
     dw_1.setVisible(false);
-    dw_fm.setVisible(&form == &dw_fm);
-    dw_pr.setVisible(&form == &dw_pr);
+    for (dw::DataWindow* f : {&dw_fm, &dw_pr1, &dw_pr2}) f->setVisible(f == &form);
     form.modify("DataWindow.Print.Orientation=1");
     form.modify("datawindow.print.preview=Yes");
 }
@@ -387,8 +375,7 @@ void w_tjbb::cb_preview_clicked()
         cb_preview.setText("取消预览");
     } else {
         cb_preview.setText("打印预览");
-        dw_fm.setVisible(false);
-        dw_pr.setVisible(false);
+        for (dw::DataWindow* f : {&dw_fm, &dw_pr1, &dw_pr2}) f->setVisible(false);
         dw_1.setVisible(true);
     }
 }
@@ -423,13 +410,14 @@ void w_tjbb::fitTitle(dw::DataWindow& dw, int past)
     dw.modify("title.width=\"" + std::to_string(x + width + past) + "\"");
 }
 
+// Each table keeps its own page: a table shown for the first time shows its
+// first page, one shown again the page it was left on.
 void w_tjbb::rb_clicked()
 {
     if (!previewing()) return;  // the next preview or print takes the choice
-    dw_1.acceptText();
-    fillPrint();
     showForm();
-    chosenForm().modify("datawindow.print.preview.zoom = " + sle_factor.text());
+    dw::DataWindow& form = chosenForm();
+    if (!sle_factor.text().empty()) form.modify("datawindow.print.preview.zoom = " + sle_factor.text());
     if (rb_1.checked()) return;
     cb_first.setEnabled(false);
     cb_next.setEnabled(true);
@@ -438,10 +426,11 @@ void w_tjbb::rb_clicked()
 void w_tjbb::sle_factor_modified()
 {
     dw_1.acceptText();
-    // The table keeps the page shown; only the scale changes.
-    const long page = dw_pr.currentPage();
+    // The tables keep the pages shown; only the scale changes.
+    const long page1 = dw_pr1.currentPage(), page2 = dw_pr2.currentPage();
     fillPrint();
-    dw_pr.scrollToPage(page);
+    dw_pr1.scrollToPage(page1);
+    dw_pr2.scrollToPage(page2);
     chosenForm().modify("datawindow.print.preview.zoom = " + sle_factor.text());
 }
 

@@ -61,7 +61,8 @@ public:
     CommandButton cb_next{*this, "cb_next", "下一页"};
     CommandButton cb_end{*this, "cb_end", "最末页"};
     dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
-    dw::DataWindow dw_pr{*this, "dw_pr", "d_tj_report_pr"};  // the chosen table on paper
+    dw::DataWindow dw_pr1{*this, "dw_pr1", "d_tj_report_pr"};  // table 1 on paper
+    dw::DataWindow dw_pr2{*this, "dw_pr2", "d_tj_report_pr"};  // table 2 on paper
     dw::DataWindow dw_fm{*this, "dw_fm", "d_tjb_pr"};         // the cover on paper
 
     // The current form version's tables and files.
@@ -84,8 +85,9 @@ public:
     bool audit();
 
     // The settings file the year is read from (section TjReport, key Year),
-    // the text export and the audit report.
+    // the one the save writes it into, the text export and the audit report.
     static constexpr const char* kSettingsFile = "tovu9.ini";
+    static constexpr const char* kSavedSettingsFile = "tovu10.INI";
     static constexpr const char* kTextExport = "TOVUTJ.TXT";
     static constexpr const char* kAuditFile = "tjbbshjg.txt";
 
@@ -113,9 +115,9 @@ private:
     void cb_saveas_clicked();
     void cb_sb_clicked();
     bool writeTextExport();
-    // Puts the chosen table's lines into dw_pr, figures rounded as stored.
+    // Puts the grid's lines into the two tables on paper.
     void fillPrint();
-    // The cover when 封面 is chosen, else the table control.
+    // The control of the chosen page: the cover, table 1 or table 2.
     dw::DataWindow& chosenForm();
     void showForm();
     // Preview mode: the caption of 打印预览 is the mode.

@@ -303,9 +303,17 @@ bool UnitList::retakeNewCodes()
     return true;
 }
 
-std::optional<std::string> UnitList::writeUnits(Transaction& t)
+std::optional<std::string> UnitList::writeUnits(Transaction& t, const std::function<bool()>& beforeCommit)
 {
-    return units::writeRows(dw_1.store(), t);
+    return units::writeRows(dw_1.store(), t, beforeCommit);
+}
+
+void UnitList::nameTaken(long row)
+{
+    app().sqlca->rollback();
+    oldcgwcdw = name(row);
+    messageBox("系统提示", "所输入的单位名称库中已经存在，请重新修改！");
+    focusName(row);
 }
 
 bool UnitList::cb_save_clicked()
@@ -321,27 +329,15 @@ bool UnitList::cb_save_clicked()
             focusName(r);
             return false;
         }
-        // A new or changed name that another unit has, in the register or
-        // among the rows of this list.
+        // A new or changed name that another row of this list has; the
+        // register's units are asked in the saving transaction below.
         for (long r = 1; r <= ds.rowCount(); ++r) {
             if (!nameChanged(r)) continue;
             const std::string n = name(r);
             bool taken = false;
             for (long o = 1; o <= ds.rowCount() && !taken; ++o) taken = o != r && name(o) == n;
-            if (!taken) {
-                std::vector<Value> got;
-                if (t.selectInto("SELECT count(*) FROM unit WHERE item_9 = ? AND unitcode <> ?",
-                                 {Value(n), Value(code(r))}, got) != kSqlOk) {
-                    failAction("数据存盘失败!");
-                    return false;
-                }
-                taken = got[0].toLong().value_or(0) > 0;
-            }
             if (taken) {
-                t.rollback();
-                oldcgwcdw = n;
-                messageBox("系统提示", "所输入的单位名称库中已经存在，请重新修改！");
-                focusName(r);
+                nameTaken(r);
                 return false;
             }
         }
@@ -351,14 +347,35 @@ bool UnitList::cb_save_clicked()
         return false;
     }
     // Write the list; a new code that another clerk stored meanwhile is
-    // taken again.
+    // taken again. Once the rows are written under their final codes, and
+    // before the commit, no other committed unit may have a new or changed
+    // name: two clerks adding one name at once store it once.
+    long takenRow = -1;
+    auto namesFree = [&] {
+        for (long r = 1; r <= ds.rowCount(); ++r) {
+            if (!nameChanged(r)) continue;
+            std::vector<Value> got;
+            if (t.selectInto("SELECT count(*) FROM unit WHERE item_9 = ? AND unitcode <> ?", {Value(name(r)), Value(code(r))},
+                             got) != kSqlOk)
+                return false;
+            if (got[0].toLong().value_or(0) > 0) {
+                takenRow = r;
+                return false;
+            }
+        }
+        return true;
+    };
     for (int attempt = 1;; ++attempt) {
         if (!retakeNewCodes()) {
             t.rollback();
             return false;
         }
-        const auto err = writeUnits(t);
+        const auto err = writeUnits(t, namesFree);
         if (!err) break;
+        if (takenRow > 0) {
+            nameTaken(takenRow);
+            return false;
+        }
         if (attempt < kSaveAttempts) {
             // Retry only when a new row's code was the cause.
             bool codeTaken = false;

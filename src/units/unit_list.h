@@ -6,6 +6,8 @@
 // sub-units and experts. The two windows add their own buttons and layout.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,15 +61,19 @@ protected:
     // The save's last check before the write, after the names; false stops
     // the save (the clerk has been told).
     virtual bool checkBeforeWrite() { return true; }
-    // The save's write: the list's rows, committed; the database's message
-    // when it failed and was rolled back. A window that stores its units
-    // through another DataWindow writes that one instead.
-    virtual std::optional<std::string> writeUnits(Transaction& t);
+    // The save's write: the list's rows, committed once `beforeCommit`
+    // agrees; the database's message when it failed and was rolled back. A
+    // window that stores its units through another DataWindow writes that
+    // one instead.
+    virtual std::optional<std::string> writeUnits(Transaction& t, const std::function<bool()>& beforeCommit);
 
 private:
     bool sub() const { return level_ == Level::Sub; }
     void refreshStatus();
     void focusName(long row);
+    // The save refused for a name another unit has: rolled back, the clerk
+    // told, the focus on the row's name.
+    void nameTaken(long row);
     // The code of the next unit as the committed rows give it ("" after a
     // failed read or when the numbers are used up; the clerk has been told).
     std::string nextCode();

@@ -6,9 +6,9 @@
 
 namespace tovu::units {
 
-std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t)
+std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t, const std::function<bool()>& beforeCommit)
 {
-    if (ds.update(false) == 1 && t.commit() == kSqlOk) {
+    if (ds.update(false) == 1 && (!beforeCommit || beforeCommit()) && t.commit() == kSqlOk) {
         ds.resetUpdate();
         return std::nullopt;
     }

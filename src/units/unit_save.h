@@ -3,6 +3,7 @@
 // the window's rows and flags as the clerk left them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,10 @@ class DataStore;
 
 namespace units {
 
-// Writes the store's changes and commits them; the store's changes are
-// cleared only then. On failure rolls back and returns the database's message.
-std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t);
+// Writes the store's changes and commits them once `beforeCommit` (when
+// given) agrees; the store's changes are cleared only then. On failure, or
+// when `beforeCommit` refuses, rolls back and returns the database's message.
+std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t, const std::function<bool()>& beforeCommit = {});
 // "数据存盘失败!" with the database's message, titled "系统信息".
 void reportSaveFailure(Window& w, const std::string& error);
 // writeRows, reporting a failure; true when written.

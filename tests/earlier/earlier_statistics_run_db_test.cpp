@@ -91,9 +91,6 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
         {"item_51=6", "tovu t", "t.item_51 LIKE '%6%'", "count(*)"},
         {"item_141", "tovu t", "t.item_141 IS NOT NULL", "sum(t.item_141)"},
         {"item_142", "tovu t", "t.item_142 IS NOT NULL", "sum(t.item_142)"},
-        {"item_149", "tovu t", "1 = 1", "sum(" + kFunding + ")"},
-        // The other funding keeps the department input as its part.
-        {"item_145", "tovu t", "1 = 1", "sum(coalesce(t.item_145, 0) + coalesce(t.item_148, 0))"},
         {"item_148", "tovu t", "t.item_148 IS NOT NULL", "sum(t.item_148)"},
         {"item_162", "tovu t", cat1 + " AND t.item_162 IS NOT NULL", "sum(t.item_162)"},
         {"item_150", "tovu t", cat1, "sum(coalesce(t.item_150, 0))"},
@@ -102,6 +99,19 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
         {"item_183=1", kPersons, "c.item_183 IN ('1', 'a', 'b', 'c')", "count(*)"},
         {"item_182=1", kPersons, "cast(substr(c.item_182, 1, 4) AS integer) >= 1996", "count(*)"},
     });
+    // The funding total is the sum of its sources' whole figures; the other
+    // funding keeps the department input as its part.
+    auto sumOf = [&](std::initializer_list<const char*> parts) {
+        ReportLine sum;
+        for (const char* part : parts) {
+            const ReportLine l = recount("tovu t", std::string("t.") + part + " IS NOT NULL", std::string("sum(t.") + part + ")");
+            for (int c = 0; c < kColumnCount; ++c) sum.cells[c] = sum.value(static_cast<Col>(c)) + l.value(static_cast<Col>(c));
+        }
+        return test::cellsOf(sum);
+    };
+    EXPECT_EQ(test::cellsOf(*run.report.find("item_149")),
+              sumOf({"item_141", "item_148", "item_142", "item_143", "item_144", "item_145", "item_243", "item_244"}));
+    EXPECT_EQ(test::cellsOf(*run.report.find("item_145")), sumOf({"item_145", "item_148"}));
     // The lines that the earlier form alone counts were fed.
     for (const char* key : {"item_123=C", "item_126=05", "item_32_1=2", "tyyyfl=3", "item_51=6", "gjkjjh=HJ"})
         EXPECT_GT(run.report.find(key)->value(Hj), Decimal{}) << key;

@@ -98,7 +98,7 @@ TEST(EarlierStatisticsTally, RecordGroups)
     EXPECT_EQ(counted(applied), "cgzs:1.00 item_32=1:1.00 item_32_1=2:1.00 tyyyfl=3:1.00 item_161=HJ:1.00 "
                                 "item_161=1:1.00 item_161=7:1.00 item_141:2.25");
     earlier::deriveEarlierLines(applied);
-    EXPECT_EQ(cell(applied, "item_149", Qt), "2.25");
+    EXPECT_EQ(cell(applied, "item_149", Qt), "2.00");  // its source counts cut to a whole number
 }
 
 // The other funding is the total less the six named sources: CJB018 stays in it.

@@ -147,11 +147,11 @@ TEST_P(TjbbCDbTest, RunSaveAndPrintUseTheEarlierFormsTables)
         ui.onOpen("w_print_page", [](Window& d) { static_cast<w_print_page&>(d).cb_print.click(); });
         w.rb_b1.click();
         w.cb_print.click();
-        EXPECT_EQ(w.dw_pr.rowCount(), 84);
+        EXPECT_EQ(w.dw_pr1.rowCount(), 84);
         w.rb_b2.click();
         w.cb_print.click();
-        ASSERT_EQ(w.dw_pr.rowCount(), 6);
-        EXPECT_EQ(w.dw_pr.store().getItem(1, "xh").str(), "085");
+        ASSERT_EQ(w.dw_pr2.rowCount(), 6);
+        EXPECT_EQ(w.dw_pr2.store().getItem(1, "xh").str(), "085");
         w.rb_1.click();
         w.cb_print.click();
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
@@ -210,7 +210,6 @@ TEST_P(TjbbCDbTest, SubmissionFromTheEarlierWindowPacksExactlyItsFiveFiles)
     const long persons = count("SELECT count(*) FROM cgwcr WHERE item_4 LIKE '2021%'");
     withWindow([&](w_tjbb_c_fixed& w) {
         runReport(w);
-        ui.expectMessage("审核通过!", "");  // the pending audit runs first
         ui.onOpen("w_tjbb_sb1", [&](Window& d) {
             auto& sb = static_cast<w_tjbb_sb1&>(d);
             EXPECT_EQ(sb.st_arj.text(), "TJBB370.ARJ");
@@ -227,7 +226,7 @@ TEST_P(TjbbCDbTest, SubmissionFromTheEarlierWindowPacksExactlyItsFiveFiles)
             EXPECT_EQ(sb.sle_dir.text(), out.string() + "/");
             sb.cb_close.click();
         });
-        w.cb_sb.click();
+        app.openByName("w_tjbb_sb1");  // as a host opens it beside the window
     });
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(out)) names.push_back(e.path().filename().string());
@@ -257,7 +256,6 @@ TEST_P(TjbbCDbTest, AFileThatCannotBeWrittenStopsThePackage)
         std::filesystem::create_directories(out / blocked);
         withWindow([&](w_tjbb_c_fixed& w) {
             runReport(w);
-            ui.expectMessage("审核通过!", "");
             ui.onOpen("w_tjbb_sb1", [&](Window& d) {
                 auto& sb = static_cast<w_tjbb_sb1&>(d);
                 sb.sle_dir.setText(out.string());
@@ -266,7 +264,7 @@ TEST_P(TjbbCDbTest, AFileThatCannotBeWrittenStopsThePackage)
                 EXPECT_EQ(app.find<Window>("w_save_prompt"), nullptr);
                 sb.cb_close.click();
             });
-            w.cb_sb.click();
+            app.openByName("w_tjbb_sb1");
         });
         EXPECT_TRUE(std::filesystem::is_directory(out / blocked));
         if (std::string(blocked) != "TJBB370.ARJ") {

@@ -448,6 +448,24 @@ TEST_P(ChildListDbTest, AFailedSaveKeepsTheRowsTheRecordAndTheEdits)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(ChildListDbTest, ASaveOverAnotherClerksChangeSaysSo)
+{
+    exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+          "('2024000001', '370', 1, '甲', '0', '1965.03', '1')"});
+    persons([&](w_multi_input& w) {
+        w.dw_1.typeText(1, "item_180", "乙");
+        // Another clerk renames the person and commits first.
+        exec({"UPDATE cgwcr SET item_180 = '丙' WHERE item_187 = 1"});
+        ui.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 1);
+        ui.answer(2, "数据窗中有尚未存盘的信息", "系统信息");
+        w.cb_exit.click();
+    });
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:丙"}));
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TEST_P(ChildListDbTest, ARequiredGapStopsTheSaveAtItsRow)
 {
     fivePersons();

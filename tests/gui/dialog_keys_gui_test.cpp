@@ -158,7 +158,7 @@ TEST(DialogKeysGui, OpeningADocumentAnswersFailureInsteadOfCrashing)
     f.close();
     std::string err;
     EXPECT_FALSE(d.ui.openDocument(dir.filePath("none.docx").toStdString(), &err));
-    EXPECT_NE(err.find("file not found"), std::string::npos);
+    EXPECT_NE(err.find("找不到文件"), std::string::npos);
     QString opened;
     d.ui.documentOpener = [&](const QString& p) {
         opened = p;
@@ -166,7 +166,7 @@ TEST(DialogKeysGui, OpeningADocumentAnswersFailureInsteadOfCrashing)
     };
     EXPECT_FALSE(d.ui.openDocument(file.toStdString(), &err));
     EXPECT_EQ(opened, file);
-    EXPECT_NE(err.find("no program"), std::string::npos);
+    EXPECT_NE(err.find("没有能打开"), std::string::npos);
 }
 
 TEST(DialogKeysGui, EscOnTheProgressPopupPressesItsHiddenAbortButton)

@@ -1,6 +1,7 @@
 // The earlier statistics window on screen: opened from the launcher, run with
 // a click, its cover and table 1 (lines 001 to 084) in the preview and on PDF,
-// and its submission package made through the dialog it opens.
+// its 上报 writing the submission file of its own grid, and the submission
+// package made through the package dialog, which a host opens beside it.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 
 #include "earlier/w_tjbb_c.h"
 #include "earlier/w_tjbb_sb1.h"
+#include "statistics/w_tjbb_sb.h"
 #include "gui/page_painter.h"
 #include "gui_support.h"
 #include "program_fixture.h"
@@ -59,6 +61,29 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
     ASSERT_TRUE(QDir().mkpath(package));
     const test::HomeFolder home{out.path()};
     bool packed = false;
+    bool submitted = false;
+    QTemporaryDir singleDir;  // outside the home folder, whose tree the package dialog shows
+    const QString single = singleDir.path();
+    p.onShown["w_tjbb_sb"] = [&](Window& win, gui::WindowView& v) {
+        const CloseAtEnd leave{win, *p.app};
+        EXPECT_EQ(v.windowTitle(), "统计报表上报");
+        EXPECT_EQ(static_cast<w_tjbb_sb&>(win).st_tjbb.text(), "TJBB370.DBF");
+        auto* dir = widgetOf<QLineEdit>(v, "sle_dir");
+        ASSERT_NE(dir, nullptr);
+        QTest::mouseClick(dir, Qt::LeftButton);
+        QTest::keyClick(dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dir, Qt::Key_Delete);
+        QTest::keyClicks(dir, single);
+        EXPECT_EQ(dir->text(), single);
+        messages.clear();
+        QTest::keyClick(dir, Qt::Key_Return);  // Enter is 执行
+        test::pump();
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 生成上报数据库完成!"}));
+        submitted = QFile::exists(single + "/TJBB370.DBF");
+        QTest::keyClick(dir, Qt::Key_Escape);
+        test::pump();
+        EXPECT_FALSE(win.isOpen());
+    };
     p.onShown["w_tjbb_sb1"] = [&](Window& win, gui::WindowView& v) {
         auto& d = static_cast<w_tjbb_sb1&>(win);
         const CloseAtEnd leave{win, *p.app};
@@ -106,16 +131,16 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         EXPECT_EQ(w.dw_fm.describe("year_t.Text"), w.year() + "年");
         test::saveScreen(v, "w_tjbb_c_preview_cover");
         click(v, "rb_b1");
-        EXPECT_TRUE(w.dw_pr.visible());
-        ASSERT_EQ(w.dw_pr.rowCount(), 84);
-        EXPECT_EQ(w.dw_pr.store().getItem(84, "xh").str(), "084");
+        EXPECT_TRUE(w.dw_pr1.visible());
+        ASSERT_EQ(w.dw_pr1.rowCount(), 84);
+        EXPECT_EQ(w.dw_pr1.store().getItem(84, "xh").str(), "084");
         test::saveScreen(v, "w_tjbb_c_preview_table1");
 
         // Table 1 on PDF: landscape pages, its title and the year on the first.
         std::string err;
-        auto doc = dw::printDocument(w.dw_pr.store(), &err);
+        auto doc = dw::printDocument(w.dw_pr1.store(), &err);
         ASSERT_TRUE(doc) << err;
-        auto settings = dw::printSettings(w.dw_pr.store(), &err);
+        auto settings = dw::printSettings(w.dw_pr1.store(), &err);
         ASSERT_TRUE(settings) << err;
         const QString pdf = QStringLiteral(TOVU_TEST_BINARY_DIR "/screens/w_tjbb_c_table1.pdf");
         QString qerr;
@@ -127,10 +152,13 @@ TEST(EarlierStatisticsGui, RunPreviewPdfAndPackageFromTheLauncher)
         EXPECT_TRUE(w.dw_1.visible());
 
         messages.clear();
-        click(v, "cb_sb");  // the pending audit first, then the package dialog
+        click(v, "cb_sb");  // the pending audit first, then the submission of this grid
+        EXPECT_TRUE(submitted);
+        p.app->openByName("w_tjbb_sb1");  // the package, as a host opens it
         EXPECT_TRUE(packed);
         click(v, "cb_exit");  // the run is not saved: asked, and Yes leaves
     };
     ASSERT_TRUE(p.openFromLauncher("w_tjbb_c"));
+    EXPECT_TRUE(submitted);
     EXPECT_TRUE(packed);
 }

@@ -25,6 +25,7 @@
 
 #include "gui/focus_style.h"
 #include "gui/fonts.h"
+#include "gui/language.h"
 #include "gui/qt_ui.h"
 #include "host/host_app.h"
 #include "runtime/app/application.h"
@@ -43,6 +44,7 @@ inline QApplication& guiApp()
         auto* a = new QApplication(argc, argv);
         gui::useCjkFont();
         gui::useFocusFrames();
+        gui::useChineseTranslations();
         return a;
     }();
     return *app;

@@ -40,8 +40,7 @@ const char* kList = R"xml(<dataobject name="d_pdf_list" style="print">
 
 TEST(PrintLayoutPdf, PagesOfALayoutCarryTheirTexts)
 {
-    int argc = 0;
-    QGuiApplication app(argc, nullptr);
+    test::guiApp();  // the one application of the suite; a second would end with it
     auto errors = dw::Catalogue::global().addXml(kList, "test");
     ASSERT_TRUE(errors.empty()) << errors.front();
     dw::DataStore ds;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include "gui/page_view.h"
 
 #include "gui/window_view.h"
 #include "gui_support.h"
@@ -46,6 +49,65 @@ TEST(PrintWindowsGui, BothPrintWindowsShowTheirPagesAndTurnThem)
     }
     p.onShown["w_mepa"] = [&](Window&, gui::WindowView& v) {
         for (const Case& c : cases) press(v, c.button);
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_EQ(shown, 2);
+}
+
+// The zoom box's percentage is the page's scale against its printed size:
+// the windows open at 100, a zoom typed by the clerk holds on the next page.
+TEST(PrintWindowsGui, TheZoomTypedIsThePagesScaleOnEveryPage)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    // The sheet's width on screen against its width on paper, in per cent.
+    auto shownAt = [](gui::WindowView& v) {
+        auto* pages = v.findChild<gui::PageView*>();
+        if (!pages || pages->pageCount() < 1) return -1.0;
+        const double paperInches = pages->document().pageWidth() / print::kUnitsPerInch;
+        return (pages->size().width() - 40) / (paperInches * pages->logicalDpiX()) * 100;
+    };
+    auto typeZoom = [](gui::WindowView& v, const char* text) {
+        auto* edit = widgetOf<QLineEdit>(v, "sle_factor");
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        test::pump();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, edit) << (focus ? focus->metaObject()->className() : "none") << " " << (focus ? focus->objectName().toStdString() : "");
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, QString::fromLatin1(text));
+        QTest::keyClick(focus, Qt::Key_Return);
+        test::pump();
+    };
+    int shown = 0;
+    for (const char* window : {"w_tovu_print", "w_tovu_printzs"}) {
+        p.onShown[window] = [&, window](Window&, gui::WindowView& v) {
+            ++shown;
+            SCOPED_TRACE(window);
+            v.resize(1366, 768);
+            v.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            test::pump();
+            EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_factor")->text(), "100");
+            EXPECT_NEAR(shownAt(v), 100, 1);
+            typeZoom(v, "200");
+            EXPECT_NEAR(shownAt(v), 200, 1);
+            press(v, "cb_next");
+            EXPECT_NEAR(shownAt(v), 200, 1);
+            press(v, "cb_end");
+            EXPECT_NEAR(shownAt(v), 200, 1);
+            typeZoom(v, "50");
+            EXPECT_NEAR(shownAt(v), 50, 1);
+            press(v, "cb_first");
+            EXPECT_NEAR(shownAt(v), 50, 1);
+            test::saveScreen(v, std::string(window) + "_zoom50");
+            press(v, "cb_cancel");
+        };
+    }
+    p.onShown["w_mepa"] = [&](Window&, gui::WindowView& v) {
+        press(v, "cb_print");
+        press(v, "cb_printzs");
         press(v, "cb_exit");
     };
     ASSERT_TRUE(p.openFromLauncher("w_mepa"));

@@ -64,7 +64,7 @@ TEST(QueryCopyWindowGui, FindsTheYearAndFollowsTheCategory)
         press(v, "cb_exit");
         EXPECT_FALSE(q.isOpen());
     };
-    p.app->openByName("w_query_copy");
+    ASSERT_TRUE(p.openFromLauncher("w_query_copy"));
     EXPECT_TRUE(shown);
     EXPECT_EQ(p.app->findWindow("w_query_copy"), nullptr);
 }

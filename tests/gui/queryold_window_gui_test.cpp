@@ -56,7 +56,7 @@ TEST(QueryOldWindowGui, ListsTheYearAndFollowsTheCategory)
         press(v, "cb_exit");
         EXPECT_FALSE(q.isOpen());
     };
-    p.app->openByName("w_queryold");
+    ASSERT_TRUE(p.openFromLauncher("w_queryold"));
     EXPECT_TRUE(shown);
     EXPECT_EQ(p.app->findWindow("w_queryold"), nullptr);
 }

@@ -1,6 +1,9 @@
 // The statistics window on screen: opened from the launcher, the run started
 // with a click, the report readable in its grid with the column captions;
 // the submission dialog with its folder picker driven by the mouse and keys.
+#include <algorithm>
+#include <functional>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
@@ -39,9 +42,10 @@ struct CloseAtEnd {
     }
 };
 
-} // namespace
-
-TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
+// Opens the report window from the launcher and runs `body` on it once shown;
+// every message box is answered 1 and recorded in `messages`.
+using ReportBody = std::function<void(w_tjbb& w, gui::WindowView& v, std::vector<std::string>& messages)>;
+void withReportWindow(const ReportBody& body)
 {
     Program p;
     std::vector<std::string> messages;
@@ -52,8 +56,18 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
     bool shown = false;
     p.onShown["w_tjbb"] = [&](Window& win, gui::WindowView& v) {
         shown = true;
-        auto& w = static_cast<w_tjbb&>(win);
         const CloseAtEnd leave{win, *p.app};
+        body(static_cast<w_tjbb&>(win), v, messages);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
+{
+    withReportWindow([](w_tjbb& w, gui::WindowView& v, std::vector<std::string>& messages) {
         auto* run = widgetOf<QPushButton>(v, "cb_tj");
         ASSERT_NE(run, nullptr);
         QTest::mouseClick(run, Qt::LeftButton);
@@ -87,26 +101,25 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         EXPECT_FALSE(w.dw_1.visible());
         EXPECT_EQ(w.dw_fm.rowCount(), 1);
         EXPECT_EQ(w.dw_fm.pageCount(), 1);
-        // The cover's one page is shown whole, its fill-in lines included.
+        // The cover at the engine's default scale: its printed size on the screen.
         gui::PageView* cover = widgetOf<gui::DataWindowWidget>(v, "dw_fm")->preview();
-        EXPECT_TRUE(cover->whole());
-        EXPECT_LE(cover->height(), cover->parentWidget()->height());
-        EXPECT_LE(cover->width(), cover->parentWidget()->width());
+        EXPECT_EQ(cover->zoom(), 100);
+        EXPECT_NEAR(cover->width() - 40, cover->document().pageWidth() / print::kUnitsPerInch * cover->logicalDpiX(), 2);
         test::saveScreen(v, "w_tjbb_preview_cover");
         click("cb_next");
         EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
         // Table 1 in its place, landscape.
         click("rb_b1");
-        EXPECT_TRUE(w.dw_pr.visible());
+        EXPECT_TRUE(w.dw_pr1.visible());
         EXPECT_FALSE(w.dw_fm.visible());
-        EXPECT_EQ(w.dw_pr.rowCount(), 91);
-        EXPECT_GE(w.dw_pr.pageCount(), 2);
+        EXPECT_EQ(w.dw_pr1.rowCount(), 91);
+        EXPECT_GE(w.dw_pr1.pageCount(), 2);
         EXPECT_EQ(states(), (std::vector<bool>{false, true, true, false}));
         click("cb_prior");  // on page 1 already: the backward pair goes off
         // The page buttons page the preview; the zoom refills and rescales it.
         EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
         click("cb_end");
-        EXPECT_EQ(w.dw_pr.currentPage(), w.dw_pr.pageCount());
+        EXPECT_EQ(w.dw_pr1.currentPage(), w.dw_pr1.pageCount());
         EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
         auto* factor = widgetOf<QLineEdit>(v, "sle_factor");
         ASSERT_NE(factor, nullptr);
@@ -114,21 +127,38 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         QTest::keyClicks(factor, "80");
         QTest::keyClick(factor, Qt::Key_Return);
         test::pump();
-        EXPECT_EQ(w.dw_pr.zoom(), 80);
-        EXPECT_EQ(w.dw_pr.rowCount(), 91);
+        EXPECT_EQ(w.dw_pr1.zoom(), 80);
+        EXPECT_EQ(w.dw_pr1.rowCount(), 91);
         test::saveScreen(v, "w_tjbb_preview_table1");
         click("cb_first");
-        EXPECT_EQ(w.dw_pr.currentPage(), 1);
+        EXPECT_EQ(w.dw_pr1.currentPage(), 1);
         EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
         click("cb_next");
-        EXPECT_EQ(w.dw_pr.currentPage(), 2);
+        EXPECT_EQ(w.dw_pr1.currentPage(), 2);
         EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
-        // Table 2 in place of table 1 at the same zoom: 第一页 off, 下一页 on.
+        // Table 2 in place of table 1 at the same zoom: 第一页 off, 下一页 on,
+        // and its own first page, though table 1 was left on its last.
         click("cb_end");
         click("rb_b2");
-        EXPECT_EQ(w.dw_pr.rowCount(), 100);
-        EXPECT_EQ(w.dw_pr.zoom(), 80);
+        EXPECT_TRUE(w.dw_pr2.visible());
+        EXPECT_FALSE(w.dw_pr1.visible());
+        EXPECT_EQ(w.dw_pr2.rowCount(), 100);
+        EXPECT_EQ(w.dw_pr2.zoom(), 80);
+        EXPECT_EQ(w.dw_pr2.currentPage(), 1);
         EXPECT_EQ(states(), (std::vector<bool>{false, true, true, false}));
+        test::saveScreen(v, "w_tjbb_preview_table2_first");
+        // Each table keeps its page: table 2 paged on, table 1 shown again
+        // where it was left, then table 2 where it was left.
+        click("cb_next");
+        EXPECT_EQ(w.dw_pr2.currentPage(), 2);
+        click("rb_b1");
+        EXPECT_TRUE(w.dw_pr1.visible());
+        EXPECT_EQ(w.dw_pr1.currentPage(), w.dw_pr1.pageCount());
+        EXPECT_EQ(w.dw_pr2.currentPage(), 2);
+        click("cb_prior");
+        EXPECT_EQ(w.dw_pr1.currentPage(), w.dw_pr1.pageCount() - 1);
+        click("rb_b2");
+        EXPECT_EQ(w.dw_pr2.currentPage(), 2);
         QTest::mouseClick(widgetOf<QPushButton>(v, "cb_preview"), Qt::LeftButton);
         test::pump();
         EXPECT_TRUE(w.dw_1.visible());
@@ -137,9 +167,7 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         test::pump();
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_FALSE(w.isOpen());
-    };
-    ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
-    EXPECT_TRUE(shown);
+    });
 }
 
 namespace {
@@ -387,17 +415,17 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         // Table 1 in preview: a click on the page fits its heading too.
         clickButton(v, "rb_b1");
         clickButton(v, "cb_preview");
-        auto* page = widgetOf<gui::DataWindowWidget>(v, "dw_pr")->preview();
+        auto* page = widgetOf<gui::DataWindowWidget>(v, "dw_pr1")->preview();
         QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, page->rect().center());
         test::pump();
-        EXPECT_EQ(w.dw_pr.describe("title.width"), "10615");
+        EXPECT_EQ(w.dw_pr1.describe("title.width"), "10615");
 
         // Table 1 whole: every page carries the heading, the form number and
         // the column headings, and its number of all pages.
         const QString table1 = screens.filePath("w_tjbb_table1.pdf");
         printToPdf(p, v, table1, "");
-        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0031");
-        const long pages1 = w.dw_pr.pageCount();
+        EXPECT_EQ(w.dw_pr1.describe("formno.text"), "表　　号：CG0031");
+        const long pages1 = w.dw_pr1.pageCount();
         EXPECT_EQ(pages1, 5);
         for (long n = 1; n <= pages1; ++n) {
             SCOPED_TRACE(n);
@@ -422,7 +450,7 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 1) << all;
         const std::string second = test::comparablePdfText(QString::fromStdString(all));
         EXPECT_NE(second.find(test::comparablePdfText("表2  全国应用技术成果统计汇总表")), std::string::npos) << second;
-        EXPECT_EQ(w.dw_pr.describe("formno.text"), "表　　号：CG0032");
+        EXPECT_EQ(w.dw_pr2.describe("formno.text"), "表　　号：CG0032");
         EXPECT_NE(second.find("第2"), std::string::npos) << second;
         test::saveScreen(v, "w_tjbb_preview_table2");
         EXPECT_EQ(messages, std::vector<std::string>{});
@@ -430,4 +458,47 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
     };
     ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
     EXPECT_TRUE(shown);
+}
+
+// The window at 1366×768 and 1600×1000, before a run (empty grid) and after:
+// the bottom row in its order (显示比例 … 第一页 下一页 上一页 最末页 另存 上报),
+// all of it inside the window, and every grid heading shown whole, also while
+// the grid has no rows.
+TEST(StatisticsWindowGui, BottomRowInOrderAndHeadingsWholeAtBothSizes)
+{
+    withReportWindow([](w_tjbb& w, gui::WindowView& v, std::vector<std::string>&) {
+        auto check = [&](const char* name, QSize size) {
+            SCOPED_TRACE(name);
+            v.resize(size);
+            test::pump();
+            QWidget* window = v.window();
+            std::vector<int> xs;
+            for (const char* c : {"st_1", "sle_factor", "cb_first", "cb_next", "cb_prior", "cb_end", "cb_saveas", "cb_sb"}) {
+                QWidget* b = v.widgetOf(c);
+                ASSERT_NE(b, nullptr) << c;
+                const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+                EXPECT_LE(r.right(), window->width()) << c;
+                EXPECT_GE(r.width(), b->sizeHint().width()) << c;  // its caption whole
+                xs.push_back(r.left());
+            }
+            EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << name;
+            QTableView* grid = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+            QHeaderView* header = grid->horizontalHeader();
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c)) continue;
+                const QString heading = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(heading)) << heading.toStdString();
+            }
+            test::saveScreen(v, name);
+        };
+        ASSERT_EQ(w.dw_1.rowCount(), 0);
+        check("w_tjbb_empty_1366", QSize(1366, 768));
+        check("w_tjbb_empty_1600", QSize(1600, 1000));
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_tj"), Qt::LeftButton);
+        test::pump();
+        ASSERT_EQ(w.dw_1.rowCount(), 191);
+        check("w_tjbb_run_1366", QSize(1366, 768));
+        check("w_tjbb_run_1600", QSize(1600, 1000));
+        clickButton(v, "cb_exit");
+    });
 }

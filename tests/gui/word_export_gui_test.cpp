@@ -3,10 +3,13 @@
 // window stays usable; the next click writes and saves the document.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "gui/window_view.h"
 #include "gui_support.h"
 #include "printing/w_tovu_print.h"
 #include "program_fixture.h"
+#include "runtime/files/path.h"
 
 using namespace tovu;
 using test::Program;
@@ -51,4 +54,34 @@ TEST(WordExportGui, AFailedExportIsNamedAndTheNextOneSavesTheDocument)
     };
     ASSERT_TRUE(p.openFromLauncher("w_mepa"));
     EXPECT_TRUE(shown);
+}
+
+// On a desktop where nothing opens the document, the clerk is told where it is.
+TEST(WordExportGui, WithoutAnOpenerTheMessageSaysWhereTheDocumentIs)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.text);
+        return 1;
+    };
+    p.ui.documentOpener = [](const QString&) { return false; };
+    std::string document;
+    p.onShown["w_tovu_print"] = [&](Window& w, gui::WindowView& v) {
+        document = files::appPath(p.app->gs_apppath, "\\djby.docx");
+        std::remove(document.c_str());
+        press(v, "cb_word");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(document), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("不能打开"), std::string::npos) << messages[0];
+        EXPECT_TRUE(static_cast<w_tovu_print&>(w).enabled());
+        press(v, "cb_cancel");
+    };
+    p.onShown["w_mepa"] = [&](Window&, gui::WindowView& v) {
+        press(v, "cb_print");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_FALSE(document.empty());
 }

@@ -71,6 +71,21 @@ TEST_F(StartupTest, EmbeddedRegisterIsCreatedOnceWithTheDemo)
     EXPECT_FALSE(second->created);
 }
 
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadStopsTheStart)
+{
+    const fs::path app = root_ / "app";
+    fs::create_directories(app);
+    std::string err;
+    std::ofstream(app / "tovu.ini", std::ios::binary) << std::string("\x81\xFF\x00\x13garbage\xFE", 10);
+    EXPECT_FALSE(openRegister({"", app.string()}, &err));
+    EXPECT_NE(err.find((app / "tovu.ini").string()), std::string::npos) << err;
+    fs::remove(app / "tovu.ini");
+    fs::create_directory(app / "tovu.ini");
+    EXPECT_FALSE(openRegister({"", app.string()}, &err));
+    EXPECT_NE(err.find("无法读取设置文件 " + (app / "tovu.ini").string()), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(root_ / "tovu" / "tovu.db"));  // no private register instead
+}
+
 TEST_F(StartupTest, ClearErrors)
 {
     std::string err;
@@ -136,8 +151,11 @@ TEST_F(StartupTest, NewSqliteRegisterOnlyOnRequest)
     const fs::path broken = root_ / "broken-data";
     fs::create_directories(broken / "schema");
     std::ofstream(broken / "schema" / "01.sql") << "CREATE TABLE schema_version (version integer);\nbogus;\n";
+    fs::create_directories(broken / "install");
+    std::ofstream(broken / "install" / "01.sql") << "-- nothing to install\n";
     StartupOptions failing{url, app};
     failing.create = true;
+    failing.unitCode = "370";
     failing.dataDir = broken.string();
     EXPECT_FALSE(createNewRegister(failing, &err));
     EXPECT_NE(err.find("01.sql"), std::string::npos) << err;
@@ -149,11 +167,13 @@ TEST_F(StartupTest, NewSqliteRegisterOnlyOnRequest)
         StartupOptions create{"sqlite:" + f.string(), app};
         create.create = true;
         create.demo = demo;
+        if (!demo) create.unitCode = "120";
         ASSERT_TRUE(createNewRegister(create, &err)) << err;
         auto opened = openRegister({"sqlite:" + f.string(), app}, &err);
         ASSERT_TRUE(opened) << err;
         EXPECT_FALSE(opened->created);
         EXPECT_EQ(count(*opened->sqlca, "tovu") > 0, demo);
+        EXPECT_GT(count(*opened->sqlca, "zdxx"), 0);  // the installation data comes with either
         opened->sqlca->disconnect();
 
         // Asked again: refused, the register kept.

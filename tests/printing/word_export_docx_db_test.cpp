@@ -110,6 +110,77 @@ TEST_P(WordExportDocxDbTest, SavedFormHoldsTheRecordAtItsBookmarks)
     }
 }
 
+// Every record of the demo register, of every category and unit: no
+// bookmark that the record fills stays empty, and the single-code columns
+// and the patent kinds show their names.
+TEST_P(WordExportDocxDbTest, EveryDemoRecordFillsItsBookmarksWithNames)
+{
+    ResultSet records;
+    ASSERT_EQ(db().query("SELECT item_4, item_dqdm, item_cglb, patent_type, zhjlbc, yfryzt, item_161 FROM tovu "
+                         "ORDER BY item_dqdm, item_4",
+                         {}, records),
+              0);
+    db().rollback();
+    ASSERT_GE(records.rows.size(), 10u);
+    auto nameOf = [&](const char* list, const std::string& code) {
+        return value("SELECT xxmc FROM zdxx WHERE zddm = ? AND xxdm = ?",
+                     {Value(std::string(list)), Value(code)});
+    };
+    int decoded = 0;
+    for (const auto& rec : records.rows) {
+        const std::string item4 = rec[0].str(""), dqdm = rec[1].str(""), cglb = rec[2].str("");
+        SCOPED_TRACE(item4 + "/" + dqdm);
+        const std::string document = cglb == "1" ? "djby.docx" : "djbrj.docx";
+        const std::string path = (folder_ / "app" / document).string();
+        std::filesystem::remove(path);
+        openFrom<w_tovu_print>("cb_print", 1, "", [&](w_tovu_print& f) {
+            // The window as the main window opens it on this record.
+            f.cglb = cglb;
+            f.item4 = item4;
+            f.dqdm = dqdm;
+            f.cbx_blank.setChecked(false);
+            f.setWordProcessor(std::make_unique<office::DocxWordProcessor>());
+            f.cb_word.click();
+        });
+        const test::DocxContent doc = test::readDocx(path);
+        ASSERT_EQ(doc.error, "");
+        const std::string key = " WHERE item_4 = ? AND item_dqdm = ?";
+        auto rows = [&](const std::string& sql) {
+            ResultSet rs;
+            EXPECT_EQ(db().query(sql, {Value(item4), Value(dqdm)}, rs), 0) << db().sqlErrText();
+            db().rollback();
+            return rs;
+        };
+        ResultSet record = rows("SELECT * FROM tovu" + key);
+        // A unit that is no converted research institute (item_163 "0") writes nothing.
+        for (std::size_t c = 0; c < record.columns.size(); ++c)
+            if (record.columns[c] == "item_163" && !record.rows.empty() && record.rows[0][c].str("") == "0")
+                record.rows[0][c] = Value();
+        expectFilled(doc, record, false, "tovu");
+        expectFilled(doc, rows("SELECT * FROM cgwcr" + key + " ORDER BY item_187"), true, "cgwcr");
+        expectFilled(doc, rows("SELECT * FROM jdwyhmd" + key), true, "jdwyhmd");
+        expectFilled(doc, rows("SELECT * FROM cgwcdw" + key + " ORDER BY item_176"), true, "cgwcdw");
+        if (cglb != "1") continue;
+        // One code without ";" and the patent kinds' code string, by name.
+        for (std::size_t c = 4; c < records.columns.size(); ++c) {
+            const std::string& column = records.columns[c];
+            const std::string code = text::trim(rec[c].str(""));
+            if (code.empty() || !doc.bookmarks.count(column)) continue;
+            EXPECT_EQ(doc.bookmarks.at(column), nameOf(column.c_str(), code)) << column;
+            ++decoded;
+        }
+        const std::string kinds = rec[3].str("");
+        if (!kinds.empty()) {
+            std::string names;
+            for (const std::string& code : {std::string("1"), std::string("2"), std::string("3")})
+                if (kinds.find(code + ";") != std::string::npos) names += (names.empty() ? "" : ";") + nameOf("patent_ty", code);
+            EXPECT_EQ(doc.bookmarks.at("patent_type"), names);
+            ++decoded;
+        }
+    }
+    EXPECT_GT(decoded, 4);
+}
+
 TOVU_INSTANTIATE_DB_TEST(WordExportDocxDbTest);
 
 } // namespace print_test

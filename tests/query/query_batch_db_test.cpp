@@ -193,6 +193,35 @@ TEST_P(QueryBatchDbTest, SerialsTakenMeanwhileByAnotherClerkAreNotGivenTwice)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryBatchDbTest, ATypedStartIsCheckedAgainstTheCounterOnceItIsLocked)
+{
+    // The clerk types 5 where 1 is proposed; before the confirmation another
+    // clerk's run commits serials up to 6. The warning comes with the counter
+    // as it is then: No writes nothing, Yes numbers from 5 as asked.
+    auto other = connectAgain();
+    for (int answer : {2, 1}) {
+        SCOPED_TRACE(answer);
+        ui.answer(1, "是否真要").answer(answer, "起始值5小于已赋的最大序号6", "系统提示信息");
+        ui.onOpen("w_djhmax_qr", [&](Window& w) {
+            auto& d = static_cast<w_djhmax_qr&>(w);
+            EXPECT_NE(other->execute("DELETE FROM djb_max"), -1) << other->sqlErrText();
+            EXPECT_EQ(other->execute("INSERT INTO djb_max (year, cglb, xh) VALUES ('2020', '1', 6)"), 0)
+                << other->sqlErrText();
+            EXPECT_EQ(other->commit(), 0);
+            d.sle_y.type("5");
+            d.cb_1.click();
+        });
+        run([&](w_query& q) {
+            search(q, "2020", "2020", 2);
+            q.cb_4.click();
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(number("2020000001"), answer == 1 ? "1102020Y0005" : "<null>");
+        EXPECT_EQ(number("2020000002"), answer == 1 ? "1102020Y0006" : "<null>");
+        EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), "6");
+    }
+}
+
 TEST_P(QueryBatchDbTest, LocalNumbersRefusalsAndAFailedRun)
 {
     // Records of two categories in the list.

@@ -160,7 +160,8 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
         EXPECT_FALSE(q.cb_find.enabled());
     });
 
-    // The abort after the first row: the list keeps that row, ticked.
+    // The abort after the first row: the retrieval stops after the row in
+    // hand when the flag is read, and the list keeps both, ticked.
     ui.onYield([&] {
         // The person's Esc in the popup.
         if (auto* popup = app().find<w_cancel_button>("w_cancel_button")) {
@@ -172,9 +173,9 @@ TEST_P(QueryWindowDbTest, PopupCountsAndItsAbortStopsTheRetrieval)
     ui.expectMessage("检索已中止");
     run([&](w_query& q) {
         search(q, "2019", "2021");
-        EXPECT_EQ(q.dw_1.rowCount(), 1);
-        EXPECT_EQ(q.dw_1.store().getItem(1, "item_sjdr").str(), "1");
-        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 1));
+        EXPECT_EQ(q.dw_1.rowCount(), 2);
+        EXPECT_EQ(q.dw_1.store().getItem(2, "item_sjdr").str(), "1");
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 2));
         EXPECT_EQ(app().findWindow("w_cancel_button"), nullptr);
         EXPECT_TRUE(q.enabled());
     });
@@ -235,6 +236,23 @@ TEST_P(QueryWindowDbTest, PagingClicksAndTicks)
         ASSERT_EQ(q.dw_1.store().update(), 1) << q.dw_1.store().sqlErrText();
         ASSERT_EQ(app().sqlca->commit(), 0);
         EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE item_sjdr = '1'"), "0");
+    });
+}
+
+TEST_P(QueryWindowDbTest, CounterShowsTheListsCurrentRowAfterAFilter)
+{
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        q.dw_1.clickCell(7, "item_3");
+        ASSERT_EQ(q.dw_1.getRow(), 7);
+        q.mle_1.setText("item_4=\"2020000002\"");
+        q.cb_query.click();
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 1));
+        EXPECT_EQ(q.cur_row, 1);
+        EXPECT_TRUE(q.dw_1.isSelected(1));
+        q.cb_reset.click();
+        EXPECT_EQ(q.sle_1.text(), w_query::counterText(1, 7));
+        EXPECT_EQ(q.dw_1.getSelectedRow(0), 1);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "records/mepa_fixture.h"
 #include "records/w_year_prompts.h"
 #include "runtime/db/transaction.h"
+#include "runtime/text/gbk.h"
 
 namespace mepa_test {
 
@@ -221,7 +222,9 @@ TEST_P(MepaMovesDbTest, ASaveAfterASortActsOnTheRecordShown)
         EXPECT_EQ(ds.getItem(r, "item_4").str() + ds.getItem(r, "item_dqdm").str(), key);
         EXPECT_EQ(m.sle_1.text(), " 当前记录: " + std::to_string(r) + "/3");
         EXPECT_EQ(m.pre_row, r);
-        for (long i = 1; i < 3; ++i) EXPECT_GE(ds.getItem(i, "item_3").str(), ds.getItem(i + 1, "item_3").str());
+        // Descending in the text order of the list (GBK order).
+        for (long i = 1; i < 3; ++i)
+            EXPECT_GE(text::compareInOrder(ds.getItem(i, "item_3").str(), ds.getItem(i + 1, "item_3").str()), 0);
         m.dw_mepa.typeText(r, "item_120", "3702023Y0077");
         ui.expectMessage("数据存盘成功!");
         m.cb_save.click();

@@ -318,6 +318,18 @@ TEST_F(People, SortOrdersTextNumbersAndNullsStably)
     EXPECT_EQ(ids(), (std::vector<long>{6, 4, 7, 5, 2, 3, 1}));
 }
 
+TEST_F(People, ChineseTextSortsAndComparesInGbkOrder)
+{
+    // GBK order is pinyin order for the common characters; code points are not.
+    fill({{1, "中"}, {2, "智"}, {3, "测"}, {4, "高"}, {5, "Zeta"}, {6, "测试"}, {7, "高😀"}, {8, "高丁"}});
+    ds.setSort("name A");
+    ds.sort();
+    EXPECT_EQ(ids(), (std::vector<long>{5, 3, 6, 4, 8, 7, 2, 1}));
+    ds.setFilter("name > '高' and name < '中'");
+    ds.filter();
+    EXPECT_EQ(ids(), (std::vector<long>{8, 7, 2}));
+}
+
 TEST_F(People, ComputedFieldsSeeEveryRow)
 {
     fill({{1, "a"}, {2, "b"}, {3, "c"}});

@@ -1,6 +1,7 @@
 // The DataWindow control: current row and column, the edit and its events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "runtime/app/application.h"
@@ -174,6 +175,59 @@ TEST_F(DwControl, PagesAndSelection)
     dw.clickCell(0, "name");  // below the rows: only the click
     EXPECT_EQ(dw.clickedRow(), 0);
     EXPECT_EQ(dw.getRow(), 10);
+}
+
+// A front end's view of the list: `shown` rows from a top row it keeps
+// within the rows, the last ones filling it from the bottom.
+class FakeView : public ListView {
+public:
+    FakeView(DataWindow& dw, int shown) : dw_(dw), shown_(shown) {}
+    int rowsShown() const override { return shown_; }
+    long topRow() const override { return top_; }
+    void scrollToTop(long row) override { top_ = std::clamp(row, 1L, std::max(1L, dw_.rowCount() - shown_ + 1)); }
+    void listGone() override {}
+    long top_ = 1;
+
+private:
+    DataWindow& dw_;
+    int shown_;
+};
+
+TEST_F(DwControl, PagesAreTheRowsTheViewShows)
+{
+    auto& dw = w->dw_1;
+    dw.setRowsPerPage(20);  // stands aside while a view shows the list
+    FakeView view(dw, 12);
+    dw.setListView(&view);
+    EXPECT_EQ(dw.lastRowOnPage(), 12);
+    EXPECT_EQ(dw.scrollNextPage(), 13);
+    EXPECT_EQ(dw.lastRowOnPage(), 24);
+    EXPECT_EQ(dw.scrollNextPage(), 25);
+    EXPECT_EQ(dw.scrollNextPage(), 34);  // the last page ends on the last row
+    EXPECT_EQ(dw.lastRowOnPage(), 45);
+    EXPECT_EQ(dw.scrollNextPage(), 34);
+    EXPECT_EQ(dw.scrollPriorPage(), 22);  // joins on: no row left out
+    EXPECT_EQ(dw.getRow(), 22);
+    view.top_ = 5;  // the clerk's own scroll
+    EXPECT_EQ(dw.scrollNextPage(), 17);
+    dw.scrollToRow(40);
+    EXPECT_EQ(dw.firstRowOnPage(), 34);
+    dw.setListView(nullptr);
+}
+
+TEST_F(DwControl, TheCurrentRowStaysARowOfTheList)
+{
+    compiler.known["id > 40"] = [](const ExpressionRow& r) { return Value(r.column(0).toLong().value_or(0) > 40); };
+    auto& dw = w->dw_1;
+    ASSERT_EQ(dw.setRow(30), 1);
+    ASSERT_EQ(dw.store().setFilter("id > 40"), 1);
+    dw.store().filter();
+    EXPECT_EQ(dw.getRow(), 5);
+    dw.store().setFilter("");
+    dw.store().filter();
+    EXPECT_EQ(dw.getRow(), 5);
+    dw.store().reset();
+    EXPECT_EQ(dw.getRow(), 0);
 }
 
 TEST_F(DwControl, FindAndFilterRunTheirExpression)

@@ -97,6 +97,54 @@ TEST(FilesProfile, GbkFilesStayGbk) {
     EXPECT_EQ(dir.get("gbk.ini"), gbk + text::toGbk("代码=成果\r\n"));
 }
 
+TEST(FilesProfile, Utf16FilesAreReadAndStayUtf16) {
+    TempDir dir;
+    // As a Windows editor saves it: little-endian with its byte-order mark.
+    auto utf16 = [](const std::string& ascii_or_utf8, bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        const std::u16string u = [&] {
+            std::u16string r;
+            for (size_t i = 0; i < ascii_or_utf8.size();) {
+                const auto b = static_cast<unsigned char>(ascii_or_utf8[i]);
+                if (b < 0x80) { r += char16_t(b); ++i; continue; }
+                // three-byte characters only in this test
+                r += char16_t(((b & 0x0F) << 12) | ((ascii_or_utf8[i + 1] & 0x3F) << 6) | (ascii_or_utf8[i + 2] & 0x3F));
+                i += 3;
+            }
+            return r;
+        }();
+        for (char16_t c : u) {
+            const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+            out += little ? lo : hi;
+            out += little ? hi : lo;
+        }
+        return out;
+    };
+    for (bool little : {true, false}) {
+        const std::string text = "[host]\r\ndatabase=postgresql://clerk@dbhost/登记\r\n";
+        dir.put("tovu.ini", utf16(text, little));
+        EXPECT_EQ(settingsFileProblem(dir / "tovu.ini"), "");
+        EXPECT_EQ(profileString(dir / "tovu.ini", "host", "database", ""), "postgresql://clerk@dbhost/登记");
+        ASSERT_EQ(setProfileString(dir / "tovu.ini", "host", "usertype", "1"), 1);
+        EXPECT_EQ(dir.get("tovu.ini"), utf16(text + "usertype=1\r\n", little));
+    }
+}
+
+TEST(FilesProfile, AFileThatCannotBeReadIsSaidSo) {
+    TempDir dir;
+    EXPECT_EQ(settingsFileProblem(dir / "missing.ini"), "");
+    std::filesystem::create_directory(dir / "folder.ini");
+    EXPECT_NE(settingsFileProblem(dir / "folder.ini"), "");
+    std::string noise;
+    for (int i = 0; i < 256; ++i) noise += static_cast<char>((i * 167 + 13) & 0xFF);
+    dir.put("noise.ini", noise);
+    EXPECT_NE(settingsFileProblem(dir / "noise.ini"), "");
+    dir.put("utf16-without-mark.ini", std::string("[\0h\0]\0", 6));
+    EXPECT_NE(settingsFileProblem(dir / "utf16-without-mark.ini"), "");
+    dir.put("gbk.ini", text::toGbk("[单位]\r\n名称=科技厅\r\n"));
+    EXPECT_EQ(settingsFileProblem(dir / "gbk.ini"), "");
+}
+
 TEST(FilesProfile, RefusesWhatWouldCorruptTheFile) {
     TempDir dir;
     dir.put("a.ini", kSettings);

@@ -132,4 +132,23 @@ TEST(GbkEncoding, ErrorsNameTheCharacter) {
 }
 
 } // namespace
+TEST(GbkOrder, TextComparesByItsGbkBytes) {
+    EXPECT_EQ(compareInOrder("测", "高"), -1);
+    EXPECT_EQ(compareInOrder("智", "中"), -1);
+    EXPECT_EQ(compareInOrder("中国", "中"), 1);
+    EXPECT_EQ(compareInOrder("abc", "abc"), 0);
+    EXPECT_EQ(compareInOrder("z", "啊"), -1);
+    EXPECT_EQ(compareInOrder("高😀", "高丁"), 1);  // no GBK form: after every GBK text
+    EXPECT_EQ(orderKey("测a"), toGbk("测a"));
+    // Every common Chinese character, the euro sign and full-width forms
+    // keep their GBK bytes.
+    std::string all = "€ＡＢ，。";
+    for (unsigned cp = 0x4E00; cp <= 0x9FA5; ++cp) {
+        all += static_cast<char>(0xE0 | (cp >> 12));
+        all += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        all += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    EXPECT_EQ(orderKey(all), toGbk(all));
+}
+
 } // namespace tovu::text

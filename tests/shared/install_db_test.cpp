@@ -357,10 +357,16 @@ TEST_P(InstallDbTest, MissingDataFolderRunsNothing)
     EXPECT_NE(err.find("/nonexistent/tovu-data"), std::string::npos) << err;
     EXPECT_EQ(registerVersion(db()), 0);
 
-    // The schema is there but the demo folder is not: nothing is created either.
+    // The schema is there but the installation data or the demo is not:
+    // nothing is created either.
     const std::string dir = dataDirWith("CREATE TABLE schema_version (version integer);");
+    EXPECT_FALSE(createRegister(db(), RegisterContent::Installation, OwnUnit{"370", ""}, dir, &err));
+    EXPECT_NE(err.find("/install"), std::string::npos) << err;
+    EXPECT_EQ(registerVersion(db()), 0);
+    std::filesystem::create_directories(std::filesystem::path(dir) / "install");
+    std::ofstream(std::filesystem::path(dir) / "install" / "01.sql") << "-- nothing to install\n";
     EXPECT_FALSE(createRegister(db(), true, dir, &err));
-    EXPECT_NE(err.find("demo"), std::string::npos) << err;
+    EXPECT_NE(err.find("/demo"), std::string::npos) << err;
     EXPECT_EQ(registerVersion(db()), 0);
 }
 

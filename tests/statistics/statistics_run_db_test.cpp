@@ -57,7 +57,6 @@ TEST_P(StatisticsRunDbTest, WholeYearMatchesSqlRecount)
         {"gjkjjh=HJ", "tovu t", "t.item_126 = '01'", "count(*)"},
         {"item_141", "tovu t", "t.item_141 IS NOT NULL", "sum(t.item_141)"},
         {"item_142", "tovu t", "t.item_142 IS NOT NULL", "sum(t.item_142)"},
-        {"item_149", "tovu t", "1 = 1", "sum(" + kFunding + ")"},
         {"item_162", "tovu t", "t.item_cglb = '1' AND t.item_162 IS NOT NULL", "sum(t.item_162)"},
         {"item_150", "tovu t", "t.item_cglb = '1'", "sum(coalesce(t.item_150, 0))"},
         {"patent_ty=1", patents, "z.patent_ty = '1'", "count(*)"},
@@ -67,6 +66,13 @@ TEST_P(StatisticsRunDbTest, WholeYearMatchesSqlRecount)
         {"item_182=1", persons, "cast(substr(c.item_182, 1, 4) AS integer) >= 1996", "count(*)"},
         {"item_182=4", persons, "cast(substr(c.item_182, 1, 4) AS integer) BETWEEN 1966 AND 1975", "count(*)"},
     });
+    // The funding total is the sum of its sources' whole figures.
+    ReportLine funding;
+    for (const char* part : {"item_141", "item_148", "item_142", "item_143", "item_144", "item_145", "item_243", "item_244"}) {
+        const ReportLine sums = recount("tovu t", std::string("t.") + part + " IS NOT NULL", std::string("sum(t.") + part + ")");
+        for (int c = 0; c < kColumnCount; ++c) funding.cells[c] = funding.value(static_cast<Col>(c)) + sums.value(static_cast<Col>(c));
+    }
+    EXPECT_EQ(test::cellsOf(*run.report.find("item_149")), test::cellsOf(funding));
     // Something was counted at all in the lines that the fixture feeds.
     EXPECT_GT(run.report.find("cgzs")->value(Hj), Decimal::fromInt(59));
     EXPECT_GT(run.report.find("item_184=2")->value(Hj), Decimal{});

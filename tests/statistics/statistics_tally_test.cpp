@@ -242,8 +242,9 @@ TEST(StatisticsDerived, TotalLines)
     deriveFundingTotal(r);
     deriveUnitTypeTotals(r);
     EXPECT_EQ(rowOf(r, "item_51=HJ"), "10.00 6.00 1.00 2.00 1.00 1.00 0.00");
-    EXPECT_EQ(rowOf(r, "item_149"), "2.75 2.50 0.00 0.25 0.25 0.00 0.00");
-    EXPECT_EQ(rowOf(r, "l"), "15.50 1.00 2.00 3.00 9.00 4.00 5.50");
+    // Source cells count cut toward zero to whole numbers.
+    EXPECT_EQ(rowOf(r, "item_149"), "2.00 2.00 0.00 0.00 0.00 0.00 0.00");
+    EXPECT_EQ(rowOf(r, "l"), "15.00 1.00 2.00 3.00 9.00 4.00 5.50");
     EXPECT_EQ(cell(r, "m", Hj), "99.00");
 }
 
@@ -273,8 +274,8 @@ TEST(StatisticsDerived, BalancingLines)
     EXPECT_EQ(rowOf(r, "c"), "10.00 2.00 8.00 0.00 0.00 0.00 0.00");
     EXPECT_EQ(rowOf(r, "f"), "-10.00 10.00 20.00 0.00 0.00 0.00 0.00");  // more counted than the total
     EXPECT_EQ(rowOf(r, "i"), "5.00 2.00 2.00 0.00 0.00 1.00 0.00");
-    EXPECT_EQ(cell(r, "o", Hj), "5.25");
-    EXPECT_EQ(cell(r, "p", Hj), "5.50");
+    EXPECT_EQ(cell(r, "o", Hj), "5.00");  // 20.5 counts 20, 9.25 counts 9
+    EXPECT_EQ(cell(r, "p", Hj), "5.00");
 
     // Without a total line the remainder is the negated parts; without parts
     // the balancing line keeps what it held.
@@ -286,4 +287,19 @@ TEST(StatisticsDerived, BalancingLines)
     EXPECT_EQ(cell(r2, "i", Hj), "-3.00");
     EXPECT_EQ(cell(r2, "o", Hj), "null");
     EXPECT_EQ(cell(r2, "p", Hj), "7.00");
+}
+
+// The scan's exact sums become whole cells, half away from zero; a total that
+// is the sum of its unit-type cells stays the sum of the rounded cells.
+TEST(StatisticsDerived, CellsBecomeWholeNumbersBeforeTheDerivedLines)
+{
+    Report r = reportOf({"a", "b", "c"});
+    // columns: hj dlkyjg dzyx qy kyzzqy yljg qt
+    setRow(r, "a", {"1.3", "0.4", "0.4", "0.5", "0.5", "", ""});
+    setRow(r, "b", {"-2.5", "-2.5", "", "", "", "", ""});
+    setRow(r, "c", {"7.5", "0.4", "", "", "", "", ""});  // a total of its own, rounded alone
+    makeWhole(r);
+    EXPECT_EQ(rowOf(r, "a"), "1.00 0.00 0.00 1.00 1.00 null null");
+    EXPECT_EQ(rowOf(r, "b"), "-3.00 -3.00 null null null null null");
+    EXPECT_EQ(rowOf(r, "c"), "8.00 0.00 null null null null null");
 }

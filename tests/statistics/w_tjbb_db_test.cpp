@@ -106,7 +106,7 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
             d.sle_range.type("2-3");
             d.cb_print.click();
         });
-        EXPECT_EQ(w.dw_pr.rowCount(), 91);
+        EXPECT_EQ(w.dw_pr1.rowCount(), 91);
         ui.expectMessage("8-2", "打印");  // a malformed range is told, nothing printed
         printWith([](w_print_page& d) {
             d.sle_range.type("8-2");
@@ -114,8 +114,8 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         });
         w.rb_b2.click();
         printWith([](w_print_page& d) { d.cb_print.click(); });
-        EXPECT_EQ(w.dw_pr.rowCount(), 100);
-        EXPECT_EQ(w.dw_pr.store().getItem(1, "xh").str(), "092");
+        EXPECT_EQ(w.dw_pr2.rowCount(), 100);
+        EXPECT_EQ(w.dw_pr2.store().getItem(1, "xh").str(), "092");
         ASSERT_EQ(ui.printJobs().size(), 3u);
         const auto& table1 = ui.printJobs()[1].settings;
         EXPECT_EQ(table1.copies, 2);
@@ -145,7 +145,7 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         EXPECT_EQ(w.newid, "0");
         EXPECT_EQ(stored("2021"), 191);
         EXPECT_FALSE(w.cb_save.enabled());
-        EXPECT_EQ(files::profileString(folder.file("tovu9.ini"), "TjReport", "Year", "?"), "2021");
+        EXPECT_EQ(files::profileString(folder.file("tovu10.INI"), "TjReport", "Year", "?"), "2021");
 
         // 另存: the stored lines of the year as a text file with its heading row.
         ui.onOpen("w_saveas", [&](Window& d) {

@@ -62,9 +62,6 @@ const std::string StatisticsYearDbTest::kPersons =
 const std::string StatisticsYearDbTest::kPatents =
     "tovu t JOIN zlqk z ON z.item_4 = t.item_4 AND z.item_dqdm = t.item_dqdm";
 
-const std::string StatisticsYearDbTest::kFunding =
-    "coalesce(t.item_141, 0) + coalesce(t.item_148, 0) + coalesce(t.item_142, 0) + coalesce(t.item_143, 0) + "
-    "coalesce(t.item_144, 0) + coalesce(t.item_145, 0) + coalesce(t.item_243, 0) + coalesce(t.item_244, 0)";
 
 void StatisticsYearDbTest::SetUp()
 {
@@ -126,7 +123,8 @@ ReportLine StatisticsYearDbTest::recount(const std::string& from, const std::str
     EXPECT_EQ(db().query("SELECT CASE WHEN t.item_62 = '1' THEN 1 WHEN t.item_62 = '2' THEN 2 "
                          "WHEN t.item_62 = '3' THEN 3 WHEN t.item_62 = '4' THEN 5 ELSE 6 END, "
                          "CASE WHEN t.item_62 = '3' AND t.item_163 = '1' THEN 1 ELSE 0 END, " +
-                             measure + " FROM " + from + " WHERE substr(t.item_4, 1, 4) = '2031' AND " + cond +
+                             measure + " FROM " + from + " WHERE substr(t.item_4, 1, 4) = '" + recountYear +
+                             "' AND " + cond +
                              " GROUP BY 1, 2",
                          {}, rs),
               0)
@@ -137,6 +135,17 @@ ReportLine StatisticsYearDbTest::recount(const std::string& from, const std::str
         addInto(&l, static_cast<Col>(*row[0].toLong()), m);
         if (*row[1].toLong() == 1) addInto(&l, Kyzzqy, m);
     }
+    // The report holds whole numbers: each column's sum rounded half away
+    // from zero, the total the sum of the rounded unit-type columns.
+    if (!l.cells[Hj]) return l;
+    Decimal total;
+    for (int c = Dlkyjg; c < kColumnCount; ++c) {
+        if (!l.cells[c]) continue;
+        const std::int64_t cents = l.cells[c]->cents();
+        l.cells[c] = Decimal::fromInt((cents + (cents < 0 ? -50 : 50)) / 100);
+        if (c != Kyzzqy) total += *l.cells[c];
+    }
+    l.cells[Hj] = total;
     return l;
 }
 

@@ -32,7 +32,8 @@ protected:
     void SetUp() override;
 
     // The line as an independent SQL recount gives it: `measure` over the
-    // rows of `from` (the records as t) that meet `cond`, by unit type.
+    // rows of `from` (the records as t) of `recountYear` that meet `cond`,
+    // by unit type, each column made a whole number as the report holds it.
     stats::ReportLine recount(const std::string& from, const std::string& cond, const std::string& measure);
     // Each line of `key` in the run's report is the recount of its rows, in every column.
     struct Recount {
@@ -41,9 +42,9 @@ protected:
     };
     void expectRecounts(stats::Report& report, const std::vector<Recount>& lines);
 
+    std::string recountYear = "2031";
     static const std::string kPersons;  // records joined with their persons (c)
     static const std::string kPatents;  // records joined with their patents (z)
-    static const std::string kFunding;  // the eight funding sources of a record, null as 0
 };
 
 }  // namespace tovu::test

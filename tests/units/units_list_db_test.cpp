@@ -5,6 +5,7 @@
 #include "units_fixture.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "units/w_unit.h"
@@ -21,6 +22,22 @@ protected:
         for (long r = 1; r <= w.dw_1.rowCount(); ++r)
             out += (out.empty() ? "" : ",") + w.dw_1.store().getItem(r, "unitcode").str();
         return out;
+    }
+    // Two clerks, each in w_unit on a connection of their own: `body` runs
+    // with both windows open and closes the second clerk's.
+    void twoClerks(const std::function<void(w_unit& first, w_unit& second, ScriptedUi& ui2)>& body)
+    {
+        ScriptedUi ui2;
+        Application other(ui2);
+        other.sqlca = connectAgain();
+        registerUnitWindows(other);
+        run<w_unit>("w_unit", "", [&](w_unit& w) {
+            ui2.onOpen("w_unit", [&](Window& win) { body(w, dynamic_cast<w_unit&>(win), ui2); });
+            other.openByName("w_unit");
+            w.cb_exit.click();
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_TRUE(uiDone(ui2));
     }
     static long rowOf(const UnitList& w, const std::string& code)
     {
@@ -211,34 +228,42 @@ TEST_P(UnitListDbTest, FindMatchesTheTypedTextAsPlainText)
 
 TEST_P(UnitListDbTest, TwoClerksAddingAtOnceGetTwoCodes)
 {
-    // A second clerk on a connection of its own.
-    ScriptedUi ui2;
-    Application other(ui2);
-    other.sqlca = connectAgain();
-    registerUnitWindows(other);
-    run<w_unit>("w_unit", "", [&](w_unit& w) {
+    twoClerks([&](w_unit& w, w_unit& w2, ScriptedUi&) {
         w.cb_add.click();
         w.dw_1.typeText(3, "item_9", "丁公司");
-        ui2.onOpen("w_unit", [&](Window& win) {
-            auto& w2 = dynamic_cast<w_unit&>(win);
-            w2.cb_add.click();
-            EXPECT_EQ(w2.dw_1.store().getItem(3, "unitcode").str(), "K120004000");
-            w2.dw_1.typeText(3, "item_9", "戊公司");
-            // The first clerk stores the same code first.
-            w.cb_save.click();
-            EXPECT_EQ(w.l_tag, 0);
-            w2.cb_save.click();
-            EXPECT_EQ(w2.l_tag, 0);
-            EXPECT_EQ(w2.dw_1.store().getItem(3, "unitcode").str(), "K120005000");
-            w2.cb_exit.click();
-        });
-        other.openByName("w_unit");
-        w.cb_exit.click();
+        w2.cb_add.click();
+        EXPECT_EQ(w2.dw_1.store().getItem(3, "unitcode").str(), "K120004000");
+        w2.dw_1.typeText(3, "item_9", "戊公司");
+        // The first clerk stores the same code first.
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 0);
+        w2.cb_save.click();
+        EXPECT_EQ(w2.l_tag, 0);
+        EXPECT_EQ(w2.dw_1.store().getItem(3, "unitcode").str(), "K120005000");
+        w2.cb_exit.click();
     });
-    EXPECT_TRUE(uiDone(ui));
-    EXPECT_TRUE(uiDone(ui2));
     EXPECT_EQ(column("SELECT unitcode || ':' || item_9 FROM unit WHERE unitcode > 'K120003000' ORDER BY unitcode"),
               "K120004000:丁公司,K120005000:戊公司");
+}
+
+TEST_P(UnitListDbTest, TwoClerksAddingOneNameStoreItOnce)
+{
+    // Both add a unit under the same provisional code and name; the first
+    // stores it, the second is refused once its code is fixed.
+    twoClerks([&](w_unit& w, w_unit& w2, ScriptedUi& ui2) {
+        w.cb_add.click();
+        w.dw_1.typeText(3, "item_9", "同名单位");
+        w2.cb_add.click();
+        w2.dw_1.typeText(3, "item_9", "同名单位");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 0);
+        ui2.expectMessage("所输入的单位名称库中已经存在", "系统提示");
+        w2.cb_save.click();
+        EXPECT_EQ(w2.l_tag, 1);
+        ui2.answer(2, "已做改动");
+        w2.cb_exit.click();
+    });
+    EXPECT_EQ(column("SELECT unitcode || ':' || item_9 FROM unit WHERE item_9 = '同名单位'"), "K120004000:同名单位");
 }
 
 TEST_P(UnitListDbTest, ACodeTakenWhileTheSaveWaitsIsTakenAgain)

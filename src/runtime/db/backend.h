@@ -40,9 +40,17 @@ protected:
     bool runTransactionControl(std::string_view sql, long& code);
 };
 
-// `url` with the password of "scheme://user:password@…" and of a
-// "password=…" parameter replaced by "***".
+// A connection text (a postgresql:// URL or key=value pairs) with its
+// password replaced by "***": that of "user:password@" (also holding '?',
+// '/' or '@'), of every "password=" parameter (also with its key
+// percent-encoded) and of a key=value "password"; and, should libpq's own
+// parser find a password the text still shows, the whole text but its
+// scheme. Other texts (sqlite: URLs) are returned as they are.
 std::string maskPassword(std::string_view url);
+
+// True when the URL's user info holds a password written with an unencoded
+// '/' or '@', which libpq would read as host, port and database instead.
+bool passwordMisread(std::string_view url);
 
 // A database library's message about `url` with the URL's password masked:
 // the URL shown masked wherever the message quotes it, and the password

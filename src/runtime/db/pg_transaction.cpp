@@ -109,6 +109,10 @@ void ignoreNotice(void*, const char*) {}
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
+    if (passwordMisread(url_)) {
+        fail("cannot connect to " + displayUrl() + ": 密码中的 / 和 @ 须写作 %2F 和 %40");
+        return;
+    }
     conn_ = PQconnectdb(url_.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string msg = conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory";

@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "runtime/db/sql_text.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu::db_detail {
 
@@ -76,9 +82,14 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v)
         return sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     case ValueType::Long: return sqlite3_bind_int64(st, i, v.asLong());
-    // Amounts are stored as REAL in NUMERIC columns (SQLite's own choice for
-    // such text too); reading a NUMERIC column rounds back to the cent.
-    case ValueType::Decimal: return sqlite3_bind_double(st, i, v.asDecimal().toDouble());
+    // Whole amounts are bound as integers, which SQLite keeps exactly; others
+    // as REAL, exact to the cent up to 15 digits (SQLite would turn their
+    // text into REAL too); reading a NUMERIC column rounds back to the cent.
+    case ValueType::Decimal: {
+        const Decimal d = v.asDecimal();
+        if (d.cents() % Decimal::kOne == 0) return sqlite3_bind_int64(st, i, d.truncated());
+        return sqlite3_bind_double(st, i, d.toDouble());
+    }
     case ValueType::Double: return sqlite3_bind_double(st, i, v.asDouble());
     case ValueType::Date: {
         std::string s = v.asDate().format("yyyy-mm-dd");
@@ -93,6 +104,24 @@ int bindValue(sqlite3_stmt* st, int i, const Value& v)
     return SQLITE_MISUSE;
 }
 
+// convert_to(text, 'GBK') as PostgreSQL has it: the text's GBK bytes, so
+// that ORDER BY convert_to(name, 'GBK') sorts alike on both databases.
+void convertTo(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const char* enc = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!enc || sqlite3_stricmp(enc, "GBK") != 0) {
+        sqlite3_result_error(ctx, "convert_to: only GBK is known", -1);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const std::string key = text::orderKey(std::string_view(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
+    sqlite3_result_blob64(ctx, key.data(), key.size(), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
@@ -101,6 +130,8 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
+        sqlite3_create_function_v2(db_, "convert_to", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, convertTo, nullptr,
+                                   nullptr, nullptr);
         // Reading the schema proves the file is a database; LIKE is made
         // case-sensitive as on PostgreSQL.
         rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
@@ -143,6 +174,8 @@ void SqliteTransaction::clearCache()
 
 long SqliteTransaction::sqliteError()
 {
+    const int code = sqlite3_errcode(db_) & 0xff;
+    locked_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     return fail(sqlite3_errmsg(db_));
 }
 
@@ -204,6 +237,7 @@ bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
 long SqliteTransaction::execute(std::string_view sql, const std::vector<Value>& params)
 {
     if (!db_) return notConnected();
+    locked_ = false;
     if (long code; runTransactionControl(sql, code)) return code;
     if (!paramsAcceptable(params)) return kSqlError;
     bool blank = false;
@@ -234,6 +268,7 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
                                  std::size_t maxRows)
 {
     if (!db_) { notConnected(); return false; }
+    locked_ = false;
     if (!paramsAcceptable(params)) return false;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
@@ -289,6 +324,55 @@ long SqliteTransaction::rollback()
         return sqliteError();
     setStatus(kSqlOk);
     return kSqlOk;
+}
+
+bool SqliteTransaction::copyTo(const std::string& file, std::string* error)
+{
+    auto failed = [&](const std::string& why) {
+        if (error) *error = "无法保存登记库文件的副本 " + file + "：" + why;
+        return false;
+    };
+    if (!db_) return failed("not connected to a database");
+    const char* live = sqlite3_db_filename(db_, "main");
+    if (!live || !*live) return failed("the database has no file");
+    // The copy's name is taken first, so that no other file is overwritten.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return failed(std::strerror(errno));
+    ::close(fd);
+    // The pages are read by a second connection of SQLite's own, which
+    // shares this process's locks on the file: the live file is never opened
+    // (and closed, which would drop them) by a descriptor of ours, and a
+    // connection in a write transaction cannot itself be a backup's source.
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(live, &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        why = from ? sqlite3_errmsg(from) : "out of memory";
+    } else if (sqlite3_open_v2(file.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        why = to ? sqlite3_errmsg(to) : "out of memory";
+    } else {
+        sqlite3_busy_timeout(from, kSqliteBusyTimeoutMs);
+        sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+        if (!b) {
+            why = sqlite3_errmsg(to);
+        } else {
+            int rc;
+            for (int waited = 0; (rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED; waited += 50) {
+                if (waited >= kSqliteBusyTimeoutMs) break;
+                sqlite3_sleep(50);
+            }
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) why = sqlite3_errstr(rc);
+            else if (sqlite3_errcode(to) != SQLITE_OK) why = sqlite3_errmsg(to);
+        }
+    }
+    sqlite3_close_v2(from);
+    if (to && sqlite3_close(to) != SQLITE_OK && why.empty()) why = sqlite3_errmsg(to);
+    if (!why.empty()) {
+        ::unlink(file.c_str());
+        return failed(why);
+    }
+    return true;
 }
 
 } // namespace tovu::db_detail

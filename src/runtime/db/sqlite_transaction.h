@@ -33,6 +33,8 @@ public:
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     long commit() override;
     long rollback() override;
+    bool copyTo(const std::string& file, std::string* error) override;
+    bool lastFailureWasLock() const override { return locked_; }
 
 protected:
     bool readRows(std::string_view sql, const std::vector<Value>& params,
@@ -52,6 +54,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string url_;
+    bool locked_ = false;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

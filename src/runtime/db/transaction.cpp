@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
+#include <utility>
+
+#include <libpq-fe.h>
 
 #include "runtime/db/backend.h"
 #include "runtime/db/pg_transaction.h"
@@ -63,6 +67,12 @@ std::unique_ptr<Transaction> Transaction::connect(const std::string& url)
     if (startsWithNoCase(url, "postgresql://") || startsWithNoCase(url, "postgres://"))
         return std::make_unique<db_detail::PgTransaction>(url);
     return std::make_unique<db_detail::SqliteTransaction>(db_detail::SqliteTransaction::Unsupported{}, url);
+}
+
+bool Transaction::copyTo(const std::string&, std::string* error)
+{
+    if (error) *error = "this database cannot be copied to a file";
+    return false;
 }
 
 namespace db_detail {
@@ -157,33 +167,6 @@ std::unique_ptr<Cursor> SqlBackend::openCursor(std::string_view sql, const std::
     return std::make_unique<ResultCursor>(*this, std::move(rs), std::string());
 }
 
-std::string maskPassword(std::string_view url)
-{
-    std::string out(url);
-    // scheme://user:password@host
-    size_t scheme = out.find("://");
-    if (scheme != std::string::npos) {
-        size_t authStart = scheme + 3;
-        size_t authEnd = out.find_first_of("/?", authStart);
-        if (authEnd == std::string::npos) authEnd = out.size();
-        size_t at = out.rfind('@', authEnd);
-        if (at != std::string::npos && at >= authStart) {
-            size_t colon = out.find(':', authStart);
-            if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
-        }
-    }
-    // password=… in the parameters (URL query or key=value conninfo)
-    size_t pos = 0;
-    while ((pos = out.find("password=", pos)) != std::string::npos) {
-        size_t v = pos + 9;
-        size_t e = out.find_first_of("& ", v);
-        if (e == std::string::npos) e = out.size();
-        out.replace(v, e - v, "***");
-        pos = v + 3;
-    }
-    return out;
-}
-
 namespace {
 
 void replaceAll(std::string& s, std::string_view what, std::string_view with)
@@ -210,41 +193,144 @@ std::string percentDecoded(std::string_view s)
     return out;
 }
 
-// The passwords a URL holds: the one of "user:password@" and of "password=".
-std::vector<std::string> passwordsOf(std::string_view url)
+using Span = std::pair<size_t, size_t>;  // [begin, end) of a password in a connection text
+
+size_t uriAuthorityStart(std::string_view text)
 {
-    std::vector<std::string> out;
-    if (size_t scheme = url.find("://"); scheme != std::string_view::npos) {
-        const size_t authStart = scheme + 3;
-        size_t authEnd = url.find_first_of("/?", authStart);
-        if (authEnd == std::string_view::npos) authEnd = url.size();
-        const size_t at = url.rfind('@', authEnd);
-        const size_t colon = url.find(':', authStart);
-        if (at != std::string_view::npos && at >= authStart && colon < at) out.emplace_back(url.substr(colon + 1, at - colon - 1));
+    for (std::string_view scheme : {"postgresql://", "postgres://"})
+        if (startsWithNoCase(text, scheme)) return scheme.size();
+    return std::string_view::npos;
+}
+
+// Where a connection text may hold a password, as written. Wider than libpq
+// reads it on purpose: the user info runs to the last '@' (a password with
+// '/' or '@' written unencoded), and every "password=" parameter counts,
+// its key percent-decoded ("pass%77ord=").
+std::vector<Span> passwordSpans(std::string_view text)
+{
+    std::vector<Span> spans;
+    const size_t start = uriAuthorityStart(text);
+    if (start != std::string_view::npos) {
+        const size_t at = text.rfind('@');
+        const size_t colon = text.find(':', start);
+        if (at != std::string_view::npos && at > start && colon < at) spans.emplace_back(colon + 1, at);
+        for (size_t p = start; p < text.size(); ++p) {
+            if (text[p] != '?' && text[p] != '&') continue;
+            const size_t eq = text.find_first_of("=&?", p + 1);
+            if (eq == std::string_view::npos || text[eq] != '=') continue;
+            if (percentDecoded(text.substr(p + 1, eq - p - 1)) != "password") continue;
+            size_t e = text.find('&', eq + 1);
+            if (e == std::string_view::npos) e = text.size();
+            spans.emplace_back(eq + 1, e);
+        }
+        return spans;
     }
-    for (size_t pos = url.find("password="); pos != std::string_view::npos; pos = url.find("password=", pos + 9)) {
-        const size_t v = pos + 9;
-        size_t e = url.find_first_of("& ", v);
-        if (e == std::string_view::npos) e = url.size();
-        out.emplace_back(url.substr(v, e - v));
+    // key = value pairs; a value may be quoted with '…' and \-escapes.
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    size_t p = 0;
+    while (p < text.size()) {
+        while (p < text.size() && space(text[p])) ++p;
+        const size_t k = p;
+        while (p < text.size() && text[p] != '=' && !space(text[p])) ++p;
+        const std::string_view key = text.substr(k, p - k);
+        while (p < text.size() && space(text[p])) ++p;
+        if (p >= text.size() || text[p] != '=') { ++p; continue; }
+        ++p;
+        while (p < text.size() && space(text[p])) ++p;
+        const size_t v = p;
+        if (p < text.size() && text[p] == '\'') {
+            for (++p; p < text.size() && text[p] != '\''; ++p)
+                if (text[p] == '\\') ++p;
+            if (p < text.size()) ++p;
+        } else {
+            while (p < text.size() && !space(text[p])) ++p;
+        }
+        if (key == "password") spans.emplace_back(v, std::min(p, text.size()));
     }
-    return out;
+    return spans;
+}
+
+// The password libpq itself finds in `text` ("" for none or a text it cannot parse).
+std::string libpqPassword(std::string_view text)
+{
+    const std::string s(text);
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(s.c_str(), &err);
+    if (err) PQfreemem(err);
+    std::string password;
+    for (PQconninfoOption* o = opts; o && o->keyword; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val) password = o->val;
+    if (opts) PQconninfoFree(opts);
+    return password;
+}
+
+bool isPgText(std::string_view text)
+{
+    return uriAuthorityStart(text) != std::string_view::npos || text.find('=') != std::string_view::npos;
 }
 
 } // namespace
 
+std::string maskPassword(std::string_view url)
+{
+    if (!isPgText(url)) return std::string(url);
+    std::vector<Span> spans = passwordSpans(url);
+    std::sort(spans.begin(), spans.end());
+    std::string out;
+    size_t done = 0;
+    for (const auto& [b, e] : spans) {
+        if (e <= done && done > 0) continue;
+        const size_t from = std::max(b, done);
+        out.append(url.substr(done, from - done));
+        out += "***";
+        done = e;
+    }
+    out.append(url.substr(std::min(done, url.size())));
+    // A password libpq reads where the spans above did not look: hide all
+    // but the kind of text rather than show it.
+    const std::string password = libpqPassword(url);
+    if (!password.empty() && out.find(password) != std::string::npos) {
+        const size_t start = uriAuthorityStart(url);
+        return start != std::string_view::npos ? std::string(url.substr(0, start)) + "***" : "***";
+    }
+    return out;
+}
+
+bool passwordMisread(std::string_view url)
+{
+    const size_t start = uriAuthorityStart(url);
+    if (start == std::string_view::npos) return false;
+    const size_t at = url.rfind('@');
+    const size_t colon = url.find(':', start);
+    if (at == std::string_view::npos || at <= start || colon >= at) return false;
+    const std::string_view written = url.substr(colon + 1, at - colon - 1);
+    // An '@' after a '?' may stand in a parameter's value.
+    if (written.find('?') != std::string_view::npos) return false;
+    return percentDecoded(written) != libpqPassword(url);
+}
+
 std::string maskPasswordIn(std::string message, std::string_view url)
 {
     replaceAll(message, url, maskPassword(url));
-    for (const auto& p : passwordsOf(url)) {
-        if (p.empty() || p == "***") continue;
+    std::vector<std::string> secrets{libpqPassword(url)};
+    for (const auto& [b, e] : passwordSpans(url)) {
+        const std::string_view raw = url.substr(b, e - b);
+        secrets.emplace_back(raw);
+        secrets.push_back(percentDecoded(raw));
+        // A misread URL is quoted by the library in pieces (port, database).
+        for (size_t p = 0; p < raw.size();) {
+            const size_t q = std::min(raw.find_first_of("/@:?", p), raw.size());
+            secrets.emplace_back(raw.substr(p, q - p));
+            p = q + 1;
+        }
+    }
+    std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const auto& p : secrets) {
         // A password short enough to occur in ordinary words is masked with
         // its URL only.
-        if (p.size() >= 4) replaceAll(message, p, "***");
-        const std::string decoded = percentDecoded(p);
-        if (decoded.size() >= 4 && decoded != p) replaceAll(message, decoded, "***");
+        if (p.size() >= 4 && p != "***") replaceAll(message, p, "***");
     }
-    return maskPassword(message);
+    return message;
 }
 
 std::string lowerAscii(std::string_view s)

@@ -15,8 +15,8 @@
 // booleans Boolean, NULL null. On SQLite the type comes from the column's
 // declared type, so an expression over amounts (sum(amount)) gives Double
 // there and Decimal on PostgreSQL; read it with toDecimal(), which rounds to
-// the cent. Amounts are stored by SQLite as REAL and read back from NUMERIC
-// columns rounded to the cent.
+// the cent. SQLite stores whole amounts as integers and others as REAL,
+// read back from NUMERIC columns rounded to the cent.
 //
 // Transactions: on PostgreSQL the transaction begins at the first statement
 // after connect, COMMIT or ROLLBACK. On SQLite it begins at the first
@@ -106,6 +106,15 @@ public:
     // lives; -1 only when the connection is lost.
     virtual long commit() = 0;
     virtual long rollback() = 0;
+
+    // Writes a copy of the database as last committed into the new file
+    // `file` (refused when it exists), through the database's own backup,
+    // also while this transaction holds the write lock. SQLite only; false
+    // with `error` elsewhere or on failure, leaving no file behind.
+    virtual bool copyTo(const std::string& file, std::string* error);
+    // True when the last statement failed because another connection held
+    // the lock past the wait (SQLite's "database is locked").
+    virtual bool lastFailureWasLock() const { return false; }
 
 protected:
     void setStatus(long code, long nrows = 0, std::string err = {})

@@ -423,6 +423,18 @@ Value ColumnType::convert(const Value& v) const
     return v.convertTo(want);
 }
 
+bool ColumnType::withinColumn(const Value& v) const
+{
+    if (kind == ColumnKind::Long && v.type() == ValueType::Long) return v.asLong() >= kMinLong && v.asLong() <= kMaxLong;
+    if (kind == ColumnKind::Decimal && v.type() == ValueType::Decimal) {
+        // A figure with places is kept by SQLite as a binary fraction, exact
+        // to the cent up to 15 digits; whole figures are kept as integers.
+        const Decimal d = size < Decimal::kScale ? v.asDecimal().rounded(size) : v.asDecimal();
+        return d.cents() % Decimal::kOne == 0 || (d.cents() < kMaxFractionCents && d.cents() > -kMaxFractionCents);
+    }
+    return true;
+}
+
 std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
 {
     if (v.isNull() || kind == ColumnKind::String) return convert(v);
@@ -448,10 +460,12 @@ std::optional<Value> ColumnType::accept(const Value& v, std::string* why) const
             if (why) *why = "“" + v.str() + "”不是数字";
             return std::nullopt;
         }
-        if (out.isNull()) {
+        if (out.isNull() || !withinColumn(out)) {
             if (why) *why = "数值“" + v.str() + "”超出范围";
             return std::nullopt;
         }
+        // A decimal column holds the places it declares, as both databases store it.
+        if (kind == ColumnKind::Decimal && size < Decimal::kScale) out = Value(out.asDecimal().rounded(size));
     } else if (out.isNull()) {
         if (why) *why = "“" + v.str() + "”不是日期";
         return std::nullopt;
@@ -476,9 +490,30 @@ std::string ColumnDef::updateColumn() const
 
 int DataObject::columnIndex(std::string_view n) const
 {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (iequals(columns[i].name, n)) return static_cast<int>(i) + 1;
-    return 0;
+    auto lower = [](std::string_view s, std::string& out) {
+        out.assign(s);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    };
+    // Names are short: one buffer per thread saves an allocation per look-up.
+    thread_local std::string key;
+    lower(n, key);
+    if (indexedColumns_ == columns.size()) {
+        auto it = columnNames_.find(std::string_view(key));
+        // A hit is checked against the column itself, so a renamed column is never answered.
+        if (it == columnNames_.end()) return 0;
+        const auto i = static_cast<std::size_t>(it->second - 1);
+        if (i < columns.size() && iequals(columns[i].name, n)) return it->second;
+    }
+    columnNames_.clear();
+    std::string name;
+    for (std::size_t i = columns.size(); i-- > 0;) {  // the first of equal names wins
+        lower(columns[i].name, name);
+        columnNames_[name] = static_cast<int>(i) + 1;
+    }
+    indexedColumns_ = columns.size();
+    auto it = columnNames_.find(std::string_view(key));
+    return it == columnNames_.end() ? 0 : it->second;
 }
 
 const ComputeDef* DataObject::compute(std::string_view n) const

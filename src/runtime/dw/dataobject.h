@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/values/value.h"
@@ -33,7 +34,15 @@ struct ColumnType {
     // text in a column that is no text column is null; nullopt, with the
     // reason in `why`, when the value has no form of this type (text that is
     // no number or date, a number out of range, NaN, infinity).
+    // Also refused: a long outside 32 bits (the databases' integer), and a
+    // decimal with places and 14 or more whole digits; a decimal is rounded
+    // to the column's places, as a numeric(18,places) column keeps it.
     std::optional<Value> accept(const Value& v, std::string* why = nullptr) const;
+    // Whether a value of this column's value type fits the column (see accept).
+    bool withinColumn(const Value& v) const;
+
+    static constexpr long long kMinLong = -2147483648LL, kMaxLong = 2147483647LL;
+    static constexpr std::int64_t kMaxFractionCents = 1000000000000000;  // 10^13 in hundredths
 };
 
 // Why a text cannot be written to a column `size` GBK bytes wide (0 = any
@@ -127,6 +136,8 @@ struct DataObject {
 
     bool external() const { return select.empty(); }
     // 1-based index of a column by name (case-insensitive), 0 when none.
+    // Found through a hashed map of the lower-case names, made on first use
+    // and made again when the columns have changed since.
     int columnIndex(std::string_view name) const;
     const ComputeDef* compute(std::string_view name) const;
     const TextDef* text(std::string_view name) const;
@@ -138,6 +149,16 @@ struct DataObject {
         std::vector<int> argumentOrder;
     };
     Prepared prepared() const;
+
+private:
+    // The columns' lower-case names and 1-based indexes, for `columnIndex`;
+    // `indexedColumns` is the count of columns it was made from.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> columnNames_;
+    mutable std::size_t indexedColumns_ = static_cast<std::size_t>(-1);
 };
 
 // Parses the XML of one file (one <dataobject> or several under <dataobjects>).

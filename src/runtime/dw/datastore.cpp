@@ -6,6 +6,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore_internal.h"
+#include "runtime/text/gbk.h"
 
 namespace tovu::dw {
 
@@ -308,6 +309,14 @@ Value DataStore::computeValue(const ComputeDef& c, const Row& row, long number) 
     return e ? c.type.convert(e->evaluate(RowContext(row, number, rowCount(), std::nullopt, &buffers_->primary))) : Value();
 }
 
+const Value& DataStore::itemAt(long row, int col) const
+{
+    static const Value null;
+    const Row* r = rowAt(Buffer::Primary, row);
+    if (!r || col < 1 || static_cast<std::size_t>(col) > r->values.size()) return null;
+    return r->values[static_cast<std::size_t>(col - 1)];
+}
+
 Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) const
 {
     const Row* r = rowAt(buffer, row);
@@ -501,7 +510,8 @@ namespace {
 struct SortColumn {
     enum class Kind { Text, Cents, General } kind = Kind::General;
     bool desc = false;
-    std::vector<std::string_view> text;  // valid until the rows move
+    std::vector<std::string_view> text;  // in text order (GBK bytes); valid until the rows move
+    std::vector<std::string> keys;       // the GBK order keys of the texts that are not ASCII
     std::vector<std::uint64_t> prefix;  // first 8 bytes of the text, big-endian
     std::vector<std::size_t> length;
     std::vector<std::int64_t> cents;
@@ -520,12 +530,17 @@ struct SortColumn {
         }
         kind = allText ? Kind::Text : allCents ? Kind::Cents : Kind::General;
         null.resize(rows.size());
+        if (kind == Kind::Text) keys.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Value& v = rows[i].values[idx];
             null[i] = v.isNull();
             switch (kind) {
             case Kind::Text: {
-                const std::string_view t = null[i] ? std::string_view() : v.asString();
+                std::string_view t = null[i] ? std::string_view() : v.asString();
+                if (std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+                    keys[i] = text::orderKey(t);
+                    t = keys[i];
+                }
                 text.push_back(t);
                 std::uint64_t p = 0;
                 for (std::size_t k = 0; k < 8; ++k) p = (p << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);

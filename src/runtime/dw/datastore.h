@@ -145,6 +145,10 @@ public:
     // Sets a value, converted to the column's type. A text wider than the
     // declared width is kept whole. 1, or -1 for a bad row or column.
     int setItem(long row, ColRef col, const Value& value, Buffer buffer = Buffer::Primary);
+    // The stored value of column number `col` (1-based) of primary row `row`,
+    // neither converted nor copied; a null for a bad row or column. For walks
+    // over many rows that resolve their columns once, before the loop.
+    const Value& itemAt(long row, int col) const;
     // The value of a column or computed field; null for a bad row or column.
     Value getItem(long row, ColRef col, Buffer buffer = Buffer::Primary, bool original = false) const;
     std::optional<std::string> getItemString(long row, ColRef col, Buffer b = Buffer::Primary, bool original = false) const;

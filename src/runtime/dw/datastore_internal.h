@@ -1,6 +1,8 @@
 // Helpers shared by the files of the DataStore (not part of its interface).
 #pragma once
 
+#include "runtime/text/gbk.h"
+
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -77,10 +79,7 @@ private:
 inline int orderValues(const Value& a, const Value& b)
 {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    if (a.isString() && b.isString()) {
-        int c = a.asString().compare(b.asString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    if (a.isString() && b.isString()) return text::compareInOrder(a.asString(), b.asString());
     if (a.type() == ValueType::Long && b.type() == ValueType::Long)
         return a.asLong() < b.asLong() ? -1 : (a.asLong() > b.asLong() ? 1 : 0);
     auto c = compare(a, b);

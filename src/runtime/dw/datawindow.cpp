@@ -23,10 +23,16 @@ DataWindow::DataWindow(Control& parent, std::string name, const std::string& dat
     if (!dataObject.empty()) setDataObject(dataObject);
 }
 
+DataWindow::~DataWindow()
+{
+    if (view_) view_->listGone();
+}
+
 void DataWindow::wireHooks()
 {
     store_.hooks.start = [this] {
-        lastYield_ = std::chrono::steady_clock::now();
+        // The first row lets the person see the run (a progress popup) at once.
+        lastYield_ = {};
         return static_cast<int>(retrievestart());
     };
     store_.hooks.row = [this](long r) {
@@ -61,7 +67,9 @@ bool DataWindow::setDataObject(const std::string& name)
 long DataWindow::retrieve(const std::vector<Value>& args)
 {
     editing_ = false;
+    retrieving_ = true;
     long n = store_.retrieve(args);
+    retrieving_ = false;
     row_ = store_.rowCount() > 0 ? 1 : 0;
     top_ = 1;
     page_ = 1;
@@ -73,8 +81,11 @@ long DataWindow::retrieve(const std::vector<Value>& args)
 int DataWindow::setRow(long row)
 {
     if (row < 1 || row > store_.rowCount()) return -1;
-    if (row == row_) return 1;
-    if (rowfocuschanging(row_, row) == 1) return -1;
+    if (row == getRow()) {
+        row_ = row;
+        return 1;
+    }
+    if (rowfocuschanging(getRow(), row) == 1) return -1;
     editing_ = false;
     row_ = row;
     rowfocuschanged(row);
@@ -95,11 +106,33 @@ int DataWindow::setColumn(ColRef col)
     return 1;
 }
 
+int DataWindow::pageRows() const
+{
+    const int shown = view_ ? view_->rowsShown() : 0;
+    return shown > 0 ? shown : rowsPerPage_;
+}
+
+long DataWindow::topRow() const
+{
+    if (view_ && view_->rowsShown() > 0) return view_->topRow();
+    return top_;
+}
+
+void DataWindow::setTopRow(long row)
+{
+    top_ = std::max(1L, row);
+    if (view_ && view_->rowsShown() > 0) {
+        view_->scrollToTop(top_);
+        top_ = view_->topRow();
+    }
+}
+
 int DataWindow::scrollToRow(long row)
 {
     row = std::clamp(row, 1L, std::max(1L, store_.rowCount()));
     if (store_.rowCount() == 0) return -1;
-    if (row < top_ || row >= top_ + rowsPerPage_) top_ = std::max(1L, std::min(row, store_.rowCount() - rowsPerPage_ + 1));
+    const long top = topRow(), page = pageRows();
+    if (row < top || row >= top + page) setTopRow(std::min(row, store_.rowCount() - page + 1));
     return setRow(row);
 }
 
@@ -109,11 +142,12 @@ long DataWindow::scrollNextPage()
         scrollToPage(page_ + 1);
         return firstRowOnPage();
     }
-    long n = store_.rowCount();
-    if (top_ + rowsPerPage_ <= n) top_ += rowsPerPage_;
-    setRow(std::min(top_, n));
+    const long n = store_.rowCount(), top = topRow(), page = pageRows();
+    if (top + page <= n) setTopRow(top + page);
+    const long now = topRow();
+    setRow(std::min(now, n));
     notify(Property::Other);
-    return top_;
+    return now;
 }
 
 long DataWindow::scrollPriorPage()
@@ -122,10 +156,11 @@ long DataWindow::scrollPriorPage()
         scrollToPage(page_ - 1);
         return firstRowOnPage();
     }
-    top_ = std::max(1L, top_ - rowsPerPage_);
-    if (store_.rowCount()) setRow(top_);
+    setTopRow(topRow() - pageRows());
+    const long now = topRow();
+    if (store_.rowCount()) setRow(now);
     notify(Property::Other);
-    return top_;
+    return now;
 }
 
 namespace {
@@ -140,13 +175,13 @@ PrintOutput::RowSpan previewRows(const std::optional<PrintOutput>& out, long pag
 long DataWindow::firstRowOnPage() const
 {
     if (isPreview()) return previewRows(printPages(), page_).first;
-    return store_.rowCount() ? top_ : 0;
+    return store_.rowCount() ? topRow() : 0;
 }
 
 long DataWindow::lastRowOnPage() const
 {
     if (isPreview()) return previewRows(printPages(), page_).last;
-    return store_.rowCount() ? std::min(store_.rowCount(), top_ + rowsPerPage_ - 1) : 0;
+    return store_.rowCount() ? std::min(store_.rowCount(), topRow() + pageRows() - 1) : 0;
 }
 
 std::string DataWindow::describe(std::string_view properties) const

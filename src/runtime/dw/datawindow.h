@@ -4,6 +4,7 @@
 // through the user actions below.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -17,10 +18,27 @@ namespace tovu::dw {
 // arrow (the default), nothing, or the pointing hand.
 enum class RowIndicator { Arrow, Off, Hand };
 
+// What the front end shows of a list's rows. Paging asks it, so that a page
+// is what the clerk sees: the rows that fit, from the row at the top.
+class ListView {
+public:
+    virtual ~ListView() = default;
+    // Whole rows the view shows at once; 0 while it is not laid out.
+    virtual int rowsShown() const = 0;
+    // The row at the top of the view, from 1.
+    virtual long topRow() const = 0;
+    // Scrolls so that `row` is at the top, as far as the view can (the last
+    // rows fill the view from the bottom).
+    virtual void scrollToTop(long row) = 0;
+    // The control is being destroyed: the view must not reach it again.
+    virtual void listGone() = 0;
+};
+
 class DataWindow : public Control {
 public:
     DataWindow(Window& w, std::string name, const std::string& dataObject = "");
     DataWindow(Control& parent, std::string name, const std::string& dataObject = "");
+    ~DataWindow() override;
 
     DataStore& store() { return store_; }
     const DataStore& store() const { return store_; }
@@ -29,9 +47,17 @@ public:
     void setTransObject(Transaction* t) { store_.setTransObject(t); }
     long retrieve(const std::vector<Value>& args = {});
     long rowCount() const { return store_.rowCount(); }
+    // True while a retrieval fetches rows: views learn of them once it ends.
+    bool retrieving() const { return retrieving_; }
 
     // --- current row and column ---
-    long getRow() const { return row_; }
+    // The current row. When rows have left the list (a filter, a delete)
+    // it is the last row still there, so it is always a row of the list or 0.
+    long getRow() const
+    {
+        if (row_ > store_.rowCount()) row_ = store_.rowCount();
+        return row_;
+    }
     int getColumn() const { return column_; }
     std::string getColumnName() const { return store_.columnName(column_); }
     // Makes `row` current: rowfocuschanging (1 refuses), then rowfocuschanged.
@@ -44,8 +70,11 @@ public:
     // preview a page of the print layout.
     long scrollNextPage();
     long scrollPriorPage();
-    // Rows the view shows at once (the front end sets it from its size).
+    // Rows a page holds while no view shows the list (scripted runs); a
+    // view's own size decides while one does.
     void setRowsPerPage(int n) { rowsPerPage_ = n > 0 ? n : 1; }
+    // The front end's view of the list, nullptr when none (or gone).
+    void setListView(ListView* v) { view_ = v; }
     long firstRowOnPage() const;
     long lastRowOnPage() const;
     // Suspends (false) and resumes (true) drawing while a script changes many
@@ -135,7 +164,15 @@ protected:
 
 private:
     bool redraw_ = true;
+    bool retrieving_ = false;
     RowIndicator indicator_ = RowIndicator::Arrow;
+    ListView* view_ = nullptr;
+    // Rows on a page and the row at the top: the view's while one shows the
+    // list, else the control's own.
+    int pageRows() const;
+    long topRow() const;
+    // Puts `row` at the top (the view may stop short of it at the end).
+    void setTopRow(long row);
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
@@ -145,7 +182,7 @@ private:
     bool moveTo(long row, int col);
 
     DataStore store_;
-    long row_ = 0;
+    mutable long row_ = 0;
     int column_ = 0;
     long top_ = 1;
     int rowsPerPage_ = 20;
@@ -156,7 +193,7 @@ private:
     long page_ = 1;
     mutable std::string printError_;
     std::chrono::steady_clock::time_point lastYield_{};
-    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{200};
+    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{50};
 };
 
 } // namespace tovu::dw

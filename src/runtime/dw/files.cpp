@@ -1,4 +1,6 @@
 // SaveAs and ImportFile: a DataStore's rows to and from the office file forms.
+#include <algorithm>
+
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_internal.h"
 #include "runtime/office/writers.h"
@@ -30,10 +32,18 @@ office::Column tableColumn(const ColumnDef& c)
         col.type = office::ColumnType::String;
         col.width = c.type.size;
         break;
-    case ColumnKind::Long: col.type = office::ColumnType::Number; break;
+    // A number field is as wide as its type's largest value, whatever the
+    // rows hold, so that every file of a data object has one record layout:
+    // a long has ten digits and a sign; a decimal sixteen whole digits, its
+    // places and a sign, within dBASE III's 19 characters.
+    case ColumnKind::Long:
+        col.type = office::ColumnType::Number;
+        col.width = 11;
+        break;
     case ColumnKind::Decimal:
         col.type = office::ColumnType::Number;
         col.decimals = c.type.size;
+        col.width = std::min(19, 17 + (c.type.size > 0 ? c.type.size + 1 : 0));
         break;
     case ColumnKind::Date: col.type = office::ColumnType::Date; break;
     }

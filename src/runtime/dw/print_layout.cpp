@@ -16,6 +16,7 @@
 #include "runtime/dw/datastore_internal.h"
 #include "runtime/dw/expr/expression.h"
 #include "runtime/dw/print_layout_xml.h"
+#include "runtime/print/measure.h"
 #include "runtime/ui/ui.h"
 
 namespace tovu::dw {
@@ -96,6 +97,7 @@ struct Reader {
         it.box.height = num(n, "height", lineHeight, field);
         it.pen = num(n, "pen", 10, field);
         it.wrap = flag(n, "wrap", false, field);
+        it.grow = flag(n, "grow", false, field);
         it.frame = flag(n, "frame", false, field);
         it.format = n.attribute("format").value();
         if (auto a = n.attribute("align")) {
@@ -107,7 +109,7 @@ struct Reader {
         }
         static constexpr std::string_view kBox[] = {"name", "x", "y", "width", "height", "font.face",
                                                                           "font.size", "font.bold", "font.underline",
-                                                                          "align", "wrap", "frame", "pen", "format"};
+                                                                          "align", "wrap", "grow", "frame", "pen", "format"};
         auto allow = [&](std::initializer_list<std::string_view> more) {
             std::vector<std::string_view> all(std::begin(kBox), std::end(kBox));
             all.insert(all.end(), more.begin(), more.end());
@@ -384,6 +386,30 @@ struct Slice {
     long row = 0;  // the detail row of the printed store it belongs to, 0 for none
     // Draws at (x0, y0) of the page, knowing the page number and count.
     std::function<void(print::Page&, double y0, const FieldScope& pageInfo)> draw;
+    // A strip taller than the room left on its page may be cut: the part that
+    // fits into `room` goes to `head`, the rest to `tail`; false where no cut
+    // fits (nothing can be cut between two lines of a text above `room`).
+    std::function<bool(double room, Slice& head, Slice& tail)> split;
+};
+
+constexpr double kEpsilon = 0.5;  // layout units: positions closer than this are one
+
+// A band of one row whose growing texts have made it taller: its items with
+// their boxes moved and stretched, and the lines of each growing text.
+struct GrownItem {
+    LayoutItem item;      // box.y and height (lines: y2) in the grown band
+    print::Rect placed;   // a growing text's box across the page (x, width)
+    bool lines = false;   // a growing text, drawn line by line
+    std::string text;
+    print::Font font;
+    std::vector<print::LineSpan> spans;
+    double pitch = 0;
+    double linesEnd() const { return item.box.y + static_cast<double>(spans.size()) * pitch; }
+};
+
+struct GrownBand {
+    std::vector<GrownItem> items;
+    double height = 0;
 };
 
 class Paginator {
@@ -414,16 +440,34 @@ public:
         int page = 0;
         double y = bodyTop();
         bool pageUsed = false;
-        for (std::size_t i = 0; i < slices.size(); ++i) {
-            const Slice& s = slices[i];
-            bool overflow = y + s.height > bodyBottom() + 0.5;
-            if (pageUsed && (s.breakBefore || overflow)) {
-                ++page;
-                y = bodyTop();
-                pageUsed = false;
+        auto newPage = [&] {
+            ++page;
+            y = bodyTop();
+            pageUsed = false;
+        };
+        const std::size_t count = slices.size();  // the parts of cut slices are added behind
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t at = i;
+            if (pageUsed && slices[at].breakBefore) newPage();
+            for (;;) {
+                const double room = bodyBottom() + 0.5 - y;
+                if (slices[at].height <= room) break;
+                // What does not fit goes to the next page whole; only what
+                // is taller than a page is cut, and continued page by page.
+                if (pageUsed) {
+                    newPage();
+                    continue;
+                }
+                Slice head, tail;
+                if (!slices[at].split || !slices[at].split(room, head, tail)) break;  // it runs past the foot
+                slices.push_back(std::move(head));
+                placed.push_back({slices.size() - 1, page, y});
+                slices.push_back(std::move(tail));
+                at = slices.size() - 1;
+                newPage();
             }
-            placed.push_back({i, page, y});
-            y += s.height;
+            placed.push_back({at, page, y});
+            y += slices[at].height;
             pageUsed = true;
         }
         const int pages = page + 1;
@@ -475,19 +519,22 @@ private:
         for (const auto& it : items) drawItem(page, it, x0, top, sc);
     }
 
-    void drawItem(print::Page& page, const LayoutItem& it, double x0, double top, const FieldScope& sc)
+    // The item's box on the page for a band whose top is at `top`; nullopt
+    // for an item whose object is hidden or destroyed. `boundText` gets the
+    // text of a bound text object as Modify left it.
+    std::optional<print::Rect> placedBox(const LayoutItem& it, double x0, double top, const FieldScope& sc,
+                                         std::string* boundText)
     {
         print::Rect box = it.box;
-        std::string boundText;  // the object's text as Modify left it
         if (!it.object.empty() && sc.store) {
             // A destroyed or hidden object prints nothing; a changed width scales the item.
-            if (!sc.store->isVisible(it.object, sc.row)) return;
+            if (!sc.store->isVisible(it.object, sc.row)) return std::nullopt;
             const DataObject& o = *sc.store->object();
             const PropertyMap* props = nullptr;
             if (int c = o.columnIndex(it.object)) props = &o.columns[static_cast<std::size_t>(c - 1)].props;
             else if (const TextDef* t = o.text(it.object)) {
                 props = &t->props;
-                boundText = t->text;
+                if (boundText) *boundText = t->text;
             }
             if (props && it.objectWidth > 0 && box.width > 0)
                 if (auto w = props->find("width"); w != props->end() && std::atof(w->second.c_str()) > 0)
@@ -496,20 +543,51 @@ private:
         box.x += L_.marginLeft + x0;
         box.y += top;
         if (box.width <= 0) box.width = std::max(0.0, contentRight() - box.x);
-        auto text = [&](std::string s) {
-            page.items.emplace_back(print::TextItem{box, std::move(s), it.font, it.align, it.wrap, true});
-            if (it.frame) page.rect(box, it.pen);
-        };
+        return box;
+    }
+
+    // What a text, column or field item shows for the scope's row.
+    std::string itemText(const LayoutItem& it, const FieldScope& sc, const std::string& boundText)
+    {
         switch (it.kind) {
-        case LayoutItemKind::Text: text(it.object.empty() ? it.text : boundText); break;
+        case LayoutItemKind::Text: return it.object.empty() ? it.text : boundText;
         case LayoutItemKind::Column:
-            text(sc.store && sc.row ? displayText(*sc.store, it.text, itemValue(sc, it.text), it.format) : "");
-            break;
+            return sc.store && sc.row ? displayText(*sc.store, it.text, itemValue(sc, it.text), it.format) : "";
         case LayoutItemKind::Field: {
             const Expression* e = sc.store ? compiled(*sc.store->object(), it.text) : nullptr;
-            text(e ? formatValue(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string());
-            break;
+            return e ? formatValue(e->evaluate(PrintContext(sc), sc.row), it.format) : std::string();
         }
+        default: return {};
+        }
+    }
+
+    // A text in its fixed box: as it stands when it fits on one line, else
+    // broken into lines and shrunk until they fit, never cut.
+    static void fixedText(print::Page& page, const print::Rect& box, std::string s, const LayoutItem& it)
+    {
+        const bool oneLine = s.find('\n') == std::string::npos && print::textWidth(s, it.font) <= box.width + kEpsilon;
+        if (oneLine) {
+            page.items.emplace_back(print::TextItem{box, std::move(s), it.font, it.align, it.wrap, true, {}, 0});
+        } else {
+            print::FittedText fit = print::fitText(s, it.font, box.width, box.height);
+            std::vector<std::string> lines;
+            for (const auto& l : fit.lines) lines.push_back(s.substr(l.begin, l.end - l.begin));
+            page.items.emplace_back(print::TextItem{box, std::move(s), fit.font, it.align, false, false, std::move(lines),
+                                                    print::linePitch(fit.font)});
+        }
+        if (it.frame) page.rect(box, it.pen);
+    }
+
+    void drawItem(print::Page& page, const LayoutItem& it, double x0, double top, const FieldScope& sc)
+    {
+        std::string boundText;
+        const std::optional<print::Rect> placed = placedBox(it, x0, top, sc, &boundText);
+        if (!placed) return;
+        const print::Rect box = *placed;
+        switch (it.kind) {
+        case LayoutItemKind::Text:
+        case LayoutItemKind::Column:
+        case LayoutItemKind::Field: fixedText(page, box, itemText(it, sc, boundText), it); break;
         case LayoutItemKind::Line:
             page.line(it.box.x + L_.marginLeft + x0, it.box.y + top, it.x2 + L_.marginLeft + x0, it.y2 + top, it.pen);
             break;
@@ -566,6 +644,14 @@ private:
         std::vector<const LayoutItem*> reports;
         for (const auto& it : band.items)
             if (it.kind == LayoutItemKind::Report) reports.push_back(&it);
+        if (reports.empty()) {
+            if (auto grown = grownBand(band, ds, row, x0, height)) {
+                Slice s = grownSlice(grown, 0, grown->height, ds, row, x0, printedRow);
+                s.breakBefore = breakBefore;
+                out.push_back(std::move(s));
+                return;
+            }
+        }
         std::stable_sort(reports.begin(), reports.end(), [](auto* a, auto* b) { return a->box.y < b->box.y; });
         const std::size_t first = out.size();
         auto itemsIn = [&](double from, double to, bool last) {
@@ -588,6 +674,176 @@ private:
         out.push_back(segment(itemsIn(cursor, height, true), std::max(0.0, height - cursor), cursor, ds, row, x0,
                               printedRow));
         if (breakBefore && out.size() > first) out[first].breakBefore = true;
+    }
+
+    // The band of the row with its growing texts grown, or null when none of
+    // them needs more than its box.
+    std::shared_ptr<GrownBand> grownBand(const LayoutBand& band, const DataStore& ds, long row, double x0, double height)
+    {
+        const FieldScope sc{&ds, row, 0, 0};
+        struct Growth {
+            double anchor, by;
+        };
+        std::vector<Growth> growths;
+        std::vector<GrownItem> items;
+        items.reserve(band.items.size());
+        for (const auto& it : band.items) {
+            GrownItem g{it, {}, false, {}, it.font, {}, 0};
+            const bool text = it.kind == LayoutItemKind::Text || it.kind == LayoutItemKind::Column ||
+                              it.kind == LayoutItemKind::Field;
+            if (it.grow && text) {
+                std::string boundText;
+                if (auto box = placedBox(it, x0, 0, sc, &boundText)) {
+                    g.lines = true;
+                    g.placed = *box;
+                    g.text = itemText(it, sc, boundText);
+                    g.spans = print::breakLines(g.text, it.font, box->width);
+                    g.pitch = print::linePitch(it.font);
+                    const double need = static_cast<double>(g.spans.size()) * g.pitch - it.box.height;
+                    if (need > kEpsilon) growths.push_back({it.box.y + it.box.height, need});
+                }
+            }
+            items.push_back(std::move(g));
+        }
+        if (growths.empty()) return nullptr;
+        // Side by side texts grow their row once, by the most; a point at or
+        // below a growing text's foot moves down by what the texts above grew.
+        std::sort(growths.begin(), growths.end(), [](const Growth& a, const Growth& b) { return a.anchor < b.anchor; });
+        std::vector<Growth> rows;
+        for (const Growth& g : growths) {
+            if (!rows.empty() && g.anchor - rows.back().anchor < kEpsilon) rows.back().by = std::max(rows.back().by, g.by);
+            else rows.push_back(g);
+        }
+        auto moved = [&](double y) {
+            double to = y;
+            for (const Growth& r : rows)
+                if (r.anchor <= y + kEpsilon) to += r.by;
+            return to;
+        };
+        auto grown = std::make_shared<GrownBand>();
+        for (GrownItem& g : items) {
+            LayoutItem& it = g.item;
+            if (it.kind == LayoutItemKind::Line) {
+                it.box.y = moved(it.box.y);
+                it.y2 = moved(it.y2);
+            } else {
+                const double top = moved(it.box.y), bottom = moved(it.box.y + it.box.height);
+                it.box.y = top;
+                it.box.height = bottom - top;
+            }
+        }
+        grown->items = std::move(items);
+        grown->height = moved(height);
+        return grown;
+    }
+
+    // The strip [from, to) of a grown band.
+    Slice grownSlice(std::shared_ptr<GrownBand> band, double from, double to, const DataStore& ds, long row, double x0,
+                     long printedRow)
+    {
+        Slice s;
+        s.height = to - from;
+        s.row = printedRow;
+        const bool last = to >= band->height - kEpsilon;
+        s.draw = [this, band, from, to, last, &ds, row, x0](print::Page& page, double y0, const FieldScope& pageInfo) {
+            const FieldScope sc{&ds, row, pageInfo.page, pageInfo.pageCount};
+            const double top = y0 - from;  // where the band's top would stand on this page
+            auto inStrip = [&](double y) { return y >= from - kEpsilon && (y < to - kEpsilon || (last && y <= to + kEpsilon)); };
+            for (const GrownItem& g : band->items) {
+                const LayoutItem& it = g.item;
+                if (g.lines) {
+                    std::size_t first = g.spans.size(), end = 0;
+                    for (std::size_t i = 0; i < g.spans.size(); ++i) {
+                        const double y = it.box.y + static_cast<double>(i) * g.pitch;
+                        if (y >= from - kEpsilon && y + g.pitch <= to + kEpsilon) {
+                            first = std::min(first, i);
+                            end = i + 1;
+                        }
+                    }
+                    if (first >= end) continue;
+                    const double y = it.box.y + static_cast<double>(first) * g.pitch;
+                    print::Rect box{g.placed.x, top + y, g.placed.width, static_cast<double>(end - first) * g.pitch};
+                    std::vector<std::string> lines;
+                    for (std::size_t i = first; i < end; ++i)
+                        lines.push_back(g.text.substr(g.spans[i].begin, g.spans[i].end - g.spans[i].begin));
+                    const std::size_t b = g.spans[first].begin, e = g.spans[end - 1].end;
+                    page.items.emplace_back(print::TextItem{box, g.text.substr(b, e - b), g.font, it.align, false, false,
+                                                            std::move(lines), g.pitch});
+                    if (it.frame) page.rect(box, it.pen);
+                } else if (it.kind == LayoutItemKind::Rect) {
+                    // A frame is cut where the strip ends and closed on each page.
+                    const double a = std::max(from, it.box.y), b = std::min(to, it.box.y + it.box.height);
+                    if (b - a < kEpsilon) continue;
+                    LayoutItem part = it;
+                    part.box.y = a;
+                    part.box.height = b - a;
+                    drawItem(page, part, x0, top, sc);
+                } else if (it.kind == LayoutItemKind::Line) {
+                    if (std::abs(it.y2 - it.box.y) < kEpsilon) {
+                        if (inStrip(it.box.y)) drawItem(page, it, x0, top, sc);
+                        continue;
+                    }
+                    const double lo = std::min(it.box.y, it.y2), hi = std::max(it.box.y, it.y2);
+                    const double a = std::max(from, lo), b = std::min(to, hi);
+                    if (b - a < kEpsilon) continue;
+                    LayoutItem part = it;
+                    const double dx = (it.x2 - it.box.x) / (it.y2 - it.box.y);
+                    part.box.x = it.box.x + (a - it.box.y) * dx;
+                    part.x2 = it.box.x + (b - it.box.y) * dx;
+                    part.box.y = a;
+                    part.y2 = b;
+                    drawItem(page, part, x0, top, sc);
+                } else if (inStrip(it.box.y)) {
+                    drawItem(page, it, x0, top, sc);
+                }
+            }
+        };
+        s.split = [this, band, from, to, &ds, row, x0, printedRow](double room, Slice& head, Slice& tail) {
+            const double cut = cutBelow(*band, from, from + room);
+            if (cut <= from + kEpsilon) return false;
+            head = grownSlice(band, from, cut, ds, row, x0, printedRow);
+            tail = grownSlice(band, cut, to, ds, row, x0, printedRow);
+            return true;
+        };
+        return s;
+    }
+
+    // The lowest place at or above `limit` (and below `from`: none) where the
+    // band can be cut: between two lines of every growing text it crosses,
+    // and through no other text or box.
+    static double cutBelow(const GrownBand& band, double from, double limit)
+    {
+        for (int tries = 0; tries < 10000 && limit > from + kEpsilon; ++tries) {
+            // The best candidate: a line's foot, or the top or foot of an item.
+            double cut = from;
+            for (const GrownItem& g : band.items) {
+                const LayoutItem& it = g.item;
+                if (it.kind == LayoutItemKind::Rect || it.kind == LayoutItemKind::Line) continue;
+                const double top = it.box.y, bottom = g.lines ? g.linesEnd() : top + it.box.height;
+                for (double c : {top, bottom})
+                    if (c <= limit + kEpsilon) cut = std::max(cut, c);
+                if (g.lines && limit > top && limit < bottom)
+                    cut = std::max(cut, top + std::floor((limit - top + kEpsilon) / g.pitch) * g.pitch);
+            }
+            if (cut <= from + kEpsilon) return from;
+            bool ok = true;
+            for (const GrownItem& g : band.items) {
+                const LayoutItem& it = g.item;
+                if (it.kind == LayoutItemKind::Rect || it.kind == LayoutItemKind::Line) continue;
+                const double top = it.box.y, bottom = g.lines ? g.linesEnd() : top + it.box.height;
+                if (top >= cut - kEpsilon || bottom <= cut + kEpsilon) continue;
+                if (g.lines) {
+                    const double k = (cut - top) / g.pitch;
+                    if (std::abs(k - std::round(k)) * g.pitch < kEpsilon) continue;
+                    limit = std::min(limit, top + std::floor(k) * g.pitch);
+                } else {
+                    limit = std::min(limit, top);
+                }
+                ok = false;
+            }
+            if (ok) return cut;
+        }
+        return from;
     }
 
     // Retrieves a nested report with its row's values and adds its header,

@@ -46,6 +46,10 @@ struct LayoutItem {
     print::Font font;
     print::Align align = print::Align::Left;
     bool wrap = false;
+    // A text, column or field whose box grows down to show all of its text
+    // (the band grows with it, and runs on over the next pages when it is
+    // taller than a page); a box that does not grow shrinks its text to fit.
+    bool grow = false;
     bool frame = false;        // a rectangle around a text, column or field
     double pen = 10;           // pen width of lines, rectangles and frames
     std::string format;        // date picture ("yyyy-mm-dd") or number picture of a column or field

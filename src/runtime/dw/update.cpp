@@ -36,7 +36,7 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
     }
 }
 
-// " AND col = ?" (amounts to the cent: SQLite keeps them as REAL) or
+// " AND col = ?" (amounts with places to the cent: SQLite keeps them as REAL) or
 // " AND col IS NULL" for the original value of column i.
 void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
 {
@@ -46,8 +46,16 @@ void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& 
         st.sql += " AND " + c.updateColumn() + " IS NULL";
         return;
     }
-    st.sql += c.type.kind == ColumnKind::Decimal ? " AND round(" + c.updateColumn() + ", 2) = ?"
-                                                  : " AND " + c.updateColumn() + " = ?";
+    if (c.type.kind != ColumnKind::Decimal) {
+        st.sql += " AND " + c.updateColumn() + " = ?";
+    } else if (was.type() == ValueType::Decimal && was.asDecimal().cents() % Decimal::kOne == 0) {
+        // A whole amount is compared exactly too: SQLite holds it as an
+        // integer, and round() would make a REAL that 16 digits do not fit.
+        st.sql += " AND (" + c.updateColumn() + " = ? OR round(" + c.updateColumn() + ", 2) = ?)";
+        st.params.push_back(was);
+    } else {
+        st.sql += " AND round(" + c.updateColumn() + ", 2) = ?";
+    }
     st.params.push_back(was);
 }
 
@@ -119,9 +127,7 @@ std::string unstorable(const ColumnDef& c, const Value& v)
 {
     if (v.isNull()) return {};
     if (v.isString()) return storableTextProblem(v.asString(), c.type.kind == ColumnKind::String ? c.type.size : 0);
-    if (c.type.kind == ColumnKind::Long && v.type() == ValueType::Long
-        && (v.asLong() > Decimal::kMaxCents || v.asLong() < -Decimal::kMaxCents))
-        return "数值" + v.str() + "超出范围";
+    if (!c.type.withinColumn(c.type.convert(v))) return "数值" + v.str() + "超出范围";
     return {};
 }
 

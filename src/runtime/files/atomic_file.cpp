@@ -2,10 +2,13 @@
 
 #include "runtime/files/path.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +22,64 @@ std::string describe(const std::string& what, const std::filesystem::path& p) {
     return what + " " + p.string() + ": " + std::strerror(errno);
 }
 
+bool isSuffix(std::string_view s)
+{
+    auto part = [](std::string_view p) {
+        if (p.size() != 6) return false;
+        for (char c : p)
+            if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+        return true;
+    };
+    if (s.size() == 6) return part(s);
+    return s.size() == 13 && s[6] == '.' && part(s.substr(0, 6)) && part(s.substr(7));
+}
+
+// Removes the temporaries of `target` whose writer is gone: a writer holds
+// its temporary locked, so one that can be locked is left over.
+void removeStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = "." + target.filename().string() + ".";
+    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix || !isSuffix(name.substr(prefix.size())))
+            continue;
+        const std::filesystem::path p = dir / std::string(name);
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(p.c_str());
+        ::close(fd);
+    }
+    closedir(d);
+}
+
 } // namespace
+
+int createTemporaryFor(const std::filesystem::path& target, std::filesystem::path& temp)
+{
+    removeStaleTemporaries(target);
+    // A hidden name, so that folder listings do not show the temporary.
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    flock(fd, LOCK_EX | LOCK_NB);
+    // The new file gets the old one's permissions, a new one the usual ones.
+    struct stat st {};
+    mode_t mode;
+    if (stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    temp = pattern;
+    return fd;
+}
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
     std::error_code ec;
@@ -28,23 +88,9 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
         if (!ec)
             target_ = real;
     }
-    // A hidden name, so that folder listings do not show the temporary.
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    fd_ = createTemporaryFor(target_, temp_);
     if (fd_ < 0)
         throw FileError(describe("cannot create a file next to", target_));
-    temp_ = pattern;
-    // The new file gets the old one's permissions, a new one the usual ones.
-    struct stat st {};
-    mode_t mode;
-    if (stat(target_.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(fd_, mode);
 }
 
 AtomicFile::~AtomicFile() { discard(); }

@@ -39,6 +39,14 @@ private:
     int fd_ = -1;
 };
 
+// Makes the hidden temporary of `target` in its folder (".NAME.XXXXXX") and
+// returns its descriptor, open for writing and locked for as long as it
+// stays open, with its name in `temp`; -1 with errno on failure. First
+// removes the temporaries of `target` that no writer holds any more (left
+// by a program that was killed), also those of the zip library
+// (".NAME.XXXXXX.XXXXXX").
+int createTemporaryFor(const std::filesystem::path& target, std::filesystem::path& temp);
+
 // The whole content of a file; nothing when it does not exist; throws
 // FileError when it exists but cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);

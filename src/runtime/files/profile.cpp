@@ -20,6 +20,75 @@ std::string_view trimBlanks(std::string_view s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+constexpr std::string_view kBomUtf16Le = "\xFF\xFE", kBomUtf16Be = "\xFE\xFF";
+
+// UTF-16 (little or big endian) as UTF-8; nothing when it is not UTF-16.
+std::optional<std::string> utf16ToUtf8(std::string_view bytes, bool little) {
+    if (bytes.size() % 2)
+        return std::nullopt;
+    auto unit = [&](size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return little ? static_cast<unsigned>(a | (b << 8)) : static_cast<unsigned>((a << 8) | b);
+    };
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        unsigned c = unit(i);
+        if (c >= 0xDC00 && c < 0xE000)
+            return std::nullopt;
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (i + 2 >= bytes.size())
+                return std::nullopt;
+            const unsigned low = unit(i + 2);
+            if (low < 0xDC00 || low >= 0xE000)
+                return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// UTF-8 (known valid) as UTF-16.
+std::string utf8ToUtf16(std::string_view utf8, bool little) {
+    std::string out;
+    auto put = [&](unsigned u) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        for (int k = 1; k < n && i + static_cast<size_t>(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
+        i += static_cast<size_t>(n);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
 struct Line {
     std::string raw;     // the bytes on disk, without the line ending
     std::string ending;  // "\r\n", "\n" or "" (the last line)
@@ -67,6 +136,8 @@ struct SettingsFile {
     std::vector<Line> lines;
     std::string bom;
     bool gbk = false;
+    enum class Utf16 { No, Little, Big } utf16 = Utf16::No;  // the file is UTF-16 with its byte-order mark
+    bool undecodable = false;  // some line is text in no encoding read here
     std::string newline = "\r\n";
 
     // Lines of the first section named `section`: [header, end), end being
@@ -93,7 +164,19 @@ struct SettingsFile {
 
 SettingsFile parseFile(std::string_view bytes) {
     SettingsFile f;
-    if (bytes.substr(0, kBom.size()) == kBom) {
+    std::optional<std::string> decoded;
+    for (auto [bom, kind] : {std::pair{kBomUtf16Le, SettingsFile::Utf16::Little}, {kBomUtf16Be, SettingsFile::Utf16::Big}}) {
+        if (bytes.substr(0, bom.size()) != bom)
+            continue;
+        decoded = utf16ToUtf8(bytes.substr(bom.size()), kind == SettingsFile::Utf16::Little);
+        if (!decoded)
+            break;
+        f.utf16 = kind;
+        f.bom = std::string(bom);
+        bytes = *decoded;
+        break;
+    }
+    if (f.utf16 == SettingsFile::Utf16::No && bytes.substr(0, kBom.size()) == kBom) {
         f.bom = kBom;
         bytes.remove_prefix(kBom.size());
     }
@@ -116,6 +199,8 @@ SettingsFile parseFile(std::string_view bytes) {
             bytes = {};
         }
         line.raw = raw;
+        if (raw.find('\0') != std::string_view::npos)
+            f.undecodable = true;
         if (!f.gbk) {
             line.text = line.raw;
         } else {
@@ -123,6 +208,7 @@ SettingsFile parseFile(std::string_view bytes) {
                 line.text = text::fromGbk(raw);
             } catch (const text::EncodingError&) {
                 // Not text in either encoding: never matched, written back as it was.
+                f.undecodable = true;
             }
         }
         f.lines.push_back(std::move(line));
@@ -158,6 +244,22 @@ std::string profileString(const std::filesystem::path& file, std::string_view se
             return std::string(p.value);
     }
     return std::string(def);
+}
+
+std::string settingsFileProblem(const std::filesystem::path& file) {
+    std::optional<std::string> bytes;
+    const std::filesystem::path path = resolveCase(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "它是一个文件夹";
+    try {
+        bytes = readFile(path);
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    if (bytes && parseFile(*bytes).undecodable)
+        return "内容不是可以读出的文字（UTF-8、GBK 或带字节顺序标记的 UTF-16）";
+    return {};
 }
 
 int setProfileString(const std::filesystem::path& file, std::string_view section,
@@ -208,11 +310,14 @@ int setProfileString(const std::filesystem::path& file, std::string_view section
                 insertAt(lastKey + 1, lineOf(entry));
         }
 
-        std::string out = f.bom;
+        std::string body;
         for (const Line& line : f.lines) {
-            out += line.raw;
-            out += line.ending;
+            body += line.raw;
+            body += line.ending;
         }
+        const std::string out = f.utf16 == SettingsFile::Utf16::No
+                                    ? f.bom + body
+                                    : f.bom + utf8ToUtf16(body, f.utf16 == SettingsFile::Utf16::Little);
         AtomicFile target(path);
         target.write(out);
         target.commit();

@@ -6,8 +6,9 @@
 // ignored, and one pair of quotes around a value is removed; lines starting
 // with ";" are comments.
 //
-// A file is read as UTF-8 when its bytes are valid UTF-8, else as GBK. It is
-// written back in the encoding it had, with the line ending it had (the
+// A file is read as UTF-16 when it begins with a UTF-16 byte-order mark, as
+// UTF-8 when its bytes are valid UTF-8, else as GBK. It is written back in
+// the encoding it had, with the line ending it had (the
 // first found), and every line the change does not touch kept byte for byte.
 // A new file is UTF-8 with CR LF line ends (ASCII settings, the usual case,
 // read the same either way). The file is replaced as a whole, never left
@@ -27,6 +28,11 @@ namespace tovu::files {
 // empty value gives "".
 std::string profileString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view def);
+
+// Why `file`, which exists, cannot serve as a settings file: it cannot be
+// read (a folder, no permission) or holds bytes that are text in none of the
+// encodings above. Empty when it can, or does not exist.
+std::string settingsFileProblem(const std::filesystem::path& file);
 
 // Sets `key` in `section` of `file` to `value`, creating the file, the
 // section (appended at the end) or the key (after the last key of the

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,32 +17,6 @@ namespace tovu::office {
 namespace {
 
 std::string systemError(int err) { return std::strerror(err); }
-
-std::string randomSuffix()
-{
-    static thread_local std::mt19937_64 gen{std::random_device{}()};
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(gen()));
-    return buf;
-}
-
-// Makes a new empty file in the target's folder; "" with errno set on failure.
-std::string makeTempNextTo(const std::string& target)
-{
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(target).parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path p = dir / (".tovu-" + randomSuffix() + ".tmp");
-        int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return p.string();
-        }
-        if (errno != EEXIST)
-            return "";
-    }
-    return "";
-}
 
 } // namespace
 
@@ -55,9 +28,13 @@ Status writeAtomically(const std::string& target,
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec))
         return Status::failure("cannot write " + target + ": it is a folder");
-    const std::string temp = makeTempNextTo(target);
-    if (temp.empty())
+    // The temporary stays open, and so locked, until the write is done: a
+    // later write of the same target then knows it is not left over.
+    std::filesystem::path tempPath;
+    const int held = files::createTemporaryFor(target, tempPath);
+    if (held < 0)
         return Status::failure("cannot write " + target + ": " + systemError(errno));
+    const std::string temp = tempPath.string();
 
     Status st;
     try {
@@ -67,6 +44,7 @@ Status writeAtomically(const std::string& target,
     }
     if (st.ok() && std::rename(temp.c_str(), target.c_str()) != 0)
         st = Status::failure("cannot write " + target + ": " + systemError(errno));
+    ::close(held);
     if (!st.ok()) {
         std::remove(temp.c_str());
         if (st.error().find(target) == std::string::npos)

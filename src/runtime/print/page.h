@@ -46,6 +46,11 @@ struct TextItem {
     Align align = Align::Left;
     bool wrap = false;       // wrap at the box width, else one line per "\n"
     bool clip = true;        // cut what overflows the box
+    // The text as the layout broke it: each line drawn as it stands, one
+    // below the other at `lineHeight` from the box's top (and `text` is what
+    // the lines show together). Empty: the painter places `text` itself.
+    std::vector<std::string> lines;
+    double lineHeight = 0;
 };
 
 struct LineItem {
@@ -70,7 +75,7 @@ struct Page {
     std::vector<Item> items;
     void text(Rect box, std::string s, Font f = {}, Align a = Align::Left, bool wrap = false)
     {
-        items.emplace_back(TextItem{box, std::move(s), std::move(f), a, wrap, true});
+        items.emplace_back(TextItem{box, std::move(s), std::move(f), a, wrap, true, {}, 0});
     }
     void line(double x1, double y1, double x2, double y2, double w = 10)
     {

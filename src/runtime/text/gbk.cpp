@@ -1,5 +1,9 @@
 #include "runtime/text/gbk.h"
 
+#include <algorithm>
+#include <vector>
+#include <cstdint>
+
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -203,6 +207,95 @@ std::string fromGbk(std::string_view gbk) {
     if (at + 1 < gbk.size())
         bytes += " " + hexByte(static_cast<unsigned char>(gbk[at + 1]));
     throw EncodingError("bytes " + bytes + " at offset " + std::to_string(at) + " are not GBK text");
+}
+
+namespace {
+
+// The GBK form of every character of the Basic Multilingual Plane, made once
+// with the converter: 0 none, below 0x100 one byte, else two bytes.
+const std::vector<std::uint16_t>& gbkCodes() {
+    static const std::vector<std::uint16_t> codes = [] {
+        std::vector<std::uint16_t> t(0x10000, 0);
+        for (unsigned cp = 0x80; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp < 0xE000)
+                continue;
+            char u[3];
+            size_t n;
+            if (cp < 0x800) {
+                u[0] = static_cast<char>(0xC0 | (cp >> 6));
+                u[1] = static_cast<char>(0x80 | (cp & 0x3F));
+                n = 2;
+            } else {
+                u[0] = static_cast<char>(0xE0 | (cp >> 12));
+                u[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                u[2] = static_cast<char>(0x80 | (cp & 0x3F));
+                n = 3;
+            }
+            std::string out;
+            size_t at = 0;
+            if (!convertToGbk(std::string_view(u, n), out, at) || out.empty() || out.size() > 2)
+                continue;
+            t[cp] = out.size() == 1 ? static_cast<unsigned char>(out[0])
+                                    : static_cast<std::uint16_t>((static_cast<unsigned char>(out[0]) << 8) |
+                                                                 static_cast<unsigned char>(out[1]));
+        }
+        return t;
+    }();
+    return codes;
+}
+
+} // namespace
+
+std::string orderKey(std::string_view utf8) {
+    bool ascii = true;
+    for (char c : utf8)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return std::string(utf8);
+    // A character GBK cannot hold sorts after every GBK text, by its UTF-8 bytes.
+    const auto& codes = gbkCodes();
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto n = static_cast<size_t>(unitAt(utf8, i).bytes);
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        unsigned code = 0;
+        if (n == 1 && b < 0x80) {
+            code = b;
+        } else if (n == 2 || n == 3) {
+            unsigned cp = n == 2 ? (b & 0x1Fu) : (b & 0x0Fu);
+            for (size_t k = 1; k < n; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+            code = codes[cp];
+        }
+        if (code == 0) {
+            out += '\xFF';
+            out.append(utf8.substr(i, n));
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+        i += n;
+    }
+    return out;
+}
+
+int compareInOrder(std::string_view a, std::string_view b) {
+    // Equal up to the first differing character, whose GBK codes decide.
+    size_t i = 0;
+    const size_t n = std::min(a.size(), b.size());
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == a.size() || i == b.size())
+        return a.size() == b.size() ? 0 : (i == a.size() ? -1 : 1);
+    while (i > 0 && (static_cast<unsigned char>(a[i]) & 0xC0) == 0x80)
+        --i;
+    const std::string x = orderKey(a.substr(i, static_cast<size_t>(unitAt(a, i).bytes)));
+    const std::string y = orderKey(b.substr(i, static_cast<size_t>(unitAt(b, i).bytes)));
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 bool fitsGbk(std::string_view utf8) {

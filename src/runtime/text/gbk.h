@@ -28,6 +28,12 @@ public:
 std::string toGbk(std::string_view utf8);
 // GBK bytes -> UTF-8; throws EncodingError on bytes that are not GBK.
 std::string fromGbk(std::string_view gbk);
+// The order of texts: that of their GBK bytes (pinyin order for the common
+// Chinese characters, as the original platform sorted). orderKey gives bytes
+// whose plain byte order is that order (a character without a GBK form
+// after all others); compareInOrder compares two texts by it: -1, 0 or 1.
+std::string orderKey(std::string_view utf8);
+int compareInOrder(std::string_view a, std::string_view b);
 // True when every character of the UTF-8 text has a GBK form.
 bool fitsGbk(std::string_view utf8);
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or

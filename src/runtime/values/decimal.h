@@ -36,6 +36,13 @@ public:
     double toDouble() const { return static_cast<double>(cents_) / kOne; }
     // The whole part, truncated toward zero.
     constexpr std::int64_t truncated() const { return cents_ / kOne; }
+    // The value with `places` (0 to 2) places, half away from zero.
+    constexpr Decimal rounded(int places) const
+    {
+        const std::int64_t unit = places <= 0 ? kOne : places == 1 ? kOne / 10 : 1;
+        const std::int64_t half = unit / 2;
+        return fromCents((cents_ + (cents_ < 0 ? -half : half)) / unit * unit);
+    }
 
     // "0.00" form: minus sign, digits, point, two places.
     std::string toString() const;

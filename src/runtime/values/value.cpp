@@ -1,5 +1,7 @@
 #include "runtime/values/value.h"
 
+#include "runtime/text/gbk.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstddef>
@@ -257,10 +259,7 @@ std::optional<int> compare(const Value& a, const Value& b)
             return sign(*a.toDouble(), *b.toDouble());
         return sign(*x, *y);
     }
-    if (a.isString() && b.isString()) {
-        int c = a.asString().compare(b.asString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    if (a.isString() && b.isString()) return text::compareInOrder(a.asString(), b.asString());
     bool aDate = a.type() == ValueType::Date || a.type() == ValueType::DateTime;
     bool bDate = b.type() == ValueType::Date || b.type() == ValueType::DateTime;
     if (aDate || bDate) {

@@ -1,4 +1,4 @@
--- Demo installation: the template of the previous form version's annual
+-- Installation data: the template of the previous form version's annual
 -- statistics report and its audit rules (installation data). Its lines are
 -- kept apart from the current report's (tovu_report_c, rules of shbmc
 -- 'tovu_report_c'); table 1 is lines 001-084 (all records), table 2 the
@@ -18,7 +18,7 @@ INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('009', '  评估', 'CPJ05
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('010', '  结题', 'CPJ06', 'item_21=6');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('011', '  知识产权授权', 'CPJ07', 'item_21=7');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('012', '  机构评价', 'CPJ08', 'item_21=8');
-INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('013', '成果数量', 'CSL01', 'item_51_3');
+INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('013', '已授权专利项数', 'CSL01', 'item_51_3');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('014', '标准：合计', 'CBZ00', 'item_123=HJ');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('015', '  国际标准', 'CBZ01', 'item_123=A');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('016', '  国家标准', 'CBZ02', 'item_123=B');
@@ -153,12 +153,12 @@ INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('144', '  停用的主要
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('145', '转化项数', 'CZH00', 'zwzhxyzsr_hj');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('146', '自我转化收入（万元）', 'LTZ01', 'zwzhxyzsr');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('147', '  净利润', 'LTZ02', 'item_151_1');
-INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('148', '  实缴税金', 'LTZ03', 'item_152_1');
+INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('148', '  实交税金', 'LTZ03', 'item_152_1');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('149', '  出口创汇', 'LTZ04', 'item_153');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('150', '  节约资金', 'LTZ05', 'item_154');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('151', '合作转化收入（万元）', 'LTZ06', 'hzzhsr');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('152', '  其中：技术入股作价', 'LTZ07', 'jirgzj');
-INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('153', '技术转让收入（万元）', 'LTZ08', 'item_150');
+INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('153', '技术转让与许可收入（万元）', 'LTZ08', 'item_150');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('154', '  其中：知识产权转让', 'LTZ09', 'item_162');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('155', '转化方式：合计', 'CZF00', 'item_161=HJ');
 INSERT INTO tovu_report_c (xh, xmmc, bh, tjtj) VALUES ('156', '  技术转让与许可', 'CZF01', 'item_161=1');

@@ -1,4 +1,4 @@
--- Demo installation: the items of the cross-tabulation of query results
+-- Installation data: the items of the cross-tabulation of query results
 -- (rows of zbmc whose tjid holds 1 or 2) and the list of the amount item.
 -- The code lists named here read zdxx, tjzdxx, dwsx_qyjjlx, ktly_gjjh and
 -- ktly_gjjh_new; the age bands are the tjzdxx rows of item_182.

@@ -1,5 +1,5 @@
 -- Demo installation (sample data): the own unit, the subordinate units,
--- the work-unit register with its experts, and the required-field rules.
+-- and the work-unit register with its experts.
 
 -- The installation's own unit. Its code is a province code, so first-level
 -- work units take it as their province.
@@ -22,45 +22,3 @@ INSERT INTO unitexpert (unitcode, item_187, item_180, item_181, item_182, item_1
 INSERT INTO unitexpert (unitcode, item_187, item_180, item_181, item_182, item_124_1, item_186) VALUES ('3700001000', 2, '林晓', '1', '1979.11', '11', '农业信息化技术专家（示例数据）');
 INSERT INTO unitexpert (unitcode, item_187, item_180, item_181, item_182, item_124_1, item_186) VALUES ('3700001010', 1, '黄建国', '0', '1972.03', '01', '形式化方法研究（示例数据）');
 INSERT INTO unitexpert (unitcode, item_187, item_180, item_181, item_182, item_124_1, item_186) VALUES ('3700002000', 1, '郑秀兰', '1', '1970.08', '11', '小麦育种专家（示例数据）');
-
--- Required-field rules: per DataWindow the columns that must be filled, in
--- the order tested. "yy", "mm" and "dd" would be read as numbers.
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovumain', 'item_3', '成果名称', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovumain', 'item_9', '成果第一完成单位', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_1', '成果密级', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_15', '学科分类', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_123', '成果体现形式', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_2', '成果水平', 4);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_201', '合作形式', 5);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_1', '成果密级', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_15', '学科分类号', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_210', '成果体现形式', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_2', '成果水平', 4);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_201', '研究形式', 5);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_lxpjjl', 'item_21', '评价方式', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_lxpjjl', 'item_130', '评价单位', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_pjjl_jcll', 'item_21', '评价方式', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_pjjl_jcll', 'item_130', '评价单位', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zscqcgyy', 'item_32', '应用状态', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_9', '单位名称', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_37', '通讯地址', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_38', '邮政编码', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_62', '单位属性', 4);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_64', '单位所在省市', 5);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_9', '单位名称', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_37', '通讯地址', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_38', '邮政编码', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_62', '单位属性', 4);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_64', '单位所在省市', 5);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_hzwcdw', 'item_170', '单位名称', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_180', '姓名', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_181', '性别', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_185', '工作单位', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_jdwyhmd', 'item_191', '评价委员会职务', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_jdwyhmd', 'item_192', '姓名', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_no', '专利号', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_name', '专利名称', 2);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_ty', '专利类型', 3);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitexpert', 'item_180', '姓名', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitdetail', 'item_9', '单位名称', 1);
-INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitdetail', 'item_37', '详细通讯地址', 2);

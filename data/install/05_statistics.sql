@@ -1,4 +1,4 @@
--- Demo installation: the template of the annual statistics report and
+-- Installation data: the template of the annual statistics report and
 -- the audit rules of the report (installation data).
 
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('001', '成果总数', 'CZS01', 'cgzs');
@@ -13,7 +13,7 @@ INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('009', '  评估', 'CPJ05',
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('010', '  结题', 'CPJ06', 'item_21=6');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('011', '  知识产权授权', 'CPJ07', 'item_21=7');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('012', '  机构评价', 'CPJ08', 'item_21=8');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('013', '成果数量', 'CSL01', 'item_51_3');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('013', '已授权专利项数', 'CSL01', 'item_51_3');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('014', '标准：合计', 'CBZ00', 'item_123=HJ');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('015', '  国际标准', 'CBZ01', 'item_123=A');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('016', '  国家标准', 'CBZ02', 'item_123=B');
@@ -63,11 +63,11 @@ INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('059', '经费实际投入�
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('060', '  国家投入', 'CJB011', 'item_141');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('061', '  部门投入', 'CJB012', 'item_148');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('062', '  地方投入', 'CJB013', 'item_142');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('063', '  单位自筹', 'CJB014', 'item_143');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('064', '  银行贷款', 'CJB015', 'item_144');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('065', '  其他', 'CJB016', 'item_145');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('066', '  企业投入', 'CJB017', 'item_243');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('067', '  社会投入', 'CJB018', 'item_244');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('063', '  基金投入', 'CJB014', 'item_143');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('064', '  自有资金', 'CJB015', 'item_144');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('065', '  银行贷款', 'CJB016', 'item_243');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('066', '  国外资金', 'CJB017', 'item_244');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('067', '  其他', 'CJB018', 'item_145');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('068', '  博士', 'CRY011', 'item_184=1');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('069', '  硕士', 'CRY012', 'item_184=2');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('070', '  大学本科', 'CRY013', 'item_184=3');
@@ -155,12 +155,12 @@ INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('151', '  停用：政策�
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('152', '转化项数', 'CZH00', 'zwzhxyzsr_hj');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('153', '自我转化收入（万元）', 'LTZ01', 'zwzhxyzsr');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('154', '  净利润', 'LTZ02', 'item_151_1');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('155', '  实缴税金', 'LTZ03', 'item_152_1');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('155', '  实交税金', 'LTZ03', 'item_152_1');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('156', '  出口创汇', 'LTZ04', 'item_153');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('157', '  节约资金', 'LTZ05', 'item_154');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('158', '合作转化收入（万元）', 'LTZ06', 'hzzhsr');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('159', '  其中：技术入股作价', 'LTZ07', 'jirgzj');
-INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('160', '技术转让收入（万元）', 'LTZ08', 'item_150');
+INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('160', '技术转让与许可收入（万元）', 'LTZ08', 'item_150');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('161', '  其中：知识产权转让', 'LTZ09', 'item_162');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('162', '转化方式：合计', 'CZF00', 'item_161=HJ');
 INSERT INTO tovu_report (xh, xmmc, bh, tjtj) VALUES ('163', '  技术转让与许可', 'CZF01', 'item_161=1');

@@ -1,4 +1,4 @@
--- Demo installation: the general code table zdxx.
+-- Installation data: the general code table zdxx.
 -- The names are those the forms and value lists show; lists or entries
 -- marked "sample data" are plausible stand-ins for an installation's own.
 -- A name beginning with "*" is still decoded but no longer offered.

@@ -1,4 +1,4 @@
--- Demo installation: classification trees, plan, ministry, province and
+-- Installation data: classification trees, plan, ministry, province and
 -- statistics lists. All tree entries, plans and ministries are sample data;
 -- the province codes are the national ones.
 

@@ -1,0 +1,42 @@
+-- Installation data: the required-field rules. Per DataWindow the columns
+-- that must be filled, in the order tested. "yy", "mm" and "dd" would be
+-- read as numbers.
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovumain', 'item_3', '成果名称', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovumain', 'item_9', '成果第一完成单位', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_1', '成果密级', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_15', '学科分类', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_123', '成果体现形式', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_2', '成果水平', 4);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk', 'item_201', '合作形式', 5);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_1', '成果密级', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_15', '学科分类号', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_210', '成果体现形式', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_2', '成果水平', 4);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_cggk_jcll', 'item_201', '研究形式', 5);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_lxpjjl', 'item_21', '评价方式', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_lxpjjl', 'item_130', '评价单位', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_pjjl_jcll', 'item_21', '评价方式', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_pjjl_jcll', 'item_130', '评价单位', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zscqcgyy', 'item_32', '应用状态', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_9', '单位名称', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_37', '通讯地址', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_38', '邮政编码', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_62', '单位属性', 4);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw', 'item_64', '单位所在省市', 5);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_9', '单位名称', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_37', '通讯地址', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_38', '邮政编码', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_62', '单位属性', 4);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_dywcdw_jcll', 'item_64', '单位所在省市', 5);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_hzwcdw', 'item_170', '单位名称', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_180', '姓名', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_181', '性别', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zyyzry', 'item_185', '工作单位', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_jdwyhmd', 'item_191', '评价委员会职务', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_jdwyhmd', 'item_192', '姓名', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_no', '专利号', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_name', '专利名称', 2);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_tovu_zlqk', 'patent_ty', '专利类型', 3);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitexpert', 'item_180', '姓名', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitdetail', 'item_9', '单位名称', 1);
+INSERT INTO cgbtb (dwname, fddm, fdmc, xh) VALUES ('d_unitdetail', 'item_37', '详细通讯地址', 2);

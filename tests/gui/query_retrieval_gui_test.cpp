@@ -1,0 +1,273 @@
+// The query windows' long work on the Qt front end, with input delivered as
+// the window system delivers it (to the window under the pointer or with
+// the focus, which a modal window may block): thousands of rows found with
+// a click on 查找 and stopped with the clerk's Esc in the abort popup, the
+// project summary window typed into beside the modal query window, and
+// paging on a list taller than its view. Pictures go to screens/.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <thread>
+
+#include "gui/datawindow_widget.h"
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "query/w_achievesum.h"
+#include "query/w_cancel_button.h"
+#include "query/w_query.h"
+
+using namespace tovu;
+using test::Program;
+using test::widgetOf;
+
+namespace {
+
+// Adds `n` records of category 1 to the year (serials from 900001); the
+// number of records of the year afterwards.
+long addRecords(Program& p, const std::string& year, int n)
+{
+    p.app->sqlca->execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_sjdr) "
+        "SELECT ? || printf('%06d', 900000 + i), '001', '1', '批量登记的成果' || i, '0' FROM n",
+        {Value(static_cast<long long>(n)), Value(year)});
+    EXPECT_EQ(p.app->sqlca->sqlCode(), 0) << p.app->sqlca->sqlErrText();
+    p.app->sqlca->commit();
+    return std::stol(p.scalar("SELECT count(*) FROM tovu WHERE item_4 >= ? AND item_4 <= ?",
+                              {Value(year + "000000"), Value(year + "999999")}));
+}
+
+// Notes whether a press reached the widget (a modal window blocks it).
+class PressSeen : public QObject {
+public:
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) seen = true;
+        return false;
+    }
+};
+
+// A person's click on a widget, delivered to its window by the window
+// system; a window that takes the click becomes the active one, as the
+// window manager makes it.
+void clickOnScreen(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    QWidget* top = w->window();
+    PressSeen press;
+    w->installEventFilter(&press);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    w->removeEventFilter(&press);
+    if (press.seen && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+    test::pump();
+}
+
+void clickOnScreen(gui::WindowView& v, const char* control) { clickOnScreen(v.widgetOf(control)); }
+
+// A person's key, delivered to the window that has the focus.
+void keyOnScreen(Qt::Key key)
+{
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+}
+
+long topRowShown(QTableView* t) { return t->rowAt(0) + 1; }
+// The last row the view shows whole.
+long lastRowShown(QTableView* t)
+{
+    const int bottom = t->viewport()->height();
+    long r = t->rowAt(bottom - 1);
+    if (r >= 0 && t->rowViewportPosition(static_cast<int>(r)) + t->rowHeight(static_cast<int>(r)) > bottom) --r;
+    return r + 1;
+}
+
+} // namespace
+
+TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
+{
+    Program p;
+    std::vector<std::string> messages;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        const std::string year = q.dw_yy.store().getItem(1, "yyear").str();
+        const long total = addRecords(p, year, 3000);
+        // A slow register: each row takes a moment to arrive.
+        auto row = q.dw_1.retrieverow.script();
+        q.dw_1.retrieverow = [row](long r) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return row(r);
+        };
+        auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(list, nullptr);
+
+        // Once some hundreds of rows are in, the clerk presses Esc.
+        long atEsc = 0, listedAtEsc = -1;
+        bool popupTookIt = false;
+        QTimer clerk;
+        clerk.setInterval(1);
+        QObject::connect(&clerk, &QTimer::timeout, [&] {
+            auto* popup = p.app->find<w_cancel_button>("w_cancel_button");
+            if (atEsc || !popup || q.dw_1.rowCount() < 500) return;
+            atEsc = q.dw_1.rowCount();
+            listedAtEsc = list->table()->model()->rowCount();
+            gui::WindowView* pv = p.ui.view(*popup);
+            ASSERT_NE(pv, nullptr);
+            popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
+            EXPECT_TRUE(pv->isEnabled());
+            EXPECT_FALSE(v.isEnabled());
+            test::saveScreen(*pv, "query_retrieval_popup");
+            keyOnScreen(Qt::Key_Escape);
+        });
+        clerk.start();
+        clickOnScreen(v, "cb_find");
+        clerk.stop();
+
+        ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
+        EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
+        // The list learns of its rows when the retrieval ends, not before.
+        EXPECT_EQ(listedAtEsc, 0);
+        // The retrieval stopped after the row in hand, with the rows read.
+        const long kept = q.dw_1.rowCount();
+        EXPECT_EQ(kept, atEsc + 1);
+        EXPECT_LT(kept, total);
+        EXPECT_EQ(list->table()->model()->rowCount(), kept);
+        EXPECT_EQ(q.dw_1.store().getItem(kept, "item_sjdr").str(), "1");
+        EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_1")->text().toStdString(), w_query::counterText(1, kept));
+        EXPECT_EQ(p.app->findWindow("w_cancel_button"), nullptr);
+        EXPECT_FALSE(p.app->ib_cancelbut_open);
+        EXPECT_TRUE(q.enabled());
+        EXPECT_TRUE(v.isEnabled());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("检索已中止"), std::string::npos) << messages[0];
+        test::saveScreen(v, "query_retrieval_stopped");
+        clickOnScreen(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(p.app->findWindow("w_query"), nullptr);
+}
+
+TEST(QueryRetrievalGui, TheSummaryWindowWorksBesideTheModalQueryWindow)
+{
+    Program p;
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        clickOnScreen(v, "cb_5");
+        auto* sum = p.app->find<w_achievesum>("w_achievesum");
+        ASSERT_NE(sum, nullptr);
+        gui::WindowView* sv = p.ui.view(*sum);
+        ASSERT_NE(sv, nullptr);
+        ASSERT_TRUE(sv->isVisible());
+        auto* edit = widgetOf<QLineEdit>(*sv, "sle_year1");
+        clickOnScreen(edit);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        for (Qt::Key k : {Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_0}) keyOnScreen(k);
+        test::pump();
+        EXPECT_EQ(sum->sle_year1.text(), "2020");
+        test::saveScreen(*sv, "query_summary_beside_query");
+        // The query window takes the clerk's input again as well.
+        clickOnScreen(v, "cb_exit");
+        EXPECT_FALSE(win.isOpen());
+        // The summary window stays open and usable after the query window has gone.
+        EXPECT_TRUE(sum->isOpen());
+        EXPECT_TRUE(sv->isVisible());
+        clickOnScreen(*sv, "sle_year2");
+        for (Qt::Key k : {Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_1}) keyOnScreen(k);
+        EXPECT_EQ(sum->sle_year2.text(), "2021");
+        clickOnScreen(*sv, "cb_3");
+        EXPECT_FALSE(sum->isOpen());
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(p.app->findWindow("w_achievesum"), nullptr);
+}
+
+TEST(QueryRetrievalGui, PagingGoesByTheRowsTheListShows)
+{
+    // The current window puts the last row of the new page current on
+    // 下一页, the earlier ones its top row.
+    for (const char* cls : {"w_query", "w_query_copy"}) {
+        SCOPED_TRACE(cls);
+        const bool toTop = std::string(cls) != "w_query";
+        Program p;
+        bool shown = false;
+        p.onShown[cls] = [&](Window& win, gui::WindowView& v) {
+            shown = true;
+            auto& q = static_cast<w_query&>(win);
+            const std::string year = q.dw_yy.store().getItem(1, "yyear").str();
+            addRecords(p, year, 2000);
+            clickOnScreen(v, "cb_find");
+            const long total = q.dw_1.rowCount();
+            auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+            QTableView* t = list->table();
+            auto* counter = widgetOf<QLineEdit>(v, "sle_1");
+            auto counted = [&] { return counter->text().toStdString(); };
+            const long page = list->rowsShown();
+            ASSERT_GT(page, 3);
+            ASSERT_GT(total, 4 * page);
+            ASSERT_EQ(topRowShown(t), 1);
+            ASSERT_EQ(lastRowShown(t), page);
+
+            clickOnScreen(v, "cb_next");
+            EXPECT_EQ(topRowShown(t), page + 1);
+            const long chosen = toTop ? page + 1 : 2 * page;
+            EXPECT_EQ(counted(), w_query::counterText(chosen, total));
+            EXPECT_EQ(q.dw_1.getRow(), chosen);
+            EXPECT_TRUE(q.dw_1.isSelected(chosen));
+            clickOnScreen(v, "cb_next");
+            EXPECT_EQ(topRowShown(t), 2 * page + 1);
+            clickOnScreen(v, "cb_prior");
+            EXPECT_EQ(topRowShown(t), page + 1);
+            EXPECT_EQ(counted(), w_query::counterText(page + 1, total));
+
+            // The last page ends on the last row; the page before it joins on.
+            clickOnScreen(v, "cb_bott");
+            EXPECT_EQ(lastRowShown(t), total);
+            EXPECT_EQ(counted(), w_query::counterText(total, total));
+            const long lastTop = topRowShown(t);
+            clickOnScreen(v, "cb_prior");
+            EXPECT_EQ(topRowShown(t), lastTop - page);
+            EXPECT_EQ(counted(), w_query::counterText(lastTop - page, total));
+
+            // A scroll of the clerk's own: the next page follows what shows.
+            t->verticalScrollBar()->setValue(99);
+            clickOnScreen(v, "cb_next");
+            EXPECT_EQ(topRowShown(t), 100 + page);
+            test::saveScreen(v, std::string("query_paging_") + cls);
+
+            // A page is what the window's size shows.
+            for (QSize size : {QSize(1600, 1000), QSize(1366, 768)}) {
+                v.resize(size);
+                test::pump();
+                const long now = list->rowsShown();
+                clickOnScreen(v, "cb_top");
+                clickOnScreen(v, "cb_next");
+                EXPECT_EQ(topRowShown(t), now + 1) << size.width();
+                EXPECT_EQ(lastRowShown(t), 2 * now) << size.width();
+                test::saveScreen(v, std::string("query_paging_") + cls + "_" + std::to_string(size.width()));
+            }
+            clickOnScreen(v, "cb_exit");
+        };
+        ASSERT_TRUE(p.openFromLauncher(cls));
+        EXPECT_TRUE(shown);
+    }
+}

@@ -1,0 +1,48 @@
+// A second program on one SQLite register, for the tests that need another
+// process beside the test's own:
+//   register_helper write FILE STOPFILE  commits one row into probe (n) every
+//       few milliseconds and prints each n once its COMMIT succeeded, until STOPFILE exists;
+//   register_helper open FILE DATADIR APPDIR  opens the register as the
+//       program does, upgrading it after consent, and prints the outcome.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "host/startup.h"
+#include "runtime/db/transaction.h"
+
+using namespace tovu;
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "write" && argc == 4) {
+        auto t = Transaction::connect(std::string("sqlite:") + argv[2]);
+        if (!t->connected()) return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
+        for (long n = 1; !std::filesystem::exists(argv[3]); ++n) {
+            if (t->execute("INSERT INTO probe (n) VALUES (?)", {Value(static_cast<long long>(n))}) == kSqlOk
+                && t->commit() == kSqlOk) {
+                std::printf("%ld\n", n);
+                std::fflush(stdout);
+            } else {
+                t->rollback();
+            }
+            // A clerk's pace, if a quick one: readers get their turn between commits.
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return 0;
+    }
+    if (mode == "open" && argc == 5) {
+        StartupOptions options{std::string("sqlite:") + argv[2], argv[4]};
+        options.dataDir = argv[3];
+        std::string error;
+        auto opened = openRegister(options, &error, [](const std::string&) { return true; });
+        if (!opened) return std::printf("error %s\n", error.c_str()), 1;
+        std::printf("from %d\n", opened->upgradedFrom);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR\n");
+    return 2;
+}

@@ -1,0 +1,262 @@
+// The figures of the statistics report as a clerk meets them, in both report
+// windows: after 统计 the grid holds whole numbers (the year's amounts summed
+// and rounded, as an SQL recount gives them), the audit passes, and the
+// stored rows, TOVUTJ.TXT, the 另存 export and the submission file (read back
+// by dbfread) hold the same figures; reopened, the stored report passes the
+// audit again. The saved year goes to the window's settings file, and the
+// submission file has one field layout whatever the year.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "earlier/register_earlier.h"
+#include "earlier/w_tjbb_c.h"
+#include "records/sub3_fixture.h"
+#include "runtime/files/path.h"
+#include "runtime/files/profile.h"
+#include "shared/w_saveas.h"
+#include "statistics/register_statistics_windows.h"
+#include "statistics/w_tjbb.h"
+#include "statistics/w_tjbb_sb.h"
+#include "support/office_test_support.h"
+#include "support/statistics_support.h"
+#include "support/ui_expect.h"
+
+using namespace tovu;
+using namespace tovu::stats;
+
+namespace {
+
+// The submission file: its field layout, then per record the line number and
+// the seven figures as dbfread gives them.
+const char* const kReadDbf = R"PY(
+import sys
+from dbfread import DBF
+t = DBF(sys.argv[1], encoding='gbk', char_decode_errors='strict')
+print(' '.join('%s:%s%d.%d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))
+for r in t:
+    print(r['XH'], *[('-' if r[k] is None else repr(r[k])) for k in ('HJ', 'DLKYJG', 'DZYX', 'QY', 'KYZZQY', 'YLJG', 'QT')])
+)PY";
+
+// A tab-separated file: per line the line number (field argv[2]) and the
+// seven figures from field 2 on, "-" for an empty one; lines end in CR LF.
+const char* const kReadText = R"PY(
+import sys, csv
+raw = open(sys.argv[1], 'rb').read()
+assert raw.endswith(b'\r\n') and b'\n' not in raw.replace(b'\r\n', b'')
+for f in csv.reader(raw.decode('gbk').splitlines(), delimiter='\t', quoting=csv.QUOTE_NONE):
+    print(f[int(sys.argv[2])], *[v if v else '-' for v in f[2:9]])
+)PY";
+
+struct Form {
+    const char* window;
+    const char* result;
+    const char* settings;  // the file the save writes the year into
+    long lines;
+};
+const Form kForms[] = {
+    {"w_tjbb", "tovu_report_result", "tovu10.INI", 191},
+    {"w_tjbb_c", "tovu_report_result_c", "tovu9.INI", 158},
+};
+
+class ReportFiguresDbTest : public test::StatisticsYearDbTest {
+protected:
+    ScriptedUi ui;
+    Application app{ui};
+    sub3::TempFolder folder;
+
+    void SetUp() override
+    {
+        StatisticsYearDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dw::Catalogue::global().loadEmbedded();
+        app.sqlca = std::shared_ptr<Transaction>(&db(), [](Transaction*) {});
+        ASSERT_TRUE(app.changeFolder(folder.path()));
+        registerStatisticsWindows(app);
+        registerEarlierWindows(app);
+        // A few records of 2031 whose small amounts round differently alone
+        // than summed: 0.4 + 0.4 in one column, 0.6 and 0.5 in others.
+        const char* rows[][5] = {{"2031900001", "1", "0.40", "0.40", "0.60"},
+                                 {"2031900002", "1", "0.40", "0.40", "0.50"},
+                                 {"2031900003", "2", "0.40", "0.49", "2.50"}};
+        for (const auto& r : rows)
+            ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_3, item_62, item_cglb, item_141, "
+                                   "item_148, item_243, item_151_1, item_149) VALUES (?, '370', 'x', ?, '1', ?, ?, ?, ?, ?)",
+                                   {Value(r[0]), Value(r[1]), Value(*Decimal::parse(r[2])), Value(*Decimal::parse(r[3])),
+                                    Value(*Decimal::parse(r[4])), Value(*Decimal::parse(r[2])), Value(*Decimal::parse(r[3]))}),
+                      0)
+                << db().sqlErrText();
+        ASSERT_EQ(db().commit(), 0);
+    }
+
+    // The figures of each line, by line number: the seven cells as text.
+    using Figures = std::map<std::string, std::string>;
+    static std::string figure(const Value& v) { return v.isNull() ? "-" : v.toDecimal()->toString(); }
+    Figures gridFigures(const dw::DataStore& ds)
+    {
+        Figures f;
+        for (long r = 1; r <= ds.rowCount(); ++r) {
+            std::string cells;
+            for (const char* c : kColumnNames) {
+                const Value v = ds.getItem(r, c);
+                EXPECT_TRUE(v.isNull() || v.toDecimal()->cents() % 100 == 0) << r << " " << c << " " << v.str();
+                cells += figure(v) + " ";
+            }
+            f[ds.getItem(r, "xh").str()] = cells;
+        }
+        return f;
+    }
+    Figures storedFigures(const std::string& table, const std::string& year)
+    {
+        ResultSet rs;
+        EXPECT_EQ(db().query("SELECT xh, hj, dlkyjg, dzyx, qy, kyzzqy, yljg, qt FROM " + table + " WHERE year = ?",
+                             {Value(year)}, rs),
+                  0);
+        db().rollback();
+        Figures f;
+        for (const auto& row : rs.rows) {
+            std::string cells;
+            for (int c = 1; c <= 7; ++c) cells += figure(row[c]) + " ";
+            f[row[0].str()] = cells;
+        }
+        return f;
+    }
+    // A tab-separated file's figures as Python's csv reads it in GBK: the line
+    // number in field `xhField`, the seven figures from field 2 on, each
+    // written without places.
+    Figures textFigures(const std::string& name, int xhField)
+    {
+        const test::PythonRun run = test::runPython(kReadText, {folder.file(name), std::to_string(xhField)});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Figures f;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream in(line);
+            std::string xh, v, cells;
+            in >> xh;
+            while (in >> v) {
+                EXPECT_EQ(v.find('.'), std::string::npos) << name << ": " << line;
+                cells += (v == "-" ? v : Decimal::parse(v)->toString()) + " ";
+            }
+            f[xh] = cells;
+        }
+        return f;
+    }
+    // The submission file's layout (first line) and figures.
+    std::pair<std::string, Figures> dbfFigures(const std::string& path)
+    {
+        const test::PythonRun run = test::runPython(kReadDbf, {path});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::istringstream lines(run.output);
+        std::string layout, line;
+        std::getline(lines, layout);
+        Figures f;
+        while (std::getline(lines, line)) {
+            std::istringstream in(line);
+            std::string xh, v, cells;
+            in >> xh;
+            while (in >> v) cells += (v == "-" ? v : Decimal::parse(v)->toString()) + " ";
+            f[xh] = cells;
+        }
+        return {layout, f};
+    }
+};
+
+TEST_P(ReportFiguresDbTest, EveryCopyOfTheReportHoldsTheAuditedWholeFigures)
+{
+    if (IsSkipped()) return;
+    std::filesystem::create_directory(folder.path() / "out");
+    std::map<std::string, std::string> layouts;  // the submission file's fields, by window
+    for (const Form& form : kForms) {
+        for (const char* year : {"2023", "2031"}) {
+            SCOPED_TRACE(std::string(form.window) + " " + year);
+            files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", year);
+            Figures grid;
+            ui.onOpen(form.window, [&](Window& win) {
+                auto& w = static_cast<w_tjbb&>(win);
+                ASSERT_EQ(w.year(), year);
+                // What the save writes shows against another year.
+                files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", "0000");
+                ui.expectMessage("统计完成！", "提示");
+                w.cb_tj.click();
+                ASSERT_EQ(w.dw_1.rowCount(), form.lines);
+                grid = gridFigures(w.dw_1.store());
+                if (std::string(year) == "2031" && std::string(form.window) == "w_tjbb") {
+                    // The amount lines as SQL sums them, each column rounded.
+                    stats::Report shown = w.report();
+                    recountYear = year;
+                    expectRecounts(shown, {{"item_141", "tovu t", "t.item_141 IS NOT NULL", "sum(t.item_141)"},
+                                           {"item_148", "tovu t", "t.item_148 IS NOT NULL", "sum(t.item_148)"},
+                                           {"item_243", "tovu t", "t.item_243 IS NOT NULL", "sum(t.item_243)"},
+                                           {"item_151_1", "tovu t", "t.item_cglb = '1' AND t.item_151_1 IS NOT NULL",
+                                            "sum(t.item_151_1)"}});
+                }
+                ui.expectMessage("审核通过!", "");
+                w.cb_sh.click();
+                w.cb_save.click();
+                EXPECT_FALSE(w.cb_save.enabled());
+                EXPECT_EQ(gridFigures(w.dw_1.store()), grid);
+                // 另存 as text without headings: the stored lines of the year.
+                ui.onOpen("w_saveas", [&](Window& d) {
+                    auto& s = static_cast<w_saveas&>(d);
+                    s.rb_text.click();
+                    s.sle_filename.type(folder.file("export.txt"));
+                    s.cb_1.click();
+                });
+                ui.expectMessage("另存完成!", "完成!");
+                w.cb_saveas.click();
+                // 上报 audits the saved report again, then writes this window's grid.
+                ui.expectMessage("审核通过!", "");
+                ui.onOpen("w_tjbb_sb", [&](Window& d) {
+                    auto& sb = static_cast<w_tjbb_sb&>(d);
+                    sb.sle_dir.setText((folder.path() / "out").string());
+                    ui.expectMessage("生成上报数据库完成!", "提示");
+                    sb.cb_ok.click();
+                    sb.cb_close.click();
+                });
+                w.cb_sb.click();
+                w.cb_exit.click();
+            });
+            app.openByName(form.window);
+            EXPECT_TRUE(uiDone(ui));
+            EXPECT_EQ(storedFigures(form.result, year), grid);
+            EXPECT_EQ(textFigures(w_tjbb::kTextExport, 12), grid);
+            EXPECT_EQ(textFigures("export.txt", 9), grid);
+            const auto [layout, submitted] = dbfFigures((folder.path() / "out" / "TJBB370.DBF").string());
+            EXPECT_EQ(submitted, grid);
+            EXPECT_NE(layout.find("HJ:N17.0 DLKYJG:N17.0"), std::string::npos) << layout;
+            if (layouts.count(form.window)) {
+                EXPECT_EQ(layout, layouts[form.window]);
+            }
+            layouts[form.window] = layout;
+            EXPECT_EQ(files::profileString(folder.file(form.settings), "TjReport", "Year", "?"), year);
+            if (std::string(form.window) == "w_tjbb") {  // the file it reads is not written
+                EXPECT_EQ(files::profileString(folder.file("tovu9.ini"), "TjReport", "Year", "?"), "0000");
+            }
+            files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", year);
+
+            // Reopened, the stored report is the one audited, and passes again.
+            ui.onOpen(form.window, [&](Window& win) {
+                auto& w = static_cast<w_tjbb&>(win);
+                EXPECT_EQ(gridFigures(w.dw_1.store()), grid);
+                ui.expectMessage("审核通过!", "");
+                w.cb_sh.click();
+                w.cb_exit.click();
+            });
+            app.openByName(form.window);
+            EXPECT_TRUE(uiDone(ui));
+        }
+    }
+    // The current window reads the year from tovu9.ini and saves it into
+    // tovu10.INI; the earlier one reads and saves tovu9.INI, the same file.
+    EXPECT_EQ(files::profileString(folder.file("tovu10.INI"), "TjReport", "Year", "?"), "2031");
+    std::size_t settingsFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        settingsFiles += files::equalsNoCase(e.path().filename().string(), "tovu9.ini");
+    EXPECT_EQ(settingsFiles, 1u);
+}
+
+TOVU_INSTANTIATE_DB_TEST(ReportFiguresDbTest);
+
+}  // namespace
