@@ -163,7 +163,7 @@ TEST_P(QueryCopyDbTest, EarlierValueListsDifferWhereTheirFormsDo)
 {
     const char* sql[] = {
         "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_124_1', '01', '电子信息', '1'), "
-        "('item_124_1', '02', '*软件', '2'), ('item_15', '110', '数学', '1'), ('item_41_1', '9', '其他计划', '1')",
+        "('item_124_1', '02', '*软件', '2'), ('item_15', '11', '数学', '1'), ('item_41_1', '9', '其他计划', '1')",
         "INSERT INTO dfjhzdxx (item_126, item_41_1, xxmc) VALUES ('03', '001', '省计划')",
         "INSERT INTO unit (unitcode, item_9) VALUES ('1100001000', '甲单位')",
     };
@@ -201,7 +201,7 @@ TEST_P(QueryCopyDbTest, EarlierValueListsDifferWhereTheirFormsDo)
             pick(q, "item_15");
             EXPECT_EQ(pickers, old ? 0 : 1) << window;
             if (old) {
-                EXPECT_EQ(q.ddlb_data.items(), Items{"110    数学"});
+                EXPECT_EQ(q.ddlb_data.items(), Items{"11    数学"});
             }
             cancelPicker();
             pick(q, "item_12");
