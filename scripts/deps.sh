@@ -7,7 +7,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsqlite3-dev libpq-dev
-      qt6-base-dev qt6-translations-l10n libgl-dev fonts-noto-cjk
+      qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-noto-cjk
       libxlsxwriter-dev libzip-dev libpugixml-dev)
 if [ "${1:-}" != run ]; then
   pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev

@@ -318,6 +318,14 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
             auto* e = new QLineEdit(parent);
             e->setReadOnly(true);
             setCharsWide(e, editorChars(node, c));
+            if (propOf(c.props, "border") == "0") {
+                // Without a border the field reads as text on the form (a
+                // caption the scripts set), not as an empty box.
+                e->setFrame(false);
+                QPalette p = e->palette();
+                p.setColor(QPalette::Base, Qt::transparent);
+                e->setPalette(p);
+            }
             shown = e;
         }
         shown->setFocusPolicy(Qt::NoFocus);
@@ -338,6 +346,9 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
         auto* group = new QButtonGroup(box);
         std::vector<QWidget*> buttons;
         for (const auto& v : c.edit.values) {
+            // A button without a caption stands for "none chosen" (the blank
+            // code): it is not drawn, and that value checks no button.
+            if (v.display.empty()) continue;
             auto* r = new QRadioButton(qs(v.display), box);
             r->setProperty("tovuCode", qs(v.code));
             group->addButton(r);

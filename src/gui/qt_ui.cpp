@@ -283,7 +283,8 @@ void QtUi::runModal(Window& w)
     // shows its lists' columns.
     const QSize before = v->size();
     v->growToContents();
-    if (WindowView* from = opener(); from && from != v && v->size() != before) centreOn(*v, *from);
+    QPointer<WindowView> from = opener();
+    if (from && from != v && v->size() != before) centreOn(*v, *from);
     v->setWindowModality(Qt::ApplicationModal);
     v->show();
     v->raise();
@@ -296,6 +297,11 @@ void QtUi::runModal(Window& w)
     }
     if (w.isOpen()) loop.exec();
     loops_.erase(w.id());
+    // The window it was opened over takes the keys again, where the clerk was.
+    if (from && from != v && from->isVisible()) {
+        from->raise();
+        from->activateWindow();
+    }
 }
 
 WindowView* QtUi::opener() const

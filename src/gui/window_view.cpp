@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,6 +11,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include "gui/control_binding.h"
 #include "gui/convert.h"
@@ -295,9 +302,32 @@ void WindowView::closeEvent(QCloseEvent* e)
     ui_.act([w] { w->app().close(*w); });
 }
 
+void WindowView::applyTitleBarHints()
+{
+#if QT_CONFIG(xcb)
+    // Qt's window flags cannot say "a title bar without a close box": with
+    // no minimise, maximise or close hint it tells the window manager that
+    // every function is allowed. The Motif hints are therefore set here, on
+    // the native window before it is mapped.
+    if (!window_ || window_->hasCloseBox() || !isWindow()) return;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !windowHandle()) return;
+    xcb_connection_t* c = x11->connection();
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return;
+    enum : std::uint32_t { Functions = 1, Decorations = 2, FuncResize = 2, FuncMove = 4, DecorBorder = 2, DecorResize = 4, DecorTitle = 8 };
+    const std::uint32_t hints[5] = {Functions | Decorations, FuncMove | FuncResize, DecorBorder | DecorResize | DecorTitle, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom->atom, atom->atom, 32, 5, hints);
+    xcb_flush(c);
+    std::free(atom);
+#endif
+}
+
 void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    applyTitleBarHints();
     // The control the window's scripts gave the focus has it on screen too.
     if (window_ && window_->focused()) {
         auto it = bindings_.find(window_->focused());

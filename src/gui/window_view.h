@@ -73,6 +73,9 @@ private:
     void placeRest(const std::vector<Control*>& controls, QBoxLayout& into);
     void fillContainer(Control& container, const std::vector<LayoutNode>* kids);
     void syncWindow();
+    // Tells the window manager what the title bar offers (no close box, no
+    // minimise or maximise box for a window without a control menu).
+    void applyTitleBarHints();
 
     Window* window_;
     QtUi& ui_;

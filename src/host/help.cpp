@@ -31,6 +31,7 @@ w_help::w_help(Application& app) : Window(app, "w_help", WindowKind::Response)
 {
     setTitle("帮助");
     mle_help.setDisplayOnly(true);
+    cb_close.setCancel(true);  // Esc closes the help as 关闭 does
     cb_close.clicked = [this] { this->app().close(*this); };
     setLayout(column({"mle_help", "cb_close"}));
 }

@@ -270,7 +270,9 @@ TEST_P(OverviewFormDbTest, OtherTextsShowWithTheirChoice)
     const Case cases[] = {
         {kCat1, "item_123", "9", {{"cgtxxs_qt_sm_yy", true}, {"cgtxxs_bzh", false}, {"t_bzh", false}}},
         {kCat1, "item_123", "A", {{"cgtxxs_qt_sm_yy", false}, {"cgtxxs_bzh", true}, {"t_bzh", true}}},
-        {kCat1, "item_123", "1", {{"cgtxxs_qt_sm_yy", false}, {"cgtxxs_bzh", true}, {"t_bzh", false}}},
+        // Without its caption the standard number is not shown: the save
+        // would empty what was typed there.
+        {kCat1, "item_123", "1", {{"cgtxxs_qt_sm_yy", false}, {"cgtxxs_bzh", false}, {"t_bzh", false}}},
         {kCat1, "item_201", "9", {{"yjxs_qt_sm", true}}},
         {kCat2, "item_201", "2", {{"yjxs_qt_sm", false}}},
         {kCat2, "item_210", "9", {{"cgtxxs_qt_sm_rj", true}}},

@@ -40,7 +40,8 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
     };
     const Case cases[] = {
         {0, "rb_2", "d_tovu_lxpjjl", "课题来源：", "item_127", "item_127_1"},
-        {0, "rb_4", "d_tovu_zscqcgyy", "知识产权形式：", "zscqxs_qt_sm", "item_53"},
+        // The software fields are hidden on this record: Enter passes them.
+        {0, "rb_4", "d_tovu_zscqcgyy", "知识产权形式：", "zscqxs_qt_sm", "item_32"},
         {0, "rb_5", "d_tovu_dywcdw", "单位名称：", "item_9", "item_37"},
         {2, "rb_8", "d_tovu_pjjl_jcll", "课题来源：", "item_127", "item_127_1"},
         {2, "rb_10", "d_tovu_dywcdw_jcll", "单位名称：", "item_9", "item_37"},

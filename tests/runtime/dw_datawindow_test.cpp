@@ -149,6 +149,10 @@ TEST_F(DwControl, EnterMovesToTheNextFieldInTabOrder)
     EXPECT_EQ(dw.getColumnName(), "amount");
     dw.pressKey(Key::Enter);  // past the last: the first field of the next row
     EXPECT_EQ(dw.getRow(), 2);
+    EXPECT_EQ(dw.getColumnName(), "name");  // "unit" is protected on row 2: the cursor passes it
+    dw.pressKey(Key::Enter);
+    dw.pressKey(Key::Enter);
+    EXPECT_EQ(dw.getRow(), 3);
     EXPECT_EQ(dw.getColumnName(), "unit");
 }
 

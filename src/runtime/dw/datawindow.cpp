@@ -301,7 +301,7 @@ void DataWindow::doubleClickCell(long row, ColRef col)
     app().dispatch([&] { doubleclicked(); });
 }
 
-int DataWindow::nextInTabOrder(int col) const
+int DataWindow::nextInTabOrder(int col, long row) const
 {
     const DataObject* o = store_.object();
     if (!o) return 0;
@@ -310,7 +310,11 @@ int DataWindow::nextInTabOrder(int col) const
     for (std::size_t i = 0; i < o->columns.size(); ++i) {
         const auto& c = o->columns[i];
         if (c.tabOrder <= current || !c.displayed) continue;
-        if (best == 0 || c.tabOrder < o->columns[static_cast<std::size_t>(best - 1)].tabOrder) best = static_cast<int>(i) + 1;
+        if (best && c.tabOrder >= o->columns[static_cast<std::size_t>(best - 1)].tabOrder) continue;
+        // The cursor never enters a field that is hidden or protected on the row.
+        const int n = static_cast<int>(i) + 1;
+        if (row >= 1 && row <= store_.rowCount() && (!store_.isVisible(n, row) || store_.isProtected(row, n))) continue;
+        best = n;
     }
     return best;
 }
@@ -319,12 +323,28 @@ void DataWindow::keyAction(Key key)
 {
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
-        // first field of the next row.
-        int next = nextInTabOrder(column_);
+        // first field of the next row; a form's last field goes round to its first.
+        int next = nextInTabOrder(column_, row_);
+        // A field whose script sent the cursor straight back (a picker field
+        // that returns to its code field) is passed over by the next Tab, so
+        // the keys never trap the clerk there.
+        if (next && next == tabBounceTo_ && column_ == tabBounceFrom_ && row_ == tabBounceRow_)
+            next = nextInTabOrder(next, row_);
+        tabBounceFrom_ = tabBounceTo_ = 0;
         if (next) {
-            moveTo(row_, next);
+            const int from = column_;
+            const long fromRow = row_;
+            if (moveTo(row_, next) && column_ == from && row_ == fromRow) {
+                tabBounceFrom_ = from;
+                tabBounceTo_ = next;
+                tabBounceRow_ = fromRow;
+            }
         } else if (row_ < store_.rowCount()) {
-            moveTo(row_ + 1, nextInTabOrder(0));
+            moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
+        } else if (const DataObject* o = store_.object(); o && o->style == Presentation::Freeform && row_ >= 1) {
+            const int first = nextInTabOrder(0, row_);
+            if (first && first != column_) moveTo(row_, first);
+            else acceptText();
         } else {
             acceptText();
         }
@@ -333,7 +353,7 @@ void DataWindow::keyAction(Key key)
     if (key == Key::Up || key == Key::Down) {
         // The arrows move to the row above or below, in the same column.
         const long to = row_ + (key == Key::Down ? 1 : -1);
-        if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0));
+        if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0, to));
         return;
     }
     Control::keyAction(key);

@@ -176,14 +176,18 @@ private:
     void wireHooks();
     // Describe's Evaluate('page()' | 'pagecount()', row); "!" for other text.
     std::string evaluate(const std::string& call) const;
-    // The column after `col` in tab order (0 = the first); 0 when none.
-    int nextInTabOrder(int col) const;
+    // The column after `col` in tab order (0 = the first) that the cursor can
+    // enter on `row` (visible, not protected; any when row is 0); 0 when none.
+    int nextInTabOrder(int col, long row = 0) const;
     // Moves to a cell as a person does: accepts the edit first.
     bool moveTo(long row, int col);
 
     DataStore store_;
     mutable long row_ = 0;
     int column_ = 0;
+    // The last Tab move that the column's script sent back: from, to, row.
+    int tabBounceFrom_ = 0, tabBounceTo_ = 0;
+    long tabBounceRow_ = 0;
     long top_ = 1;
     int rowsPerPage_ = 20;
     bool editing_ = false;
