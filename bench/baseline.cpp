@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -159,13 +160,43 @@ std::size_t pgRows(const std::string& url, const std::string& sql, const std::ve
     for (const auto& p : params) values.push_back(p.c_str());
     PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                                nullptr, 0);
-    std::size_t bytes = 0;
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) bytes += PQgetisnull(r, i, j) ? 0 : static_cast<std::size_t>(PQgetlength(r, i, j));
-    benchmark::DoNotOptimize(bytes);
+    const int n = PQntuples(r), cols = PQnfields(r);
+    // The type of each column by its OID: 1 amount (numeric), 2 date, 3 whole number, 0 text.
+    std::vector<int> kind(static_cast<std::size_t>(cols));
+    for (int j = 0; j < cols; ++j) {
+        const Oid o = PQftype(r, j);
+        kind[static_cast<std::size_t>(j)] = o == 1700 ? 1 : o == 1082 ? 2 : (o == 20 || o == 21 || o == 23) ? 3 : 0;
+    }
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        auto& row = rows.emplace_back();
+        row.reserve(static_cast<std::size_t>(cols));
+        for (int j = 0; j < cols; ++j) {
+            if (PQgetisnull(r, i, j)) {
+                row.emplace_back();
+                continue;
+            }
+            const std::string_view text(PQgetvalue(r, i, j), static_cast<std::size_t>(PQgetlength(r, i, j)));
+            switch (kind[static_cast<std::size_t>(j)]) {
+            case 1: {
+                auto d = Decimal::parse(text);
+                d ? row.emplace_back(*d) : row.emplace_back();
+                break;
+            }
+            case 2: {
+                auto d = Date::parse(text);
+                d ? row.emplace_back(*d) : row.emplace_back();
+                break;
+            }
+            case 3: row.emplace_back(static_cast<long long>(std::strtoll(text.data(), nullptr, 10))); break;
+            default: row.emplace_back(text);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(rows);
     PQclear(r);
-    return static_cast<std::size_t>(rows);
+    return rows.size();
 }
 
 } // namespace

@@ -35,9 +35,10 @@ double openpyxlSeconds(const std::string& rows, const std::string& out, const st
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours);
 
 // The rows of a SELECT ('?' parameters) on `url`, read straight through the
-// driver on a connection of their own, kept for the run: sqlite3 into the values a hand-written
-// loop makes (texts, amounts as Decimal, dates parsed); libpq materialising
-// the whole result as psql does, every field read. The count of rows.
+// driver on a connection of their own, kept for the run, materialised into
+// the typed values the program holds (texts, whole numbers, amounts as
+// Decimal, dates parsed) as a hand-written loop over sqlite3 or libpq makes
+// them. The count of rows.
 std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);

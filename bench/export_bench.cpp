@@ -31,8 +31,12 @@ const std::vector<std::string> kDecoded = {"item_21",  "item_62",  "item_1",   "
 // transaction only: the register itself is left as it is.
 bool addCodeLists(Transaction& t)
 {
+    // In place of the installation's lists of the same names.
+    for (const char* table : {"province", "lsbw"})
+        if (t.execute(std::string("DELETE FROM ") + table) == kSqlError) return false;
     for (const std::string& c : kDecoded) {
         if (c == "item_64" || c == "item_63") continue;
+        if (t.execute("DELETE FROM zdxx WHERE zddm = ?", {Value(c)}) == kSqlError) return false;
         for (int k = 0; k < 40; ++k) {
             const std::string code = c == "item_126" || c == "item_125" ? (k < 10 ? "0" : "") + std::to_string(k)
                                                                           : std::to_string(k);

@@ -1,7 +1,9 @@
 // The query window on the generated register: retrieving every year of all
-// categories into the result list and applying a three-clause condition,
-// against the same SELECT and the same SELECT with the WHERE straight
-// through the driver.
+// categories into the result list and applying a three-clause condition.
+// Its baseline ("base_ms", "x_base") is the SELECT a SQL user writes for the
+// same rows: the window's columns with the three clauses in the WHERE;
+// "select_ms" and "x_select" compare it with the one SELECT the window runs
+// (the whole range, which the condition then filters in memory).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -47,12 +49,10 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
     const std::vector<std::string> range{from + "000000", to + "999999"};
 
     long rows = 0, shown = 0;
-    double bestBase = 1e300, best = 1e300;
+    double bestBase = 1e300, bestSelect = 1e300, best = 1e300;
     for (auto _ : state) {
-        bestBase = std::min(bestBase, bench::seconds([&] {
-                                bench::baseRows(url, select, range);
-                                bench::baseRows(url, where, range);
-                            }));
+        bestBase = std::min(bestBase, bench::seconds([&] { bench::baseRows(url, where, range); }));
+        bestSelect = std::min(bestSelect, bench::seconds([&] { bench::baseRows(url, select, range); }));
         double s = 0;
         ui.onOpen("w_query", [&](Window& w) {
             auto& q = static_cast<w_query&>(w);
@@ -81,6 +81,8 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
     state.counters["shown"] = static_cast<double>(shown);
     state.counters["base_ms"] = bestBase * 1e3;
     state.counters["x_base"] = best / bestBase;
+    state.counters["select_ms"] = bestSelect * 1e3;
+    state.counters["x_select"] = best / bestSelect;
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace tovu::bench {
 
 namespace {
 
-constexpr const char* kVersion = "v1";  // change when the generated data changes
+constexpr const char* kVersion = "v2";  // change when the generated data changes
 
 [[noreturn]] void die(const std::string& what)
 {
@@ -115,7 +115,7 @@ void generate(const std::string& file, int records)
     fs::remove(part);
     auto t = Transaction::connect("sqlite:" + part);
     std::string err;
-    if (!createRegister(*t, false, &err)) die(err);
+    if (!createRegister(*t, RegisterContent::Installation, OwnUnit{"370", "基准测试中心"}, &err)) die(err);
     t->execute("PRAGMA journal_mode = OFF");
     sqlite3* db = nullptr;
     sqlite3_open(part.c_str(), &db);
@@ -275,7 +275,7 @@ std::string pgRegister(int records)
         if (t->execute("CREATE SCHEMA " + schema) != kSqlOk) die(t->sqlErrText());
         t->commit();
         std::string err;
-        if (!createRegister(*t, false, &err)) die(err);
+        if (!createRegister(*t, RegisterContent::Installation, OwnUnit{"370", "基准测试中心"}, &err)) die(err);
     }
     std::fprintf(stderr, "loading the benchmark register of %d records into PostgreSQL ...\n", records);
     sqlite3* db = nullptr;

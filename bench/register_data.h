@@ -1,4 +1,5 @@
-// A generated register of 200,000 records for the benchmarks: five data
+// A generated register of 200,000 records for the benchmarks, with the
+// installation data of every new register and own unit 370: five data
 // years, 50,000 records in the newest, 60 units whose names share long
 // prefixes, Chinese record names and overviews, one to seven persons and up
 // to two cooperating units per record. It is made once and kept between runs

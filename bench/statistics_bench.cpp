@@ -1,7 +1,7 @@
-// The statistics runs of both form versions over the 50,000 records of the newest year of the
-// generated register, with their persons and patents, against the same counts
-// and sums by GROUP BY straight through sqlite3 or libpq. Counter "x_base" is
-// the ratio (goal: 2).
+// The statistics runs of both form versions over the 50,000 records of the
+// newest year of the generated register, with their persons and patents,
+// against the three SELECTs the run reads, straight through sqlite3 or
+// libpq into the same typed values. Counter "x_base" is the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,26 +45,22 @@ void runOfTheBigYear(benchmark::State& state, const std::string& table, Run runY
     const auto& templ = demoTemplate(table);
     const std::string year = bench::kBigYear;
     const std::string next = std::to_string(std::stoi(year) + 1);
-    const std::string range = " WHERE t.item_4 >= ? AND t.item_4 < ?";
+    const std::string range = " WHERE item_4 >= ? AND item_4 < ?";
     long records = 0;
     bench::paired(
         state,
         [&] {
-            bench::baseRows(url,
-                            "SELECT t.item_62, t.item_163, t.item_cglb, t.item_21, t.item_2, t.item_16, t.item_32, "
-                            "count(*), sum(t.item_141), sum(t.item_142), sum(t.item_143), sum(t.item_144), "
-                            "sum(t.item_145), sum(t.item_148), sum(t.item_149), sum(t.item_150), sum(t.item_162) "
-                            "FROM tovu t" + range + " GROUP BY t.item_62, t.item_163, t.item_cglb, t.item_21, "
-                            "t.item_2, t.item_16, t.item_32",
+            // The rows the run reads: the year's persons, patents and records.
+            bench::baseRows(url, "SELECT item_4, item_dqdm, item_184, item_182, item_183 FROM cgwcr" + range,
                             {year, next});
+            bench::baseRows(url, "SELECT item_4, item_dqdm, patent_ty FROM zlqk" + range, {year, next});
             bench::baseRows(url,
-                            "SELECT t.item_62, c.item_184, c.item_183, substr(c.item_182, 1, 4), count(*) "
-                            "FROM tovu t JOIN cgwcr c ON c.item_4 = t.item_4 AND c.item_dqdm = t.item_dqdm" + range +
-                                " GROUP BY t.item_62, c.item_184, c.item_183, substr(c.item_182, 1, 4)",
-                            {year, next});
-            bench::baseRows(url,
-                            "SELECT t.item_62, z.patent_ty, count(*) FROM tovu t JOIN zlqk z ON z.item_4 = t.item_4 "
-                            "AND z.item_dqdm = t.item_dqdm" + range + " GROUP BY t.item_62, z.patent_ty",
+                            "SELECT item_62, item_21, item_51_3, item_123, item_126, item_2, item_16, item_124_1, "
+                            "item_125, item_125_1, item_32, item_32_1, item_151_1, item_153, item_154, item_149, "
+                            "item_152_1, item_141, item_142, item_143, item_144, item_243, item_244, item_145, "
+                            "item_163, item_148, item_cglb, item_4, item_dqdm, item_51, item_161, item_150, item_162, "
+                            "gjkjjh, tyyyfl, zwzhxyzsr, hzzhsr, jirgzj, yyxg, zytj, zhzfzc, dwzhzczc, zhjlbc, yfryzt, "
+                            "gjkjjh_135 FROM tovu" + range,
                             {year, next});
         },
         [&] {

@@ -16,8 +16,6 @@
 
 namespace tovu::bench {
 
-namespace {
-
 QApplication& offscreenApp()
 {
     static int argc = 1;
@@ -31,8 +29,6 @@ QApplication& offscreenApp()
     }();
     return *app;
 }
-
-} // namespace
 
 Screen::Screen(const std::string& url)
 {

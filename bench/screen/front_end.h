@@ -20,9 +20,13 @@
 #include "gui/window_view.h"
 #include "runtime/app/application.h"
 
+class QApplication;
 class QWidget;
 
 namespace tovu::bench {
+
+// The process's one QApplication, on the offscreen platform with the CJK font.
+QApplication& offscreenApp();
 
 class Screen {
 public:

@@ -391,17 +391,14 @@ void w_multi_input::removeCaptionFromMainWindow()
 
 void w_multi_input::cb_exit_clicked()
 {
-    // 1. Unsaved edits: saved on Yes (staying open when that stops),
-    // discarded on No, which closes the form at once.
-    if (l_tag != 0) {
-        if (messageBox("系统信息", "数据窗中有尚未存盘的信息，是否存盘？", Icon::Question, Buttons::YesNo, 2) != 1) {
-            app().close(*this);
-            return;
-        }
+    // 1. Unsaved edits: saved on Yes (staying open when that stops); on No
+    // they stay in the grid for the checks below and go with the form.
+    if (l_tag != 0 &&
+        messageBox("系统信息", "数据窗中有尚未存盘的信息，是否存盘？", Icon::Question, Buttons::YesNo, 2) == 1) {
         cb_save.trigger_event("clicked");
         if (l_tag > 0) return;
     }
-    // 2. A record needs at least one complete person.
+    // 2. A record needs at least one complete person, in the rows held.
     if (kind() == ListKind::Persons) {
         if (dw_1.rowCount() == 0) {
             messageBox("提示", "成果完成人员名单不能为空！");

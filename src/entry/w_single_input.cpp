@@ -226,19 +226,18 @@ void w_single_input::cb_close_clicked()
 {
     const std::string name = lstr_parm.s_datawindow;
     // 2.
+    bool saved = false, discarding = false;
     if (l_tag != 0) {
         if (messageBox("系统信息", "数据窗中有尚未存盘的信息，是否存盘？", Icon::Question, Buttons::YesNo, 2) == 1) {
             cb_save_clicked();
             if (l_tag > 0) return;
+            saved = true;  // the save has just checked the required fields
         } else {
-            // No: the edits are thrown away unchecked; only patents entered
-            // in this opening of the form that the record no longer names go.
-            if (name == "d_tovu_zscqcgyy") withdrawNewPatents();
-            app().close(*this);
-            return;
+            discarding = true;
         }
-    } else {
-        // 3. The record as stored must have its required fields.
+    }
+    // 3. The row held, saved or not, must have its required fields.
+    if (!saved) {
         const std::string column = f_validation(dw_1, name, dw_1.getRow());
         if (column != kValidationPassed) {
             dw_1.setFocus();
@@ -246,7 +245,7 @@ void w_single_input::cb_close_clicked()
             return;
         }
     }
-    // 4.
+    // 4. The reasons as last saved (or loaded), not as ticked since.
     if (name == "d_tovu_zscqcgyy" && dw_1.rowCount() > 0) {
         const auto& ds = dw_1.store();
         if (entry::equals(ds, 1, "item_32", "3") && mitem_32_1 && mitem_32_1->empty()) {
@@ -258,6 +257,10 @@ void w_single_input::cb_close_clicked()
             return;
         }
     }
+    // The edits go with the form: only then are the patents entered in this
+    // opening that the record no longer names withdrawn, so that a form kept
+    // open by a check keeps them for its next save.
+    if (discarding && name == "d_tovu_zscqcgyy") withdrawNewPatents();
     // 5.
     app().close(*this);
 }

@@ -399,11 +399,12 @@ void w_single_input_cgkg::cb_close_clicked()
         if (rc == 1) {
             cb_save_clicked();
             if (l_tag > 0) return;
+            app().close(*this);  // the save has just checked the required fields
+            return;
         }
-        // No: the edits are dropped with the window, unchecked.
-    } else if (f_validation(dw_1, lstr_parm.s_datawindow, dw_1.getRow()) != kValidationPassed) {
-        return;
+        // No: the edits go with the window once the row held passes the check.
     }
+    if (f_validation(dw_1, lstr_parm.s_datawindow, dw_1.getRow()) != kValidationPassed) return;
     app().close(*this);
 }
 

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "gui/convert.h"
 #include "gui/datawindow_widget.h"
@@ -159,21 +160,26 @@ void ControlBinding::create()
     }
     case ControlKind::MultiLineEdit: {
         auto* e = new QPlainTextEdit(parent);
+        // A text box declared large (a long text's dialog) opens at least that large.
+        if (const auto& g = c.geometry(); g && g->width > 0 && g->height > 0)
+            e->setMinimumSize(g->width * 7 / 32, g->height / 4);
         connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
             if (updating_) return;
+            // While the typed text goes to the control the box keeps its
+            // text and cursor; what the control made of it shows afterwards.
+            typing_ = true;
             act([this, e] { static_cast<EditControl*>(control_)->type(fromWidgetLines(e->toPlainText())); });
+            typing_ = false;
+            if (!control_) return;
+            if (toWidgetLines(control_->text()) != e->toPlainText()) sync();
+            else pushSelection(*e);
         });
         // The person's click or drag in the text is the edit's selection,
-        // which the scripts' ReplaceText replaces.
+        // which the scripts' ReplaceText replaces. A cursor moved by typing
+        // is reported after the text (Qt tells of the cursor first).
         connect(e, &QPlainTextEdit::cursorPositionChanged, this, [this, e] {
-            if (updating_ || !control_) return;
-            const QTextCursor cur = e->textCursor();
-            const QString plain = e->toPlainText();
-            const long from = controlPosition(plain, cur.selectionStart());
-            const long to = controlPosition(plain, cur.selectionEnd());
-            updating_ = true;
-            static_cast<EditControl*>(control_)->selectText(from + 1, to - from);
-            updating_ = false;
+            if (updating_ || typing_ || !control_ || toWidgetLines(control_->text()) != e->toPlainText()) return;
+            pushSelection(*e);
         });
         widget_ = e;
         break;
@@ -311,6 +317,19 @@ void ControlBinding::createOver(QComboBox& combo)
         });
     });
     widget_ = &combo;
+}
+
+void ControlBinding::pushSelection(QPlainTextEdit& e)
+{
+    const QTextCursor cur = e.textCursor();
+    const QString plain = e.toPlainText();
+    const long from = controlPosition(plain, cur.selectionStart());
+    const long to = controlPosition(plain, cur.selectionEnd());
+    auto& edit = static_cast<EditControl&>(*control_);
+    if (edit.selectedStart() == from && edit.selectedLength() == to - from) return;
+    updating_ = true;
+    edit.selectText(from + 1, to - from);
+    updating_ = false;
 }
 
 void ControlBinding::syncPicker()
@@ -462,6 +481,7 @@ void ControlBinding::syncKind()
         break;
     }
     case ControlKind::MultiLineEdit: {
+        if (typing_) break;  // the person's typing is on its way to the control
         auto& e = static_cast<EditControl&>(c);
         auto* w = static_cast<QPlainTextEdit*>(widget_);
         w->setReadOnly(e.displayOnly());
@@ -618,7 +638,12 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
         auto reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::MouseFocusReason && !control_->hasFocus()) {
             act([this] { control_->app().dispatch([this] { control_->setFocus(); }); });
+            // A field refused its value and kept the focus: the press that
+            // follows is no click (a button's work is not done).
+            pressRefused_ = control_ && !control_->hasFocus() && control_->acceptsFocus();
         }
+    } else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+        if (std::exchange(pressRefused_, false)) return true;
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         Key key = keyOf(k->key());

@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QPlainTextEdit;
 class QWidget;
 
 namespace tovu {
@@ -53,6 +54,8 @@ private:
     // The edit or the picker of an edit laid over a picker, in one drop-down.
     void createOver(QComboBox& combo);
     void syncPicker();
+    // A text box's cursor and selection into its control.
+    void pushSelection(QPlainTextEdit& e);
     void act(const std::function<void()>& action);
     void syncCommon();
     void syncKind();
@@ -72,6 +75,8 @@ private:
     bool updating_ = false;  // widget signals during a push are not the person's
     bool treeQueued_ = false;
     bool fontSet_ = false;
+    bool pressRefused_ = false;  // the press that gave the widget the focus met a refused value
+    bool typing_ = false;        // a text box's typed text is being passed to the control
     Font appliedFont_;  // the control's font as last put on the widget
 };
 

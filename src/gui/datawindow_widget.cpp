@@ -100,7 +100,7 @@ class DwDelegate : public QStyledItemDelegate {
 public:
     DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
     void detach() { dw_ = nullptr; }
-    std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit
+    std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
     // A person's typing in a cell's editor, as it happens: row and column from 1.
     std::function<void(long, int, const std::string&)> typed;
 
@@ -153,6 +153,13 @@ protected:
                 auto* editor = qobject_cast<QWidget*>(object);
                 Q_EMIT const_cast<DwDelegate*>(this)->commitData(editor);
                 Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (keyed) keyed(key);
+                return true;
+            }
+            if (key == Key::Escape && dw_ && dw_->refusedPending()) {
+                // The refused value goes: the DataWindow takes the cell back to its stored value.
+                auto* editor = qobject_cast<QWidget*>(object);
+                Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
                 if (keyed) keyed(key);
                 return true;
             }
@@ -238,6 +245,9 @@ protected:
     {
         if (doubleClicked) doubleClicked(e, indexAt(e->position().toPoint()));
     }
+    // A typed letter is text for the current cell, never a jump to the row
+    // whose text starts with it.
+    void keyboardSearch(const QString&) override {}
 };
 
 QVariant cellColor(const dw::DataStore& ds, const std::string& column, const char* property, long row)
@@ -589,6 +599,11 @@ void DataWindowWidget::scrollToTop(long row)
 void DataWindowWidget::refresh()
 {
     if (!dw_ || dw_->retrieving()) return;
+    if (dw_->refusals() != seenRefusals_) {
+        // After the refusal's message and whatever the move that met it does.
+        seenRefusals_ = dw_->refusals();
+        QMetaObject::invokeMethod(this, [this] { selectRefused(); }, Qt::QueuedConnection);
+    }
     if (auto p = previewProvider()(*dw_)) {
         syncing_ = true;
         preview_->setDocument(std::move(p->document));
@@ -636,6 +651,38 @@ void DataWindowWidget::refresh()
     }
     setEnabled(dw_->enabled());
     syncing_ = false;
+}
+
+void DataWindowWidget::selectRefused()
+{
+    if (!dw_ || !dw_->editPending() || !dw_->hasFocus() || !isVisible()) return;
+    if (currentWidget() == formArea_) {
+        if (form_) form_->selectRefused();
+        return;
+    }
+    if (currentWidget() != table_ || dw_->getRow() < 1 || dw_->getColumn() < 1) return;
+    const QModelIndex cell = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
+    auto* table = static_cast<DwTable*>(table_);
+    syncing_ = table->syncing = true;
+    if (table_->currentIndex() != cell) table_->setCurrentIndex(cell);
+    syncing_ = table->syncing = false;
+    QWidget* editor = table_->indexWidget(cell);
+    if (!editor && (model_->flags(cell) & Qt::ItemIsEditable)) {
+        table_->edit(cell);
+        editor = table_->indexWidget(cell);
+    }
+    if (!editor) {
+        table_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        const QString text = qs(dw_->getText());
+        if (e->text() != text) e->setText(text);
+        e->selectAll();
+    } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        box->setCurrentIndex(box->findData(qs(dw_->getText())));
+    }
 }
 
 void DataWindowWidget::showFace(QWidget* face)

@@ -135,6 +135,9 @@ private:
     void showFace(QWidget* face);
     void refreshForm();
     bool freeform() const;
+    // The field or cell whose value the DataWindow has just refused takes
+    // the focus, its editor open with the refused text selected.
+    void selectRefused();
     // Lets go of the control and stops its model, editors and form reaching it.
     void forget();
 
@@ -148,6 +151,7 @@ private:
     QScrollArea* previewArea_;
     bool syncing_ = false;
     int sizedRows_ = -1;  // row count the columns were last sized for
+    long seenRefusals_ = 0;  // the DataWindow's refusals already shown
 };
 
 } // namespace tovu::gui

@@ -448,6 +448,26 @@ void FormView::refresh()
     syncing_ = false;
 }
 
+void FormView::selectRefused()
+{
+    if (!dw_ || !dw_->editPending() || !dw_->hasFocus()) return;
+    QWidget* w = editor(dw_->getColumn());
+    if (!w || !w->isVisible() || !w->isEnabled()) return;
+    if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+    const QString text = qs(dw_->getText());
+    syncing_ = true;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != text) e->setText(text);
+        e->selectAll();
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        if (e->toPlainText() != toWidgetLines(dw_->getText())) e->setPlainText(toWidgetLines(dw_->getText()));
+        e->selectAll();
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        box->setCurrentIndex(box->findData(text));
+    }
+    syncing_ = false;
+}
+
 void FormView::showItem(const Item& item, long row)
 {
     dw::DataStore& ds = dw_->store();
@@ -489,8 +509,9 @@ void FormView::showItem(const Item& item, long row)
     } else if (item.col == typingCol_) {
         // The editor being typed in keeps its text.
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        // The current cell shows what is typed; the others their display format.
-        const QString t = current && e->hasFocus() ? qs(dw_->getText()) : displayText(ds, row, col);
+        // The current cell shows what is typed (a refused value too); the
+        // others their display format.
+        const QString t = current && (e->hasFocus() || dw_->editPending()) ? qs(dw_->getText()) : displayText(ds, row, col);
         if (e->text() != t) e->setText(t);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         const QString t = toWidgetLines(value);

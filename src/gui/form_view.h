@@ -39,6 +39,9 @@ public:
     bool showsCurrentObject() const;
     // Shows the row: values, texts, visibility, protection, colours, focus.
     void refresh();
+    // Puts the focus into the current column's editor with its text, which
+    // the DataWindow has just refused, selected.
+    void selectRefused();
 
     // The editor of a column (the first radio button of a radio column),
     // nullptr when the form does not show it.

@@ -43,6 +43,8 @@ w_unit_filltxt::w_unit_filltxt(Application& app, const char* className) : Window
     st_1.setTextColor(rgb(0, 0, 255));
     st_1.setFont(Font{"宋体", 12});
     mle_1.setFont(Font{"宋体", 12});
+    // Room for a long text: some twenty lines of sixty characters.
+    mle_1.setGeometry(23, 100, 2900, 1500);
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().close(*this); };
     setLayout(column({"st_1", "mle_1", row({"cb_1", "cb_2"})}));
@@ -77,7 +79,9 @@ void w_unit_filltxt::open()
         return;
     }
     mle_1.setText(target_->dw->store().getItem(target_->row, target_->column).str());
-    cb_2.setFocus();
+    // The clerk opened the dialog to write: the focus is in the text, so
+    // that a typed blank never presses 放弃.
+    mle_1.setFocus();
 }
 
 void w_unit_filltxt::cb_1_clicked()

@@ -486,26 +486,40 @@ TEST_P(ChildListDbTest, ARequiredGapStopsTheSaveAtItsRow)
 
 TEST_P(ChildListDbTest, LeavingTheForm)
 {
-    // No persons and no edits: refused. The No answer discards the edits
-    // and closes, even with every person deleted.
+    // No persons and no edits: refused. The No answer checks the rows the
+    // grid holds: one incomplete person added, or every person deleted,
+    // keeps the form open with the edits in place.
     persons([&](w_multi_input& w) {
         ui.expectMessage("成果完成人员名单不能为空！", "提示");
         w.cb_exit.click();
         EXPECT_TRUE(w.isOpen());
         w.cb_add.click();
         ui.answer(2, "数据窗中有尚未存盘的信息", "系统信息");
+        ui.expectMessage("姓名为必填项，不得为空！", "系统提示");
         w.cb_exit.click();
-        EXPECT_FALSE(w.isOpen());
+        EXPECT_TRUE(w.isOpen());
+        EXPECT_EQ(w.dw_1.rowCount(), 1);
+        EXPECT_EQ(w.dw_1.getColumnName(), "item_180");
     });
-    EXPECT_EQ(ui.messages().back().defaultButton, 2);
-    exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180) VALUES ('2024000001', '370', 1, '甲')"});
+    EXPECT_EQ(ui.messages()[ui.messages().size() - 2].defaultButton, 2);
+    exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181) VALUES ('2024000001', '370', 1, '甲', '0')"});
     persons([&](w_multi_input& w) {
         w.dw_1.clickCell(1, "item_180");
         w.cb_del.click();
         ui.answer(2, "数据窗中有尚未存盘的信息");
+        ui.expectMessage("成果完成人员名单不能为空！", "提示");
+        w.cb_exit.click();
+        EXPECT_TRUE(w.isOpen());
+    });
+    // A complete person's edit, No: dropped with the form.
+    persons([&](w_multi_input& w) {
+        w.dw_1.typeText(1, "item_180", "丙");
+        ui.answer(2, "数据窗中有尚未存盘的信息");
         w.cb_exit.click();
         EXPECT_FALSE(w.isOpen());
     });
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:甲"}));
+    exec({"UPDATE cgwcr SET item_181 = NULL"});
     // One incomplete person: refused with the cursor in the gap; Yes with a
     // gap keeps the form open; two persons, one incomplete, close.
     persons([&](w_multi_input& w) {

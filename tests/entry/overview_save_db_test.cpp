@@ -349,7 +349,7 @@ TEST_P(OverviewSaveDbTest, ClosingAsksAboutEditsAndGuardsTheRequiredFields)
         {"Yes, saved", true, 1, false, false, true, "新单位"},
         {"Yes, save stops", true, 1, false, true, false, "示例推荐单位"},
         {"No, filled", true, 2, false, false, true, "示例推荐单位"},
-        {"No, one empty", true, 2, true, false, true, "示例推荐单位"},
+        {"No, one empty: the row held is checked", true, 2, true, false, false, "示例推荐单位"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,7 +362,7 @@ TEST_P(OverviewSaveDbTest, ClosingAsksAboutEditsAndGuardsTheRequiredFields)
             if (c.badSummary) f.dw_1.store().setItem(1, "item_13_1", summaryOf(10));
             if (c.answer) ui.answer(c.answer, question, "系统信息");
             if (c.answer == 1) ui.expectMessage(c.badSummary ? "成果简介请不少于150字" : "数据存盘成功!");
-            if (c.answer == 0 && c.requiredEmpty) ui.expectMessage("成果水平为必填项，不得为空！", "系统提示");
+            if (c.answer != 1 && c.requiredEmpty) ui.expectMessage("成果水平为必填项，不得为空！", "系统提示");
             const std::string focusBefore = f.dw_1.getColumnName();
             f.cb_close.click();
             EXPECT_EQ(!f.isOpen(), c.closes);

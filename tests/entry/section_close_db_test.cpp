@@ -53,7 +53,8 @@ TEST_P(SectionCloseDbTest, CloseOutcomes)
         {"unedited closes without a question", false, 0, false, true},
         {"edited, Yes, saved and closed", true, 1, false, true},
         {"edited, Yes, the save stops: stays open", true, 1, true, false},
-        {"edited, No: closes, nothing checked, nothing kept", true, 2, true, true},
+        {"edited, No, filled: closes, nothing kept", true, 2, false, true},
+        {"edited, No, a gap in the row held: stays open", true, 2, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,10 +65,8 @@ TEST_P(SectionCloseDbTest, CloseOutcomes)
             if (c.edit) enter(f, "item_37", "新地址");
             if (c.requiredGap) enter(f, "item_9", "");
             if (c.answer) ui.answer(c.answer, "数据窗中有尚未存盘的信息，是否存盘？", "系统信息");
-            if (c.answer == 1) {
-                if (c.requiredGap) ui.expectMessage("单位名称为必填项，不得为空！", "系统提示");
-                else ui.expectMessage("数据存盘成功!", "系统信息");
-            }
+            if (c.requiredGap) ui.expectMessage("单位名称为必填项，不得为空！", "系统提示");
+            else if (c.answer == 1) ui.expectMessage("数据存盘成功!", "系统信息");
             f.cb_close.click();
             open = f.isOpen();
             if (open) {
@@ -93,8 +92,9 @@ TEST_P(SectionCloseDbTest, PropertyCloseChecksTheStoredReasons)
         // A reason ticked but not saved does not count.
         enter(f, "item_160", "21");
         ui.answer(2, "是否存盘");
+        ui.expectMessage("必须指定未应用原因", "错误提示");
         f.cb_close.click();
-        EXPECT_FALSE(f.isOpen());
+        EXPECT_TRUE(f.isOpen());
     });
     EXPECT_EQ(stored("item_32_1"), "");
     EXPECT_TRUE(uiDone(ui));

@@ -216,8 +216,18 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
     if (!s) return false;
     // Statements run in one transaction until COMMIT or ROLLBACK. After a
     // failed statement PostgreSQL refuses every further one ("current
-    // transaction is aborted") until the transaction is rolled back.
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE && !control("BEGIN")) return false;
+    // transaction is aborted") until the transaction is rolled back. The
+    // BEGIN travels with the first statement, so a save's round trips are
+    // its statements and its COMMIT.
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    const bool toPrepare = s->name.empty() && s->uses == 1;
+    const bool pipelined = idle && !toPrepare && PQenterPipelineMode(conn_) == 1;
+    if (idle && !pipelined && !control("BEGIN")) return false;
+    if (pipelined && !PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        PQexitPipelineMode(conn_);
+        connectionError();
+        return false;
+    }
     // A statement that runs again (a look-up per row, the next number) is
     // parsed and planned once per connection.
     if (s->name.empty() && ++s->uses == 2 && !prepare(*s)) return false;
@@ -231,14 +241,53 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
     const int sent = s->name.empty()
         ? PQsendQueryParams(conn_, s->text.c_str(), s->params, nullptr, values.data(), nullptr, nullptr, 0)
         : PQsendQueryPrepared(conn_, s->name.c_str(), s->params, values.data(), nullptr, nullptr, 0);
-    if (!sent) { connectionError(); return false; }
+    if (!sent || (pipelined && !PQpipelineSync(conn_))) {
+        if (pipelined) {
+            pipelined_ = true;
+            endPipeline();
+        }
+        connectionError();
+        return false;
+    }
+    if (pipelined) {
+        pipelined_ = true;
+        // BEGIN's result and its end; the caller reads the statement's.
+        Result begun(PQgetResult(conn_));
+        if (PGresult* end = PQgetResult(conn_)) PQclear(end);
+        if (!begun || PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
+            std::string msg = begun ? trimmed(PQresultErrorMessage(begun.get())) : std::string();
+            while (PGresult* r = PQgetResult(conn_)) PQclear(r);  // the statement, not run
+            endPipeline();
+            fail(msg.empty() ? trimmed(PQerrorMessage(conn_)) : msg);
+            return false;
+        }
+    }
     return true;
+}
+
+void PgTransaction::endPipeline()
+{
+    if (!pipelined_) return;
+    pipelined_ = false;
+    // Up to the pipeline's end; a lost connection answers nothing more.
+    for (int empty = 0; empty < 3;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            ++empty;
+            continue;
+        }
+        const ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        if (st == PGRES_PIPELINE_SYNC) break;
+    }
+    PQexitPipelineMode(conn_);
 }
 
 PGresult* PgTransaction::finish()
 {
     Result last;
     while (PGresult* r = PQgetResult(conn_)) last.reset(r);
+    endPipeline();
     if (!last) { connectionError(); return nullptr; }
     const ExecStatusType s = PQresultStatus(last.get());
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
@@ -309,6 +358,7 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
             for (int c = 0; c < ncol; ++c) row.push_back(readField(p, i, c, types[static_cast<std::size_t>(c)]));
         }
     }
+    endPipeline();
     if (!described && error.empty()) error = trimmed(PQerrorMessage(conn_));
     if (!error.empty()) {
         out.rows.clear();

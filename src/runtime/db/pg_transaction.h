@@ -42,8 +42,14 @@ private:
 
     // Sends one statement inside the transaction (beginning it when none is
     // open), prepared when it runs for the second time; its results are then
-    // read with PQgetResult. False with the status set when it could not be sent.
+    // read with PQgetResult, and endPipeline() called after them. A BEGIN
+    // goes with the statement in one round trip (libpq's pipeline mode),
+    // unless the statement is to be prepared first. False with the status
+    // set when it could not be sent or the transaction could not begin.
     bool send(std::string_view sql, const std::vector<Value>& params);
+    // After the results of a statement sent with its BEGIN: reads the
+    // pipeline's end and leaves pipeline mode. Nothing otherwise.
+    void endPipeline();
     // The statement's entry; nullptr with the status set on a wrong parameter count.
     Statement* statement(std::string_view sql, std::size_t given);
     bool checkCount(const Statement& s, std::size_t given);
@@ -65,6 +71,7 @@ private:
     Statement scratch_;  // a text past the limit of remembered ones
     std::size_t prepared_ = 0;
     long long nextName_ = 0;
+    bool pipelined_ = false;  // a statement sent with its BEGIN awaits endPipeline()
 };
 
 } // namespace tovu::db_detail

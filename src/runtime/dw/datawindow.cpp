@@ -234,6 +234,7 @@ std::string DataWindow::getText() const
 
 int DataWindow::acceptText()
 {
+    refused_ = false;
     if (!editing_) return 1;
     const std::string col = store_.columnName(column_);
     std::string message;
@@ -242,21 +243,36 @@ int DataWindow::acceptText()
         if (answer == 2) {  // accept the value anyway
             store_.setItem(row_, column_, Value(editText_));
             editing_ = false;
+            notify(Property::Text);
             return 1;
         }
         if (answer == 3) {  // reject it, let the focus move
             editing_ = false;
+            notify(Property::Text);
             return -1;
         }
         if (answer != 1) window().messageBox(store_.dataObjectName(), message, Icon::Exclamation);
+        refuse();
         return -1;
     }
     long answer = itemchanged(row_, col, editText_);
-    if (answer == 1) return -1;
+    if (answer == 1) {
+        refuse();
+        return -1;
+    }
     if (answer != 2) store_.setItem(row_, column_, Value(editText_));
     editing_ = false;
     notify(Property::Text);
     return 1;
+}
+
+void DataWindow::refuse()
+{
+    // A script may have moved the cell or dropped the edit meanwhile.
+    if (!editing_) return;
+    refused_ = true;
+    ++refusals_;
+    notify(Property::Text);
 }
 
 bool DataWindow::moveTo(long row, int col)
@@ -272,7 +288,7 @@ void DataWindow::typeText(long row, ColRef col, const std::string& text)
     app().dispatch([&] {
         int c = store_.columnNumber(col);
         if (c == 0 || row < 1 || row > store_.rowCount()) return;
-        if (!hasFocus()) setFocus();
+        if (!takeFocus()) return;
         if ((row != row_ || c != column_) && !moveTo(row, c)) return;
         if (store_.isProtected(row, c)) return;
         // A person cannot type past the edit's limit (GBK bytes).
@@ -286,7 +302,8 @@ void DataWindow::typeText(long row, ColRef col, const std::string& text)
 void DataWindow::clickCell(long row, ColRef col)
 {
     app().dispatch([&] {
-        if (!hasFocus()) setFocus();
+        // Another field that refuses its value keeps the focus, and the click.
+        if (!takeFocus()) return;
         clickedRow_ = row >= 1 && row <= store_.rowCount() ? row : 0;
         int c = store_.columnNumber(col);
         clickedColumn_ = store_.columnName(c);
@@ -319,8 +336,15 @@ int DataWindow::nextInTabOrder(int col, long row) const
     return best;
 }
 
-void DataWindow::keyAction(Key key)
+bool DataWindow::keyAction(Key key)
 {
+    if (key == Key::Escape && editing_ && refused_) {
+        // Esc takes a refused value back to the stored one.
+        editing_ = false;
+        refused_ = false;
+        notify(Property::Text);
+        return true;
+    }
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
         // first field of the next row; a form's last field goes round to its first.
@@ -348,15 +372,15 @@ void DataWindow::keyAction(Key key)
         } else {
             acceptText();
         }
-        return;
+        return false;
     }
     if (key == Key::Up || key == Key::Down) {
         // The arrows move to the row above or below, in the same column.
         const long to = row_ + (key == Key::Down ? 1 : -1);
         if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0, to));
-        return;
+        return false;
     }
-    Control::keyAction(key);
+    return Control::keyAction(key);
 }
 
 // --- print preview and printing -------------------------------------------------

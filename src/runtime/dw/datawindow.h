@@ -130,10 +130,20 @@ public:
     // --- the edit ---
     // The text in the edit of the current cell (the value's text when none is pending).
     std::string getText() const;
+    // Whether typed text waits in the current cell to be accepted.
+    bool editPending() const { return editing_; }
+    // Whether the pending edit is one acceptText refused: the DataWindow
+    // keeps the focus until it is corrected or Esc drops it.
+    bool refusedPending() const { return editing_ && refused_; }
+    // How many times acceptText has refused a value and kept it in the cell;
+    // the front end selects the refused text in its field each time it grows.
+    long refusals() const { return refusals_; }
     // Validates the pending edit and writes it into the row: the column's
     // rule (failing: itemerror, and unless it answers 1, the rule's message
     // through the Ui), then itemchanged (1 rejects and keeps the edit, 2
     // rejects and drops it). 1 when nothing is pending or it was accepted.
+    // A value refused and kept holds the focus in the cell until a value is
+    // accepted or Esc takes the cell back to its stored value.
     int acceptText();
 
     // --- user actions ---
@@ -159,8 +169,9 @@ public:
     Event<long> retrieveend;
 
 protected:
-    void keyAction(Key key) override;
+    bool keyAction(Key key) override;
     void leavingFocus() override { acceptText(); }
+    bool holdsFocus() const override { return refusedPending(); }
 
 private:
     bool redraw_ = true;
@@ -181,6 +192,8 @@ private:
     int nextInTabOrder(int col, long row = 0) const;
     // Moves to a cell as a person does: accepts the edit first.
     bool moveTo(long row, int col);
+    // Notes that acceptText kept the pending edit.
+    void refuse();
 
     DataStore store_;
     mutable long row_ = 0;
@@ -191,6 +204,8 @@ private:
     long top_ = 1;
     int rowsPerPage_ = 20;
     bool editing_ = false;
+    bool refused_ = false;  // the last acceptText refused the pending edit and kept it
+    long refusals_ = 0;
     std::string editText_;
     long clickedRow_ = 0;
     std::string clickedColumn_;

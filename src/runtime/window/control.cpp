@@ -168,8 +168,13 @@ bool Control::acceptsFocus() const
 bool Control::setFocus()
 {
     if (!acceptsFocus() || !reachable()) return false;
-    window_->moveFocus(this);
-    return true;
+    return window_->moveFocus(this);
+}
+
+bool Control::takeFocus()
+{
+    if (hasFocus() || !acceptsFocus() || !reachable()) return true;
+    return window_->moveFocus(this);
 }
 
 bool Control::reachable() const
@@ -202,8 +207,9 @@ bool Control::mouseAction(Modifiers mods, bool focus, const std::function<void()
     app().dispatch([&] {
         app().noteInput(mods);
         if (!reachable()) return;
+        // A click while another field refuses its value is given up with the move.
+        if (focus && acceptsFocus() && !setFocus()) return;
         reached = true;
-        if (focus && acceptsFocus()) setFocus();
         action();
     });
     return reached;
@@ -234,7 +240,7 @@ void Control::pressKey(Key key, Modifiers mods)
         if (!reachable()) return;
         if (!hasFocus() && !setFocus()) return;
         if (keydown(key, mods) == 1) return;
-        keyAction(key);
+        if (keyAction(key)) return;
         // Enter and Esc then click the window's default or cancel button.
         if (Control* b = window_->buttonForKey(key, this)) b->clicked();
     });
@@ -252,9 +258,10 @@ void Control::sendKey(Key key, Modifiers mods)
     keyAction(key);
 }
 
-void Control::keyAction(Key key)
+bool Control::keyAction(Key key)
 {
     if (key == Key::Tab) window_->focusNext(*this);
+    return false;
 }
 
 void Control::mouseDown(int x, int y, Modifiers mods)

@@ -116,10 +116,15 @@ public:
     // Focus. setFocus() from a script moves the focus as a click does: the
     // control that loses it raises losefocus (an edited edit first raises
     // modified), this one raises getfocus. Returns false when the control
-    // cannot take the focus (kind, hidden, disabled).
+    // cannot take the focus (kind, hidden, disabled) or the control that
+    // has it keeps it (a DataWindow refusing the value typed into it).
     bool hasFocus() const;
     bool setFocus();
     virtual bool acceptsFocus() const;
+    // The focus moved here for a person's action on the control: false only
+    // when the control that has the focus keeps it, and the action is then
+    // given up. A control that cannot take the focus leaves it where it is.
+    bool takeFocus();
 
     // Drag(Begin) puts the control into drag mode: it becomes the
     // application's dragged object until a drop or End/Cancel.
@@ -165,10 +170,15 @@ protected:
     // What a click does to this kind after the focus moved (check, toggle…),
     // before clicked is raised.
     virtual void clickAction() {}
-    // The control's own handling of a key that keydown did not stop.
-    virtual void keyAction(Key key);
+    // The control's own handling of a key that keydown did not stop; true
+    // when the key is used up (Enter and Esc then press no default or
+    // cancel button).
+    virtual bool keyAction(Key key);
     // Called when the control loses the focus, before losefocus.
     virtual void leavingFocus() {}
+    // After leavingFocus: whether the control keeps the focus, since it
+    // refused what was typed into it (the move is then given up).
+    virtual bool holdsFocus() const { return false; }
 
     void setChecked_(bool on);
     void setItems_(std::vector<std::string> items);

@@ -240,12 +240,11 @@ void EditControl::raiseModifiedIfTyped()
     modified();
 }
 
-void EditControl::keyAction(Key key)
+bool EditControl::keyAction(Key key)
 {
-    if (key == Key::Enter)
-        raiseModifiedIfTyped();
-    else
-        Control::keyAction(key);
+    if (key != Key::Enter) return Control::keyAction(key);
+    raiseModifiedIfTyped();
+    return false;
 }
 
 void EditControl::leavingFocus()
@@ -277,14 +276,14 @@ MultiLineEdit::MultiLineEdit(Control& parent, std::string name, const std::strin
     setText(text);
 }
 
-void MultiLineEdit::keyAction(Key key)
+bool MultiLineEdit::keyAction(Key key)
 {
     if (key == Key::Enter) {
-        if (displayOnly() || (limit() > 0 && static_cast<int>(characters(text()).size()) >= limit())) return;
+        if (displayOnly() || (limit() > 0 && static_cast<int>(characters(text()).size()) >= limit())) return false;
         setTyped(text() + "\r\n");
-        return;
+        return false;
     }
-    EditControl::keyAction(key);
+    return EditControl::keyAction(key);
 }
 
 EditMask::EditMask(Window& w, std::string name, const std::string& mask)
@@ -593,12 +592,11 @@ void DropDownListBox::leavingFocus()
     modified();
 }
 
-void DropDownListBox::keyAction(Key key)
+bool DropDownListBox::keyAction(Key key)
 {
-    if (key == Key::Enter)
-        leavingFocus();
-    else
-        ListControl::keyAction(key);
+    if (key != Key::Enter) return ListControl::keyAction(key);
+    leavingFocus();
+    return false;
 }
 
 ListBox::ListBox(Window& w, std::string name, std::vector<std::string> list)

@@ -59,13 +59,19 @@ void Window::removeControl(Control& c)
     std::erase(controls_, &c);
 }
 
-void Window::moveFocus(Control* to)
+bool Window::moveFocus(Control* to)
 {
     Control* from = focus_;
-    if (from == to) return;
+    if (from == to) return true;
     focus_ = to;
     if (from) {
         from->leavingFocus();
+        if (focus_ == to && from->holdsFocus()) {
+            // The refused value stays in its field, and so does the focus.
+            focus_ = from;
+            from->notify(Property::Focus);
+            return false;
+        }
         from->notify(Property::Focus);
         from->losefocus();
     }
@@ -74,6 +80,7 @@ void Window::moveFocus(Control* to)
         to->notify(Property::Focus);
         to->getfocus();
     }
+    return true;
 }
 
 Control* Window::focusNext(Control& from)

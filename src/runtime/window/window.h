@@ -122,7 +122,8 @@ private:
     friend class Control;
     void addControl(Control& c);
     void removeControl(Control& c);
-    void moveFocus(Control* to);
+    // False when the control that has the focus keeps it.
+    bool moveFocus(Control* to);
 
     Application* app_;
     std::string className_;

@@ -1,0 +1,457 @@
+// Typing into the entry forms on the Qt front end, on the demo register, with
+// the keys going to the widget that has the focus as a clerk's keys do: the
+// long-text dialog, a value its field refuses, the cell a required-field
+// message points to, the save after a failed check, and closing with 否.
+// What is typed must land where it was typed, show there, and be stored.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+
+#include "entry/w_multi_input.h"
+#include "entry/w_single_input.h"
+#include "entry/w_single_input_cgkg.h"
+#include "gui/datawindow_widget.h"
+#include "gui/form_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "shared/structures.h"
+#include "units/unit_detail.h"
+#include "units/w_unit_filltxt.h"
+
+using namespace tovu;
+using test::widgetOf;
+
+namespace {
+
+constexpr const char* kRecord = "2021000001";  // category 1, two persons of 示例大学
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+// Keys typed into the widget that has the focus, one character at a time
+// (Chinese text as the characters an input method delivers).
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* w = focused();
+        ASSERT_NE(w, nullptr) << "no widget has the focus";
+        test::pressKey(w, 0, QString(c));
+    }
+    test::pump();
+}
+
+void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* w = focused();
+    ASSERT_NE(w, nullptr) << "no widget has the focus";
+    QTest::keyClick(w, static_cast<Qt::Key>(k), mods);
+    test::pump();
+}
+
+void clickOn(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+    test::pump();
+}
+
+void press(gui::WindowView& v, const char* button)
+{
+    auto* b = widgetOf<QPushButton>(v, button);
+    ASSERT_NE(b, nullptr) << button;
+    clickOn(b);
+}
+
+// The selected text of the focused line edit or text box.
+QString selectedText()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(focused())) return e->selectedText();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(focused())) return e->textCursor().selectedText();
+    return {};
+}
+
+QString focusedText()
+{
+    if (auto* e = qobject_cast<QLineEdit*>(focused())) return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(focused())) return e->toPlainText();
+    if (auto* b = qobject_cast<QComboBox*>(focused())) return b->currentText();
+    return {};
+}
+
+// The demo program; message boxes are recorded and answered by `answers`
+// (first button when it gives nothing).
+struct Clerk : test::DemoProgram {
+    std::function<int(const std::string& text)> answers;
+    // What the clerk does in a window as it shows, by class name.
+    std::map<std::string, std::function<void(Window&, gui::WindowView&)>> onShown;
+
+    Clerk()
+    {
+        ui.answerMessage = [this](const gui::MessageRequest& m) {
+            messages.push_back(m.text);
+            return answers ? answers(m.text) : 1;
+        };
+        ui.windowShown = [this](Window& w, gui::WindowView& v) {
+            auto it = onShown.find(w.className());
+            if (it == onShown.end()) return;
+            v.activateWindow();
+            test::pump();
+            auto body = it->second;
+            body(w, v);
+            if (w.isOpen()) app->close(w);
+        };
+    }
+
+    // Opens a window with a parameter; `body` works in it as it shows.
+    template <class Parm>
+    void open(const char* cls, const Parm& parm, std::function<void(Window&, gui::WindowView&)> body)
+    {
+        bool shown = false;
+        onShown[cls] = [&](Window& w, gui::WindowView& v) {
+            shown = true;
+            body(w, v);
+        };
+        ui.act([&] { app->openByNameWithParm(cls, parm); });
+        EXPECT_TRUE(shown) << cls;
+    }
+    void section(const char* object, const std::function<void(w_single_input&, gui::WindowView&)>& body)
+    {
+        str_parm p{"第一完成单位情况", kRecord, "370", object, "示例成果", ""};
+        open("w_single_input", p, [&](Window& w, gui::WindowView& v) { body(static_cast<w_single_input&>(w), v); });
+    }
+    void list(const char* object, const char* title, const std::function<void(w_multi_input&, gui::WindowView&)>& body)
+    {
+        str_parm p{title, kRecord, "370", object, "示例成果", ""};
+        open("w_multi_input", p, [&](Window& w, gui::WindowView& v) { body(static_cast<w_multi_input&>(w), v); });
+    }
+
+    std::string stored(const std::string& sql)
+    {
+        std::vector<Value> out;
+        app->sqlca->selectInto(sql, {Value(kRecord)}, out);
+        return out.empty() ? "<none>" : out[0].str("<null>");
+    }
+    bool said(const std::string& part) const
+    {
+        for (const auto& m : messages)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+QWidget* fieldOf(gui::WindowView& v, const char* dw, const std::string& column)
+{
+    auto* w = widgetOf<gui::DataWindowWidget>(v, dw);
+    return w && w->form() ? w->form()->objectWidget(column) : nullptr;
+}
+
+} // namespace
+
+// --- the long-text dialog -------------------------------------------------------
+
+TEST(TypedEntryGui, TheLongTextDialogTakesTypingAndItsTextIsSaved)
+{
+    Clerk c;
+    bool asked = false;
+    c.open("w_unit_detail", std::string("3700001000"), [&](Window& w, gui::WindowView& v) {
+        auto& d = static_cast<UnitDetail&>(w);
+        c.onShown["w_unit_filltxt"] = [&](Window& dialog, gui::WindowView& dv) {
+            asked = true;
+            test::pump();
+            // The first focus is in the text, the box is made for a long text.
+            auto* text = widgetOf<QPlainTextEdit>(dv, "mle_1");
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(focused(), text);
+            EXPECT_GE(text->width(), 480);
+            EXPECT_GE(text->height(), 240);
+            test::saveScreen(dv, "typed_w_unit_filltxt");
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(QString::fromUtf8("本单位简介X"));
+            key(Qt::Key_Backspace);
+            key(Qt::Key_Return);
+            type(QString::fromUtf8("第二行"));
+            QApplication::clipboard()->setText(QString::fromUtf8("，粘贴"));
+            key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(text->toPlainText(), QString::fromUtf8("本单位简介\n第二行，粘贴"));
+            EXPECT_EQ(static_cast<w_unit_filltxt&>(dialog).mle_1.text(), "本单位简介\r\n第二行，粘贴");
+            test::saveScreen(dv, "typed_w_unit_filltxt_typed");
+            press(dv, "cb_1");
+        };
+        clickOn(fieldOf(v, "dw_1", "unitintroduce"));
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(d.dw_1.store().getItem(1, "unitintroduce").str(), "本单位简介\r\n第二行，粘贴");
+        EXPECT_EQ(d.l_tag, 1);
+        auto* shown = qobject_cast<QPlainTextEdit*>(fieldOf(v, "dw_1", "unitintroduce"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->toPlainText(), QString::fromUtf8("本单位简介\n第二行，粘贴"));
+        press(v, "cb_save");
+    });
+    std::vector<Value> out;
+    c.app->sqlca->selectInto("SELECT unitintroduce FROM unit WHERE unitcode = '3700001000'", {}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].str(), "本单位简介\r\n第二行，粘贴");
+}
+
+// --- a refused value ------------------------------------------------------------
+
+TEST(TypedEntryGui, ARefusedValueStaysSelectedInItsFieldUntilCorrectedOrEscaped)
+{
+    struct Case {
+        const char* object;
+        const char* column;
+        const char* bad;
+        const char* good;
+        const char* message;
+        const char* other;  // a field clicked while the value is refused
+        const char* storedGood;  // the stored column after the correction
+    };
+    const Case cases[] = {
+        {"d_tovu_dywcdw", "item_38", "12345", "250100", "邮政编码必须为6位数字", "item_37", "SELECT item_38 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+        {"d_tovu_lxpjjl", "pjrq_yy", "1900", "2019", "非法年份", "item_130", "SELECT substr(item_34, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+        {"d_tovu_lxpjjl", "item_148", "-5", "5", "为负数", "item_130", "SELECT item_148 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.column);
+        Clerk c;
+        const std::string otherBefore =
+            c.stored(std::string("SELECT ") + k.other + " FROM tovu WHERE item_4 = ? AND item_dqdm = '370'");
+        c.section(k.object, [&](w_single_input& f, gui::WindowView& v) {
+            QWidget* field = fieldOf(v, "dw_1", k.column);
+            QWidget* other = fieldOf(v, "dw_1", k.other);
+            ASSERT_NE(field, nullptr);
+            ASSERT_NE(other, nullptr);
+            // The bad value typed, then Tab: refused, shown and selected.
+            clickOn(field);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(k.bad);
+            key(Qt::Key_Tab);
+            EXPECT_TRUE(c.said(k.message)) << k.message;
+            EXPECT_EQ(focused(), field);
+            EXPECT_EQ(focusedText(), k.bad);
+            EXPECT_EQ(selectedText(), k.bad);
+            test::saveScreen(v, std::string("typed_refused_") + k.column);
+            // A click into another field meets the refusal again; the focus
+            // and the text stay, and 存储 saves nothing.
+            c.messages.clear();
+            clickOn(other);
+            EXPECT_EQ(c.messages.size(), 1u);
+            EXPECT_EQ(focused(), field);
+            EXPECT_EQ(selectedText(), k.bad);
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_EQ(c.messages.size(), 1u) << (c.messages.empty() ? "" : c.messages.front() + " / " + c.messages.back());
+            EXPECT_EQ(focused(), field);
+            // Esc: back to the stored value; the next field takes its keys.
+            key(Qt::Key_Escape);
+            EXPECT_TRUE(f.isOpen());
+            EXPECT_FALSE(f.dw_1.editPending());
+            EXPECT_NE(focusedText(), k.bad);
+            c.messages.clear();
+            clickOn(other);
+            EXPECT_EQ(focused(), other);
+            key(Qt::Key_End);
+            type("X");
+            EXPECT_TRUE(c.messages.empty()) << c.messages.front();
+            // The bad value again, corrected over its selection.
+            clickOn(field);
+            key(Qt::Key_A, Qt::ControlModifier);
+            type(k.bad);
+            key(Qt::Key_Tab);
+            EXPECT_EQ(selectedText(), k.bad);
+            type(k.good);
+            key(Qt::Key_Tab);
+            EXPECT_NE(focused(), field);
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "" : c.messages.back());
+            EXPECT_EQ(f.l_tag, 0);
+        });
+        EXPECT_EQ(c.stored(k.storedGood), k.good);
+        EXPECT_EQ(c.stored(std::string("SELECT ") + k.other + " FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"),
+                  otherBefore + "X");
+    }
+}
+
+// --- grids: the refused cell, the cell of a required-field message --------------
+
+TEST(TypedEntryGui, ASecondChairIsRefusedInItsCellAndEscTakesItBack)
+{
+    Clerk c;
+    c.list("d_tovu_jdwyhmd", "评价委员会名单", [&](w_multi_input& w, gui::WindowView& v) {
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        ASSERT_GE(w.dw_1.rowCount(), 2);
+        const int role = w.dw_1.store().columnNumber("item_191") - 1;
+        long chair = 0;
+        for (long r = 1; r <= w.dw_1.rowCount(); ++r)
+            if (w.dw_1.store().getItem(r, "item_191").str() == "主任委员") chair = r;
+        ASSERT_GT(chair, 0);
+        const int other = chair == 1 ? 1 : 0;
+        const std::string before = w.dw_1.store().getItem(other + 1, "item_191").str();
+        test::click(table->viewport(), table->visualRect(table->model()->index(other, role)).center());
+        test::pump();
+        auto* box = qobject_cast<QComboBox*>(focused());
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        key(Qt::Key_Home);  // 主任委员 is the first role
+        EXPECT_EQ(box->currentText(), "主任委员");
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(c.said("鉴定会主任不能设二人"));
+        // The cell keeps the refused choice, with its editor open and the focus.
+        box = qobject_cast<QComboBox*>(focused());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), "主任委员");
+        EXPECT_EQ(table->currentIndex(), table->model()->index(other, role));
+        test::saveScreen(v, "typed_refused_chair");
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(w.dw_1.editPending());
+        EXPECT_EQ(w.dw_1.store().getItem(other + 1, "item_191").str(), before);
+        // The clerk goes on to another cell and types there.
+        c.messages.clear();
+        const int name = w.dw_1.store().columnNumber("item_192") - 1;
+        test::click(table->viewport(), table->visualRect(table->model()->index(other, name)).center());
+        test::pump();
+        key(Qt::Key_End);
+        type(QString::fromUtf8("甲"));
+        key(Qt::Key_Return);
+        EXPECT_TRUE(c.messages.empty()) << c.messages.front();
+        EXPECT_EQ(w.dw_1.store().getItem(other + 1, "item_192").str().substr(0, 0), "");
+        EXPECT_NE(w.dw_1.store().getItem(other + 1, "item_192").str().find("甲"), std::string::npos);
+    });
+}
+
+TEST(TypedEntryGui, TypingAfterARequiredFieldMessageLandsInTheCellItNames)
+{
+    Clerk c;
+    c.list("d_tovu_zyyzry", "成果完成人员名单", [&](w_multi_input& w, gui::WindowView& v) {
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        EXPECT_EQ(w.dw_1.rowCount(), 2);
+        const int unit = w.dw_1.store().columnNumber("item_185") - 1;
+        press(v, "cb_add");
+        ASSERT_EQ(w.dw_1.rowCount(), 3);
+        type(QString::fromUtf8("新人"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.dw_1.getColumnName(), "item_181");
+        auto* box = qobject_cast<QComboBox*>(focused());
+        ASSERT_NE(box, nullptr);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.dw_1.store().getItem(3, "item_181").str(), "0");
+        // 存储 stops at the empty work unit of row 3 and puts the cursor there.
+        press(v, "cb_save");
+        EXPECT_TRUE(c.said("工作单位为必填项"));
+        EXPECT_EQ(w.dw_1.getRow(), 3);
+        EXPECT_EQ(w.dw_1.getColumnName(), "item_185");
+        EXPECT_EQ(table->currentIndex(), table->model()->index(2, unit));
+        type(QString::fromUtf8("示例"));
+        EXPECT_EQ(w.dw_1.getRow(), 3);
+        EXPECT_EQ(focusedText(), QString::fromUtf8("示例"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.dw_1.store().getItem(3, "item_185").str(), "示例");
+        EXPECT_EQ(w.dw_1.store().getItem(1, "item_185").str(), "示例大学");
+        EXPECT_EQ(table->model()->index(2, unit).data().toString(), QString::fromUtf8("示例"));
+        EXPECT_EQ(table->model()->index(0, unit).data().toString(), QString::fromUtf8("示例大学"));
+        test::saveScreen(v, "typed_required_cell");
+        c.messages.clear();
+        press(v, "cb_save");
+        EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "" : c.messages.back());
+    });
+    EXPECT_EQ(c.stored("SELECT item_185 FROM cgwcr WHERE item_4 = ? AND item_dqdm = '370' AND item_180 = '新人'"), "示例");
+    EXPECT_EQ(c.stored("SELECT count(*) FROM cgwcr WHERE item_4 = ? AND item_dqdm = '370' AND item_185 = '示例大学'"), "2");
+}
+
+TEST(TypedEntryGui, AGridTakesNoTypeAheadJumpToARow)
+{
+    Clerk c;
+    c.list("d_tovu_zyyzry", "成果完成人员名单", [&](w_multi_input& w, gui::WindowView& v) {
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int unit = w.dw_1.store().columnNumber("item_185") - 1;
+        // Row 2's unit cell current without an editor: a typed letter is
+        // text for that cell, never a jump to row 1.
+        test::click(table->viewport(), table->visualRect(table->model()->index(1, unit)).center());
+        test::pump();
+        table->setFocus();
+        test::pump();
+        test::pressKey(table, 0, QString::fromUtf8("示"));
+        test::pump();
+        EXPECT_EQ(w.dw_1.getRow(), 2);
+        EXPECT_EQ(w.dw_1.store().getItem(1, "item_185").str(), "示例大学");
+    });
+}
+
+// --- the save after a failed check ---------------------------------------------
+
+TEST(TypedEntryGui, TheOverviewSavesTheSummaryTypedAfterItsLengthWasRefused)
+{
+    Clerk c;
+    bool shown = false;
+    c.onShown["w_single_input_cgkg"] = [&](Window& w, gui::WindowView& v) {
+        shown = true;
+        auto& f = static_cast<w_single_input_cgkg&>(w);
+        test::pump();
+        auto* summary = widgetOf<gui::DataWindowWidget>(v, "dw_13_1");
+        ASSERT_NE(summary, nullptr);
+        QWidget* text = summary->form()->editor(f.dw_13_1.store().columnNumber("item_13_1"));
+        auto* box = qobject_cast<QPlainTextEdit*>(text);
+        ASSERT_NE(box, nullptr);
+        clickOn(box->viewport());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(QString::fromUtf8("太短的简介"));
+        press(v, "cb_save");
+        EXPECT_TRUE(c.said("成果简介请不少于150字"));
+        EXPECT_EQ(f.l_tag, 1);
+        // The clerk goes on typing where the message left the cursor, then 存储.
+        const QString more = QString::fromUtf8("本成果").repeated(54);  // 162 characters
+        key(Qt::Key_End, Qt::ControlModifier);
+        type(more);
+        c.messages.clear();
+        press(v, "cb_save");
+        EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+        EXPECT_EQ(f.l_tag, 0);
+        EXPECT_EQ(box->toPlainText(), QString::fromUtf8("太短的简介") + more);
+        press(v, "cb_close");
+    };
+    str_parm p{"成果概况", kRecord, "370", "d_tovu_cggk", "示例成果", "0"};
+    c.ui.act([&] { c.app->openByNameWithParm("w_single_input_cgkg", p); });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(c.stored("SELECT item_13_1 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"),
+              "太短的简介" + QString::fromUtf8("本成果").repeated(54).toStdString());
+}
+
+// --- closing with 否 -------------------------------------------------------------
+
+TEST(TypedEntryGui, ClosingWithNoChecksTheRowHeldAndStaysOpenOnAGap)
+{
+    Clerk c;
+    const std::string before = c.stored("SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'");
+    c.answers = [](const std::string& text) { return text.find("是否存盘") != std::string::npos ? 2 : 1; };
+    c.section("d_tovu_lxpjjl", [&](w_single_input& f, gui::WindowView& v) {
+        QWidget* unit = fieldOf(v, "dw_1", "item_130");
+        clickOn(unit);
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        key(Qt::Key_Tab);
+        press(v, "cb_close");
+        EXPECT_TRUE(c.said("是否存盘"));
+        EXPECT_TRUE(c.said("评价单位为必填项，不得为空！"));
+        EXPECT_TRUE(f.isOpen());
+        EXPECT_EQ(f.dw_1.getColumnName(), "item_130");
+        EXPECT_EQ(focused(), unit);
+        test::saveScreen(v, "typed_close_no_gap");
+        // Filled again: 否 closes, nothing saved.
+        type(QString::fromUtf8("另一评价单位"));
+        key(Qt::Key_Tab);
+        c.messages.clear();
+        press(v, "cb_close");
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_EQ(c.messages, (std::vector<std::string>{"数据窗中有尚未存盘的信息，是否存盘？"}));
+    });
+    EXPECT_EQ(c.stored("SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"), before);
+}
