@@ -5,10 +5,10 @@
 
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_dqdm', '登记单位', 2, 'd_cdxx_dqdm', '1');
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_21', '评价方式', 3, 'd_cdxx_pjxs_q', '12');
-INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_125', '成果体现形式', 4, 'd_cdxx_age', '12');
-INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_124_1', '成果水平', 5, 'd_cdxx_age', '12');
-INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_200', '成果应用行业', 6, 'd_cdxx_age', '2');
-INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_161', '应用状态', 7, 'd_cdxx_age', '12');
+INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_125', '成果应用行业', 4, 'd_cdxx_age', '12');
+INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_124_1', '所属高新技术类别', 5, 'd_cdxx_age', '12');
+INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_200', '社会经济目标', 6, 'd_cdxx_age', '2');
+INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_161', '转化方式', 7, 'd_cdxx_age', '12');
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_62', '第一完成单位属性', 8, 'd_dwsx_qyjjlx', '12');
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_126', '课题来源', 9, 'd_ktly_gjjh', '12');
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_126_n', '课题来源(国家科技计划)', 10, 'd_ktly_gjjh_new', '12');
@@ -19,9 +19,9 @@ INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_184', '研制人
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('sl_jf', '经费及效益', 15, 'd_tjcdxx', '12');
 INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_13', '成果简介', 99, 'd_cdxx_age', '0');
 
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_141', '总投资额', '01');
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_148', '国家投资', '02');
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_142', '新增产值', '03');
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_143', '新增利税', '04');
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_144', '创收外汇', '05');
-INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_145', '节资总额', '06');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_141', '国家投入', '01');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_148', '部门投入', '02');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_142', '地方投入', '03');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_143', '基金投入', '04');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_144', '自有资金', '05');
+INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('sl_jf', 'item_145', '其他投入', '06');

@@ -7,9 +7,14 @@
 
 namespace tovu::earlier {
 
-void runImportCleanUp(Application& app, const std::string& fileName)
+std::string settingsPath(Application& app, const std::string& windowsName)
 {
-    const std::string settings = app.resolve(files::appPath(app.gs_apppath, fileName)).string();
+    return app.resolve(files::fixedPath(app.gs_apppath, windowsName)).string();
+}
+
+void runImportCleanUp(Application& app, const std::string& windowsName)
+{
+    const std::string settings = settingsPath(app, windowsName);
     if (files::profileString(settings, "sjdr", "sjdrid", "0") != "1") return;
     files::setProfileString(settings, "sjdr", "lauto", "1");
     records::runNumberingCleanUp(app, false);

@@ -19,7 +19,7 @@ w_query_copy::w_query_copy(Application& app) : w_query(app, "w_query_copy")
 
 void w_query_copy::open()
 {
-    earlier::runImportCleanUp(app(), "tovu7.INI");
+    earlier::runImportCleanUp(app(), earlier::kQueryCopySettings);
     readYearLists({&dw_yy, &dw_yy1});
     post_event("user_open");
 }

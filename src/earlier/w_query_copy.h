@@ -14,6 +14,7 @@ public:
 
 protected:
     void open() override;
+    ValueListForm valueListForm() const override { return {.starredNames = true}; }
 
 private:
     void startUp();

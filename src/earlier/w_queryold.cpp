@@ -46,11 +46,11 @@ w_queryold::w_queryold(Application& app) : w_query(app, "w_queryold")
     }));
 }
 
-std::string w_queryold::yearPattern(const std::string& year) { return year.empty() ? std::string() : year + "%"; }
+std::string w_queryold::yearPattern(const std::string& year) { return year + "%"; }
 
 void w_queryold::open()
 {
-    earlier::runImportCleanUp(app(), "tovu.INI");
+    earlier::runImportCleanUp(app(), earlier::kQueryOldSettings);
     readYearLists({&dw_yy});
     post_event("user_open");
 }
@@ -97,23 +97,26 @@ void w_queryold::retrieveYear(const std::string& year)
     std::string failure;
     aborted_ = false;
     long rows = 0;
-    if (year.empty()) {
-        // No year chosen (an empty numbering table): nothing to list, at
-        // start-up and on a category change alike.
-        list.reset();
-    } else {
-        dw_1.setTransObject(app().sqlca.get());
-        rows = dw_1.retrieve({Value(yearPattern(year)), Value(l_cglb)});
-        if (rows < 0) {
-            failure = list.sqlErrText();
-            app().sqlca->rollback();
-        }
+    // The rows are numbered in the order they arrive, those the filter
+    // hides as well, so that 恢复 lists them all in that order.
+    const std::string filter = list.filterText();
+    list.setFilter("");
+    list.filter();
+    dw_1.setTransObject(app().sqlca.get());
+    rows = dw_1.retrieve({Value(yearPattern(year)), Value(l_cglb)});
+    if (rows < 0) {
+        failure = list.sqlErrText();
+        app().sqlca->rollback();
     }
     // However the retrieval went, the popup is gone and the window usable.
     endRetrieval();
     setEnabled(true);
     for (long r = 1; r <= list.rowCount(); ++r) list.setItem(r, "jlh", Value(static_cast<long long>(r)));
     list.resetUpdate();
+    if (!filter.empty()) {
+        list.setFilter(filter);
+        list.filter();
+    }
     rec_count = list.rowCount();
     trigger_event("user_locrec");
     if (rows < 0)

@@ -503,6 +503,10 @@ void FormView::showItem(const Item& item, long row)
     } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
         box->setChecked(value == c.edit.on);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+        // A list still empty when the form was built (before the DataWindow
+        // had its transaction) takes its items now.
+        if (box->count() == 0)
+            for (const auto& [display, code] : choices(ds, item.col)) box->addItem(qs(display), qs(code));
         box->setCurrentIndex(box->findData(qs(value)));
     } else if (item.col == typingCol_) {
         // The editor being typed in keeps its text.

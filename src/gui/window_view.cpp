@@ -201,6 +201,14 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
         auto* cell = new QGridLayout;
         cell->setContentsMargins(0, 0, 0, 0);
         for (const auto& kid : node.children) {
+            if (kid.kind != LayoutNode::Kind::Item) {
+                // A part of several controls lies in the same cell as the others.
+                auto* part = new QVBoxLayout;
+                part->setContentsMargins(0, 0, 0, 0);
+                place(kid, *part);
+                cell->addLayout(part, 0, 0);
+                continue;
+            }
             Control* c = window_->control(kid.control);
             if (!c || placed_.count(c->name())) continue;
             placed_[c->name()] = c;

@@ -120,6 +120,14 @@ protected:
     void showFullRightsButtons();
     // value lists
     void ddlb_colname_selectionchanged();
+    // Where the value lists of a form of the window differ from these.
+    struct ValueListForm {
+        bool starredNames = false;                   // codes whose name begins with "*" are listed
+        const char* ztflhLabel = "中图分类号";       // root caption of the item_12 picker
+        bool xkflPicker = true;                      // item_15 opens the discipline tree picker
+        bool ownListTables = true;                   // item_41_1, outcomebelong read their own tables
+    };
+    virtual ValueListForm valueListForm() const { return {}; }
     // retrieval and counter
     long user_locrec();
     void cb_find_clicked();

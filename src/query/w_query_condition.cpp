@@ -19,9 +19,25 @@ bool isNumber(const std::string& s)
     return std::regex_match(s, number);
 }
 
-bool quotedPair(const std::string& s)
+// A value typed between a matching pair of quotes with no quote or tilde
+// inside is already one string constant of the expression language.
+bool cleanLiteral(const std::string& s)
 {
-    return s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front();
+    if (s.size() < 2 || (s.front() != '"' && s.front() != '\'') || s.back() != s.front()) return false;
+    return s.find_first_of("\"'~", 1) == s.size() - 1;
+}
+
+// The value as one string constant: the tilde escapes a quote and itself,
+// so no value can close the constant and add logic of its own.
+std::string literal(const std::string& s)
+{
+    if (cleanLiteral(s)) return s;
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '~') out += '~';
+        out += c;
+    }
+    return out + "\"";
 }
 
 } // namespace
@@ -43,22 +59,26 @@ std::optional<std::string> w_query::buildClause(const std::string& field, const 
     std::string target = column;
     const std::string head = type.substr(0, 4);
     if (head == "char") {
-        if (!quotedPair(value)) value = "\"" + value + "\"";
+        value = literal(value);
     } else if (head == "numb" || head == "inte" || head == "deci" || head == "long") {
         if (op == "包含") return refuse("数值型字段, 操作符不可以是包含！");
         if (value.find('"') != std::string::npos) return refuse("数值型字段, 不允许出现引号！");
         if (!isNumber(value)) return refuse("数值型字段, 请输入一个数值！");
     } else if (type == "date") {
-        if (!Date::parse(value)) return refuse("日期型字段, 请输入一个有效的日期！");
+        // Only the date itself: nothing of the value may stand outside it.
+        if (value.find_first_not_of("0123456789.-/") != std::string::npos || !Date::parse(value))
+            return refuse("日期型字段, 请输入一个有效的日期！");
     } else if (column == "brq" || column == "erq") {
         const auto month = Date::parse(value + ".01");
         if (!month) return refuse("输入的数据" + value + "不是一个有效的日期年月！");
         value = "\"" + month->format("yyyy.mm.dd").substr(0, 7) + "\"";
         target = column == "brq" ? "Mid(item_8,1,7)" : "Mid(item_8,13,7)";
+    } else if (!isNumber(value)) {
+        value = literal(value);  // a field of no known type: a number stays bare
     }
     // 6.
     if (op == "包含") return "POS(" + target + "," + value + ")>0";
-    if (type == "date") return target + op + "date(\"" + value + "\")";
+    if (type == "date") return target + op + "date(" + literal(value) + ")";
     return target + op + value;
 }
 

@@ -106,11 +106,10 @@ w_query_detail::w_query_detail(Application& app, const std::string& name)
                                     row({"rb_3", "rb_5", "rb_5_jcll", "rb_6", "rb_jdzs"})})}),
              "cb_print", "cb_help", group("gb_2", {"cb_close"})}),
         row({"st_2", "sle_2"}),
-        "dw_1",
-        tabs("tab_1", {page("tabpage_13_1", {"dw_13_1"}), page("tabpage_13", {"dw_13"})}),
-        "dw_2",
-        tabs("tab_2", {page("tabpage_13_2", {"dw_13_2"}), page("tabpage_13_3", {"dw_13_3"}),
-                       page("tabpage_133", {"dw_133"}), page("tabpage_303", {"dw_303"})}),
+        // The certificate takes the place of the section form.
+        shared({column({"dw_1", tabs("tab_1", {page("tabpage_13_1", {"dw_13_1"}), page("tabpage_13", {"dw_13"})})}),
+                column({"dw_2", tabs("tab_2", {page("tabpage_13_2", {"dw_13_2"}), page("tabpage_13_3", {"dw_13_3"}),
+                                               page("tabpage_133", {"dw_133"}), page("tabpage_303", {"dw_303"})})})}),
     }));
 }
 

@@ -24,6 +24,39 @@ std::string trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+// The table as it is saved: the cells of the value columns hold their
+// figures as text ("7   ", "12.50   "); a file gets them as numbers, with two
+// places where the run wrote sums.
+void figuresOf(const dw::DataStore& tj, dw::DataStore& out)
+{
+    const dw::DataObject* object = tj.object();
+    if (!object) return;
+    auto saved = std::make_shared<dw::DataObject>(*object);
+    std::vector<std::size_t> figures;
+    for (std::size_t i = 0; i < saved->columns.size(); ++i) {
+        const std::string& name = saved->columns[i].name;
+        if (name.rfind("bl", 0) != 0 || !saved->columns[i].displayed) continue;
+        bool sums = false;
+        for (long r = 1; r <= tj.rowCount() && !sums; ++r)
+            sums = tj.getItem(r, static_cast<int>(i + 1)).str().find('.') != std::string::npos;
+        saved->columns[i].type = *dw::ColumnType::parse(sums ? "decimal(2)" : "long");
+        figures.push_back(i);
+    }
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(static_cast<std::size_t>(tj.rowCount()));
+    for (long r = 1; r <= tj.rowCount(); ++r) {
+        std::vector<Value> row;
+        for (std::size_t i = 0; i < saved->columns.size(); ++i) row.push_back(tj.getItem(r, static_cast<int>(i + 1)));
+        for (std::size_t i : figures) {
+            const std::string cell = trimmed(row[i].str());
+            row[i] = cell.empty() ? Value() : saved->columns[i].type.accept(Value(cell)).value_or(Value());
+        }
+        rows.push_back(std::move(row));
+    }
+    out.setDataObject(saved);
+    out.setData(std::move(rows));
+}
+
 // Code lists retrieved without their item column as argument.
 bool takesNoArgument(const std::string& codeList)
 {
@@ -351,7 +384,9 @@ void w_query_tj::cb_1_clicked()
             prompt->st_prompt.setText("正在存贮");
             prompt->st_filename.setText(answer.filename);
         }
-        result = wf_saveas(answer.filename, answer.l_format, answer.l_header, dw_tj.store());
+        dw::DataStore saved;
+        figuresOf(dw_tj.store(), saved);
+        result = wf_saveas(answer.filename, answer.l_format, answer.l_header, saved);
         if (prompt) app().close(*prompt);
     }
     if (result == -1) messageBox("错误!", saveAsFailedText(dw_tj.store()), Icon::StopSign);

@@ -42,11 +42,13 @@ void w_query::ddlb_colname_selectionchanged()
     ddlb_data.reset();
     ddlb_data.setText("");
     std::string picked;
+    const ValueListForm form = valueListForm();
+    const bool ztflh = column == "item_12" || column == "item_12_1";
+    const bool xkfl = form.xkflPicker && (column == "item_15" || column == "item_15_1");
     // 5. Branches 1 and 2: the classification trees.
-    if (column == "item_12" || column == "item_12_1" || column == "item_15" || column == "item_15_1") {
-        const bool ztflh = column.rfind("item_12", 0) == 0;
+    if (ztflh || xkfl) {
         const std::string prefix = ztflh ? "d_cdxx_ztflh" : "d_cdxx_xkfl";
-        str_multifl tree{prefix + "1", prefix + "2", prefix + "3", prefix + "4", ztflh ? "中图分类号" : "学科分类号"};
+        str_multifl tree{prefix + "1", prefix + "2", prefix + "3", prefix + "4", ztflh ? form.ztflhLabel : "学科分类号"};
         if (app().hasWindowClass("w_selectfl")) {
             app().openByNameWithParm("w_selectfl", tree);
             if (app().message.StringParm != "null") picked = app().message.StringParm;
@@ -60,14 +62,16 @@ void w_query::ddlb_colname_selectionchanged()
             if (src.skipNameless && n.empty()) return;
             items.push_back(text::trim(code.str()) + "    " + (name.isNull() && src.blankForNull ? std::string(" ") : n));
         };
-        Source src{"SELECT xxdm, xxmc FROM zdxx WHERE zddm = ? AND substr(xxmc, 1, 1) <> '*' ORDER BY sort", true, false};
+        Source src{form.starredNames ? "SELECT xxdm, xxmc FROM zdxx WHERE zddm = ? ORDER BY sort"
+                                     : "SELECT xxdm, xxmc FROM zdxx WHERE zddm = ? AND substr(xxmc, 1, 1) <> '*' ORDER BY sort",
+                   true, false};
         std::vector<Value> params;
         int op = 1;
         if (column == "item_64") src = {"SELECT province_id, province_name FROM province", false, false};
         else if (column == "item_63") src = {"SELECT bwdm, bwmc FROM lsbw", true, false};
-        else if (column == "item_41_1") src = {"SELECT item_41_1, xxmc FROM dfjhzdxx", true, false};
+        else if (column == "item_41_1" && form.ownListTables) src = {"SELECT item_41_1, xxmc FROM dfjhzdxx", true, false};
         else if (column == "item_dqdm") src = {"SELECT unit_code, unit_name FROM userlist", false, true};
-        else if (column == "outcomebelong") src = {"SELECT unitcode, item_9 FROM unit", false, true};
+        else if (column == "outcomebelong" && form.ownListTables) src = {"SELECT unitcode, item_9 FROM unit", false, true};
         else {
             params.emplace_back(column);
             if (containmentColumns().count(column)) op = 7;
@@ -89,10 +93,9 @@ void w_query::ddlb_colname_selectionchanged()
         }
         // The list is sorted: it shows its items in code order.
         for (const std::string& item : items) ddlb_data.addItem(item);
-        if (ddlb_data.totalItems() > 0) {
-            ddlb_data.selectItem(1);
-            ddlb_op.selectItem(op);
-        }
+        // The operator follows the column also when its list is empty.
+        if (ddlb_data.totalItems() > 0) ddlb_data.selectItem(1);
+        ddlb_op.selectItem(op);
     }
     // 6.
     if (ddlb_data.totalItems() == 0) {

@@ -96,7 +96,8 @@ std::string w_sele_gbitem::storeChoice()
         t.rollback();
         return why.empty() ? std::string("数据库错误") : why;
     };
-    if (t.execute("DELETE FROM gbitem") != 0) return failed();
+    // An empty table (a new register) deletes no row: that is no failure.
+    if (t.execute("DELETE FROM gbitem") == kSqlError) return failed();
     std::set<std::string> keys;
     long xh = 0;
     for (long r = 1; r <= dw_selected.rowCount(); ++r) {
@@ -105,10 +106,10 @@ std::string w_sele_gbitem::storeChoice()
         const std::string mxh = number000(++xh);
         dw_selected.store().setItem(r, "xh", Value(mxh));
         if (t.execute("INSERT INTO gbitem (zddm, zbmc, xh) VALUES (?, ?, ?)",
-                      {Value(zddm), dw_selected.store().getItem(r, "zbmc"), Value(mxh)}) != 0)
+                      {Value(zddm), dw_selected.store().getItem(r, "zbmc"), Value(mxh)}) != kSqlOk)
             return failed();
     }
-    if (t.commit() != 0) return failed();
+    if (t.commit() != kSqlOk) return failed();
     return "";
 }
 

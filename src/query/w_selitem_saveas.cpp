@@ -264,6 +264,18 @@ void w_selitem_saveas::cb_1_clicked()
         return;
     }
     dw_2.store().create(syntax);
+    // The headings are the fields' labels, as the clerk chose them.
+    for (long r = 1; r <= dw_selected.rowCount(); ++r) {
+        const std::string item = dw_selected.store().getItem(r, "fieldname").str();
+        const std::string name = w_query::fieldName(item);
+        if (std::find(columns.begin(), columns.end(), name) == columns.end()) continue;
+        std::string label;
+        for (char c : w_query::fieldCaption(item)) {
+            if (c == '"' || c == '~') label += '~';
+            label += c;
+        }
+        dw_2.modify(name + "_t.text=\"" + label + "\"");
+    }
     auto* prompt = app().open<w_save_prompt>();
     if (prompt) {
         prompt->st_prompt.setText("正在存贮");

@@ -3,12 +3,14 @@
 // counter shared with the current window, and tools acting on the window
 // that opened them.
 #include "../query/query_fixture.h"
+#include "earlier/earlier_settings.h"
 #include "earlier/register_earlier_query_windows.h"
 #include "earlier/w_query_copy.h"
 #include "earlier/w_queryold.h"
 #include "query/w_djhmax_qr.h"
 #include "query/w_selitem_sort.h"
 #include "runtime/files/profile.h"
+#include "shared/structures.h"
 
 namespace query_test {
 namespace {
@@ -154,14 +156,75 @@ TEST_P(QueryCopyDbTest, ToolsActOnTheWindowThatOpenedThem)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// The earlier forms list codes whose name begins with "*"; the oldest one
+// reads the generic code list for item_15, item_41_1 and outcomebelong and
+// names the item_12 tree its own way.
+TEST_P(QueryCopyDbTest, EarlierValueListsDifferWhereTheirFormsDo)
+{
+    const char* sql[] = {
+        "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_124_1', '01', '电子信息', '1'), "
+        "('item_124_1', '02', '*软件', '2'), ('item_15', '11', '数学', '1'), ('item_41_1', '9', '其他计划', '1')",
+        "INSERT INTO dfjhzdxx (item_126, item_41_1, xxmc) VALUES ('03', '001', '省计划')",
+        "INSERT INTO unit (unitcode, item_9) VALUES ('1100001000', '甲单位')",
+    };
+    for (const char* s : sql) ASSERT_GE(db().execute(s), 0) << db().sqlErrText() << "\n" << s;
+    ASSERT_EQ(db().commit(), 0);
+    str_multifl tree;
+    int pickers = 0;
+    // The clerk cancels the tree picker each time it opens.
+    auto cancelPicker = [&] {
+        standIn("w_selectfl", [&](Window& w) {
+            tree = std::any_cast<str_multifl>(app().message.PowerObjectParm);
+            ++pickers;
+            app().closeWithReturn(w, std::string("null"));
+        });
+    };
+    auto pick = [](w_query& q, const std::string& column) {
+        int found = 0;
+        for (int i = 1; i <= q.ddlb_colname.totalItems() && !found; ++i)
+            if (w_query::fieldName(q.ddlb_colname.itemText(i)) == column) found = i;
+        ASSERT_GT(found, 0) << column;
+        q.ddlb_colname.chooseItem(found);
+    };
+    using Items = std::vector<std::string>;
+    for (const char* window : {"w_query_copy", "w_queryold"}) {
+        const bool old = std::string(window) == "w_queryold";
+        runAs<w_query>(window, [&](w_query& q) {
+            pick(q, "item_124_1");
+            EXPECT_EQ(q.ddlb_data.items(), (Items{"01    电子信息", "02    *软件"})) << window;
+            EXPECT_EQ(q.ddlb_op.text(), "包含");
+            pick(q, "item_41_1");
+            EXPECT_EQ(q.ddlb_data.items(), old ? Items{"9    其他计划"} : Items{"001    省计划"}) << window;
+            EXPECT_EQ(q.ddlb_op.text(), "=");
+            pickers = 0;
+            if (!old) cancelPicker();
+            pick(q, "item_15");
+            EXPECT_EQ(pickers, old ? 0 : 1) << window;
+            if (old) {
+                EXPECT_EQ(q.ddlb_data.items(), Items{"11    数学"});
+            }
+            cancelPicker();
+            pick(q, "item_12");
+            EXPECT_EQ(tree.fl_label, old ? "学科分类（中图分类号）" : "中图分类号") << window;
+        });
+    }
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TEST_P(QueryCopyDbTest, ImportFlagOfEachFormsSettingsFileOpensTheCleanUpFirst)
 {
     struct Case {
         const char* window;
         const char* settings;
     };
-    for (const Case c : {Case{"w_query_copy", "tovu7.INI"}, Case{"w_queryold", "tovu.INI"}}) {
-        const std::string ini = app().gs_apppath + c.settings;
+    // The host's own settings file lies beside; it is never written.
+    const std::string host = app().gs_apppath + "tovu.ini";
+    files::setProfileString(host, "host", "usertype", "1");
+    for (const Case c : {Case{"w_query_copy", earlier::kQueryCopySettings},
+                         Case{"w_queryold", earlier::kQueryOldSettings}}) {
+        const std::string ini = earlier::settingsPath(app(), c.settings);
+        ASSERT_NE(ini, host);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
         files::setProfileString(ini, "sjdr", "sjdrid", "1");
         bool prompted = false;
         ui.onOpen("w_jsxh_prompt", [&](Window& w) {
@@ -171,6 +234,8 @@ TEST_P(QueryCopyDbTest, ImportFlagOfEachFormsSettingsFileOpensTheCleanUpFirst)
         runAs<w_query>(c.window, [&](w_query&) { EXPECT_TRUE(prompted) << c.window; });
         EXPECT_EQ(files::profileString(ini, "sjdr", "lauto", "?"), "1") << c.window;
         files::setProfileString(ini, "sjdr", "sjdrid", "0");
+        EXPECT_EQ(files::profileString(host, "sjdr", "lauto", "?"), "?") << c.window;
+        EXPECT_EQ(files::profileString(host, "host", "usertype", "?"), "1") << c.window;
     }
     // Without the flag no prompt opens (the script would refuse one).
     runAs<w_query>("w_query_copy", [&](w_query& q) { EXPECT_EQ(q.l_cglb, "1"); });

@@ -109,21 +109,39 @@ TEST_P(QueryOldDbTest, YearAndCategoryChangesRetrieveAtOnceAndKeepTheOther)
         EXPECT_EQ(q.dw_1.rowCount(), 0);
         EXPECT_EQ(q.mle_1.text(), "item_dqdm = '002'");
         EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
+
+        // Rows the filter hides are numbered as they arrive too, so 恢复
+        // lists every row in retrieval order.
+        chooseYear(q, "2020");
+        EXPECT_EQ(listed(q), std::vector<std::string>{"2020000002"});
+        q.cb_reset.click();
+        std::vector<long> numbers;
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r) numbers.push_back(q.dw_1.store().getItem(r, "jlh").toLong().value_or(-1));
+        EXPECT_EQ(numbers, (std::vector<long>{1, 2}));
+        EXPECT_EQ(listed(q), (std::vector<std::string>{"2020000001", "2020000002"}));
     });
     EXPECT_TRUE(uiDone(ui));
 }
 
-TEST_P(QueryOldDbTest, EmptyNumberingTableListsNothingAtStartUpOrOnACategoryChange)
+// With an empty numbering table no year is chosen, and the pattern "%" alone
+// lists the category's records of every year.
+TEST_P(QueryOldDbTest, EmptyNumberingTableListsEveryYearOfTheCategory)
 {
     ASSERT_EQ(db().execute("DELETE FROM tovu_dmtj"), 0) << db().sqlErrText();
     ASSERT_EQ(db().commit(), 0);
+    auto ofCategory = [](const std::string& cglb) {
+        std::vector<std::string> out;
+        for (const Rec& r : fixtureRecords())
+            if (r.cglb == cglb) out.push_back(r.item4);
+        return out;
+    };
     runOld([&](w_queryold& q) {
         EXPECT_EQ(q.dw_yy.store().getItem(1, "yyear").str(), "");
-        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_EQ(listed(q), ofCategory("1"));
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r) EXPECT_EQ(q.dw_1.store().getItem(r, "jlh").toLong().value_or(-1), r);
         EXPECT_TRUE(q.enabled());
-        EXPECT_EQ(q.sle_1.text(), " 当前记录: 0/0 ");
         q.ddlb_zblb.chooseItem(2);
-        EXPECT_EQ(q.dw_1.rowCount(), 0);
+        EXPECT_EQ(listed(q), ofCategory("2"));
         EXPECT_TRUE(q.enabled());
     });
     EXPECT_TRUE(uiDone(ui));

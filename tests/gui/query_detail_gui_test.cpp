@@ -3,12 +3,15 @@
 // and 退出; its pictures go to screens/.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+
+#include <set>
 
 #include "gui/datawindow_widget.h"
 #include "gui/form_view.h"
@@ -20,6 +23,7 @@
 
 using namespace tovu;
 using test::click;
+using test::press;
 using test::Program;
 using test::widgetOf;
 
@@ -87,4 +91,79 @@ TEST(QueryDetailGui, OpensFromTheListAndShowsEveryFormChoice)
     };
     ASSERT_TRUE(p.openFromLauncher("w_query"));
     EXPECT_TRUE(detailShown);
+}
+
+// Every drop-down of every detail form shows the name of the stored code, as
+// the entry forms do, for a record of category 1 and one of category 2.
+TEST(QueryDetailGui, EveryDropDownShowsTheNameOfItsCode)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    std::set<std::string> seen;  // categories whose detail view was checked
+    int checked = 0;
+    p.onShown["w_query_detail"] = [&](Window& win, gui::WindowView& v) {
+        auto& d = static_cast<w_query_detail&>(win);
+        seen.insert(d.l_cglb);
+        for (const auto& f : d.forms()) {
+            if (!f.button->visible()) continue;
+            auto* rb = widgetOf<QRadioButton>(v, f.button->name().c_str());
+            click(rb, rb->rect().center());
+            test::pump();
+            dw::DataWindow& dw = f.button == &d.rb_jdzs ? d.dw_2 : d.dw_1;
+            auto* widget = widgetOf<gui::DataWindowWidget>(v, f.button == &d.rb_jdzs ? "dw_2" : "dw_1");
+            ASSERT_NE(widget, nullptr);
+            dw::DataStore& ds = dw.store();
+            if (!ds.object()) continue;
+            for (int col = 1; col <= ds.columnCount(); ++col) {
+                const dw::ColumnDef& c = ds.object()->columns[static_cast<std::size_t>(col - 1)];
+                if (c.edit.kind != dw::EditStyleKind::DropDown) continue;
+                for (long r = 1; r <= ds.rowCount(); ++r) {
+                    const std::string code = ds.getItem(r, col).str();
+                    if (code.empty() || code == " ") continue;
+                    dw::DataStore* list = ds.getChild(col);
+                    ASSERT_NE(list, nullptr) << c.name;
+                    // The row decoding puts some names in place of their codes.
+                    std::string name;
+                    for (long n = 1; n <= list->rowCount(); ++n)
+                        if (list->getItem(n, c.edit.ddData).str() == code || list->getItem(n, c.edit.ddDisplay).str() == code)
+                            name = list->getItem(n, c.edit.ddDisplay).str();
+                    if (name.empty()) name = code;  // a text of no list shows as it is
+                    QString shown;
+                    if (ds.object()->style == dw::Presentation::Freeform) {
+                        if (widget->form()->editor(col) == nullptr) continue;  // not on the form
+                        QWidget* editor = widget->form()->editor(col);
+                        if (auto* box = qobject_cast<QComboBox*>(editor)) shown = box->currentText();
+                        else if (auto* line = qobject_cast<QLineEdit*>(editor)) shown = line->text();
+                        else ADD_FAILURE() << c.name << " shows as " << editor->metaObject()->className();
+                    } else {
+                        shown = widget->table()->model()->index(static_cast<int>(r - 1), col - 1).data().toString();
+                    }
+                    EXPECT_EQ(shown.toStdString(), name) << "category " << d.l_cglb << " " << f.object << "." << c.name;
+                    ++checked;
+                }
+            }
+        }
+        test::saveScreen(v, "detail_dropdowns_" + d.l_cglb);
+        auto* close = widgetOf<QPushButton>(v, "cb_close");
+        click(close, close->rect().center());
+        test::pump();
+    };
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        auto& q = static_cast<w_query&>(win);
+        press(v, "cb_find");
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        for (const char* category : {"1", "2"}) {
+            long row = 0;
+            for (long r = 1; r <= q.dw_1.rowCount() && !row; ++r)
+                if (q.dw_1.store().getItem(r, "item_cglb").str() == category) row = r;
+            ASSERT_GT(row, 0) << category;
+            const QPoint at = table->visualRect(table->model()->index(static_cast<int>(row - 1), 4)).center();
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            test::pump();
+        }
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_EQ(seen, (std::set<std::string>{"1", "2"}));
+    EXPECT_GT(checked, 10);
 }

@@ -103,3 +103,80 @@ TEST(QueryWindowGui, RetrievesBrowsesAndClosesWithTheMouse)
     EXPECT_TRUE(shown);
     EXPECT_EQ(p.app->findWindow("w_query"), nullptr);
 }
+
+// A value typed into the condition row is one literal of the condition,
+// whatever quotes, tildes or operators it holds: it finds the record of
+// exactly that name and never widens the list. Typed and picked with the
+// person's keys and mouse.
+TEST(QueryWindowGui, TypedValuesStayOneLiteral)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    // The first record of each year and unit gets a name of the
+    // expression's own characters.
+    const std::string name = "甲\"乙 ~ 'Or' <>";
+    ASSERT_EQ(p.app->sqlca->execute("UPDATE tovu SET item_3 = ? WHERE substr(item_4, 5, 6) = '000001'", {Value(name)}), 0);
+    ASSERT_EQ(p.app->sqlca->commit(), 0);
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        press(v, "cb_find");
+        // The retrieval's popup has closed: the window system makes the
+        // query window the active one again.
+        v.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(v.window()));
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int all = table->model()->rowCount();
+        int named = 0;
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r) named += q.dw_1.store().getItem(r, "item_3").str() == name;
+        ASSERT_GT(all, named);
+        ASSERT_GT(named, 0);
+        // 成果名称 in the field list: a click into the condition text,
+        // Shift+Tab back to the field list, the arrow key down to the field.
+        auto* field = widgetOf<QComboBox>(v, "ddlb_colname");
+        auto* value = widgetOf<QComboBox>(v, "ddlb_data");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(value, nullptr);
+        auto* condition = widgetOf<QPlainTextEdit>(v, "mle_1");
+        ASSERT_NE(condition, nullptr);
+        QTest::mouseClick(condition->viewport(), Qt::LeftButton, Qt::NoModifier, condition->viewport()->rect().center());
+        test::pump();
+        for (int i = 0; i < 30 && QApplication::focusWidget() != field; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            test::pump();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        for (int i = 0; i < field->count() && !field->currentText().startsWith("成果名称"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            test::pump();
+        }
+        ASSERT_EQ(w_query::fieldName(q.ddlb_colname.text()), "item_3") << field->currentText().toStdString() << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        ASSERT_TRUE(value->isEditable());
+        for (const auto& [typed, rows] : std::vector<std::pair<std::string, int>>{
+                 {R"(zz" Or "1"="1)", 0}, {R"(x~" Or ~"1~"=~"1)", 0}, {name, named}}) {
+            press(v, "cb_clsbds");
+            QLineEdit* edit = value->lineEdit();
+            ASSERT_NE(edit, nullptr);
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
+            test::pump();
+            ASSERT_TRUE(edit->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            // Each character as a key press of the person's keyboard.
+            for (const QChar ch : QString::fromStdString(typed)) {
+                if (ch.unicode() < 0x80) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+                else test::pressKey(QApplication::focusWidget(), Qt::Key_unknown, QString(ch));
+            }
+            test::pump();
+            EXPECT_EQ(q.ddlb_data.text(), typed);
+            press(v, "cb_addbds");
+            press(v, "cb_query");
+            EXPECT_EQ(table->model()->rowCount(), rows) << typed << ": " << q.mle_1.text();
+            press(v, "cb_reset");
+            EXPECT_EQ(table->model()->rowCount(), all);
+        }
+        test::saveScreen(v, "query_w_query_literal");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+}

@@ -206,6 +206,19 @@ TEST_P(BulletinDbTest, ChooserStoresTheChoiceInOrderOrNothingOnFailure)
     EXPECT_EQ(storedKeys(), (std::vector<std::string>{"001 item_3", "002 item_no", "003 item_170", "004 item_dqdm"}));
 }
 
+TEST_P(BulletinDbTest, ChooserStoresIntoAnEmptyTable)
+{
+    storeItems({});  // a new register: gbitem holds no row
+    inTool<w_sele_gbitem>("w_sele_gbitem", &w_query::cb_selefd, [&](w_sele_gbitem& w) {
+        EXPECT_EQ(w.dw_selected.rowCount(), 0);
+        choose(w, {"item_3", "item_no"});
+        w.cb_1.click();
+        EXPECT_FALSE(w.isOpen());
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(storedKeys(), (std::vector<std::string>{"001 item_3", "002 item_no"}));
+}
+
 TEST_P(BulletinDbTest, WritesTheBulletinAsGbkLines)
 {
     storeItems({{"item_3", "成果名称"}, {"item_dqdm", "单位"}, {"item_21", "课题来源"}, {"item_125", "学科"},

@@ -106,7 +106,11 @@ const std::vector<std::string> kColumns = {"item_3",   "brq",    "erq",    "item
 
 TEST_P(FieldExportDbTest, WritesEachFormWithNamesForCodes)
 {
-    const std::string heading = "item_3\tbrq\terq\titem_21\titem_125\titem_161\titem_62\titem_64\titem_63\titem_121\titem_141";
+    // The heading row carries the fields' labels; a dBASE file names its
+    // fields by column.
+    const std::string heading = "成果名称\tbrq\terq\t评价方式\t成果应用行业\t转化方式\t单位属性\t单位所在省市\t隶属关系\t登记日期\t"
+                                "国家投入（万元）";
+    const std::string fields = "item_3\tbrq\terq\titem_21\titem_125\titem_161\titem_62\titem_64\titem_63\titem_121\titem_141";
     const std::string row1 = "稻米深加工\t2017.01\t2019.06\t评审\t农业;林业\t省级计划\t高等院校\t示例省\t示例部\t2019-05-07\t";
     const std::string row2 = "区域发展规划\t2018.03\t2019.02\t7\t\t\t\t999\t\t\t";
     struct Form {
@@ -160,7 +164,8 @@ for rec in t:
             const std::string eol = f.script ? "\n" : "\r\n";
             // dBASE: no heading row, the field names in its header; an
             // empty number is blank there too.
-            EXPECT_EQ(got, heading + eol + row1 + f.amount + eol + row2 + eol) << f.extension;
+            const std::string& first = f.button == &w_selitem_saveas::rb_dbf ? fields : heading;
+            EXPECT_EQ(got, first + eol + row1 + f.amount + eol + row2 + eol) << f.extension;
         }
         EXPECT_TRUE(w.isOpen());
     });

@@ -41,7 +41,14 @@ TEST_P(QueryConditionDbTest, ClausesFollowTheFieldType)
         {"item_cglb", "=", "  1 ", R"(item_cglb="1")", ""},
         {"item_3", "<>", "'稻米'", "item_3<>'稻米'", ""},
         {"item_3", "=", "\"abc\"", "item_3=\"abc\"", ""},
-        {"item_3", "=", "\"abc", "item_3=\"\"abc\"", ""},
+        // A value is always one string constant: its quotes and tildes are
+        // escaped, so it can neither end the constant nor add logic.
+        {"item_3", "=", "\"abc", R"(item_3="~"abc")", ""},
+        {"item_3", "=", R"(zz" Or "1"="1)", R"(item_3="zz~" Or ~"1~"=~"1")", ""},
+        {"item_3", "=", R"("a" Or "b")", R"(item_3="~"a~" Or ~"b~"")", ""},
+        {"item_3", "=", "a~b ~\"", R"(item_3="a~~b ~~~"")", ""},
+        {"item_3", "包含", R"(x")>0 Or POS(item_3,")", R"(POS(item_3,"x~")>0 Or POS(item_3,~"")>0)", ""},
+        {"item_121", ">=", R"(2003.05.01 ") Or ("1"="1)", "", "日期型字段, 请输入一个有效的日期！"},
         {"item_125", "包含", "01    农业", R"(POS(item_125,"01")>0)", ""},
         {"item_150", ">", "12.5", "item_150>12.5", ""},
         {"item_150", "包含", "1\"", "", "数值型字段, 操作符不可以是包含！"},
@@ -95,6 +102,10 @@ TEST_P(QueryConditionDbTest, InsertButtonsCutAndClear)
 
 TEST_P(QueryConditionDbTest, QueryFiltersAsTheSameConditionInSql)
 {
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_3 = ? WHERE item_4 = '2019000001'",
+                           {Value(std::string(R"(甲"乙 ~ 'And' <>)"))}),
+              0);
+    ASSERT_EQ(db().commit(), 0);
     run([&](w_query& q) {
         search(q, "2019", "2021");
         addClause(q, "item_cglb", "=", "1");
@@ -146,6 +157,22 @@ TEST_P(QueryConditionDbTest, QueryFiltersAsTheSameConditionInSql)
         ui.expectMessage("检索表达式错误！不能查询！", "提示");
         q.cb_query.click();
         EXPECT_EQ(q.dw_1.rowCount(), 7);
+
+        // A value with the expression's own quotes, tilde and operators
+        // matches only the record of that name, and never widens the list.
+        for (const auto& [name, matches] : std::vector<std::pair<std::string, long>>{
+                 {R"(zz" Or "1"="1)", 0}, {R"(甲"乙 ~ 'And' <>)", 1}, {"~\"", 0}}) {
+            q.cb_clsbds.click();
+            addClause(q, "item_3", "=", name);
+            q.cb_query.click();
+            EXPECT_EQ(q.dw_1.rowCount(), matches) << name << ": " << q.mle_1.text();
+        }
+        q.cb_reset.click();
+        q.cb_clsbds.click();
+        addClause(q, "item_3", "包含", R"("乙 ~)");
+        q.cb_query.click();
+        EXPECT_EQ(keys(q), (std::vector<std::string>{"2019000001"})) << q.mle_1.text();
+        q.cb_reset.click();
     });
     EXPECT_TRUE(uiDone(ui));
 }
@@ -175,6 +202,7 @@ TEST_P(QueryConditionDbTest, ValueListsComeFromTheCodeTables)
         pick(q, "item_125");
         EXPECT_EQ(q.ddlb_op.text(), "包含");
         pick(q, "brq");
+        EXPECT_EQ(q.ddlb_op.text(), "=");  // an empty list resets the operator too
         EXPECT_TRUE(q.ddlb_data.items().empty());
         EXPECT_TRUE(q.ddlb_data.allowEdit());
         EXPECT_EQ(q.ddlb_data.text(), "yyyy.mm");

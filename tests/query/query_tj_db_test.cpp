@@ -6,6 +6,8 @@
 #include "query/crosstab.h"
 #include "query/w_query_tj.h"
 #include "query/w_select_bl.h"
+#include "shared/w_saveas.h"
+#include "support/office_test_support.h"
 
 namespace query_test {
 
@@ -95,6 +97,54 @@ TEST_P(QueryTjDbTest, CountsTheListByRowAndChosenColumnValues)
         EXPECT_EQ(tj.dw_tj.describe("bl1_t.text"), "合    计");
         EXPECT_EQ(tj.dw_tj.describe("title.text"), "\n按成果类别分类统计\n");
         EXPECT_EQ(row(tj, 1, 1), (std::vector<std::string>{"1", "  应用技术", "4   "}));
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// 保存 writes the table as it shows: each heading as the run set it, only
+// the value columns the run kept, and the figures as numbers. Read back by
+// openpyxl and csv.
+TEST_P(QueryTjDbTest, SavesHeadingsAndFiguresAsTheTableShowsThem)
+{
+    ui.onOpen("w_select_bl", [](Window& w) { static_cast<w_select_bl&>(w).cb_ok.click(); });
+    const char* reader = R"py(
+import sys, csv, openpyxl
+if sys.argv[1].endswith(".xlsx"):
+    rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)
+else:
+    rows = csv.reader(open(sys.argv[1], encoding="gbk", newline=""), delimiter="\t")
+for row in rows:
+    print("|".join("" if v is None else type(v).__name__ + ":" + str(v) for v in row))
+)py";
+    runTj([&](w_query_tj& tj) {
+        tj.ddlb_zl.chooseItem(2);
+        tj.ddlb_bl.chooseItem(1);
+        tj.cb_tj.click();
+        ASSERT_EQ(tj.dw_tj.rowCount(), 3);
+        for (const auto& [button, lines] : std::vector<std::pair<RadioButton w_saveas::*, std::string>>{
+                 {&w_saveas::rb_excel, "str:成果类别|str:鉴定|str:验收|str:xxdm\n"
+                                       "str:  应用技术|int:3|int:1|str:1\n"
+                                       "str:  软科学||int:1|str:2\n"
+                                       "str:  基础理论|int:1||str:3\n"},
+                 {&w_saveas::rb_text, "str:成果类别|str:鉴定|str:验收|str:xxdm\n"
+                                      "str:  应用技术|str:3|str:1|str:1\n"
+                                      "str:  软科学|str:|str:1|str:2\n"
+                                      "str:  基础理论|str:1|str:|str:3\n"}}) {
+            std::string file;
+            ui.onOpen("w_saveas", [&, button = button](Window& d) {
+                auto& s = static_cast<w_saveas&>(d);
+                s.sle_filename.setText((folder_ / "tj.dbf").string());
+                (s.*button).click();
+                s.cbx_header.click();
+                file = s.sle_filename.text();
+                s.cb_1.click();
+            });
+            ui.expectMessage("存贮完成!", "完成!");
+            tj.cb_1.click();
+            const auto read = tovu::test::runPython(reader, {file});
+            ASSERT_EQ(read.exitCode, 0) << read.output;
+            EXPECT_EQ(read.output, lines) << file;
+        }
     });
     EXPECT_TRUE(uiDone(ui));
 }

@@ -29,6 +29,21 @@ TEST(FilesAppPath, JoinsWithExactlyOneSeparator) {
         EXPECT_EQ(appPath(c.base, c.name), c.want) << c.base << " + " << c.name;
 }
 
+// Each fixed folder is a folder of its own below the application folder;
+// none of them is the application folder itself.
+TEST(FilesFixedPath, EachFixedFolderHasAFolderOfItsOwn) {
+    struct Case {
+        const char *base, *name, *want;
+    } cases[] = {
+        {"/opt/tovu/", "C:\\tovu\\tovu.INI", "/opt/tovu/drive_c/tovu/tovu.INI"},
+        {"/opt/tovu", "c:\\tovu7.0\\tovu7.INI", "/opt/tovu/drive_c/tovu7.0/tovu7.INI"},
+        {"/opt/tovu/", "D:tovu.ini", "/opt/tovu/drive_d/tovu.ini"},
+        {"/opt/tovu/", "tovu.ini", "/opt/tovu/tovu.ini"},  // no drive: the application folder
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixedPath(c.base, c.name), c.want) << c.base << " + " << c.name;
+}
+
 TEST(FilesResolveCase, MatchesNamesWithoutRegardToCase) {
     TempDir dir;
     dir.put("tovu9.INI", "");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include <unistd.h>
@@ -172,6 +174,71 @@ TEST_P(InstallDbTest, DemoCodeNamesAreThoseTheFormsUse)
             << n.list << " " << n.code;
         if (n.name) EXPECT_EQ(row[0].str(), n.name) << n.list << " " << n.code;
         else EXPECT_FALSE(row[0].str().empty()) << n.list << " " << n.code;
+    }
+}
+
+// Each cross-tabulation item names the record column its caption means (the
+// data model's names), and its code list holds exactly that column's codes;
+// the amount item's rows name amount columns by their own labels.
+TEST_P(InstallDbTest, DemoCrossTabItemsAreTheColumnsTheirCaptionsName)
+{
+    install(true);
+    ASSERT_TRUE(dw::Catalogue::global().loadEmbedded().empty());
+    const std::map<std::string, std::pair<std::string, std::string>> items = {
+        // column: caption, the SELECT of the column's codes
+        {"item_dqdm", {"登记单位", "SELECT unit_code FROM userid"}},
+        {"item_21", {"评价方式", "SELECT xxdm FROM zdxx WHERE zddm = 'item_21'"}},
+        {"item_125", {"成果应用行业", "SELECT xxdm FROM zdxx WHERE zddm = 'item_125'"}},
+        {"item_124_1", {"所属高新技术类别", "SELECT xxdm FROM zdxx WHERE zddm = 'item_124_1'"}},
+        {"item_200", {"社会经济目标", "SELECT xxdm FROM zdxx WHERE zddm = 'item_200'"}},
+        {"item_161", {"转化方式", "SELECT xxdm FROM zdxx WHERE zddm = 'item_161'"}},
+        {"item_62", {"第一完成单位属性", "SELECT xxdm FROM dwsx_qyjjlx"}},
+        {"item_126", {"课题来源", "SELECT xxdm FROM ktly_gjjh"}},
+        {"item_126_n", {"课题来源(国家科技计划)", "SELECT xxdm FROM ktly_gjjh_new"}},
+        {"item_181", {"研制人性别", "SELECT xxdm FROM zdxx WHERE zddm = 'item_181'"}},
+        {"item_182", {"研制人年龄", "SELECT xxdm FROM tjzdxx WHERE zddm = 'item_182'"}},
+        {"item_183", {"研制人职称", "SELECT xxdm FROM zdxx WHERE zddm = 'item_183'"}},
+        {"item_184", {"研制人学历", "SELECT xxdm FROM zdxx WHERE zddm = 'item_184'"}},
+        {"sl_jf", {"经费及效益", "SELECT xxdm FROM tjzdxx WHERE zddm = 'sl_jf'"}},
+    };
+    const std::map<std::string, std::string> amounts = {
+        {"item_141", "国家投入"}, {"item_148", "部门投入"}, {"item_142", "地方投入"},
+        {"item_143", "基金投入"}, {"item_144", "自有资金"}, {"item_145", "其他投入"},
+    };
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    ResultSet rows;
+    ASSERT_EQ(db().query("SELECT zddm, zbmc, dwname FROM zbmc WHERE tjid LIKE '%1%' OR tjid LIKE '%2%'", {}, rows),
+              kSqlOk);
+    EXPECT_EQ(rows.rows.size(), items.size());
+    for (const auto& r : rows.rows) {
+        const std::string column = r[0].str();
+        const auto it = items.find(column);
+        ASSERT_NE(it, items.end()) << column << " " << r[1].str();
+        EXPECT_EQ(r[1].str(), it->second.first) << column;
+        dw::DataStore list;
+        ASSERT_TRUE(list.setDataObject(r[2].str())) << r[2].str();
+        list.setTransObject(&db());
+        ASSERT_GE(list.object()->arguments.empty() ? list.retrieve() : list.retrieve({Value(column)}), 0) << column;
+        std::vector<std::string> listed;
+        for (long n = 1; n <= list.rowCount(); ++n) listed.push_back(list.getItem(n, "xxdm").str());
+        std::vector<std::string> codes;
+        for (const std::string& line : rowsAsText(db(), it->second.second)) codes.push_back(line.substr(0, line.size() - 1));
+        EXPECT_FALSE(codes.empty()) << column;
+        EXPECT_EQ(sorted(listed), sorted(codes)) << column << " lists " << r[2].str();
+        if (column != "sl_jf") continue;
+        for (long n = 1; n <= list.rowCount(); ++n) {
+            const std::string amount = list.getItem(n, "xxdm").str();
+            ASSERT_TRUE(amounts.count(amount)) << amount;
+            EXPECT_EQ(list.getItem(n, "xxmc").str(), amounts.at(amount)) << amount;
+            for (const char* source : {"d_tovu_all", "d_tovu_cgwcr"}) {
+                dw::DataStore ds;
+                ASSERT_TRUE(ds.setDataObject(source));
+                EXPECT_EQ(ds.describe(amount + ".coltype"), "decimal(2)") << source << " " << amount;
+            }
+        }
     }
 }
 

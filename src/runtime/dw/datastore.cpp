@@ -666,16 +666,25 @@ DataStore* DataStore::getChild(ColRef col)
     if (idx < 0) return nullptr;
     const auto& c = object_->columns[static_cast<std::size_t>(idx)];
     if (c.edit.kind != EditStyleKind::DropDown) return nullptr;
-    for (auto& [i, child] : children_)
-        if (i == idx) return child.get();
+    // The list fills itself once, as a drop-down does when first shown; one
+    // asked for before the store had a transaction fills when it has one
+    // (unless a script has put rows into it meanwhile).
+    auto fill = [this](DataStore& list) {
+        if (!trans_ || !trans_->connected()) return false;
+        list.setTransObject(trans_);
+        if (!list.object()->external() && list.object()->arguments.empty() && list.rowCount() == 0) list.retrieve();
+        return true;
+    };
+    for (Child& known : children_)
+        if (known.column == idx) {
+            if (known.unfilled && !known.store->transObject()) known.unfilled = !fill(*known.store);
+            return known.store.get();
+        }
     auto child = std::make_unique<DataStore>();
     if (!child->setDataObject(c.edit.ddObject)) return nullptr;
-    child->setTransObject(trans_);
-    // The list fills itself once, as a drop-down does when first shown.
-    if (trans_ && trans_->connected() && !child->object()->external() && child->object()->arguments.empty())
-        child->retrieve();
-    children_.emplace_back(idx, std::move(child));
-    return children_.back().second.get();
+    const bool filled = fill(*child);
+    children_.push_back({idx, std::move(child), !filled});
+    return children_.back().store.get();
 }
 
 // --- moving rows ---------------------------------------------------------------------

@@ -282,7 +282,14 @@ private:
     std::vector<std::pair<int, bool>> sortKeys_;  // column index, descending
     std::string errText_;
     long dbCode_ = 0;
-    std::vector<std::pair<int, std::unique_ptr<DataStore>>> children_;
+    // The drop-down lists of the columns; `unfilled` while a list made
+    // before this store had a transaction waits to fill itself.
+    struct Child {
+        int column;
+        std::unique_ptr<DataStore> store;
+        bool unfilled;
+    };
+    std::vector<Child> children_;
     mutable std::vector<std::pair<std::string, std::shared_ptr<CompiledExpression>>> exprCache_;
     std::shared_ptr<CompiledExpression> compiled(const std::string& text, std::string& error) const;
 };

@@ -50,18 +50,40 @@ office::Column tableColumn(const ColumnDef& c)
     return col;
 }
 
+// The heading of a column is the text of its heading object "<column>_t"
+// (as a run may have set it), its name where it has none.
+std::string headingOf(const DataObject& o, const ColumnDef& c)
+{
+    const std::string name = c.name + "_t";
+    for (const TextDef& t : o.texts)
+        if (detail::iequals(t.name, name)) return t.text;
+    return c.name;
+}
+
 } // namespace
 
 int DataStore::saveAs(const std::string& fileName, SaveAsType type, bool heading) const
 {
     if (!object_) return -1;
+    // A destroyed column is no longer part of the DataWindow: it is not written.
+    std::vector<std::size_t> written;
     office::Table table;
-    for (const auto& c : object_->columns) table.columns.push_back(tableColumn(c));
+    for (std::size_t i = 0; i < object_->columns.size(); ++i) {
+        const ColumnDef& c = object_->columns[i];
+        if (!c.displayed) continue;
+        written.push_back(i);
+        table.columns.push_back(tableColumn(c));
+        table.columns.back().heading = headingOf(*object_, c);
+    }
     table.rows.reserve(buffers_->primary.size());
     for (const auto& r : buffers_->primary) {
-        std::vector<Value> row = r.values;
-        for (std::size_t i = 0; i < row.size(); ++i)
-            if (object_->columns[i].type.kind == ColumnKind::DateTime && !row[i].isNull()) row[i] = Value(row[i].str());
+        std::vector<Value> row;
+        row.reserve(written.size());
+        for (std::size_t i : written) {
+            const Value& v = r.values[i];
+            const bool asText = object_->columns[i].type.kind == ColumnKind::DateTime && !v.isNull();
+            row.push_back(asText ? Value(v.str()) : v);
+        }
         table.rows.push_back(std::move(row));
     }
     auto status = office::saveTable(table, fileName, formOf(type), heading);

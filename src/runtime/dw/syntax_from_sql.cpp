@@ -123,6 +123,15 @@ std::string syntaxFromSql(Transaction& trans, std::string_view select, std::stri
         error = "the select has no columns";
         return {};
     }
+    // Each column gets its heading object "<column>_t", its text the name.
+    for (const auto& c : o.columns) {
+        TextDef t;
+        t.name = c.name + "_t";
+        t.text = c.name;
+        bool taken = false;
+        for (const auto& other : o.columns) taken = taken || detail::iequals(other.name, t.name);
+        if (!taken) o.texts.push_back(std::move(t));
+    }
     return toXml(o);
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/files/path.h"
 
+#include <cctype>
+
 #include <optional>
 #include <system_error>
 
@@ -54,6 +56,13 @@ std::string appPath(std::string_view base, std::string_view name) {
     out += '/';
     out += tail;
     return out;
+}
+
+std::string fixedPath(std::string_view base, std::string_view windowsName) {
+    if (windowsName.size() < 2 || windowsName[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsName[0])))
+        return appPath(base, windowsName);
+    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsName[0])));
+    return appPath(appPath(base, std::string("drive_") + drive), windowsName.substr(2));
 }
 
 std::filesystem::path resolveCase(const std::filesystem::path& path, const std::filesystem::path& base) {

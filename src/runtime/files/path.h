@@ -27,6 +27,14 @@ public:
 // the root; a base of only separators is the root.
 std::string appPath(std::string_view base, std::string_view name);
 
+// Where a fixed folder of the scripts' file system lives here: a name
+// "X:\folder\file" (drive letter in either case) is the folder "drive_x"
+// of the application folder `base`, followed by the rest of the name, so
+// "C:\tovu\tovu.INI" is base/drive_c/tovu/tovu.INI. Each fixed folder has
+// a folder of its own and never meets the application folder's own files.
+// A name without a drive is joined as appPath() joins it.
+std::string fixedPath(std::string_view base, std::string_view windowsName);
+
 // The path on disk that `path` names when the case of its components is
 // ignored: each component is taken as written when it exists so, else as
 // the entry of its folder that equals it without regard to ASCII case (the

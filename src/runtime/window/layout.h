@@ -1,7 +1,8 @@
 // The declared layout of a window: a tree of rows, columns, framed groups
 // and tab pages whose leaves name controls. Two leaf groups say that
-// controls lie in one place: `shared` controls of which one at a time is
-// shown (the place keeps the size of the largest), and an edit laid `over`
+// controls lie in one place: `shared` controls (or parts of several
+// controls) of which one at a time is shown (the place keeps the size of
+// the largest), and an edit laid `over`
 // the edit part of a one-column drop-down picker, which a front end draws
 // as one editable drop-down. A front end places the window
 // from it; the controls' geometry hints may refine it.
