@@ -16,6 +16,7 @@
 #include "records/w_find.h"
 #include "records/w_mepa.h"
 #include "register_data.h"
+#include "session.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
 
@@ -48,22 +49,7 @@ std::string scratchRegister(benchmark::State& state, int records)
 // The application with the program's window classes, on one register.
 class Clerk {
 public:
-    explicit Clerk(const std::string& url)
-    {
-        dw::Catalogue::global().loadEmbedded();
-        folder_ = std::filesystem::temp_directory_path() / ("tovu-bench-app-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "app");
-        app_ = std::make_unique<Application>(ui);
-        app_->sqlca = Transaction::connect(url);
-        app_->gs_apppath = (folder_ / "app").string() + "/";
-        app_->changeFolder(folder_);
-        registerSystemWindows(*app_);
-    }
-    ~Clerk()
-    {
-        app_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    explicit Clerk(const std::string& url) : session_(ui, url, "app") {}
 
     // Opens the main window, lets `body` work in it and closes it; the
     // seconds the opening took.
@@ -92,8 +78,8 @@ public:
     ScriptedUi ui;
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<Application> app_;
+    bench::Session session_;
+    std::unique_ptr<Application>& app_ = session_.app;
 };
 
 const std::vector<std::string> kListArgs{std::string(bench::kBigYear) + "%", "1"};

@@ -17,6 +17,7 @@
 #include "query/w_query_tj.h"
 #include "query/w_select_bl.h"
 #include "register_data.h"
+#include "session.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
 
@@ -55,16 +56,10 @@ void BM_CrossTab(benchmark::State& state)
     const std::string url = bench::urlOf(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
     const Kind& kind = kKinds[state.range(1)];
-    dw::Catalogue::global().loadEmbedded();
-    const auto folder = std::filesystem::temp_directory_path() / ("tovu-bench-tj-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "app");
     ScriptedUi ui;
-    auto app = std::make_unique<Application>(ui);
-    app->sqlca = Transaction::connect(url);
-    app->gs_apppath = (folder / "app").string() + "/";
+    bench::Session session(ui, url, "tj");
+    auto& app = session.app;
     app->gs_usertype = Value(std::string("1"));
-    app->changeFolder(folder);
-    registerSystemWindows(*app);
 
     const std::string from = std::to_string(bench::kFirstYear), to = std::to_string(bench::kFirstYear + bench::kYears - 1);
     const std::vector<std::string> range{from + "000000", to + "999999"};
@@ -105,8 +100,6 @@ void BM_CrossTab(benchmark::State& state)
     });
     app->open<w_query>();
     const std::string problems = ui.problems();
-    app.reset();
-    std::filesystem::remove_all(folder);
     if (!failed.empty()) return state.SkipWithError(failed.c_str());
     if (!problems.empty()) return state.SkipWithError(problems.c_str());
     state.counters["listed"] = static_cast<double>(source);

@@ -20,6 +20,7 @@
 #include "host/system.h"
 #include "records/w_mepa.h"
 #include "register_data.h"
+#include "session.h"
 #include "screen/front_end.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
@@ -33,30 +34,7 @@ void pump()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// The application on one register, with a Ui of its own.
-class Session {
-public:
-    Session(Ui& ui, const std::string& url, const char* tag)
-    {
-        dw::Catalogue::global().loadEmbedded();
-        folder_ = std::filesystem::temp_directory_path() / ("tovu-bench-" + std::string(tag) + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "app");
-        app = std::make_unique<Application>(ui);
-        app->sqlca = Transaction::connect(url);
-        app->gs_apppath = (folder_ / "app").string() + "/";
-        app->changeFolder(folder_);
-        registerSystemWindows(*app);
-    }
-    ~Session()
-    {
-        app.reset();
-        std::filesystem::remove_all(folder_);
-    }
-    std::unique_ptr<Application> app;
-
-private:
-    std::filesystem::path folder_;
-};
+using bench::Session;
 
 const std::vector<std::string> kListArgs{std::string(bench::kBigYear) + "%", "1"};
 

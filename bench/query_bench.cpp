@@ -14,6 +14,7 @@
 #include "host/system.h"
 #include "query/w_query.h"
 #include "register_data.h"
+#include "session.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/ui/scripted_ui.h"
 
@@ -32,15 +33,9 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
-    dw::Catalogue::global().loadEmbedded();
-    const auto folder = std::filesystem::temp_directory_path() / ("tovu-bench-query-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "app");
     ScriptedUi ui;
-    auto app = std::make_unique<Application>(ui);
-    app->sqlca = Transaction::connect(url);
-    app->gs_apppath = (folder / "app").string() + "/";
-    app->changeFolder(folder);
-    registerSystemWindows(*app);
+    bench::Session session(ui, url, "query");
+    auto& app = session.app;
 
     const std::string from = std::to_string(bench::kFirstYear), to = std::to_string(bench::kFirstYear + bench::kYears - 1);
     const std::string condition = R"(item_cglb="1" And item_dqdm>="010" And Mid(item_4,5,1)="0")";
@@ -74,8 +69,6 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
         state.SetIterationTime(s);
     }
     const std::string problems = ui.problems();
-    app.reset();
-    std::filesystem::remove_all(folder);
     if (!problems.empty()) return state.SkipWithError(problems.c_str());
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["shown"] = static_cast<double>(shown);
