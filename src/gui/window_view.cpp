@@ -332,13 +332,17 @@ void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     applyTitleBarHints();
-    // The control the window's scripts gave the focus has it on screen too.
-    if (window_ && window_->focused()) {
-        auto it = bindings_.find(window_->focused());
-        if (it != bindings_.end()) it->second->sync();
-    }
+    syncFocus();
     // Once placed, the field with the focus shows.
     QMetaObject::invokeMethod(this, [this] { scrollIntoView(focusWidget()); }, Qt::QueuedConnection);
+}
+
+void WindowView::syncFocus()
+{
+    // The control the window's scripts gave the focus has it on screen too.
+    if (!window_ || !window_->focused()) return;
+    auto it = bindings_.find(window_->focused());
+    if (it != bindings_.end()) it->second->sync();
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e)

@@ -51,6 +51,9 @@ public:
     // Refreshes the controls and grows the window to what its contents ask
     // (a list's columns once its rows are in), within the screen.
     void growToContents();
+    // Gives the widget of the control the scripts gave the focus the focus
+    // on screen (when the window is not active: once it is).
+    void syncFocus();
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;
