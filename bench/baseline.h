@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,13 @@ void paired(benchmark::State& state, const std::function<void()>& base, const st
 // Decimal, dates parsed) as a hand-written loop over sqlite3 or libpq makes
 // them. The count of rows.
 std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
+// A data object's SELECT with its ":name" arguments as '?' and their values
+// in the order they stand, for baseRows.
+struct Positional {
+    std::string sql;
+    std::vector<std::string> params;
+};
+Positional positional(const std::string& select, const std::map<std::string, std::string>& args);
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);
 
