@@ -5,7 +5,8 @@
 // scripted Ui (the engine alone) and the SQL a programmer would write for
 // what the window shows: the record's overview row and the code lists of
 // the drop-downs the overview form displays, straight through the driver.
-// Counters: "base_ms", "engine_ms", "x_base", "x_engine".
+// Counters: "base_ms", "engine_ms", "x_base", "x_engine"; "widgets" the
+// detail window's widgets.
 #include <benchmark/benchmark.h>
 
 #include <QTableView>
@@ -103,6 +104,7 @@ void BM_QtQueryDetail(benchmark::State& state)
     bench::Screen screen(url);
     double bestBase = 1e300, best = 1e300;
     long shownRows = -1;
+    qsizetype widgets = 0;  // in the detail window
     const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
         auto& q = static_cast<w_query&>(w);
         screen.ui.act([&] { chooseYear(q); });
@@ -116,6 +118,7 @@ void BM_QtQueryDetail(benchmark::State& state)
         screen.whenShown("w_query_detail", [&](Window& d, gui::WindowView& dv) {
             s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             shownRows = static_cast<w_query_detail&>(d).dw_1.rowCount();
+            widgets = dv.findChildren<QWidget*>().size();
             bench::Screen::click(dv, "cb_close");
         });
         for (auto _ : state) {
@@ -134,6 +137,7 @@ void BM_QtQueryDetail(benchmark::State& state)
     if (!screen.messages().empty()) return state.SkipWithError(screen.messages().front().c_str());
     if (shownRows != 1 || best <= 0) return state.SkipWithError("the detail window did not show the record");
     state.counters["lists"] = static_cast<double>(sql.size() - 1);
+    state.counters["widgets"] = static_cast<double>(widgets);
     state.counters["base_ms"] = bestBase * 1e3;
     state.counters["engine_ms"] = bestEngine * 1e3;
     state.counters["x_base"] = best / bestBase;
