@@ -212,6 +212,14 @@ std::size_t baseRows(const std::string& url, const std::string& sql, const std::
     return pgRows(url, out, params);
 }
 
+void frontEndCounters(benchmark::State& state, double best, double base, double engine)
+{
+    state.counters["base_ms"] = base * 1e3;
+    state.counters["engine_ms"] = engine * 1e3;
+    state.counters["x_base"] = best / base;
+    state.counters["x_engine"] = best / engine;
+}
+
 Positional positional(const std::string& select, const std::map<std::string, std::string>& args)
 {
     Positional out;

@@ -35,6 +35,10 @@ double openpyxlSeconds(const std::string& rows, const std::string& out, const st
 // "base_ms" the baseline's best and "x_base" the ratio of the two.
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours);
 
+// The counters of a benchmark of the Qt front end from the best times of
+// its three runs: "base_ms", "engine_ms", "x_base" and "x_engine".
+void frontEndCounters(benchmark::State& state, double best, double base, double engine);
+
 // The rows of a SELECT ('?' parameters) on `url`, read straight through the
 // driver on a connection of their own, kept for the run, materialised into
 // the typed values the program holds (texts, whole numbers, amounts as

@@ -84,10 +84,7 @@ void BM_QtCrossTab(benchmark::State& state)
     if (rows == 0 || rows != engineRows) return state.SkipWithError("the window's table differs from the engine's");
     state.counters["listed"] = static_cast<double>(listed);
     state.counters["table_rows"] = static_cast<double>(rows);
-    state.counters["base_ms"] = bestBase * 1e3;
-    state.counters["engine_ms"] = bestEngine * 1e3;
-    state.counters["x_base"] = best / bestBase;
-    state.counters["x_engine"] = best / bestEngine;
+    bench::frontEndCounters(state, best, bestBase, bestEngine);
 }
 
 } // namespace

@@ -138,10 +138,7 @@ void BM_QtQueryDetail(benchmark::State& state)
     if (shownRows != 1 || best <= 0) return state.SkipWithError("the detail window did not show the record");
     state.counters["lists"] = static_cast<double>(sql.size() - 1);
     state.counters["widgets"] = static_cast<double>(widgets);
-    state.counters["base_ms"] = bestBase * 1e3;
-    state.counters["engine_ms"] = bestEngine * 1e3;
-    state.counters["x_base"] = best / bestBase;
-    state.counters["x_engine"] = best / bestEngine;
+    bench::frontEndCounters(state, best, bestBase, bestEngine);
 }
 
 } // namespace
