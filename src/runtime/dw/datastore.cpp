@@ -389,6 +389,8 @@ int DataStore::resetUpdate()
     buffers_->deleted.clear();
     for (auto* v : {&buffers_->primary, &buffers_->filter})
         for (auto& r : *v) {
+            // Only changed rows are written to: the others stay as they are in the cache.
+            if (r.status == RowStatus::NotModified && !r.changes) continue;
             r.status = RowStatus::NotModified;
             r.changes.reset();
         }
