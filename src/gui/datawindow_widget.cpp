@@ -387,16 +387,24 @@ void DataStoreModel::refresh()
     const int rows = static_cast<int>(dw_->rowCount());
     const int cols = dw_->store().columnCount();
     const void* object = dw_->store().object();
+    const long row = dw_->getRow();
+    const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;
         cols_ = cols;
         object_ = object;
+        marked_ = current;
         endResetModel();
         return;
     }
     if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, rows_ - 1));
+    // Only the current row's heading shows anything: the header redraws the
+    // one that showed the indicator and the one that shows it now, rather
+    // than looking at every row's heading at each refresh of a long list.
+    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) Q_EMIT headerDataChanged(Qt::Vertical, marked_ - 1, marked_ - 1);
+    if (current >= 1) Q_EMIT headerDataChanged(Qt::Vertical, current - 1, current - 1);
+    marked_ = current;
 }
 
 // --- the widget ---
