@@ -767,11 +767,15 @@ void DataWindowWidget::selectRefused()
 
 void DataWindowWidget::showFace(QWidget* face)
 {
-    if (currentWidget() == face && sizePolicy().verticalPolicy() != QSizePolicy::Preferred) return;
+    // A form keeps the height of its fields; rows, pages and a text page
+    // take the room there is. A place kept while hidden stays kept.
+    const bool fills = face != formArea_ || (form_ && form_->isOneText());
+    QSizePolicy policy = fills ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding)
+                               : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    policy.setRetainSizeWhenHidden(sizePolicy().retainSizeWhenHidden());
+    if (currentWidget() == face && sizePolicy() == policy) return;
     setCurrentWidget(face);
-    // A form keeps the height of its fields; rows and pages take the room there is.
-    if (face == formArea_) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(policy);
     updateGeometry();
 }
 
@@ -790,6 +794,9 @@ void DataWindowWidget::refreshForm()
         actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
         form_ = new FormView(*dw_, std::move(actions), this);
         formArea_->setWidget(form_);  // deletes the form before
+        // The new form asks for its own room; a text page takes what there is.
+        showFace(formArea_);
+        updateGeometry();
     }
     form_->refresh();
 }
