@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -209,6 +210,34 @@ std::size_t baseRows(const std::string& url, const std::string& sql, const std::
     int n = 0;
     for (char c : sql) out += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
     return pgRows(url, out, params);
+}
+
+void frontEndCounters(benchmark::State& state, double best, double base, double engine)
+{
+    state.counters["base_ms"] = base * 1e3;
+    state.counters["engine_ms"] = engine * 1e3;
+    state.counters["x_base"] = best / base;
+    state.counters["x_engine"] = best / engine;
+}
+
+Positional positional(const std::string& select, const std::map<std::string, std::string>& args)
+{
+    Positional out;
+    for (std::size_t i = 0; i < select.size();) {
+        if (select[i] == ':' && i + 1 < select.size() && (std::isalpha(static_cast<unsigned char>(select[i + 1])) || select[i + 1] == '_')) {
+            std::size_t end = i + 1;
+            while (end < select.size() && (std::isalnum(static_cast<unsigned char>(select[end])) || select[end] == '_')) ++end;
+            const auto arg = args.find(select.substr(i + 1, end - i - 1));
+            if (arg != args.end()) {
+                out.sql += '?';
+                out.params.push_back(arg->second);
+                i = end;
+                continue;
+            }
+        }
+        out.sql += select[i++];
+    }
+    return out;
 }
 
 void baseExec(const std::string& url, const std::string& sql)

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,12 +35,23 @@ double openpyxlSeconds(const std::string& rows, const std::string& out, const st
 // "base_ms" the baseline's best and "x_base" the ratio of the two.
 void paired(benchmark::State& state, const std::function<void()>& base, const std::function<void()>& ours);
 
+// The counters of a benchmark of the Qt front end from the best times of
+// its three runs: "base_ms", "engine_ms", "x_base" and "x_engine".
+void frontEndCounters(benchmark::State& state, double best, double base, double engine);
+
 // The rows of a SELECT ('?' parameters) on `url`, read straight through the
 // driver on a connection of their own, kept for the run, materialised into
 // the typed values the program holds (texts, whole numbers, amounts as
 // Decimal, dates parsed) as a hand-written loop over sqlite3 or libpq makes
 // them. The count of rows.
 std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
+// A data object's SELECT with its ":name" arguments as '?' and their values
+// in the order they stand, for baseRows.
+struct Positional {
+    std::string sql;
+    std::vector<std::string> params;
+};
+Positional positional(const std::string& select, const std::map<std::string, std::string>& args);
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);
 

@@ -244,7 +244,7 @@ BENCHMARK(BM_SaveOneRecord)
     ->ArgsProduct({{bench::kSqlite, bench::kPg}, {20000, bench::kRecords}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(5);
+    ->Iterations(30);
 BENCHMARK(BM_DeleteOneRecord)->Apply(backends)->Iterations(5);
 
 } // namespace

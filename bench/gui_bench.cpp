@@ -95,10 +95,7 @@ void BM_QtOpenMainWindow(benchmark::State& state)
     }
     if (const std::string p = scripted.problems(); !p.empty()) return state.SkipWithError(p.c_str());
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["base_ms"] = bestBase * 1e3;
-    state.counters["engine_ms"] = bestEngine * 1e3;
-    state.counters["x_base"] = best / bestBase;
-    state.counters["x_engine"] = best / bestEngine;
+    bench::frontEndCounters(state, best, bestBase, bestEngine);
 }
 
 void BM_QtSortClick(benchmark::State& state)
@@ -156,10 +153,7 @@ void BM_QtSortClick(benchmark::State& state)
     pump();
     if (!failed.empty()) return state.SkipWithError(failed.c_str());
     if (const std::string p = scripted.problems(); !p.empty()) return state.SkipWithError(p.c_str());
-    state.counters["base_ms"] = bestBase * 1e3;
-    state.counters["engine_ms"] = bestEngine * 1e3;
-    state.counters["x_base"] = best / bestBase;
-    state.counters["x_engine"] = best / bestEngine;
+    bench::frontEndCounters(state, best, bestBase, bestEngine);
 }
 
 void backends(benchmark::internal::Benchmark* b)

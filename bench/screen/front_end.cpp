@@ -1,8 +1,13 @@
 #include "front_end.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -59,6 +64,12 @@ bool Screen::run(const std::string& className, const std::function<void(Window&,
 {
     bool shown = false;
     ui.windowShown = [&](Window& w, gui::WindowView& v) {
+        if (auto other = shown_.find(w.className()); other != shown_.end()) {
+            const auto body = other->second;  // the body may replace itself
+            pump();
+            body(w, v);
+            return;
+        }
         if (w.className() != className || shown) return;
         shown = true;
         pump();
@@ -67,19 +78,62 @@ bool Screen::run(const std::string& className, const std::function<void(Window&,
     };
     ui.act([&] { app_->openByName(className); });
     ui.windowShown = nullptr;
+    shown_.clear();
     pump();
     return shown;
 }
 
+void Screen::whenShown(const std::string& className, std::function<void(Window&, gui::WindowView&)> body)
+{
+    shown_[className] = std::move(body);
+}
+
 void Screen::click(QWidget* w)
+{
+    if (w) click(w, w->rect().center());
+}
+
+void Screen::click(QWidget* w, const QPoint& at)
 {
     if (!w) return;
     QWidget* top = w->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
     pump();
 }
 
 void Screen::click(gui::WindowView& v, const char* control) { click(v.widgetOf(control)); }
+
+void Screen::doubleClick(QWidget* w, const QPoint& at)
+{
+    if (!w) return;
+    QWidget* top = w->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    pump();
+}
+
+void Screen::pick(QComboBox* box, int index)
+{
+    if (!box) return;
+    // On its arrow: an editable drop-down opens its list only there.
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    click(box, box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box).center());
+    QAbstractItemView* list = box->view();
+    if (!list->isVisible()) return;
+    const QModelIndex entry = list->model()->index(index, box->modelColumn());
+    // A long list shows the entry as the wheel scrolls it into view.
+    for (int turns = 0; turns < 100 && !list->viewport()->rect().contains(list->visualRect(entry)); ++turns) {
+        const bool down = list->visualRect(entry).top() > 0;
+        QWidget* vp = list->viewport();
+        const QPoint at = vp->rect().center();
+        QWheelEvent wheel(at, vp->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(vp, &wheel);
+        pump();
+    }
+    click(list->viewport(), list->visualRect(entry).center());
+}
 
 void Screen::pump()
 {

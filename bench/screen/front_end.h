@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "runtime/app/application.h"
 
 class QApplication;
+class QComboBox;
+class QPoint;
 class QWidget;
 
 namespace tovu::bench {
@@ -43,6 +46,9 @@ public:
     // it shows (for a response window inside its modal loop); what `body`
     // leaves open is closed afterwards. False when it did not show.
     bool run(const std::string& className, const std::function<void(Window&, gui::WindowView&)>& body);
+    // While run's body works: each window of class `className` that shows
+    // from then on runs `body` (a response window inside its modal loop).
+    void whenShown(const std::string& className, std::function<void(Window&, gui::WindowView&)> body);
 
     // The messages shown so far ("title: text"), each answered with OK.
     const std::vector<std::string>& messages() const { return messages_; }
@@ -50,7 +56,13 @@ public:
     // A person's click on a widget / a window's control, through the window
     // the widget stands in; returns once what it set going has ended.
     static void click(QWidget* w);
+    static void click(QWidget* w, const QPoint& at);
     static void click(gui::WindowView& v, const char* control);
+    // A double click at `at` in the widget's coordinates.
+    static void doubleClick(QWidget* w, const QPoint& at);
+    // Opens the drop-down's list with a click and clicks its entry `index`
+    // (from 0) in it.
+    static void pick(QComboBox* box, int index);
     // Lets Qt deliver and paint what is pending.
     static void pump();
 
@@ -58,6 +70,7 @@ private:
     std::filesystem::path folder_;
     std::unique_ptr<Application> app_;
     std::vector<std::string> messages_;
+    std::map<std::string, std::function<void(Window&, gui::WindowView&)>> shown_;
 };
 
 } // namespace tovu::bench

@@ -387,16 +387,24 @@ void DataStoreModel::refresh()
     const int rows = static_cast<int>(dw_->rowCount());
     const int cols = dw_->store().columnCount();
     const void* object = dw_->store().object();
+    const long row = dw_->getRow();
+    const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;
         cols_ = cols;
         object_ = object;
+        marked_ = current;
         endResetModel();
         return;
     }
     if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, rows_ - 1));
+    // Only the current row's heading shows anything: the header redraws the
+    // one that showed the indicator and the one that shows it now, rather
+    // than looking at every row's heading at each refresh of a long list.
+    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) Q_EMIT headerDataChanged(Qt::Vertical, marked_ - 1, marked_ - 1);
+    if (current >= 1) Q_EMIT headerDataChanged(Qt::Vertical, current - 1, current - 1);
+    marked_ = current;
 }
 
 // --- the widget ---
@@ -423,6 +431,34 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     model_ = new DataStoreModel(dw, this);
     model_->edited = [this](long row, int col, const std::string& text) { edit(row, col, text); };
 
+    formArea_ = new QScrollArea(this);
+    formArea_->setWidgetResizable(true);
+    addWidget(formArea_);
+
+    previewArea_ = new QScrollArea(this);
+    previewArea_->setBackgroundRole(QPalette::Dark);
+    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    preview_ = new PageView(previewArea_);
+    previewArea_->setWidget(preview_);
+    preview_->setFocusPolicy(Qt::StrongFocus);
+    preview_->installEventFilter(this);
+    previewArea_->viewport()->installEventFilter(this);
+    addWidget(previewArea_);
+    dw.setListView(this);
+    refresh();
+}
+
+QTableView* DataWindowWidget::table() const
+{
+    // Made when first needed: a freeform object never shows its grid.
+    if (!table_) const_cast<DataWindowWidget*>(this)->makeTable();
+    return table_;
+}
+
+void DataWindowWidget::makeTable()
+{
+    if (!dw_) return;
+    dw::DataWindow& dw = *dw_;
     auto* table = new DwTable(this);
     table_ = table;
     table->setModel(model_);
@@ -489,22 +525,6 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int) { act([this] { dw_->clickCell(0, 0); }); });
     addWidget(table);
-
-    formArea_ = new QScrollArea(this);
-    formArea_->setWidgetResizable(true);
-    addWidget(formArea_);
-
-    previewArea_ = new QScrollArea(this);
-    previewArea_->setBackgroundRole(QPalette::Dark);
-    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    preview_ = new PageView(previewArea_);
-    previewArea_->setWidget(preview_);
-    preview_->setFocusPolicy(Qt::StrongFocus);
-    preview_->installEventFilter(this);
-    previewArea_->viewport()->installEventFilter(this);
-    addWidget(previewArea_);
-    dw.setListView(this);
-    refresh();
 }
 
 DataWindowWidget::~DataWindowWidget() { detach(); }
@@ -523,7 +543,7 @@ void DataWindowWidget::forget()
     dw_ = nullptr;
     model_->detach();
     if (form_) form_->detach();
-    if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
+    if (auto* d = table_ ? dynamic_cast<DwDelegate*>(table_->itemDelegate()) : nullptr) d->detach();
 }
 
 QSize DataWindowWidget::sizeHint() const
@@ -539,7 +559,7 @@ QSize DataWindowWidget::sizeHint() const
         return {std::clamp(form.width() + frame + bar, 80, std::max(80, room.width())),
                 std::clamp(form.height() + frame, 24, std::max(24, room.height()))};
     }
-    if (currentWidget() != table_) return QStackedWidget::sizeHint();
+    if (!table_ || currentWidget() != table_) return QStackedWidget::sizeHint();
     // The row header, the frame and room for a vertical scroll bar.
     int w = table_->verticalHeader()->width() + 2 * table_->frameWidth() +
             table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
@@ -565,7 +585,7 @@ bool DataWindowWidget::freeform() const
 QWidget* DataWindowWidget::focusTarget() const
 {
     if (currentWidget() == previewArea_) return preview_;
-    if (freeform()) return formArea_;
+    if (freeform() || !table_) return formArea_;
     // The editor open in the current cell takes the keys typed there.
     if (QWidget* editor = table_->indexWidget(table_->currentIndex()); editor && editor->isVisible()) return editor;
     return table_;
@@ -620,13 +640,14 @@ bool DataWindowWidget::opensCellList(const QKeyEvent& k)
 
 int DataWindowWidget::rowsShown() const
 {
-    if (!dw_ || currentWidget() != table_ || !table_->isVisible()) return 0;
+    if (!dw_ || !table_ || currentWidget() != table_ || !table_->isVisible()) return 0;
     const int row = table_->verticalHeader()->defaultSectionSize();
     return row > 0 ? std::max(1, table_->viewport()->height() / row) : 0;
 }
 
 long DataWindowWidget::topRow() const
 {
+    if (!table_) return 1;
     static_cast<DwTable*>(table_)->layoutNow();
     const int r = table_->rowAt(0);
     return r >= 0 ? r + 1 : 1;
@@ -637,6 +658,7 @@ void DataWindowWidget::scrollToTop(long row)
     if (!dw_) return;
     // The rows a script added since the last refresh count.
     if (model_->rowCount() != dw_->rowCount() && !dw_->retrieving()) refresh();
+    if (!table_) return;
     static_cast<DwTable*>(table_)->layoutNow();
     table_->verticalScrollBar()->setValue(static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(INT_MAX))));
 }
@@ -660,12 +682,13 @@ void DataWindowWidget::refresh()
         return;
     }
     syncing_ = true;
-    // Moves without a button reach a list whose mousemove script wants them.
-    table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
     if (freeform()) {
         showFace(formArea_);
         refreshForm();
     } else {
+        table();
+        // Moves without a button reach a list whose mousemove script wants them.
+        table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
         showFace(table_);
         auto* table = static_cast<DwTable*>(table_);
         table->syncing = true;
@@ -739,7 +762,7 @@ void DataWindowWidget::selectRefused()
         if (form_) form_->selectRefused();
         return;
     }
-    if (currentWidget() != table_ || dw_->getRow() < 1 || dw_->getColumn() < 1) return;
+    if (!table_ || currentWidget() != table_ || dw_->getRow() < 1 || dw_->getColumn() < 1) return;
     const QModelIndex cell = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
     auto* table = static_cast<DwTable*>(table_);
     syncing_ = table->syncing = true;
@@ -766,11 +789,15 @@ void DataWindowWidget::selectRefused()
 
 void DataWindowWidget::showFace(QWidget* face)
 {
-    if (currentWidget() == face && sizePolicy().verticalPolicy() != QSizePolicy::Preferred) return;
+    // A form keeps the height of its fields; rows, pages and a text page
+    // take the room there is. A place kept while hidden stays kept.
+    const bool fills = face != formArea_ || (form_ && form_->isOneText());
+    QSizePolicy policy = fills ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding)
+                               : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    policy.setRetainSizeWhenHidden(sizePolicy().retainSizeWhenHidden());
+    if (currentWidget() == face && sizePolicy() == policy) return;
     setCurrentWidget(face);
-    // A form keeps the height of its fields; rows and pages take the room there is.
-    if (face == formArea_) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(policy);
     updateGeometry();
 }
 
@@ -789,6 +816,9 @@ void DataWindowWidget::refreshForm()
         actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
         form_ = new FormView(*dw_, std::move(actions), this);
         formArea_->setWidget(form_);  // deletes the form before
+        // The new form asks for its own room; a text page takes what there is.
+        showFace(formArea_);
+        updateGeometry();
     }
     form_->refresh();
 }

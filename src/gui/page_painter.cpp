@@ -1,8 +1,8 @@
 #include "gui/page_painter.h"
 
+#include "runtime/office/atomic_file.h"
 #include "runtime/print/measure.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -189,22 +189,20 @@ bool writePdf(const print::Document& doc, const QString& path,
         if (error) *error = QStringLiteral("没有要打印的页");
         return false;
     }
-    // Write beside the target and rename, so a failure leaves no partial file.
-    QString tmp = path + QStringLiteral(".part");
-    {
-        QPdfWriter writer(tmp);
+    // The pages go to a temporary beside the target, which replaces it only
+    // once written whole: a failure leaves the old file as it was.
+    QString paintError;
+    const office::Status st = office::writeAtomically(path.toStdString(), [&](const std::string& temp) {
+        QPdfWriter writer(QString::fromStdString(temp));
         writer.setResolution(600);
         writer.setTitle(QString::fromStdString(doc.title));
         writer.setCreator(QStringLiteral("tovu"));
-        if (!paintPages(writer, doc, pages, error)) {
-            QFile::remove(tmp);
-            return false;
-        }
-    }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        if (error) *error = QStringLiteral("无法写入文件: ") + path;
+        if (!paintPages(writer, doc, pages, &paintError))
+            return office::Status::failure(paintError.toStdString());
+        return office::Status::success();
+    });
+    if (!st.ok()) {
+        if (error) *error = paintError.isEmpty() ? QStringLiteral("无法写入文件: ") + path : paintError;
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     // Gives the widget of the control the scripts gave the focus the focus
     // on screen (when the window is not active: once it is).
     void syncFocus();
+    // The size the window's contents may take on its screen: the screen's
+    // free area less the window's frame.
+    QSize roomOnScreen() const;
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;
@@ -84,6 +88,7 @@ private:
     QtUi& ui_;
     std::map<const Control*, std::unique_ptr<ControlBinding>> bindings_;
     std::map<std::string, const Control*> placed_;
+    std::set<const Control*> inSharedPart_;         // placed in a part of several controls of a shared place
     std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
     std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;

@@ -226,7 +226,7 @@ public:
     explicit TableBuilder(CrossTable& t) : table_(t) {}
     CrossTable::Row& rowFor(const CodeRow& code)
     {
-        auto [it, added] = index_.emplace(code.xxdm, table_.rows.size());
+        auto [it, added] = index_.try_emplace(code.xxdm, table_.rows.size());  // no node made for a known code
         if (added) table_.rows.push_back({code.xxdm, "  " + trimmed(code.xxmc), {}});
         return table_.rows[it->second];
     }
@@ -400,21 +400,31 @@ std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& per
 
 long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList)
 {
-    // One key per record: the registration number and the unit, apart.
-    auto key = [](const Value& item4, const Value& dqdm) {
-        std::string k = item4.str();
-        k += '\x1f';
-        k += dqdm.str();
+    // One key per record: the registration number and the unit, apart. The
+    // key of each of the many person rows is made in one reused buffer and
+    // looked up as a view.
+    auto key = [](std::string& k, const Value& item4, const Value& dqdm) -> std::string_view {
+        k.clear();
+        for (const Value* v : {&item4, &dqdm}) {
+            if (v->isString()) k += v->asString();
+            else k += v->str();
+            k += '\x1f';
+        }
         return k;
     };
-    std::unordered_set<std::string> listed;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> listed;
     listed.reserve(static_cast<std::size_t>(queryList.rowCount()));
+    std::string buffer;
     const int listItem4 = queryList.columnNumber("item_4"), listDqdm = queryList.columnNumber("item_dqdm");
     for (long r = 1; r <= queryList.rowCount(); ++r)
-        listed.insert(key(queryList.itemAt(r, listItem4), queryList.itemAt(r, listDqdm)));
+        listed.emplace(key(buffer, queryList.itemAt(r, listItem4), queryList.itemAt(r, listDqdm)));
     const int item4 = persons.columnNumber("item_4"), dqdm = persons.columnNumber("item_dqdm");
-    persons.setFilter([listed = std::move(listed), key, item4, dqdm](const dw::RowView& row) {
-        return listed.count(key(row[item4], row[dqdm])) > 0;
+    persons.setFilter([listed = std::move(listed), key, item4, dqdm, buffer](const dw::RowView& row) mutable {
+        return listed.find(key(buffer, row[item4], row[dqdm])) != listed.end();
     });
     persons.filter();
     return persons.rowCount();

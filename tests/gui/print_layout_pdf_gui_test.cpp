@@ -1,6 +1,8 @@
 // A data object's print layout written headless into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -55,8 +57,22 @@ TEST(PrintLayoutPdf, PagesOfALayoutCarryTheirTexts)
     ASSERT_EQ(ds.modify("datawindow.print.filename='" + path.toStdString() + "'"), "");
     auto settings = dw::printSettings(ds, &err);
     ASSERT_TRUE(settings) << err;
+    // An older print of the same name is replaced; a file of the clerk's that
+    // happens to be named like a temporary stays, and nothing is left beside.
+    QFile old(path), part(path + ".part");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly) && part.write("mine") == 4);
+    part.close();
     QString qerr;
     ASSERT_TRUE(gui::writePdf(*doc, path, *settings, &qerr)) << qerr.toStdString();
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    EXPECT_EQ(part.readAll(), QByteArray("mine"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << dir.path().toStdString();
+    // A folder that does not exist fails with a message and writes nothing.
+    const QString nowhere = dir.filePath("none/list.pdf");
+    EXPECT_FALSE(gui::writePdf(*doc, nowhere, *settings, &qerr));
+    EXPECT_TRUE(qerr.contains(nowhere)) << qerr.toStdString();
 
     std::string p1 = test::pdfText(path, 1), p2 = test::pdfText(path, 2);
     for (const char* s : {"成果登记", "Register", "Alpha", "Bravo", "Charlie", "Page 1 of 2"})

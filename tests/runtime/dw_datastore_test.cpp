@@ -120,6 +120,32 @@ TEST_F(People, FindForwardAndBackward)
     EXPECT_EQ(ds.find(isA, 99, 2), 3);
 }
 
+// A filter again over rows shown and hidden: both buffers keep the rows'
+// order, shown ones first, and a failing expression hides nothing.
+TEST_F(People, FilterAgainKeepsTheOrderOfBothBuffers)
+{
+    fill({{1, "a"}, {2, "b"}, {3, "a"}, {4, "b"}, {5, "c"}, {6, "a"}});
+    ds.setFilter([](const RowView& r) { return r["name"] == Value("a"); });
+    ds.filter();
+    EXPECT_EQ(ids(), (std::vector<long>{1, 3, 6}));
+    EXPECT_EQ(ids(Buffer::Filter), (std::vector<long>{2, 4, 5}));
+    // Rows seen in turn: the shown ones, then those hidden before.
+    std::vector<long> seen;
+    ds.setFilter([&](const RowView& r) {
+        seen.push_back(r["id"].toLong().value_or(0));
+        return r["id"].toLong().value_or(0) % 2 == 0;
+    });
+    ds.filter();
+    EXPECT_EQ(seen, (std::vector<long>{1, 3, 6, 2, 4, 5}));
+    EXPECT_EQ(ids(), (std::vector<long>{6, 2, 4}));
+    EXPECT_EQ(ids(Buffer::Filter), (std::vector<long>{1, 3, 5}));
+    EXPECT_EQ(ds.setFilter("id >"), -1);
+    ds.setFilter([](const RowView&) { return false; });
+    ds.filter();
+    EXPECT_EQ(ds.rowCount(), 0);
+    EXPECT_EQ(ids(Buffer::Filter), (std::vector<long>{6, 2, 4, 1, 3, 5}));
+}
+
 TEST_F(People, FilterSortAndRowsMoveKeepEveryRowAccounted)
 {
     fill({{3, "c"}, {1, "a"}, {4, "a"}, {2, "b"}});

@@ -100,7 +100,7 @@ Value readField(const PGresult* r, int row, int col, Oid type)
     default:
         break;
     }
-    return Value(std::string(text));
+    return Value(text);
 }
 
 void ignoreNotice(void*, const char*) {}

@@ -68,7 +68,7 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
         default:
             break;
         }
-        return Value(std::string(text));
+        return Value(text);
     }
     }
 }

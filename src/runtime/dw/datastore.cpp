@@ -389,6 +389,8 @@ int DataStore::resetUpdate()
     buffers_->deleted.clear();
     for (auto* v : {&buffers_->primary, &buffers_->filter})
         for (auto& r : *v) {
+            // Only changed rows are written to: the others stay as they are in the cache.
+            if (r.status == RowStatus::NotModified && !r.changes) continue;
             r.status = RowStatus::NotModified;
             r.changes.reset();
         }
@@ -453,31 +455,39 @@ int DataStore::filter()
 {
     auto& primary = buffers_->primary;
     auto& filtered = buffers_->filter;
-    std::vector<Row> all;
-    all.reserve(primary.size() + filtered.size());
-    for (auto& r : primary) all.push_back(std::move(r));
-    for (auto& r : filtered) all.push_back(std::move(r));
-    primary.clear();
-    filtered.clear();
     std::shared_ptr<CompiledExpression> e;
     if (!filterText_.empty()) {
         std::string err;
         e = compiled(filterText_, err);
         if (!e) {  // keep every row shown rather than lose any
-            primary = std::move(all);
+            for (auto& r : filtered) primary.push_back(std::move(r));
+            filtered.clear();
             errText_ = err;
             return -1;
         }
     }
-    const long n = static_cast<long>(all.size());
+    // The shown rows are sorted out in place, the hidden ones after them:
+    // a filter of a long list moves each row once and copies no buffer.
+    std::vector<Row> hidden = std::move(filtered);
+    filtered.clear();
+    const long n = static_cast<long>(primary.size() + hidden.size());
     long number = 0;
-    for (auto& r : all) {
+    auto keep = [&](const Row& r) {
         ++number;
-        bool keep = true;
-        if (e) keep = e->evaluate(RowContext(r, number, n)).isTrue();
-        else if (filterPred_) keep = filterPred_(RowView(*this, r, number));
-        (keep ? primary : filtered).push_back(std::move(r));
+        if (e) return e->evaluate(RowContext(r, number, n)).isTrue();
+        return !filterPred_ || filterPred_(RowView(*this, r, number));
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < primary.size(); ++i) {
+        if (!keep(primary[i])) {
+            filtered.push_back(std::move(primary[i]));
+            continue;
+        }
+        if (kept != i) primary[kept] = std::move(primary[i]);
+        ++kept;
     }
+    primary.erase(primary.begin() + static_cast<std::ptrdiff_t>(kept), primary.end());
+    for (auto& r : hidden) (keep(r) ? primary : filtered).push_back(std::move(r));
     return 1;
 }
 

@@ -131,20 +131,24 @@ std::string unstorable(const ColumnDef& c, const Value& v)
     return {};
 }
 
+// A row to write and its number in its buffer.
+struct Pending {
+    const Row* row;
+    std::size_t number;
+};
+
 // The first value of the rows to write that cannot be stored, as
 // "第3行 item_3：内容超过80个字节"; empty when all can.
-std::string firstUnstorable(const DataObject& o, const std::vector<Row>& rows)
+std::string firstUnstorable(const DataObject& o, const std::vector<Pending>& rows)
 {
-    for (std::size_t n = 0; n < rows.size(); ++n) {
-        const Row& r = rows[n];
-        const bool insert = r.status == RowStatus::NewModified;
-        if (!insert && r.status != RowStatus::DataModified) continue;
+    for (const auto& [r, number] : rows) {
+        const bool insert = r->status == RowStatus::NewModified;
         for (std::size_t i = 0; i < o.columns.size(); ++i) {
             const auto& c = o.columns[i];
             if (!(c.updatable || c.key)) continue;
-            if (!insert && !(r.changes && r.changes->changed[i])) continue;
-            if (auto why = unstorable(c, r.values[i]); !why.empty())
-                return "第" + std::to_string(n + 1) + "行 " + c.name + "：" + why;
+            if (!insert && !(r->changes && r->changes->changed[i])) continue;
+            if (auto why = unstorable(c, r->values[i]); !why.empty())
+                return "第" + std::to_string(number) + "行 " + c.name + "：" + why;
         }
     }
     return {};
@@ -173,13 +177,19 @@ int DataStore::update(bool resetFlag)
         return -1;
     }
     const DataObject& o = *object_;
-    // Nothing is written when any value cannot be stored.
-    for (const auto* v : {&buffers_->primary, &buffers_->filter}) {
-        if (auto why = firstUnstorable(o, *v); !why.empty()) {
-            errText_ = why;
-            dbCode_ = kSqlError;
-            return -1;
+    // The rows to write, found in one pass: a save of one row in a long list
+    // reads each of the others once.
+    std::vector<Pending> rows;
+    for (const auto* v : {&buffers_->primary, &buffers_->filter})
+        for (std::size_t n = 0; n < v->size(); ++n) {
+            const Row& r = (*v)[n];
+            if (r.status == RowStatus::NewModified || r.status == RowStatus::DataModified) rows.push_back({&r, n + 1});
         }
+    // Nothing is written when any value cannot be stored.
+    if (auto why = firstUnstorable(o, rows); !why.empty()) {
+        errText_ = why;
+        dbCode_ = kSqlError;
+        return -1;
     }
     // Every DELETE first (deleted rows, and the old keys of rows whose key
     // changed), then the UPDATEs, then every INSERT: rows whose keys were
@@ -187,19 +197,17 @@ int DataStore::update(bool resetFlag)
     std::vector<Statement> plan, updates, inserts;
     for (const auto& r : buffers_->deleted)
         if (r.status != RowStatus::New && r.status != RowStatus::NewModified) plan.push_back(deleteOf(o, r));
-    for (const auto* v : {&buffers_->primary, &buffers_->filter})
-        for (const auto& r : *v) {
-            if (r.status == RowStatus::NewModified) {
-                inserts.push_back(insertOf(o, r));
-            } else if (r.status == RowStatus::DataModified) {
-                if (keyChanged(o, r) && !o.keyInPlace) {
-                    plan.push_back(deleteForNewKey(o, r));
-                    inserts.push_back(insertOf(o, r));
-                } else if (auto st = updateOf(o, r)) {
-                    updates.push_back(std::move(*st));
-                }
-            }
+    for (const Pending& p : rows) {
+        const Row* r = p.row;
+        if (r->status == RowStatus::NewModified) {
+            inserts.push_back(insertOf(o, *r));
+        } else if (keyChanged(o, *r) && !o.keyInPlace) {
+            plan.push_back(deleteForNewKey(o, *r));
+            inserts.push_back(insertOf(o, *r));
+        } else if (auto st = updateOf(o, *r)) {
+            updates.push_back(std::move(*st));
         }
+    }
     for (auto* part : {&updates, &inserts})
         for (auto& st : *part) plan.push_back(std::move(st));
     // Statements run in order; the buffers change only once all succeeded, so
