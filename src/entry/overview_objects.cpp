@@ -75,11 +75,13 @@ bool addTextPageObject(const std::string& baseName, const std::string& name, con
             c.edit.limit = c.type.size;
         }
     }
-    // The page is the one text, as wide and tall as the page allows.
+    // The page is the one text, as wide and tall as the page allows; at
+    // least a few lines, so that the form beside it keeps its room on a
+    // small screen.
     dw::FormNode text;
     text.name = shown;
     text.chars = 110;
-    text.lines = 12;
+    text.lines = 6;
     dw::FormNode line;
     line.kind = dw::FormNode::Kind::Row;
     line.children.push_back(std::move(text));

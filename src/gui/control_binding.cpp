@@ -71,13 +71,26 @@ void setTextIfDiffers(QLineEdit* e, const QString& t)
     if (e->text() != t) e->setText(t);
 }
 
+// The part of a list item that a person reads. An item padded with a long
+// run of blanks (a caption, the blanks, then the column it stands for) reads
+// as the part before them: the padding is there to push the rest out of
+// sight. The item itself stays what the window chose.
+QString shownItem(const std::string& item)
+{
+    static const std::string padding(16, ' ');
+    std::string shown = item.substr(0, item.find(padding));
+    if (shown.size() < item.size()) shown.erase(shown.find_last_not_of(' ') + 1);
+    return qs(shown);
+}
+
 void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 {
     bool same = box->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < box->count(); ++i) same = box->itemText(i) == qs(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; same && i < box->count(); ++i)
+        same = box->itemData(i).toString() == qs(items[static_cast<std::size_t>(i)]);
     if (same) return;
     box->clear();
-    for (const auto& s : items) box->addItem(qs(s));
+    for (const auto& s : items) box->addItem(shownItem(s), qs(s));
     widenListToItems(box);
 }
 
@@ -241,6 +254,10 @@ void ControlBinding::create()
     case ControlKind::DropDownListBox:
     case ControlKind::DropDownPictureListBox: {
         auto* box = new QComboBox(parent);
+        // The box asks to be as wide as its widest entry, so that the chosen
+        // one reads whole; where the window has not the room it may narrow.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumContentsLength(8);
         connect(box, &QComboBox::activated, this, [this](int index) {
             act([this, index] { static_cast<ListControl*>(control_)->chooseItem(index + 1); });
         });

@@ -387,16 +387,24 @@ void DataStoreModel::refresh()
     const int rows = static_cast<int>(dw_->rowCount());
     const int cols = dw_->store().columnCount();
     const void* object = dw_->store().object();
+    const long row = dw_->getRow();
+    const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;
         cols_ = cols;
         object_ = object;
+        marked_ = current;
         endResetModel();
         return;
     }
     if (rows_ > 0 && cols_ > 0) Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, 0, std::max(0, rows_ - 1));
+    // Only the current row's heading shows anything: the header redraws the
+    // one that showed the indicator and the one that shows it now, rather
+    // than looking at every row's heading at each refresh of a long list.
+    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) Q_EMIT headerDataChanged(Qt::Vertical, marked_ - 1, marked_ - 1);
+    if (current >= 1) Q_EMIT headerDataChanged(Qt::Vertical, current - 1, current - 1);
+    marked_ = current;
 }
 
 // --- the widget ---
@@ -744,11 +752,15 @@ void DataWindowWidget::selectRefused()
 
 void DataWindowWidget::showFace(QWidget* face)
 {
-    if (currentWidget() == face && sizePolicy().verticalPolicy() != QSizePolicy::Preferred) return;
+    // A form keeps the height of its fields; rows, pages and a text page
+    // take the room there is. A place kept while hidden stays kept.
+    const bool fills = face != formArea_ || (form_ && form_->isOneText());
+    QSizePolicy policy = fills ? QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding)
+                               : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    policy.setRetainSizeWhenHidden(sizePolicy().retainSizeWhenHidden());
+    if (currentWidget() == face && sizePolicy() == policy) return;
     setCurrentWidget(face);
-    // A form keeps the height of its fields; rows and pages take the room there is.
-    if (face == formArea_) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    else setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(policy);
     updateGeometry();
 }
 
@@ -767,6 +779,9 @@ void DataWindowWidget::refreshForm()
         actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
         form_ = new FormView(*dw_, std::move(actions), this);
         formArea_->setWidget(form_);  // deletes the form before
+        // The new form asks for its own room; a text page takes what there is.
+        showFace(formArea_);
+        updateGeometry();
     }
     form_->refresh();
 }

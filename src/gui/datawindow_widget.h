@@ -72,7 +72,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Tells the views that the rows may have changed: a reset when the shape
-    // changed, else every cell changed.
+    // changed, else every cell and the headings of the rows that showed and
+    // show the current-row indicator.
     void refresh();
 
     // A person's edit of a cell: row and column from 1, the text typed.
@@ -82,6 +83,7 @@ private:
     dw::DataWindow* dw_;
     int rows_ = 0, cols_ = 0;
     const void* object_ = nullptr;
+    int marked_ = 0;  // the row whose heading the views last drew with the indicator, from 1
 };
 
 // While the control retrieves, the widget shows what it showed before: the

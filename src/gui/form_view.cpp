@@ -83,6 +83,18 @@ FormNode defaultForm(const dw::DataObject& o)
 
 // The width of an editor in characters: as the placement says, else from
 // the column's type (a char(n) column holds n GBK bytes, about n digits wide).
+// The one field of a form that is a single long text without a caption;
+// nullptr for any other form.
+const FormNode* soleText(const FormNode& form, const dw::DataObject& o)
+{
+    if (form.children.size() != 1) return nullptr;
+    const FormNode& row = form.children.front();
+    if (row.kind != FormNode::Kind::Row || row.children.size() != 1) return nullptr;
+    const FormNode& field = row.children.front();
+    const dw::ColumnDef* c = field.kind == FormNode::Kind::Object ? columnAt(o, o.columnIndex(field.name)) : nullptr;
+    return c && c->edit.multiline && field.picture.empty() ? &field : nullptr;
+}
+
 int editorChars(const FormNode& node, const dw::ColumnDef& c)
 {
     if (node.chars) return node.chars;
@@ -154,6 +166,14 @@ FormView::FormView(dw::DataWindow& dw, Actions actions, QObject* keys)
     layout->setContentsMargins(4, 4, 4, 4);
     if (!o) return;
     const FormNode form = o->form ? *o->form : defaultForm(*o);
+    if (const FormNode* text = soleText(form, *o)) {
+        // A text page: the text fills it.
+        QWidget* w = buildCell(*text, this);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(w);
+        oneText_ = true;
+        return;
+    }
     layout->addWidget(buildBlocks(form.children, this));
     layout->addStretch(1);
 }

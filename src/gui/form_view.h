@@ -43,6 +43,10 @@ public:
     // the DataWindow has just refused, selected.
     void selectRefused();
 
+    // Whether the form is one long text without a caption (a text page),
+    // which takes all the room its DataWindow has.
+    bool isOneText() const { return oneText_; }
+
     // The editor of a column (the first radio button of a radio column),
     // nullptr when the form does not show it.
     QWidget* editor(int col) const;
@@ -68,6 +72,7 @@ private:
     QObject* keys_;
     std::string objectName_;
     std::size_t columnCount_ = 0;
+    bool oneText_ = false;
     std::vector<Item> items_;
     bool syncing_ = false;
     int typingCol_ = 0;  // the column whose typed text is being passed on

@@ -41,9 +41,18 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
     windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
     syncWindow();
     // At the size its layout asks for, within the screen.
-    QSize want = sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0));
-    if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size());
-    resize(want);
+    resize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
+}
+
+QSize WindowView::roomOnScreen() const
+{
+    const QScreen* s = screen();
+    if (!s) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    // The window manager draws the title bar and borders outside the
+    // window; until it has, room for a title bar is kept.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0) frame = QSize(8, fontMetrics().height() + 16);
+    return s->availableGeometry().size() - frame;
 }
 
 WindowView::~WindowView() { detach(); }
@@ -68,8 +77,7 @@ void WindowView::growToContents()
     refresh();
     if (layout()) layout()->activate();
     const QSize want = sizeHint();
-    QSize to(std::max(width(), want.width()), std::max(height(), want.height()));
-    if (const QScreen* s = screen()) to = to.boundedTo(s->availableGeometry().size());
+    const QSize to = QSize(std::max(width(), want.width()), std::max(height(), want.height())).boundedTo(roomOnScreen());
     if (to != size()) resize(to);
 }
 
@@ -158,7 +166,7 @@ void WindowView::build()
         b->sync();
         // What shows when the window opens keeps its place when a script
         // hides it, so the rest of the window stays where it is.
-        if (c->visible() && b->widget()) {
+        if (c->visible() && b->widget() && !inSharedPart_.count(c)) {
             QSizePolicy policy = b->widget()->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             b->widget()->setSizePolicy(policy);
@@ -202,11 +210,18 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
         cell->setContentsMargins(0, 0, 0, 0);
         for (const auto& kid : node.children) {
             if (kid.kind != LayoutNode::Kind::Item) {
-                // A part of several controls lies in the same cell as the others.
+                // A part of several controls lies in the same cell as the
+                // others. Within it a hidden control gives its room to the
+                // rest of the part (the overview's text tabs to a list):
+                // the cell itself keeps the room.
                 auto* part = new QVBoxLayout;
                 part->setContentsMargins(0, 0, 0, 0);
+                const auto before = placed_;
                 place(kid, *part);
-                cell->addLayout(part, 0, 0);
+                for (const auto& [name, c] : placed_)
+                    if (!before.count(name)) inSharedPart_.insert(c);
+                // Room that none of the part's controls takes stays below them.
+                cell->addLayout(part, 0, 0, Qt::AlignTop);
                 continue;
             }
             Control* c = window_->control(kid.control);
@@ -218,7 +233,9 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
             w->setSizePolicy(policy);
             cell->addWidget(w, 0, 0);
         }
-        into.addLayout(cell);
+        // In a column the place takes the room to spare, whichever of its
+        // parts shows: none of it goes to the rows above.
+        into.addLayout(cell, into.direction() == QBoxLayout::TopToBottom ? 1 : 0);
         break;
     }
     case LayoutNode::Kind::Over: {
@@ -253,7 +270,11 @@ void WindowView::fillContainer(Control& container, const std::vector<LayoutNode>
             if (!placed_.count(c->name()) && c->kind() != ControlKind::TabPage) rest.push_back(c);
         placeRest(rest, *into);
     }
-    into->addStretch();
+    // A tab page of one DataWindow is that DataWindow: it takes the page's
+    // room as far as it grows. Elsewhere what is left stays below.
+    const bool onePage = container.kind() == ControlKind::TabPage && into->count() == 1 &&
+                         container.children().size() == 1 && container.children().front()->kind() == ControlKind::DataWindow;
+    if (!onePage) into->addStretch();
 }
 
 void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& into)

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     // Refreshes the controls and grows the window to what its contents ask
     // (a list's columns once its rows are in), within the screen.
     void growToContents();
+    // The size the window's contents may take on its screen: the screen's
+    // free area less the window's frame.
+    QSize roomOnScreen() const;
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;
@@ -81,6 +85,7 @@ private:
     QtUi& ui_;
     std::map<const Control*, std::unique_ptr<ControlBinding>> bindings_;
     std::map<std::string, const Control*> placed_;
+    std::set<const Control*> inSharedPart_;         // placed in a part of several controls of a shared place
     std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
     std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;

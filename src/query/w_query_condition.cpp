@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "query/w_query.h"
+#include "runtime/dw/expression_seam.h"
 #include "runtime/text/gbk.h"
 #include "runtime/values/date.h"
 
@@ -27,18 +28,9 @@ bool cleanLiteral(const std::string& s)
     return s.find_first_of("\"'~", 1) == s.size() - 1;
 }
 
-// The value as one string constant: the tilde escapes a quote and itself,
-// so no value can close the constant and add logic of its own.
-std::string literal(const std::string& s)
-{
-    if (cleanLiteral(s)) return s;
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '~') out += '~';
-        out += c;
-    }
-    return out + "\"";
-}
+// The value as one string constant, so that no value can close the
+// constant and add logic of its own.
+std::string literal(const std::string& s) { return cleanLiteral(s) ? s : dw::stringConstant(s); }
 
 } // namespace
 

@@ -2,11 +2,14 @@
 // preview, paging, printing, saving and help.
 #include "query/w_query_tj.h"
 
+#include "runtime/dw/expression_seam.h"
+
 #include "query/crosstab.h"
 #include "query/w_query.h"
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/catalogue.h"
+#include "runtime/dw/expression_seam.h"
 #include "shared/saveas.h"
 #include "shared/structures.h"
 #include "shared/w_print_page.h"
@@ -218,7 +221,8 @@ void w_query_tj::cb_tj_clicked()
     dw_tj.setDataObject("d_tovu_query_tj");
     dw_tj.setRedraw(false);
     dw_tj.setTransObject(app().sqlca.get());
-    dw_tj.modify("zl_t.Text=\"" + rowItem.name + "\"");
+    // Captions go in as string constants: a quote or tilde in a name stays text.
+    dw_tj.modify("zl_t.Text=" + dw::stringConstant(rowItem.name));
     loadRowList(rowItem.column, rowItem.codeList);
 
     CrossRequest request;
@@ -254,11 +258,11 @@ void w_query_tj::cb_tj_clicked()
     const long n = static_cast<long>(table.columns.size());
     for (long i = 1; i <= kCrossColumns; ++i) {
         const std::string b = "bl" + std::to_string(i);
-        if (i <= n) dw_tj.modify(b + "_t.text='" + table.columns[static_cast<std::size_t>(i - 1)].xxmc + "'");
+        if (i <= n) dw_tj.modify(b + "_t.text=" + dw::stringConstant(table.columns[static_cast<std::size_t>(i - 1)].xxmc));
         else dw_tj.modify("destroy " + b + " destroy " + b + "_t");
     }
     if (!table.unitCaption) dw_tj.modify("destroy jldw");
-    dw_tj.modify("title.Text=\"" + crossTitle(rowItem.name, colItem.name) + "\"");
+    dw_tj.modify("title.Text=" + dw::stringConstant(crossTitle(rowItem.name, colItem.name)));
     dw_tj.setRedraw(true);
     dw::DataStore& out = dw_tj.store();
     for (std::size_t r = 0; r < table.rows.size(); ++r) {

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -167,3 +169,106 @@ TEST(QueryDetailGui, EveryDropDownShowsTheNameOfItsCode)
     EXPECT_EQ(seen, (std::set<std::string>{"1", "2"}));
     EXPECT_GT(checked, 10);
 }
+
+namespace {
+
+// Where a widget lies in its window.
+QRect inWindow(QWidget* w) { return {w->mapTo(w->window(), QPoint(0, 0)), w->size()}; }
+
+// Shown on screen: visible, not clipped away, and inside its window.
+bool onScreen(QWidget* w)
+{
+    return w && w->isVisible() && !w->visibleRegion().isEmpty() && w->window()->rect().contains(inWindow(w));
+}
+
+} // namespace
+
+// On a 1366×768 screen the detail window fits with its title bar, scrolls
+// its form inside, and the certificate takes the place of the form: its
+// header where the form began, its text pages below, nothing left empty
+// above them; 退出 stays in sight.
+TEST(QueryDetailGui, FitsA1366By768ScreenAndTheCertificateTakesTheFormsPlace)
+{
+    Program p;
+    int checked = 0;
+    p.onShown["w_query_detail"] = [&](Window& win, gui::WindowView& v) {
+        auto& d = static_cast<w_query_detail&>(win);
+        // On the screen it opened on, the window with its frame lies within the free area.
+        EXPECT_TRUE(v.screen()->availableGeometry().contains(v.frameGeometry()));
+        const int titleBar = 40;  // a window manager's title bar and borders
+        EXPECT_LE(v.minimumSizeHint().height() + titleBar, 768);
+        EXPECT_LE(v.minimumSizeHint().width(), 1366);
+        for (const QSize screen : {QSize(1366, 768), QSize(1600, 1000)}) {
+            const std::string size = std::to_string(screen.width());
+            SCOPED_TRACE(size);
+            click(widgetOf<QRadioButton>(v, "rb_1"), widgetOf<QRadioButton>(v, "rb_1")->rect().center());
+            test::pump();
+            v.resize(screen - QSize(0, titleBar));
+            test::pump();
+            EXPECT_EQ(v.size(), screen - QSize(0, titleBar));
+            auto* form = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+            auto* summary = widgetOf<gui::DataWindowWidget>(v, "dw_13_1");
+            for (QWidget* w : {v.widgetOf("cb_close"), v.widgetOf("sle_2"), static_cast<QWidget*>(form), static_cast<QWidget*>(summary)})
+                EXPECT_TRUE(onScreen(w)) << w->objectName().toStdString();
+            test::saveScreen(v, "detail_fit_overview_" + size);
+            const QRect formArea = inWindow(form).united(inWindow(v.widgetOf("tab_1")));
+
+            auto* rb = widgetOf<QRadioButton>(v, "rb_jdzs");
+            click(rb, rb->rect().center());
+            test::pump();
+            ASSERT_TRUE(d.rb_jdzs.checked());
+            auto* header = widgetOf<gui::DataWindowWidget>(v, "dw_2");
+            auto* page = widgetOf<gui::DataWindowWidget>(v, "dw_13_2");
+            ASSERT_NE(page->form(), nullptr);
+            QWidget* text = page->form()->editor(d.dw_13_2.store().columnNumber("item_13_2"));
+            ASSERT_NE(text, nullptr);
+            for (QWidget* w : {v.widgetOf("cb_close"), static_cast<QWidget*>(header), v.widgetOf("tab_2"), text})
+                EXPECT_TRUE(onScreen(w)) << w->objectName().toStdString();
+            EXPECT_FALSE(form->isVisible());
+            // The same place: the header where the form began, the pages down to where the text tabs ended.
+            EXPECT_EQ(inWindow(header).top(), formArea.top());
+            EXPECT_EQ(inWindow(v.widgetOf("tab_2")).bottom(), formArea.bottom());
+            test::saveScreen(v, "detail_fit_certificate_" + size);
+            // The evaluation opinion, a click on its tab away, shows the stored text.
+            auto* pages = widgetOf<QTabWidget>(v, "tab_2");
+            QTabBar* bar = pages->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(3).center());
+            test::pump();
+            auto* opinion = widgetOf<gui::DataWindowWidget>(v, "dw_303");
+            ASSERT_NE(opinion->form(), nullptr);
+            auto* opinionText = qobject_cast<QPlainTextEdit*>(opinion->form()->editor(d.dw_303.store().columnNumber("item_303")));
+            ASSERT_NE(opinionText, nullptr);
+            EXPECT_TRUE(onScreen(opinionText));
+            EXPECT_EQ(opinionText->toPlainText().toStdString(), d.dw_2.store().getItem(1, "item_303").str());
+            EXPECT_FALSE(opinionText->toPlainText().isEmpty());
+            test::saveScreen(v, "detail_fit_opinion_" + size);
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+            test::pump();
+
+            // Every form starts where the overview does, and the form choice keeps its height.
+            for (const auto& f : d.forms()) {
+                if (!f.button->visible()) continue;
+                auto* b = widgetOf<QRadioButton>(v, f.button->name().c_str());
+                click(b, b->rect().center());
+                test::pump();
+                QWidget* shown = v.widgetOf(f.button == &d.rb_jdzs ? "dw_2" : "dw_1");
+                EXPECT_EQ(inWindow(shown).top(), formArea.top()) << f.object;
+                EXPECT_EQ(v.widgetOf("gb_1")->height(), v.widgetOf("gb_1")->sizeHint().height()) << f.object;
+                EXPECT_TRUE(onScreen(v.widgetOf("cb_close"))) << f.object;
+            }
+            ++checked;
+        }
+        press(v, "cb_close");
+    };
+    p.onShown["w_query"] = [&](Window&, gui::WindowView& v) {
+        press(v, "cb_find");
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        ASSERT_GT(table->model()->rowCount(), 0);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(table->model()->index(0, 4)).center());
+        test::pump();
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_EQ(checked, 2);
+}
+

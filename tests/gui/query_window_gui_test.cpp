@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 
 #include "gui/datawindow_widget.h"
@@ -175,6 +177,62 @@ TEST(QueryWindowGui, TypedValuesStayOneLiteral)
             EXPECT_EQ(table->model()->rowCount(), all);
         }
         test::saveScreen(v, "query_w_query_literal");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+}
+
+// The field list reads as its captions, also in its open list, while the
+// choice still gives the column; the value box of a code list reads its
+// entry, code and name, whole at 1366×768 and 1600×1000.
+TEST(QueryWindowGui, FieldListShowsCaptionsAndTheValueBoxReadsWhole)
+{
+    Program p;
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        auto* field = widgetOf<QComboBox>(v, "ddlb_colname");
+        auto* value = widgetOf<QComboBox>(v, "ddlb_data");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(value, nullptr);
+        for (const QSize size : {QSize(1366, 728), QSize(1600, 960)}) {
+            SCOPED_TRACE(size.width());
+            v.resize(size);
+            test::pump();
+            // Open the list with the mouse: captions only.
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+            test::pump();
+            QAbstractItemView* list = field->view();
+            ASSERT_TRUE(list->isVisible());
+            int row = -1;
+            for (int i = 0; i < field->count(); ++i) {
+                const QString item = list->model()->index(i, 0).data().toString();
+                EXPECT_FALSE(item.contains('/')) << item.toStdString();
+                EXPECT_EQ(item.toStdString(), w_query::fieldCaption(q.ddlb_colname.itemText(i + 1)));
+                if (item == QStringLiteral("单位码")) row = i;
+            }
+            ASSERT_GE(row, 0);
+            list->scrollTo(list->model()->index(row, 0));
+            test::saveScreen(*list->window(), "query_field_list_" + std::to_string(size.width()));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(list->model()->index(row, 0)).center());
+            test::pump();
+            EXPECT_EQ(field->currentText(), QStringLiteral("单位码"));
+            EXPECT_EQ(w_query::fieldName(q.ddlb_colname.text()), "item_dqdm");
+            // The unit codes with their names, each whole in the box.
+            ASSERT_GT(value->count(), 0);
+            QStyleOptionComboBox box;
+            box.initFrom(value);
+            box.editable = value->isEditable();
+            box.frame = value->hasFrame();
+            const QRect text = value->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, value);
+            for (int i = 0; i < value->count(); ++i)
+                EXPECT_GE(text.width(), value->fontMetrics().boundingRect(value->itemText(i)).width()) << value->itemText(i).toStdString();
+            EXPECT_EQ(value->currentText().toStdString(), q.ddlb_data.itemText(1));
+            EXPECT_NE(value->currentText().indexOf(QStringLiteral("山东省科技成果登记中心")), -1);
+            test::saveScreen(v, "query_value_box_" + std::to_string(size.width()));
+        }
         press(v, "cb_exit");
     };
     ASSERT_TRUE(p.openFromLauncher("w_query"));

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <set>
+
 #include "gui/datawindow_widget.h"
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
@@ -183,6 +185,39 @@ TEST(WindowsGui, GridShowsTheDemoRowsAndEditsGoThroughValidation)
     EXPECT_EQ(w->dw_1.getColumnName(), "item_cglb");
     EXPECT_EQ(table->currentIndex(), model->index(0, 3));
     EXPECT_EQ(model->index(0, 2).data().toString(), "新的成果名称");
+}
+
+// A click on another row moves the current-row indicator: the header is told
+// of the row it left and the row it is on, each alone, so that a refresh of
+// a long list does not look at every row's heading.
+TEST(WindowsGui, TheRowIndicatorMovesWithTheClickAndOnlyTheTwoHeadingsRedraw)
+{
+    Fixture f;
+    w_records* w = nullptr;
+    f.ui.act([&] { w = f.app.open<w_records>(); });
+    ASSERT_NE(w, nullptr);
+    gui::WindowView* v = f.ui.view(*w);
+    v->resize(900, 500);
+    test::pump();
+    QTableView* table = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_1"))->table();
+    QAbstractItemModel* model = table->model();
+    ASSERT_GE(model->rowCount(), 3);
+    ASSERT_EQ(model->headerData(0, Qt::Vertical).toString(), "▶");
+
+    std::set<int> told;
+    bool wide = false;
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, table, [&](Qt::Orientation o, int first, int last) {
+        if (o != Qt::Vertical) return;
+        if (first != last) wide = true;
+        told.insert(first);
+    });
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(model->index(2, 2)).center());
+    test::pump();
+    EXPECT_EQ(w->dw_1.getRow(), 3);
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "");
+    EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "▶");
+    EXPECT_TRUE(told.count(0) && told.count(2)) << told.size();
+    EXPECT_FALSE(wide);
 }
 
 TEST(WindowsGui, DraggingARowIntoTheOtherDataWindowDropsIt)

@@ -101,6 +101,38 @@ TEST_P(QueryTjDbTest, CountsTheListByRowAndChosenColumnValues)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// Code and item names holding quotes and tildes become the headings and the
+// title as they are: each goes into the Modify as one string constant.
+TEST_P(QueryTjDbTest, NamesWithQuotesAndTildesBecomeHeadingsAsTheyAre)
+{
+    const std::string first = "鉴定'甲~乙", second = "验收\"丙~n~'";
+    const std::string rowName = "成果'类别\"~", colName = "评价~'方式";
+    const std::pair<const char*, std::string> updates[] = {
+        {"UPDATE zdxx SET xxmc = ? WHERE zddm = 'item_21' AND xxdm = '1'", first},
+        {"UPDATE zdxx SET xxmc = ? WHERE zddm = 'item_21' AND xxdm = '2'", second},
+        {"UPDATE zbmc SET zbmc = ? WHERE zddm = 'item_cglb_l'", rowName},
+        {"UPDATE zbmc SET zbmc = ? WHERE zddm = 'item_21'", colName},
+    };
+    for (const auto& [sql, name] : updates) ASSERT_EQ(db().execute(sql, {Value(name)}), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    ui.onOpen("w_select_bl", [](Window& w) { static_cast<w_select_bl&>(w).cb_ok.click(); });
+    runTj([&](w_query_tj& tj) {
+        tj.ddlb_zl.chooseItem(2);
+        tj.ddlb_bl.chooseItem(1);
+        ASSERT_EQ(tj.dw_bl.rowCount(), 2);
+        tj.cb_tj.click();
+        ASSERT_EQ(tj.dw_tj.rowCount(), 3);
+        EXPECT_EQ(tj.dw_tj.describe("bl1_t.text"), first);
+        EXPECT_EQ(tj.dw_tj.describe("bl2_t.text"), second);
+        EXPECT_EQ(tj.dw_tj.describe("bl3_t.text"), "!");
+        EXPECT_EQ(tj.dw_tj.describe("zl_t.text"), rowName);
+        EXPECT_EQ(tj.dw_tj.describe("title.text"), crossTitle(rowName, colName));
+        EXPECT_EQ(row(tj, 1, 2), (std::vector<std::string>{"1", "  应用技术", "3   ", "1   "}));
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
 // 保存 writes the table as it shows: each heading as the run set it, only
 // the value columns the run kept, and the figures as numbers. Read back by
 // openpyxl and csv.

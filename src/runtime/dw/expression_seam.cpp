@@ -134,4 +134,14 @@ void checkExpressions(const DataObject& object,
     for (const auto& t : object.texts) checkProps("text " + t.name, t.props);
 }
 
+std::string stringConstant(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '~') out += '~';
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace tovu::dw

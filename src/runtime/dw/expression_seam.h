@@ -79,4 +79,9 @@ void checkExpressions(const DataObject& object,
 // "0<TAB>expression" or an expression alone); empty when it is a number.
 std::string_view propertyExpression(std::string_view property);
 
+// `text` as one string constant, in double quotes, with a tilde before each
+// quote and tilde inside: an expression and a Modify value both read it
+// back as `text`, so no text can end the constant and add to what it is in.
+std::string stringConstant(std::string_view text);
+
 } // namespace tovu::dw
