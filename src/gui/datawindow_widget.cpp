@@ -431,6 +431,34 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     model_ = new DataStoreModel(dw, this);
     model_->edited = [this](long row, int col, const std::string& text) { edit(row, col, text); };
 
+    formArea_ = new QScrollArea(this);
+    formArea_->setWidgetResizable(true);
+    addWidget(formArea_);
+
+    previewArea_ = new QScrollArea(this);
+    previewArea_->setBackgroundRole(QPalette::Dark);
+    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    preview_ = new PageView(previewArea_);
+    previewArea_->setWidget(preview_);
+    preview_->setFocusPolicy(Qt::StrongFocus);
+    preview_->installEventFilter(this);
+    previewArea_->viewport()->installEventFilter(this);
+    addWidget(previewArea_);
+    dw.setListView(this);
+    refresh();
+}
+
+QTableView* DataWindowWidget::table() const
+{
+    // Made when first needed: a freeform object never shows its grid.
+    if (!table_) const_cast<DataWindowWidget*>(this)->makeTable();
+    return table_;
+}
+
+void DataWindowWidget::makeTable()
+{
+    if (!dw_) return;
+    dw::DataWindow& dw = *dw_;
     auto* table = new DwTable(this);
     table_ = table;
     table->setModel(model_);
@@ -494,22 +522,6 @@ DataWindowWidget::DataWindowWidget(dw::DataWindow& dw, QtUi& ui, QWidget* parent
     connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
             [this](int) { act([this] { dw_->clickCell(0, 0); }); });
     addWidget(table);
-
-    formArea_ = new QScrollArea(this);
-    formArea_->setWidgetResizable(true);
-    addWidget(formArea_);
-
-    previewArea_ = new QScrollArea(this);
-    previewArea_->setBackgroundRole(QPalette::Dark);
-    previewArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    preview_ = new PageView(previewArea_);
-    previewArea_->setWidget(preview_);
-    preview_->setFocusPolicy(Qt::StrongFocus);
-    preview_->installEventFilter(this);
-    previewArea_->viewport()->installEventFilter(this);
-    addWidget(previewArea_);
-    dw.setListView(this);
-    refresh();
 }
 
 DataWindowWidget::~DataWindowWidget() { detach(); }
@@ -528,7 +540,7 @@ void DataWindowWidget::forget()
     dw_ = nullptr;
     model_->detach();
     if (form_) form_->detach();
-    if (auto* d = dynamic_cast<DwDelegate*>(table_->itemDelegate())) d->detach();
+    if (auto* d = table_ ? dynamic_cast<DwDelegate*>(table_->itemDelegate()) : nullptr) d->detach();
 }
 
 QSize DataWindowWidget::sizeHint() const
@@ -544,7 +556,7 @@ QSize DataWindowWidget::sizeHint() const
         return {std::clamp(form.width() + frame + bar, 80, std::max(80, room.width())),
                 std::clamp(form.height() + frame, 24, std::max(24, room.height()))};
     }
-    if (currentWidget() != table_) return QStackedWidget::sizeHint();
+    if (!table_ || currentWidget() != table_) return QStackedWidget::sizeHint();
     // The row header, the frame and room for a vertical scroll bar.
     int w = table_->verticalHeader()->width() + 2 * table_->frameWidth() +
             table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
@@ -570,7 +582,7 @@ bool DataWindowWidget::freeform() const
 QWidget* DataWindowWidget::focusTarget() const
 {
     if (currentWidget() == previewArea_) return preview_;
-    return freeform() ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
+    return freeform() || !table_ ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
 }
 
 void DataWindowWidget::act(const std::function<void()>& action)
@@ -622,13 +634,14 @@ bool DataWindowWidget::opensCellList(const QKeyEvent& k)
 
 int DataWindowWidget::rowsShown() const
 {
-    if (!dw_ || currentWidget() != table_ || !table_->isVisible()) return 0;
+    if (!dw_ || !table_ || currentWidget() != table_ || !table_->isVisible()) return 0;
     const int row = table_->verticalHeader()->defaultSectionSize();
     return row > 0 ? std::max(1, table_->viewport()->height() / row) : 0;
 }
 
 long DataWindowWidget::topRow() const
 {
+    if (!table_) return 1;
     static_cast<DwTable*>(table_)->layoutNow();
     const int r = table_->rowAt(0);
     return r >= 0 ? r + 1 : 1;
@@ -639,6 +652,7 @@ void DataWindowWidget::scrollToTop(long row)
     if (!dw_) return;
     // The rows a script added since the last refresh count.
     if (model_->rowCount() != dw_->rowCount() && !dw_->retrieving()) refresh();
+    if (!table_) return;
     static_cast<DwTable*>(table_)->layoutNow();
     table_->verticalScrollBar()->setValue(static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(INT_MAX))));
 }
@@ -662,12 +676,13 @@ void DataWindowWidget::refresh()
         return;
     }
     syncing_ = true;
-    // Moves without a button reach a list whose mousemove script wants them.
-    table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
     if (freeform()) {
         showFace(formArea_);
         refreshForm();
     } else {
+        table();
+        // Moves without a button reach a list whose mousemove script wants them.
+        table_->viewport()->setMouseTracking(static_cast<bool>(dw_->mousemove));
         showFace(table_);
         auto* table = static_cast<DwTable*>(table_);
         table->syncing = true;
@@ -725,7 +740,7 @@ void DataWindowWidget::selectRefused()
         if (form_) form_->selectRefused();
         return;
     }
-    if (currentWidget() != table_ || dw_->getRow() < 1 || dw_->getColumn() < 1) return;
+    if (!table_ || currentWidget() != table_ || dw_->getRow() < 1 || dw_->getColumn() < 1) return;
     const QModelIndex cell = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
     auto* table = static_cast<DwTable*>(table_);
     syncing_ = table->syncing = true;

@@ -107,7 +107,8 @@ public:
     QWidget* focusTarget() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    QTableView* table() const { return table_; }
+    // The grid (made on first use: a freeform object shows a form instead).
+    QTableView* table() const;
     // The form of a freeform object (nullptr for the others).
     FormView* form() const { return form_; }
 
@@ -146,11 +147,12 @@ private:
     void selectRefused();
     // Lets go of the control and stops its model, editors and form reaching it.
     void forget();
+    void makeTable();
 
     dw::DataWindow* dw_;
     QtUi& ui_;
     DataStoreModel* model_;
-    QTableView* table_;
+    QTableView* table_ = nullptr;
     QScrollArea* formArea_;
     FormView* form_ = nullptr;
     PageView* preview_;
