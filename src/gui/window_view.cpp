@@ -274,7 +274,14 @@ void WindowView::fillContainer(Control& container, const std::vector<LayoutNode>
     // room as far as it grows. Elsewhere what is left stays below.
     const bool onePage = container.kind() == ControlKind::TabPage && into->count() == 1 &&
                          container.children().size() == 1 && container.children().front()->kind() == ControlKind::DataWindow;
-    if (!onePage) into->addStretch();
+    if (onePage) return;
+    if (container.kind() == ControlKind::GroupBox) {
+        // Room a group is given beyond its controls stays below them, but the
+        // group does not ask for room: a growing window gives it to the lists.
+        into->setAlignment(Qt::AlignTop);
+    } else {
+        into->addStretch();
+    }
 }
 
 void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& into)
