@@ -821,6 +821,12 @@ void DataWindowWidget::refreshForm()
         updateGeometry();
     }
     form_->refresh();
+    // Its fields change with the rows (none before a retrieval): the window
+    // learns of the room the form now asks for.
+    if (const QSize hint = form_->sizeHint(); hint != formHint_) {
+        formHint_ = hint;
+        updateGeometry();
+    }
 }
 
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)

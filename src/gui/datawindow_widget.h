@@ -107,6 +107,9 @@ public:
     QWidget* focusTarget() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Its size hint is the face shown: no page's height for a width stands
+    // in for it (the stack would take the largest of them all).
+    bool hasHeightForWidth() const override { return false; }
     // The grid (made on first use: a freeform object shows a form instead).
     QTableView* table() const;
     // The form of a freeform object (nullptr for the others).
@@ -163,6 +166,7 @@ private:
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for
+    QSize formHint_;  // the form's size hint the layout was last told of
     std::vector<bool> dragged_;  // columns whose width the person dragged
     int typedRow_ = -1;  // the current row (from 0) when the columns were last sized
     long seenRefusals_ = 0;  // the DataWindow's refusals already shown

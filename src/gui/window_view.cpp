@@ -182,6 +182,12 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
         auto* box = node.kind == LayoutNode::Kind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                                          : static_cast<QBoxLayout*>(new QVBoxLayout);
         for (const auto& kid : node.children) place(kid, *box);
+        // A column of fixed-height controls beside others (the buttons
+        // beside a form) keeps them at its top: it does not hold the row
+        // to its own height.
+        if (node.kind == LayoutNode::Kind::Column && into.direction() != QBoxLayout::TopToBottom &&
+            !(box->expandingDirections() & Qt::Vertical))
+            box->addStretch();
         into.addLayout(box);
         break;
     }

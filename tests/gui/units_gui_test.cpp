@@ -4,6 +4,8 @@
 // and the experts. Each window's picture goes to screens/.
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -61,6 +63,9 @@ TEST(UnitsGui, TheListOpensTheDetailFormSubUnitsAndExperts)
         auto* dw = test::widgetOf<gui::DataWindowWidget>(v, "dw_1");
         ASSERT_NE(dw, nullptr);
         EXPECT_NE(dw->form(), nullptr);
+        // The form takes the screen's height (not the height of the
+        // buttons beside it), and scrolls the rest.
+        EXPECT_GE(dw->height(), std::min(dw->form()->sizeHint().height(), v.screen()->availableGeometry().height() * 2 / 3));
         test::saveScreen(v, "units_w_unit_detail");
         press(v, "cb_2");
     };
