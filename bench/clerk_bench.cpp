@@ -220,11 +220,17 @@ void BM_DeleteOneRecord(benchmark::State& state)
         },
         [](w_mepa& m) { m.cb_del.click(); },
         [&](w_mepa& m, const std::string& url) {
-            // The same statements for a record near the end of the list.
+            // The same statements for a record near the end of the list,
+            // with the record counted out of its numbering group.
             const long row = m.dw_mepa.rowCount() - ++victim;
-            const std::string key = "item_4 = '" + m.dw_mepa.store().getItem(row, "item_4").str() + "' AND item_dqdm = '" +
-                                    m.dw_mepa.store().getItem(row, "item_dqdm").str() + "'";
+            const auto& ds = m.dw_mepa.store();
+            const std::string item4 = ds.getItem(row, "item_4").str(), dqdm = ds.getItem(row, "item_dqdm").str();
+            const std::string key = "item_4 = '" + item4 + "' AND item_dqdm = '" + dqdm + "'";
+            const std::string group = "year = '" + item4.substr(0, 4) + "' AND cglb = '" +
+                                      ds.getItem(row, "item_cglb").str() + "' AND dqdm = '" + dqdm + "'";
             std::string sql = "BEGIN; DELETE FROM tovu WHERE " + key + ";";
+            sql += " UPDATE tovu_dmtj SET xh = xh - 1 WHERE " + group + "; DELETE FROM tovu_dmtj WHERE " + group +
+                   " AND xh <= 0;";
             for (const char* table : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk"})
                 sql += std::string(" DELETE FROM ") + table + " WHERE " + key + ";";
             bench::baseExec(url, sql + " COMMIT");
@@ -245,6 +251,6 @@ BENCHMARK(BM_SaveOneRecord)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
-BENCHMARK(BM_DeleteOneRecord)->Apply(backends)->Iterations(5);
+BENCHMARK(BM_DeleteOneRecord)->Apply(backends)->Iterations(20);
 
 } // namespace

@@ -287,8 +287,11 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     std::vector<std::string> columns = itemColumns(request.rowColumn, persons);
     const auto more = itemColumns(request.colColumn, persons);
     columns.insert(columns.end(), more.begin(), more.end());
-    for (const std::vector<CodeRow>* amounts : std::initializer_list<const std::vector<CodeRow>*>{&request.rowList, &table.columns})
-        for (const CodeRow& c : *amounts) columns.push_back(c.xxdm);
+    // An amount item's codes name the amount columns it sums.
+    if (isAmountItem(request.rowColumn))
+        for (const CodeRow& c : request.rowList) columns.push_back(c.xxdm);
+    if (amountColumns)
+        for (const CodeRow& c : table.columns) columns.push_back(c.xxdm);
     ResolvedColumns read(source, columns);
     auto number = [&](const std::string& column) -> std::optional<Decimal> { return read(column).toDecimal(); };
     std::vector<ItemCode> rowCodes, colCodes;

@@ -179,13 +179,12 @@ void w_mepa::cb_del_clicked()
     // 5.
     if (ok && !item4.empty()) {
         ok = wf_dmtj_remove(text::left(item4, 4), cglb, dqdm, item4);
-        for (const char* table : kChildTables) {
-            if (!ok) break;
-            ok = t.execute(std::string("DELETE FROM ") + table + " WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}) !=
-                 kSqlError;
-        }
-        if (ok && reported)
-            ok = t.execute("DELETE FROM dcqkk WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}) != kSqlError;
+        // The child rows go together, in one round trip to a server.
+        std::vector<SqlStatement> children;
+        for (const char* table : kChildTables)
+            children.push_back({std::string("DELETE FROM ") + table + " WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}});
+        if (reported) children.push_back({"DELETE FROM dcqkk WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}});
+        ok = ok && t.executeAll(children) == kSqlOk;
     }
     if (!ok || t.commit() != kSqlOk) {
         // The row goes back where it was; nothing of the delete remains.

@@ -269,6 +269,54 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
     EXPECT_EQ(countRows(*connectAgain(), "t"), 4);
 }
 
+// Statements run together are one transaction's, as one by one: their rows
+// counted, rolled back together; a failure stops them and leaves the
+// connection to a rollback; a statement kept ready runs among them.
+TEST_P(TransactionDbTest, StatementsRunTogether)
+{
+    makeTable();
+    const std::string upd = "update t set amt = ? where id = ?";
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(db().execute(upd, {dec("9"), 3}), 0) << db().sqlErrText();
+    ASSERT_EQ(db().rollback(), 0);
+    // From a connection with no transaction open.
+    const std::vector<SqlStatement> three{{upd, {dec("7.25"), 1}},
+                                          {"delete from t where name = ?", {"b"}},
+                                          {"insert into t (id, name) values (?, ?)", {4, "d"}}};
+    ASSERT_EQ(db().executeAll(three), 0) << db().sqlErrText();
+    EXPECT_EQ(db().sqlNRows(), 4);
+    EXPECT_EQ(countRows(db(), "t"), 2);
+    ASSERT_EQ(db().rollback(), 0);
+    EXPECT_EQ(countRows(db(), "t"), 3);
+    // Inside an open transaction, then committed.
+    ASSERT_EQ(db().execute("delete from t where id = ?", {2}), 0);
+    ASSERT_EQ(db().executeAll(three), 0) << db().sqlErrText();
+    EXPECT_EQ(db().sqlNRows(), 3);
+    ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
+    std::vector<Value> into;
+    ASSERT_EQ(connectAgain()->selectInto("select count(*), sum(amt) from t", {}, into), 0);
+    EXPECT_EQ(into.at(0).toLong(), 2);
+    EXPECT_EQ(into.at(1).toDecimal(), Decimal::parse("7.25"));
+
+    // A duplicate key in the middle: the statement after it does not run.
+    const std::vector<SqlStatement> failing{{"delete from t where id = ?", {1}},
+                                            {"insert into t (id, name) values (?, ?)", {4, "dup"}},
+                                            {"delete from t where id = ?", {4}}};
+    EXPECT_EQ(db().executeAll(failing), -1);
+    const std::string err = db().sqlErrText();
+    EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    if (!isPg()) {
+        EXPECT_EQ(countRows(db(), "t"), 1);  // the last delete did not run
+    }
+    EXPECT_EQ(db().rollback(), 0) << db().sqlErrText();
+    EXPECT_EQ(countRows(db(), "t"), 2);
+    // A wrong parameter count is refused; the connection goes on.
+    EXPECT_EQ(db().executeAll({{"delete from t where id = ?", {1}}, {"delete from t where id = ?", {}}}), -1);
+    EXPECT_NE(db().sqlErrText().find("parameters"), std::string::npos) << db().sqlErrText();
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().executeAll({}), 0);
+    EXPECT_EQ(countRows(db(), "t"), 2);
+}
+
 // Statements that run again are kept ready by the connection: they must
 // still see new parameters, a changed table, a failure and a rollback, and
 // more texts than the connection keeps.

@@ -319,6 +319,76 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
     return code;
 }
 
+long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
+{
+    if (!conn_) return notConnected();
+    // Statements that change what the connection knows (transaction control,
+    // DDL) run one by one, as do a single statement and no statement.
+    bool plain = statements.size() >= 2;
+    for (const auto& st : statements) {
+        const std::string kw = sql::leadingKeyword(st.sql);
+        if (kw != "INSERT" && kw != "UPDATE" && kw != "DELETE") plain = false;
+    }
+    if (!plain) return Transaction::executeAll(statements);
+    // Every statement is checked before any is sent.
+    struct Ready {
+        std::string text, name;
+        int params;
+    };
+    std::vector<Ready> ready;
+    for (const auto& st : statements) {
+        if (!paramsAcceptable(st.params)) return kSqlError;
+        const Statement* s = statement(st.sql, st.params.size());
+        if (!s) return kSqlError;
+        ready.push_back({s->text, s->name, s->params});
+    }
+    if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
+    if (PQenterPipelineMode(conn_) != 1) return Transaction::executeAll(statements);
+    pipelined_ = true;
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    std::size_t sent = 0;
+    bool ok = !idle || PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (std::size_t i = 0; ok && i < ready.size(); ++i) {
+        const auto& params = statements[i].params;
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size());
+        for (std::size_t k = 0; k < params.size(); ++k) {
+            if (params[k].isNull()) continue;
+            texts[k] = paramText(params[k]);
+            values[k] = texts[k].c_str();
+        }
+        const Ready& r = ready[i];
+        ok = r.name.empty()
+            ? PQsendQueryParams(conn_, r.text.c_str(), r.params, nullptr, values.data(), nullptr, nullptr, 0)
+            : PQsendQueryPrepared(conn_, r.name.c_str(), r.params, values.data(), nullptr, nullptr, 0);
+        if (ok) ++sent;
+    }
+    ok = PQpipelineSync(conn_) == 1 && ok;
+    // Each command's results, in order: after a failure the server skips the
+    // rest of the pipeline (PIPELINE_ABORTED), as the transaction is aborted.
+    std::string error;
+    long rows = 0;
+    for (std::size_t i = 0; i < sent + (idle ? 1 : 0); ++i) {
+        const bool begin = idle && i == 0;
+        while (PGresult* p = PQgetResult(conn_)) {
+            Result r(p);
+            const ExecStatusType st = PQresultStatus(p);
+            if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+                const char* tuples = PQcmdTuples(p);
+                if (!begin && tuples && *tuples) rows += std::atol(tuples);
+            } else if (st != PGRES_PIPELINE_ABORTED && error.empty()) {
+                error = trimmed(PQresultErrorMessage(p));
+                if (error.empty()) error = "the statement failed";
+            }
+        }
+    }
+    endPipeline();
+    if (!error.empty()) return fail(error);
+    if (!ok || PQstatus(conn_) != CONNECTION_OK) return connectionError();
+    setStatus(kSqlOk, rows);
+    return kSqlOk;
+}
+
 bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,
                              std::size_t maxRows)
 {

@@ -23,6 +23,7 @@ public:
     void disconnect() override;
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
+    long executeAll(const std::vector<SqlStatement>& statements) override;
     long commit() override;
     long rollback() override;
 

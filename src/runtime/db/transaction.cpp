@@ -75,6 +75,17 @@ bool Transaction::copyTo(const std::string&, std::string* error)
     return false;
 }
 
+long Transaction::executeAll(const std::vector<SqlStatement>& statements)
+{
+    long rows = 0;
+    for (const auto& st : statements) {
+        if (execute(st.sql, st.params) == kSqlError) return kSqlError;
+        rows += sqlNRows();
+    }
+    setStatus(kSqlOk, rows);
+    return kSqlOk;
+}
+
 namespace db_detail {
 
 long SqlBackend::notConnected()

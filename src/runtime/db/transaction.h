@@ -58,6 +58,12 @@ struct ResultSet {
 
 class Cursor;
 
+// A statement with its parameters, for Transaction::executeAll().
+struct SqlStatement {
+    std::string sql;
+    std::vector<Value> params;
+};
+
 class Transaction {
 public:
     virtual ~Transaction() = default;
@@ -84,6 +90,11 @@ public:
     // the affected rows. Returns SQLCode: 0, or 100 when an UPDATE/DELETE
     // touched no row, or -1.
     virtual long execute(std::string_view sql, const std::vector<Value>& params = {}) = 0;
+    // INSERT, UPDATE and DELETE statements run in order as execute() runs
+    // them, stopping at the first that fails (those after it do not run);
+    // PostgreSQL is sent them all in one round trip. Returns 0 with SQLNRows
+    // the rows they affected together, or -1 with the failing one's message.
+    virtual long executeAll(const std::vector<SqlStatement>& statements);
     // EXECUTE IMMEDIATE of a statement text the system itself owns (no parameters).
     long executeImmediate(std::string_view sql) { return execute(sql, {}); }
 

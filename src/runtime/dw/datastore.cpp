@@ -617,7 +617,10 @@ int DataStore::sort()
 int DataStore::selectRow(long row, bool select)
 {
     if (row == 0) {
-        for (auto& r : buffers_->primary) r.selected = select;
+        // Rows already so stay untouched: clearing the one selected row of a
+        // long list writes to that row only.
+        for (auto& r : buffers_->primary)
+            if (r.selected != select) r.selected = select;
         return 1;
     }
     Row* r = rowAt(Buffer::Primary, row);
