@@ -516,7 +516,10 @@ void DataWindowWidget::makeTable()
     table->viewport()->installEventFilter(this);
     // A width the person drags a heading to is the column's from then on.
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
-        if (!syncing_ && c >= 0 && c < static_cast<int>(widths_.size()) && size > 0) widths_[static_cast<std::size_t>(c)] = size;
+        if (!syncing_ && c >= 0 && c < static_cast<int>(widths_.size()) && size > 0) {
+            widths_[static_cast<std::size_t>(c)] = size;
+            dragged_[static_cast<std::size_t>(c)] = true;
+        }
     });
     // A click on a heading is the DataWindow's clicked outside the rows: no move.
     connect(table->horizontalHeader(), &QHeaderView::sectionPressed, this,
@@ -582,7 +585,10 @@ bool DataWindowWidget::freeform() const
 QWidget* DataWindowWidget::focusTarget() const
 {
     if (currentWidget() == previewArea_) return preview_;
-    return freeform() || !table_ ? static_cast<QWidget*>(formArea_) : static_cast<QWidget*>(table_);
+    if (freeform() || !table_) return formArea_;
+    // The editor open in the current cell takes the keys typed there.
+    if (QWidget* editor = table_->indexWidget(table_->currentIndex()); editor && editor->isVisible()) return editor;
+    return table_;
 }
 
 void DataWindowWidget::act(const std::function<void()>& action)
@@ -708,28 +714,44 @@ void DataWindowWidget::sizeColumns()
     // Each column keeps its width while rows are added, typed or taken
     // away: the width its definition declares, grown to the heading and to
     // the values shown, never shrunk (a model reset gives the widths back).
+    // A value accepted in the row being typed into (or the row just left)
+    // widens its column at once, also in the only row of a list; a width
+    // the person dragged stays as dragged.
     const void* object = dw_->store().object();
     const int cols = model_->columnCount();
     if (object != widthsOf_ || static_cast<int>(widths_.size()) != cols) {
         widthsOf_ = object;
         widths_.assign(static_cast<std::size_t>(cols), 0);
+        dragged_.assign(static_cast<std::size_t>(cols), false);
         sizedRows_ = -1;
+        typedRow_ = -1;
     }
     const int rows = model_->rowCount();
     const bool grow = rows > 0 && rows != sizedRows_;
+    const int current = dw_->getRow() >= 1 && dw_->getRow() <= rows ? static_cast<int>(dw_->getRow() - 1) : -1;
+    const int left = typedRow_ != current && typedRow_ < rows ? typedRow_ : -1;
+    const int grid = table_->showGrid() ? 1 : 0;
+    auto cellWidth = [&](int row, int c) {
+        return row >= 0 ? table_->sizeHintForIndex(model_->index(row, c)).width() + grid : 0;
+    };
     bool changed = false;
     for (int c = 0; c < cols; ++c) {
         int& w = widths_[static_cast<std::size_t>(c)];
         if (w == 0)
             w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
-        if (grow && !table_->isColumnHidden(c)) w = std::max(w, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
-        w = std::clamp(w, 48, 480);
-        if (!table_->isColumnHidden(c) && table_->columnWidth(c) != w) {
+        if (table_->isColumnHidden(c)) continue;
+        if (!dragged_[static_cast<std::size_t>(c)]) {
+            if (grow) w = std::max(w, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
+            else w = std::max({w, cellWidth(current, c), cellWidth(left, c)});
+            w = std::clamp(w, 48, 480);
+        }
+        if (table_->columnWidth(c) != w) {
             table_->setColumnWidth(c, w);
             changed = true;
         }
     }
     sizedRows_ = rows;
+    typedRow_ = current;
     if (changed) updateGeometry();
 }
 

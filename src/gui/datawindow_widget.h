@@ -163,6 +163,8 @@ private:
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for
+    std::vector<bool> dragged_;  // columns whose width the person dragged
+    int typedRow_ = -1;  // the current row (from 0) when the columns were last sized
     long seenRefusals_ = 0;  // the DataWindow's refusals already shown
 };
 

@@ -287,8 +287,9 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
     refreshAll();  // the person sees the state the message speaks of
     // An empty title stays empty: a title of one blank, since the platform
     // fills an empty one with the program's name.
+    QPointer<WindowView> from = opener();
     QMessageBox box(qtIcon(icon), title.empty() ? QStringLiteral(" ") : q(title), q(text), QMessageBox::NoButton,
-                    opener());
+                    from.data());
     std::vector<QPushButton*> pressed;
     for (int i = 1; i <= n; ++i)
         pressed.push_back(box.addButton(q(buttonCaption(buttons, i)), roleOf(buttonName(buttons, i))));
@@ -305,6 +306,7 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
     // The focus starts on the default button, so Enter and Space answer it.
     QMetaObject::invokeMethod(first, [first] { first->setFocus(Qt::ActiveWindowFocusReason); }, Qt::QueuedConnection);
     box.exec();
+    returnTo(from, &box);
     for (int i = 0; i < n; ++i)
         if (box.clickedButton() == pressed[static_cast<std::size_t>(i)]) return i + 1;
     // Closed without a button (Esc where the box has a cancelling answer): that answer.
@@ -342,11 +344,18 @@ void QtUi::runModal(Window& w)
     }
     if (w.isOpen()) loop.exec();
     loops_.erase(w.id());
-    // The window it was opened over takes the keys again, where the clerk was.
-    if (from && from != v && from->isVisible()) {
-        from->raise();
-        from->activateWindow();
-    }
+    returnTo(from, v);
+}
+
+void QtUi::returnTo(const QPointer<WindowView>& from, QWidget* modal)
+{
+    // The window it was opened over takes the keys again, where the clerk
+    // was or where a script put the focus meanwhile: the window system may
+    // give the keys back to no window, or to the widget that had them first.
+    if (!from || from == modal || !from->isVisible()) return;
+    from->raise();
+    from->activateWindow();
+    from->syncFocus();
 }
 
 WindowView* QtUi::opener() const

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -114,6 +115,8 @@ private:
     // The window a new window or message box opens over: the active view,
     // else the last one shown; nullptr when none shows.
     WindowView* opener() const;
+    // Gives the keys back to `from` after the modal window or box `modal` over it closed.
+    void returnTo(const QPointer<WindowView>& from, QWidget* modal);
     void buryClosedViews();
     void stopDrag();
     // The window a new window belongs to: nullptr unless a modal window

@@ -274,7 +274,14 @@ void WindowView::fillContainer(Control& container, const std::vector<LayoutNode>
     // room as far as it grows. Elsewhere what is left stays below.
     const bool onePage = container.kind() == ControlKind::TabPage && into->count() == 1 &&
                          container.children().size() == 1 && container.children().front()->kind() == ControlKind::DataWindow;
-    if (!onePage) into->addStretch();
+    if (onePage) return;
+    if (container.kind() == ControlKind::GroupBox) {
+        // Room a group is given beyond its controls stays below them, but the
+        // group does not ask for room: a growing window gives it to the lists.
+        into->setAlignment(Qt::AlignTop);
+    } else {
+        into->addStretch();
+    }
 }
 
 void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& into)
@@ -353,13 +360,17 @@ void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     applyTitleBarHints();
-    // The control the window's scripts gave the focus has it on screen too.
-    if (window_ && window_->focused()) {
-        auto it = bindings_.find(window_->focused());
-        if (it != bindings_.end()) it->second->sync();
-    }
+    syncFocus();
     // Once placed, the field with the focus shows.
     QMetaObject::invokeMethod(this, [this] { scrollIntoView(focusWidget()); }, Qt::QueuedConnection);
+}
+
+void WindowView::syncFocus()
+{
+    // The control the window's scripts gave the focus has it on screen too.
+    if (!window_ || !window_->focused()) return;
+    auto it = bindings_.find(window_->focused());
+    if (it != bindings_.end()) it->second->sync();
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e)

@@ -52,6 +52,9 @@ public:
     // Refreshes the controls and grows the window to what its contents ask
     // (a list's columns once its rows are in), within the screen.
     void growToContents();
+    // Gives the widget of the control the scripts gave the focus the focus
+    // on screen (when the window is not active: once it is).
+    void syncFocus();
     // The size the window's contents may take on its screen: the screen's
     // free area less the window's frame.
     QSize roomOnScreen() const;

@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include "gui/datawindow_widget.h"
 #include "gui/qt_ui.h"
@@ -167,4 +170,112 @@ TEST(EntryWindowsGui, TheCleanUpAndImportWindowsOpenFromTheLauncher)
     widgetOf<QPushButton>(*v, "cb_close")->click();
     test::pump();
     EXPECT_EQ(p.app->findWindow("w_sjdr_copy"), nullptr);
+}
+
+namespace {
+
+// The keys of a person on the widget that has the focus.
+void keyToFocus(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClick(focus, static_cast<Qt::Key>(k), mods);
+}
+
+// A message box that shows on the screen, answered by `k` once it has the focus.
+void answerNextBoxBy(int k, std::string* text)
+{
+    QTimer::singleShot(0, [k, text] {
+        QMessageBox* box = nullptr;
+        (void)QTest::qWaitFor([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible() && QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget());
+        }, 3000);
+        if (!box) return;
+        *text = box->text().toStdString();
+        keyToFocus(k);
+    });
+}
+
+} // namespace
+
+TEST(EntryWindowsGui, AfterAddAndItsMessagesTheKeysGoWhereTheScriptPutTheFocus)
+{
+    Program p;
+    bool prompted = false;
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        auto& w = static_cast<w_mepa&>(win);
+        auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_mepa");
+        ASSERT_NE(list, nullptr);
+        QTableView* table = list->table();
+        // 增加 clicked with the mouse; the prompt is answered by its keys.
+        test::press(v, "cb_add");
+        test::pump();
+        ASSERT_TRUE(prompted);
+        ASSERT_EQ(w.l_tag, 2);
+        const long added = w.dw_mepa.getRow();
+        EXPECT_EQ(w.dw_mepa.getColumnName(), "item_dqdm");
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(list->isAncestorOf(focus)) << focus->metaObject()->className();
+        // F4 there opens the unit-code drop-down of the new row; a unit is
+        // chosen in it by the keys.
+        keyToFocus(Qt::Key_F4);
+        test::pump();
+        const QModelIndex cell = table->currentIndex();
+        EXPECT_EQ(cell.row() + 1, added);
+        EXPECT_EQ(cell.column() + 1, w.dw_mepa.store().columnNumber("item_dqdm"));
+        auto* box = qobject_cast<QComboBox*>(table->indexWidget(cell));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::activePopupWidget(), box->view()->window());
+        test::saveScreen(v, "entry_w_mepa_added_f4");
+        ASSERT_GT(box->count(), 1);
+        // Down and Enter move the choice in the list and close it; Esc in
+        // the cell then keeps the unit as it was.
+        const std::string unit = w.dw_mepa.store().getItem(added, "item_dqdm").str();
+        keyToFocus(Qt::Key_Down);
+        keyToFocus(Qt::Key_Return);
+        test::pump();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_NE(box->currentData().toString().toStdString(), unit);
+        keyToFocus(Qt::Key_Escape);
+        test::pump();
+
+        // 存储 with the row incomplete names the first empty required field
+        // in a message box, then puts the cursor there: after the box the
+        // keys go into that cell of the new row.
+        p.ui.answerMessage = nullptr;
+        std::string said;
+        answerNextBoxBy(Qt::Key_Space, &said);
+        test::press(v, "cb_save");
+        EXPECT_NE(said.find("必填"), std::string::npos) << said;
+        EXPECT_EQ(w.dw_mepa.getRow(), added);
+        const int missing = w.dw_mepa.getColumn();
+        ASSERT_GT(missing, 0);
+        EXPECT_NE(w.dw_mepa.getColumnName(), "item_dqdm");
+        EXPECT_EQ(table->currentIndex(), table->model()->index(static_cast<int>(added - 1), missing - 1));
+        focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(list->isAncestorOf(focus)) << focus->metaObject()->className();
+        keyToFocus(Qt::Key_X);
+        keyToFocus(Qt::Key_1);
+        test::pump();
+        EXPECT_EQ(w.dw_mepa.getRow(), added);
+        EXPECT_EQ(w.dw_mepa.getText(), "x1");
+
+        // The new record is deleted again, and 退出 closes the window.
+        p.ui.answerMessage = [](const gui::MessageRequest&) { return 1; };
+        widgetOf<QPushButton>(v, "cb_del")->click();
+        test::pump();
+        widgetOf<QPushButton>(v, "cb_exit")->click();
+        if (w.isOpen()) p.app->close(w);
+    };
+    p.onShown["w_lr_year_lb"] = [&](Window&, gui::WindowView&) {
+        prompted = true;
+        test::pump();
+        // The focus starts on 确定: Space presses it.
+        keyToFocus(Qt::Key_Space);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
 }

@@ -90,6 +90,10 @@ TEST(PrintWindowsGui, TheZoomTypedIsThePagesScaleOnEveryPage)
             ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
             test::pump();
             EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_factor")->text(), "100");
+            // The room the larger window gives goes to the pages, not to the range group.
+            auto* range = widgetOf<QGroupBox>(v, "gb_1");
+            ASSERT_NE(range, nullptr);
+            EXPECT_LE(range->height(), range->sizeHint().height() + 4);
             EXPECT_NEAR(shownAt(v), 100, 1);
             typeZoom(v, "200");
             EXPECT_NEAR(shownAt(v), 200, 1);

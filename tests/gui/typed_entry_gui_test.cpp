@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -454,4 +456,67 @@ TEST(TypedEntryGui, ClosingWithNoChecksTheRowHeldAndStaysOpenOnAGap)
         EXPECT_EQ(c.messages, (std::vector<std::string>{"数据窗中有尚未存盘的信息，是否存盘？"}));
     });
     EXPECT_EQ(c.stored("SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"), before);
+}
+
+// --- grid widths ------------------------------------------------------------------
+
+TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
+{
+    Clerk c;
+    c.app->sqlca->execute("DELETE FROM zlqk WHERE item_4 = ?", {Value(kRecord)});
+    c.app->sqlca->commit();
+    c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
+        ASSERT_EQ(w.dw_1.rowCount(), 0);
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        press(v, "cb_add");
+        ASSERT_EQ(w.dw_1.rowCount(), 1);
+        const int name = w.dw_1.store().columnNumber("patent_name") - 1;
+        const int number = w.dw_1.store().columnNumber("patent_no") - 1;
+        const int nameBefore = table->columnWidth(name);
+        auto typeInto = [&](int row, int col, const QString& text) {
+            test::click(table->viewport(), table->visualRect(table->model()->index(row, col)).center());
+            test::pump();
+            type(text);
+            key(Qt::Key_Tab);
+        };
+        // The first row of the empty list: the name shows whole once accepted.
+        const QString longName = QString::fromUtf8("一种用于高温高压环境下的复合材料连续成型装置及其控制方法");
+        typeInto(0, name, longName);
+        EXPECT_EQ(w.dw_1.store().getItem(1, "patent_name").str(), longName.toStdString());
+        const int wide = table->fontMetrics().horizontalAdvance(longName);
+        EXPECT_GT(table->columnWidth(name), nameBefore);
+        EXPECT_GE(table->columnWidth(name), wide);
+        test::saveScreen(v, "typed_grid_first_row_width");
+        typeInto(0, number, "ZL1");
+        for (const char* list : {"patent_st", "patent_ty"}) {
+            const int col = w.dw_1.store().columnNumber(list) - 1;
+            test::click(table->viewport(), table->visualRect(table->model()->index(0, col)).center());
+            test::pump();
+            key(Qt::Key_Down);
+            key(Qt::Key_Tab);
+        }
+
+        // The number's column dragged wider by its heading's edge.
+        QHeaderView* header = table->horizontalHeader();
+        const int edge = header->sectionViewportPosition(number) + header->sectionSize(number) - 1;
+        const int dragged = header->sectionSize(number) + 60;
+        const QPoint from(edge, header->height() / 2), to(edge + 60, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), header->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        test::pump();
+        ASSERT_EQ(table->columnWidth(number), dragged);
+
+        // 新增 and typing keep both: the name as wide as before, the number
+        // as dragged although its value is longer.
+        press(v, "cb_add");
+        ASSERT_EQ(w.dw_1.rowCount(), 2) << (c.messages.empty() ? "" : c.messages.back());
+        EXPECT_GE(table->columnWidth(name), wide);
+        typeInto(1, number, "ZL202110123456.7-ZL202110123456.8");
+        EXPECT_EQ(table->columnWidth(number), dragged);
+        EXPECT_GE(table->columnWidth(name), wide);
+        test::saveScreen(v, "typed_grid_second_row_width");
+    });
 }
