@@ -269,6 +269,26 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
     EXPECT_EQ(countRows(*connectAgain(), "t"), 4);
 }
 
+// A result that fails after its first rows have come fails whole: no rows
+// are given, and after a rollback the connection reads again.
+TEST_P(TransactionDbTest, AResultFailingMidwayGivesNoRows)
+{
+    makeTable();
+    // The second row's value overflows on both databases.
+    const std::string sql = "select id, abs(case when id = 2 then -9223372036854775807 - 1 else id end) from t";
+    ResultSet rs;
+    EXPECT_EQ(db().query(sql, {}, rs), -1);
+    EXPECT_FALSE(db().sqlErrText().empty());
+    EXPECT_TRUE(rs.rows.empty());
+    EXPECT_EQ(db().rollback(), 0);
+    auto cursor = db().openCursor(sql, {});
+    std::vector<Value> row;
+    EXPECT_EQ(cursor->fetch(row), -1);
+    EXPECT_EQ(db().rollback(), 0);
+    EXPECT_EQ(db().query("select id from t", {}, rs), 0) << db().sqlErrText();
+    EXPECT_EQ(rs.rows.size(), 3u);
+}
+
 // Statements run together are one transaction's, as one by one: their rows
 // counted, rolled back together; a failure stops them and leaves the
 // connection to a rollback; a statement kept ready runs among them.

@@ -231,16 +231,7 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
     // A statement that runs again (a look-up per row, the next number) is
     // parsed and planned once per connection.
     if (s->name.empty() && ++s->uses == 2 && !prepare(*s)) return false;
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (params[i].isNull()) continue;
-        texts[i] = paramText(params[i]);
-        values[i] = texts[i].c_str();
-    }
-    const int sent = s->name.empty()
-        ? PQsendQueryParams(conn_, s->text.c_str(), s->params, nullptr, values.data(), nullptr, nullptr, 0)
-        : PQsendQueryPrepared(conn_, s->name.c_str(), s->params, values.data(), nullptr, nullptr, 0);
+    const bool sent = sendQuery(s->text, s->name, s->params, params);
     if (!sent || (pipelined && !PQpipelineSync(conn_))) {
         if (pipelined) {
             pipelined_ = true;
@@ -263,6 +254,20 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
         }
     }
     return true;
+}
+
+bool PgTransaction::sendQuery(const std::string& text, const std::string& name, int count,
+                              const std::vector<Value>& params)
+{
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (params[i].isNull()) continue;
+        texts[i] = paramText(params[i]);
+        values[i] = texts[i].c_str();
+    }
+    return (name.empty() ? PQsendQueryParams(conn_, text.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0)
+                         : PQsendQueryPrepared(conn_, name.c_str(), count, values.data(), nullptr, nullptr, 0)) == 1;
 }
 
 void PgTransaction::endPipeline()
@@ -349,18 +354,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
     std::size_t sent = 0;
     bool ok = !idle || PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
     for (std::size_t i = 0; ok && i < ready.size(); ++i) {
-        const auto& params = statements[i].params;
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size());
-        for (std::size_t k = 0; k < params.size(); ++k) {
-            if (params[k].isNull()) continue;
-            texts[k] = paramText(params[k]);
-            values[k] = texts[k].c_str();
-        }
-        const Ready& r = ready[i];
-        ok = r.name.empty()
-            ? PQsendQueryParams(conn_, r.text.c_str(), r.params, nullptr, values.data(), nullptr, nullptr, 0)
-            : PQsendQueryPrepared(conn_, r.name.c_str(), r.params, values.data(), nullptr, nullptr, 0);
+        ok = sendQuery(ready[i].text, ready[i].name, ready[i].params, statements[i].params);
         if (ok) ++sent;
     }
     ok = PQpipelineSync(conn_) == 1 && ok;

@@ -48,6 +48,9 @@ private:
     // unless the statement is to be prepared first. False with the status
     // set when it could not be sent or the transaction could not begin.
     bool send(std::string_view sql, const std::vector<Value>& params);
+    // Sends a statement's text (prepared as `name` when not empty) with its
+    // parameters as texts; false when it could not be sent.
+    bool sendQuery(const std::string& text, const std::string& name, int count, const std::vector<Value>& params);
     // After the results of a statement sent with its BEGIN: reads the
     // pipeline's end and leaves pipeline mode. Nothing otherwise.
     void endPipeline();
