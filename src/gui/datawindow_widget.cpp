@@ -815,14 +815,21 @@ void DataWindowWidget::refreshForm()
         };
         actions.clicked = [this](long row, int col) { act([this, row, col] { dw_->clickCell(row, col); }); };
         form_ = new FormView(*dw_, std::move(actions), this);
+        form_->installEventFilter(this);  // its layout's requests: the room it asks for
         formArea_->setWidget(form_);  // deletes the form before
         // The new form asks for its own room; a text page takes what there is.
         showFace(formArea_);
         updateGeometry();
     }
     form_->refresh();
-    // Its fields change with the rows (none before a retrieval): the window
-    // learns of the room the form now asks for.
+    noteFormHint();
+}
+
+void DataWindowWidget::noteFormHint()
+{
+    // Its fields change with the rows (none before a retrieval) and with
+    // their fonts once shown: the window learns of the room the form asks for.
+    if (!form_) return;
     if (const QSize hint = form_->sizeHint(); hint != formHint_) {
         formHint_ = hint;
         updateGeometry();
@@ -832,6 +839,10 @@ void DataWindowWidget::refreshForm()
 bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
 {
     if (!dw_) return false;
+    if (e->type() == QEvent::LayoutRequest && form_ && watched == form_) {
+        noteFormHint();
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress && watched == preview_) {
         // A click on the previewed page: the DataWindow's clicked, no row.
         act([this] { dw_->clickCell(0, 0); });

@@ -166,6 +166,7 @@ private:
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for
+    void noteFormHint();
     QSize formHint_;  // the form's size hint the layout was last told of
     std::vector<bool> dragged_;  // columns whose width the person dragged
     int typedRow_ = -1;  // the current row (from 0) when the columns were last sized

@@ -393,6 +393,8 @@ void QtUi::growShown(WindowView& v)
     // Shown, its widgets are polished and ask for their real sizes: the
     // window grows to them (within the screen), centred where it stood.
     const QRect before = v.frameGeometry();
+    // The sizes its widgets take once shown (fonts, polish) first reach the layouts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     v.growToContents();
     if (v.frameGeometry().size() != before.size()) centreAt(v, before.center());
 }
