@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
+#include <memory>
 #include <set>
 
 #include "gui/datawindow_widget.h"
@@ -280,4 +282,24 @@ TEST(WindowsGui, AResponseWindowAnswersItsOpenerThroughTheNestedLoop)
     EXPECT_EQ(qobject_cast<QLabel*>(ov->widgetOf("st_result"))->text(), "答复：2023");
     EXPECT_EQ(f.app.findWindow("w_ask_year"), nullptr);
     test::saveScreen(*ov, "w_opener");
+}
+
+// An application that ends with windows still open takes them off the screen:
+// the front end, which outlives it, holds none of them afterwards.
+TEST(WindowsGui, AnApplicationEndingWithOpenWindowsTakesThemOffTheScreen)
+{
+    test::DemoRegister reg;
+    gui::QtUi ui;
+    test::guiApp();
+    loadObjects();
+    auto app = std::make_unique<Application>(ui);
+    app->sqlca = Transaction::connect(reg.url());
+    w_records* w = nullptr;
+    ui.act([&] { w = app->open<w_records>(); });
+    ASSERT_NE(w, nullptr);
+    QPointer<gui::WindowView> v = ui.view(*w);
+    ASSERT_TRUE(v && v->isVisible());
+    app.reset();
+    test::pump();
+    EXPECT_TRUE(!v || !v->isVisible());
 }

@@ -31,6 +31,10 @@ Application::~Application()
     // Windows still open go without their close events; their controls must
     // not reach back into a half-destroyed drag state.
     dragged_ = dragTarget_ = nullptr;
+    // The front end lets go of each before it goes, so that nothing on
+    // screen is left holding a window that no longer exists.
+    if (ui_)
+        for (const auto& w : windows_) ui_->windowClosed(*w);
     windows_.clear();
     closed_.clear();
 }
