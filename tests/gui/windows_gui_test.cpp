@@ -135,6 +135,17 @@ struct Fixture {
         app.sqlca = Transaction::connect(reg.url());
         ui.answerMessage = [](const gui::MessageRequest&) { return 1; };
     }
+
+    // The records window, opened and sized 900×500; nullptr when it did not open.
+    gui::WindowView* openRecords(w_records*& w)
+    {
+        ui.act([&] { w = app.open<w_records>(); });
+        gui::WindowView* v = w ? ui.view(*w) : nullptr;
+        if (!v) return nullptr;
+        v->resize(900, 500);
+        test::pump();
+        return v;
+    }
 };
 
 } // namespace
@@ -196,11 +207,8 @@ TEST(WindowsGui, TheRowIndicatorMovesWithTheClickAndOnlyTheTwoHeadingsRedraw)
 {
     Fixture f;
     w_records* w = nullptr;
-    f.ui.act([&] { w = f.app.open<w_records>(); });
-    ASSERT_NE(w, nullptr);
-    gui::WindowView* v = f.ui.view(*w);
-    v->resize(900, 500);
-    test::pump();
+    gui::WindowView* v = f.openRecords(w);
+    ASSERT_NE(v, nullptr);
     QTableView* table = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_1"))->table();
     QAbstractItemModel* model = table->model();
     ASSERT_GE(model->rowCount(), 3);
@@ -226,11 +234,8 @@ TEST(WindowsGui, DraggingARowIntoTheOtherDataWindowDropsIt)
 {
     Fixture f;
     w_records* w = nullptr;
-    f.ui.act([&] { w = f.app.open<w_records>(); });
-    ASSERT_NE(w, nullptr);
-    gui::WindowView* v = f.ui.view(*w);
-    v->resize(900, 500);
-    test::pump();
+    gui::WindowView* v = f.openRecords(w);
+    ASSERT_NE(v, nullptr);
     QTableView* source = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_1"))->table();
     QTableView* target = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_chosen"))->table();
 
