@@ -17,6 +17,13 @@ namespace tovu::bench {
 
 enum Backend { kSqlite = 0, kPg = 1 };
 
+// A benchmark run once on SQLite and once on PostgreSQL ("pg:0", "pg:1"),
+// timed by hand in milliseconds.
+inline void onBothDatabases(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("pg")->Arg(kSqlite)->Arg(kPg)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 // The register of `records` records on the benchmark's backend; "" when
 // PostgreSQL is asked for and TOVU_BENCH_PG is not set.
 std::string urlOf(const benchmark::State& state, int records);

@@ -237,20 +237,15 @@ void BM_DeleteOneRecord(benchmark::State& state)
         });
 }
 
-void backends(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("pg")->Arg(bench::kSqlite)->Arg(bench::kPg)->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(BM_OpenMainWindow)->Apply(backends)->Iterations(3);
-BENCHMARK(BM_SortClick)->Apply(backends)->Iterations(4);
-BENCHMARK(BM_FindLastRow)->Apply(backends)->Iterations(4);
+BENCHMARK(BM_OpenMainWindow)->Apply(bench::onBothDatabases)->Iterations(3);
+BENCHMARK(BM_SortClick)->Apply(bench::onBothDatabases)->Iterations(4);
+BENCHMARK(BM_FindLastRow)->Apply(bench::onBothDatabases)->Iterations(4);
 BENCHMARK(BM_SaveOneRecord)
     ->ArgNames({"pg", "records"})
     ->ArgsProduct({{bench::kSqlite, bench::kPg}, {20000, bench::kRecords}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(30);
-BENCHMARK(BM_DeleteOneRecord)->Apply(backends)->Iterations(20);
+BENCHMARK(BM_DeleteOneRecord)->Apply(bench::onBothDatabases)->Iterations(20);
 
 } // namespace

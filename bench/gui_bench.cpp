@@ -156,12 +156,7 @@ void BM_QtSortClick(benchmark::State& state)
     bench::frontEndCounters(state, best, bestBase, bestEngine);
 }
 
-void backends(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("pg")->Arg(bench::kSqlite)->Arg(bench::kPg)->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
 } // namespace
 
-BENCHMARK(BM_QtOpenMainWindow)->Apply(backends)->Iterations(3);
-BENCHMARK(BM_QtSortClick)->Apply(backends)->Iterations(4);
+BENCHMARK(BM_QtOpenMainWindow)->Apply(bench::onBothDatabases)->Iterations(3);
+BENCHMARK(BM_QtSortClick)->Apply(bench::onBothDatabases)->Iterations(4);

@@ -81,9 +81,5 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QueryAllYearsAndCondition)
-    ->ArgName("pg")
-    ->Arg(bench::kSqlite)
-    ->Arg(bench::kPg)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(bench::onBothDatabases)
     ->Iterations(2);

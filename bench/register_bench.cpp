@@ -291,16 +291,11 @@ void BM_SaveAs50k(benchmark::State& state)
     std::filesystem::remove(base);
 }
 
-void backends(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("pg")->Arg(bench::kSqlite)->Arg(bench::kPg)->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-BENCHMARK(BM_RequiredSectionCheck)->Apply(backends)->Iterations(3);
-BENCHMARK(BM_MainListRetrieve)->Apply(backends)->Iterations(10);
-BENCHMARK(BM_RetrieveAllColumns)->Apply(backends)->Iterations(2);
+BENCHMARK(BM_RequiredSectionCheck)->Apply(bench::onBothDatabases)->Iterations(3);
+BENCHMARK(BM_MainListRetrieve)->Apply(bench::onBothDatabases)->Iterations(10);
+BENCHMARK(BM_RetrieveAllColumns)->Apply(bench::onBothDatabases)->Iterations(2);
 BENCHMARK(BM_SortOnRealKeys)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_NumberingRebuild)->Apply(backends)->Iterations(3);
+BENCHMARK(BM_NumberingRebuild)->Apply(bench::onBothDatabases)->Iterations(3);
 BENCHMARK(BM_SaveAs50k)->ArgName("dbase")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace

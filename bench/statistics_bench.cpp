@@ -86,17 +86,9 @@ void BM_EarlierStatisticsRunOfTheBigYear(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StatisticsRunOfTheBigYear)
-    ->ArgName("pg")
-    ->Arg(bench::kSqlite)
-    ->Arg(bench::kPg)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(bench::onBothDatabases)
     ->Iterations(3);
 
 BENCHMARK(BM_EarlierStatisticsRunOfTheBigYear)
-    ->ArgName("pg")
-    ->Arg(bench::kSqlite)
-    ->Arg(bench::kPg)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(bench::onBothDatabases)
     ->Iterations(3);

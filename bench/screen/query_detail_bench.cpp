@@ -144,9 +144,5 @@ void BM_QtQueryDetail(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QtQueryDetail)
-    ->ArgName("pg")
-    ->Arg(bench::kSqlite)
-    ->Arg(bench::kPg)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(bench::onBothDatabases)
     ->Iterations(10);

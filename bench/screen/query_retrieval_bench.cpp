@@ -88,9 +88,5 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QueryFindOnScreen)
-    ->ArgName("pg")
-    ->Arg(bench::kSqlite)
-    ->Arg(bench::kPg)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
+    ->Apply(bench::onBothDatabases)
     ->Iterations(2);
