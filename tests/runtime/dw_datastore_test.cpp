@@ -107,6 +107,29 @@ TEST_F(People, ResetUpdateKeepsValuesAndDeleteOfNewRowLeavesNoTrace)
     EXPECT_EQ(ds.getItemString(1, "name", Buffer::Primary, true), "x");
 }
 
+TEST_F(People, EachChangedColumnKeepsTheValueBeforeItsFirstChange)
+{
+    fill({{1, "a"}});
+    ds.resetUpdate();
+    auto original = [&](const char* col) { return ds.getItem(1, col, Buffer::Primary, true); };
+    ds.setItem(1, "name", Value("x"));
+    ds.setItem(1, "name", Value("y"));
+    ds.setItem(1, "id", Value(5L));
+    EXPECT_EQ(original("name"), Value("a"));
+    EXPECT_EQ(original("id"), Value(1L));
+
+    // A column set back to unchanged takes its current value as the original;
+    // the other keeps its own.
+    ds.setItemStatus(1, "name", Buffer::Primary, RowStatus::NotModified);
+    EXPECT_EQ(ds.getItemStatus(1, "name"), RowStatus::NotModified);
+    EXPECT_EQ(ds.getItemStatus(1, "id"), RowStatus::DataModified);
+    EXPECT_EQ(original("name"), Value("y"));
+    EXPECT_EQ(original("id"), Value(1L));
+    ds.setItem(1, "name", Value("z"));
+    EXPECT_EQ(original("name"), Value("y"));
+    EXPECT_EQ(ds.getItemStatus(1, "name"), RowStatus::DataModified);
+}
+
 TEST_F(People, FindForwardAndBackward)
 {
     fill({{1, "a"}, {2, "b"}, {3, "a"}, {4, "c"}});

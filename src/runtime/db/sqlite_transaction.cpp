@@ -127,14 +127,14 @@ void convertTo(sqlite3_context* ctx, int, sqlite3_value** argv)
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
 {
     if (file.empty()) { fail("no database file in " + displayUrl()); return; }
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
         sqlite3_create_function_v2(db_, "convert_to", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, convertTo, nullptr,
                                    nullptr, nullptr);
         // Reading the schema proves the file is a database; LIKE is made
         // case-sensitive as on PostgreSQL.
-        rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
+        rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; PRAGMA mmap_size = 2147418112; SELECT count(*) FROM sqlite_master",
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {

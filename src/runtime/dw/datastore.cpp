@@ -275,12 +275,9 @@ int DataStore::deleteRow(long row)
 
 void DataStore::markChanged(Row& r, int idx)
 {
-    if (!r.changes) {
-        r.changes = std::make_unique<RowChanges>();
-        r.changes->original = r.values;
-        r.changes->changed.assign(r.values.size(), false);
-    }
-    r.changes->changed[static_cast<std::size_t>(idx)] = true;
+    if (!r.changes) r.changes = std::make_unique<RowChanges>();
+    const auto i = static_cast<std::size_t>(idx);
+    r.changes->mark(i, r.values[i]);
     if (r.status == RowStatus::NotModified) r.status = RowStatus::DataModified;
     else if (r.status == RowStatus::New) r.status = RowStatus::NewModified;
 }
@@ -327,8 +324,8 @@ Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) con
             if (const ComputeDef* c = object_->compute(col.name())) return computeValue(*c, *r, row);
         return Value();
     }
-    const auto& vals = original && r->changes ? r->changes->original : r->values;
-    return vals[static_cast<std::size_t>(idx)];
+    const Value& current = r->values[static_cast<std::size_t>(idx)];
+    return original && r->changes ? r->changes->original(static_cast<std::size_t>(idx), current) : current;
 }
 
 std::optional<std::string> DataStore::getItemString(long row, ColRef col, Buffer b, bool original) const
@@ -359,7 +356,7 @@ RowStatus DataStore::getItemStatus(long row, ColRef col, Buffer buffer) const
     if (!col.byName() && col.number() == 0) return r->status;
     int idx = resolve(col);
     if (idx < 0) return RowStatus::NotModified;
-    return r->changes && r->changes->changed[static_cast<std::size_t>(idx)] ? RowStatus::DataModified : RowStatus::NotModified;
+    return r->changes && r->changes->changed(static_cast<std::size_t>(idx)) ? RowStatus::DataModified : RowStatus::NotModified;
 }
 
 int DataStore::setItemStatus(long row, ColRef col, Buffer buffer, RowStatus status)
@@ -376,8 +373,7 @@ int DataStore::setItemStatus(long row, ColRef col, Buffer buffer, RowStatus stat
     if (status == RowStatus::DataModified) {
         markChanged(*r, idx);
     } else if (status == RowStatus::NotModified && r->changes) {
-        r->changes->changed[static_cast<std::size_t>(idx)] = false;
-        r->changes->original[static_cast<std::size_t>(idx)] = r->values[static_cast<std::size_t>(idx)];
+        r->changes->unmark(static_cast<std::size_t>(idx));
     } else {
         return -1;
     }

@@ -47,11 +47,42 @@ private:
     bool byName_ = true;
 };
 
-// One row of a buffer: its values, and once changed, the values it had
-// when retrieved (or inserted) and which columns changed since.
-struct RowChanges {
-    std::vector<Value> original;
-    std::vector<bool> changed;
+// Which columns of a row changed since it was retrieved (or inserted), and
+// the value each held before its first change. Only the changed columns keep
+// an original: an edit or a tick changes one column of a row of 141, and a
+// copy of the whole row per tick doubled a large list's memory.
+class RowChanges {
+public:
+    bool changed(std::size_t col) const { return find(col) != nullptr; }
+    // The value before the column's first change; `current` while it is unchanged.
+    const Value& original(std::size_t col, const Value& current) const
+    {
+        const Value* v = find(col);
+        return v ? *v : current;
+    }
+    // Marks the column changed; its first mark keeps `before` as the original.
+    void mark(std::size_t col, const Value& before)
+    {
+        if (!find(col)) originals_.emplace_back(col, before);
+    }
+    // The column counts as unchanged again, its current value as the original.
+    void unmark(std::size_t col)
+    {
+        for (auto it = originals_.begin(); it != originals_.end(); ++it)
+            if (it->first == col) {
+                originals_.erase(it);
+                return;
+            }
+    }
+
+private:
+    const Value* find(std::size_t col) const
+    {
+        for (const auto& [c, v] : originals_)
+            if (c == col) return &v;
+        return nullptr;
+    }
+    std::vector<std::pair<std::size_t, Value>> originals_;
 };
 
 struct Row {

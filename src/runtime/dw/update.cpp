@@ -18,7 +18,6 @@ struct Statement {
 // "a = ? AND b IS NULL" for the key columns, with their original values.
 void whereKeys(const DataObject& o, const Row& r, Statement& st)
 {
-    const auto& orig = r.changes ? r.changes->original : r.values;
     bool first = true;
     st.sql += " WHERE ";
     for (std::size_t i = 0; i < o.columns.size(); ++i) {
@@ -27,11 +26,12 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
         if (!first) st.sql += " AND ";
         first = false;
         st.sql += c.updateColumn();
-        if (orig[i].isNull()) {
+        const Value& was = r.changes ? r.changes->original(i, r.values[i]) : r.values[i];
+        if (was.isNull()) {
             st.sql += " IS NULL";
         } else {
             st.sql += " = ?";
-            st.params.push_back(orig[i]);
+            st.params.push_back(was);
         }
     }
 }
@@ -41,7 +41,7 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
 void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
 {
     const auto& c = o.columns[i];
-    const Value& was = r.changes ? r.changes->original[i] : r.values[i];
+    const Value& was = r.changes ? r.changes->original(i, r.values[i]) : r.values[i];
     if (was.isNull()) {
         st.sql += " AND " + c.updateColumn() + " IS NULL";
         return;
@@ -108,7 +108,7 @@ std::optional<Statement> updateOf(const DataObject& o, const Row& r)
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < o.columns.size(); ++i) {
         const auto& c = o.columns[i];
-        if (!c.updatable || !r.changes || !r.changes->changed[i]) continue;
+        if (!c.updatable || !r.changes || !r.changes->changed(i)) continue;
         if (!changed.empty()) st.sql += ", ";
         changed.push_back(i);
         st.sql += c.updateColumn() + " = ?";
@@ -146,7 +146,7 @@ std::string firstUnstorable(const DataObject& o, const std::vector<Pending>& row
         for (std::size_t i = 0; i < o.columns.size(); ++i) {
             const auto& c = o.columns[i];
             if (!(c.updatable || c.key)) continue;
-            if (!insert && !(r->changes && r->changes->changed[i])) continue;
+            if (!insert && !(r->changes && r->changes->changed(i))) continue;
             if (auto why = unstorable(c, r->values[i]); !why.empty())
                 return "第" + std::to_string(number) + "行 " + c.name + "：" + why;
         }
@@ -158,7 +158,7 @@ bool keyChanged(const DataObject& o, const Row& r)
 {
     if (!r.changes) return false;
     for (std::size_t i = 0; i < o.columns.size(); ++i)
-        if (o.columns[i].key && r.changes->changed[i] && !(r.values[i] == r.changes->original[i])) return true;
+        if (o.columns[i].key && r.changes->changed(i) && !(r.values[i] == r.changes->original(i, r.values[i]))) return true;
     return false;
 }
 
