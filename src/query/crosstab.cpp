@@ -1,7 +1,11 @@
 #include "query/crosstab.h"
 
 #include <algorithm>
+#include <optional>
+#include <memory>
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,40 +30,10 @@ ItemCode textOf(const Value& v)
     return v.toString();
 }
 
-// The value of one column as the decoding reads it: person columns of the
-// person list are turned into their band, grade or rank code. `read` gives
-// a column's value (a Value or a reference to one).
-template <class Reader>
-ItemCode readValue(std::string_view column, Reader& read, bool persons)
-{
-    const Value& v = read(column);
-    if (!persons) return textOf(v);
-    if (column == "item_187") {
-        auto rank = v.toLong();
-        if (!rank) return std::nullopt;
-        if (*rank > 15) return std::string("16");
-        char buf[24];
-        std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(*rank));
-        return std::string(buf);
-    }
-    if (column == "item_182") {
-        ItemCode birth = textOf(v);
-        auto registered = read("item_121").toDate();
-        if (!birth || !registered) return birth;
-        return ageBand(*birth, registered->year);
-    }
-    if (column == "item_183") {
-        ItemCode title = textOf(v);
-        if (title && (*title == "a" || *title == "b" || *title == "c")) return "1" + *title;
-        return title;
-    }
-    return textOf(v);
-}
-
 // The codes of a value: one per piece of a code string, else the value.
-void split(std::string_view column, ItemCode value, std::vector<ItemCode>& out)
+void split(bool codeString, ItemCode value, std::vector<ItemCode>& out)
 {
-    if (!value || !isCodeString(column)) {
+    if (!value || !codeString) {
         out.push_back(std::move(value));
         return;
     }
@@ -111,32 +85,6 @@ ItemCode ageBand(std::string_view birthMonth, int registrationYear)
 
 namespace {
 
-// The codes of the item in `itemColumn` of one row into `codes` (emptied first).
-template <class Reader>
-void itemCodes(std::string_view itemColumn, Reader& read, bool persons, std::vector<ItemCode>& codes)
-{
-    codes.clear();
-    if (itemColumn == "item_62" || itemColumn == "item_163") {
-        ItemCode property = readValue("item_62", read, persons);
-        codes.push_back(property);
-        if (property && *property != "3") return;
-        split("item_41_3", readValue("item_41_3", read, persons), codes);
-        codes.back() = prefixed("3", codes.back());
-        ItemCode converted = readValue("item_163", read, persons);
-        codes.emplace_back(converted && *converted == "1" ? "300" : "000");
-        return;
-    }
-    if (itemColumn == "item_126" || itemColumn == "item_140" || itemColumn == "item_126_n" || itemColumn == "gjkjjh") {
-        split("item_126", readValue("item_126", read, persons), codes);
-        bool national = std::any_of(codes.begin(), codes.end(), [](const ItemCode& c) { return c && *c == "01"; });
-        if (!national) return;
-        const char* plan = (itemColumn == "item_126_n" || itemColumn == "gjkjjh") ? "gjkjjh" : "item_140";
-        codes.push_back(prefixed("01", readValue(plan, read, persons)));
-        return;
-    }
-    split(itemColumn, readValue(itemColumn, read, persons), codes);
-}
-
 } // namespace
 
 std::vector<std::string> itemColumns(std::string_view itemColumn, bool persons)
@@ -149,11 +97,106 @@ std::vector<std::string> itemColumns(std::string_view itemColumn, bool persons)
     return {std::string(itemColumn)};
 }
 
+namespace {
+
+// How the codes of one item are read from a row, decided once for a run: the
+// columns it reads (in the order of itemColumns) and what it makes of them.
+class ItemDecoder {
+public:
+    ItemDecoder(std::string_view item, bool persons) : columns_(itemColumns(item, persons))
+    {
+        if (item == "item_62" || item == "item_163") {
+            shape_ = Shape::Property;
+        } else if (item == "item_126" || item == "item_140" || item == "item_126_n" || item == "gjkjjh") {
+            shape_ = Shape::Plan;
+        } else {
+            codeString_ = isCodeString(item);
+            if (persons)
+                person_ = item == "item_187" ? Person::Rank
+                          : item == "item_182" ? Person::Age
+                          : item == "item_183" ? Person::Title
+                                               : Person::None;
+        }
+    }
+    const std::vector<std::string>& columns() const { return columns_; }
+
+    // The codes of one row into `codes` (emptied first); `at(i)` gives the
+    // value of the i-th of columns().
+    template <class At>
+    void codes(const At& at, std::vector<ItemCode>& codes) const
+    {
+        codes.clear();
+        if (columns_.empty()) {  // no item: one code, null
+            codes.emplace_back();
+            return;
+        }
+        switch (shape_) {
+        case Shape::Property: {
+            ItemCode property = textOf(at(0));
+            codes.push_back(property);
+            if (property && *property != "3") return;
+            codes.push_back(prefixed("3", textOf(at(1))));
+            ItemCode converted = textOf(at(2));
+            codes.emplace_back(converted && *converted == "1" ? "300" : "000");
+            return;
+        }
+        case Shape::Plan: {
+            split(true, textOf(at(0)), codes);
+            bool national = std::any_of(codes.begin(), codes.end(), [](const ItemCode& c) { return c && *c == "01"; });
+            if (national) codes.push_back(prefixed("01", textOf(at(1))));
+            return;
+        }
+        case Shape::Plain: split(codeString_, value(at), codes);
+        }
+    }
+
+private:
+    enum class Shape { Plain, Property, Plan };
+    // Person columns of the person list are turned into their band, grade or rank code.
+    enum class Person { None, Rank, Age, Title };
+
+    template <class At>
+    ItemCode value(const At& at) const
+    {
+        const Value& v = at(0);
+        switch (person_) {
+        case Person::None: return textOf(v);
+        case Person::Rank: {
+            auto rank = v.toLong();
+            if (!rank) return std::nullopt;
+            if (*rank > 15) return std::string("16");
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(*rank));
+            return std::string(buf);
+        }
+        case Person::Age: {
+            ItemCode birth = textOf(v);
+            auto registered = at(1).toDate();
+            if (!birth || !registered) return birth;
+            return ageBand(*birth, registered->year);
+        }
+        case Person::Title: {
+            ItemCode title = textOf(v);
+            if (title && (*title == "a" || *title == "b" || *title == "c")) return "1" + *title;
+            return title;
+        }
+        }
+        return textOf(v);
+    }
+
+    std::vector<std::string> columns_;
+    Shape shape_ = Shape::Plain;
+    Person person_ = Person::None;
+    bool codeString_ = false;
+};
+
+} // namespace
+
 std::vector<ItemCode> wf_item_codes(std::string_view itemColumn, const ColumnReader& read, bool persons)
 {
-    auto byValue = [&](std::string_view column) { return read(column); };
+    const ItemDecoder decoder(itemColumn, persons);
     std::vector<ItemCode> codes;
-    itemCodes(itemColumn, byValue, persons, codes);
+    decoder.codes([&](std::size_t i) { return read(decoder.columns()[i]); }, codes);
     return codes;
 }
 
@@ -221,19 +264,29 @@ std::unordered_map<std::string, std::size_t> indexOf(const std::vector<CodeRow>&
     return index;
 }
 
+// The table's rows, made as the first count reaches them; a code of the row
+// list is known by the position of its first entry.
 class TableBuilder {
 public:
-    explicit TableBuilder(CrossTable& t) : table_(t) {}
-    CrossTable::Row& rowFor(const CodeRow& code)
+    TableBuilder(CrossTable& t, const std::vector<CodeRow>& list)
+        : table_(t), list_(list), rows_(list.size(), kNone)
     {
-        auto [it, added] = index_.try_emplace(code.xxdm, table_.rows.size());  // no node made for a known code
-        if (added) table_.rows.push_back({code.xxdm, "  " + trimmed(code.xxmc), {}});
-        return table_.rows[it->second];
+    }
+    CrossTable::Row& rowFor(std::size_t entry)
+    {
+        std::size_t& row = rows_[entry];
+        if (row == kNone) {
+            row = table_.rows.size();
+            table_.rows.push_back({list_[entry].xxdm, "  " + trimmed(list_[entry].xxmc), {}});
+        }
+        return table_.rows[row];
     }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     CrossTable& table_;
-    std::unordered_map<std::string, std::size_t> index_;
+    const std::vector<CodeRow>& list_;
+    std::vector<std::size_t> rows_;
 };
 
 void add(std::optional<Decimal>& cell, std::optional<Decimal> amount)
@@ -245,27 +298,20 @@ void add(std::optional<Decimal>& cell, std::optional<Decimal> amount)
 
 namespace {
 
-// Reads columns of the rows of a source by number: the columns a run reads
-// are looked up by name once, before its loop; a column the source lacks
-// reads null.
-class ResolvedColumns {
+// The columns of a source that one decoder reads, by number: looked up by
+// name once, before a run's loop; a column the source lacks reads null.
+class SourceColumns {
 public:
-    ResolvedColumns(const dw::DataStore& source, const std::vector<std::string>& columns) : source_(source)
+    SourceColumns(const dw::DataStore& source, const std::vector<std::string>& columns) : source_(source)
     {
-        for (const auto& c : columns) numbers_.emplace_back(c, source.columnNumber(c));
+        for (const auto& c : columns) numbers_.push_back(source.columnNumber(c));
     }
     void at(long row) { row_ = row; }
-    const Value& operator()(std::string_view column) const
-    {
-        for (const auto& [name, number] : numbers_)
-            if (name == column) return source_.itemAt(row_, number);
-        static const Value null;
-        return null;
-    }
+    const Value& operator()(std::size_t i) const { return source_.itemAt(row_, numbers_[i]); }
 
 private:
     const dw::DataStore& source_;
-    std::vector<std::pair<std::string, int>> numbers_;
+    std::vector<int> numbers_;
     long row_ = 0;
 };
 
@@ -280,23 +326,27 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     const auto rowIndex = indexOf(request.rowList);
     const auto colIndex = indexOf(table.columns);
     const bool amountColumns = withColumns && isAmountItem(request.colColumn);
-    TableBuilder builder(table);
+    TableBuilder builder(table, request.rowList);
     const long n = source.rowCount();
 
-    // Every column the run reads, resolved once.
-    std::vector<std::string> columns = itemColumns(request.rowColumn, persons);
-    const auto more = itemColumns(request.colColumn, persons);
-    columns.insert(columns.end(), more.begin(), more.end());
-    // An amount item's codes name the amount columns it sums.
-    if (isAmountItem(request.rowColumn))
-        for (const CodeRow& c : request.rowList) columns.push_back(c.xxdm);
-    if (amountColumns)
-        for (const CodeRow& c : table.columns) columns.push_back(c.xxdm);
-    ResolvedColumns read(source, columns);
-    auto number = [&](const std::string& column) -> std::optional<Decimal> { return read(column).toDecimal(); };
+    // Every column the run reads is resolved once; an amount item's codes
+    // name the amount columns it sums.
+    const ItemDecoder rowItem(request.rowColumn, persons), colItem(request.colColumn, persons);
+    SourceColumns rowRead(source, rowItem.columns()), colRead(source, colItem.columns());
+    auto amounts = [&](bool wanted, const std::vector<CodeRow>& list) {
+        std::vector<std::string> names;
+        if (wanted)
+            for (const CodeRow& c : list) names.push_back(c.xxdm);
+        return SourceColumns(source, names);
+    };
+    SourceColumns rowAmounts = amounts(isAmountItem(request.rowColumn), request.rowList);
+    SourceColumns colAmounts = amounts(amountColumns, table.columns);
     std::vector<ItemCode> rowCodes, colCodes;
+    auto at = [&](long r) {
+        for (SourceColumns* c : {&rowRead, &colRead, &rowAmounts, &colAmounts}) c->at(r);
+    };
     auto readColCodes = [&] {
-        if (withColumns) itemCodes(request.colColumn, read, persons, colCodes);
+        if (withColumns) colItem.codes(colRead, colCodes);
         else colCodes.clear();
     };
 
@@ -304,13 +354,14 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
         table.sums = true;
         std::vector<std::size_t> amountRows;  // the table row of each amount
         for (const CodeRow& amountRow : request.rowList)
-            amountRows.push_back(static_cast<std::size_t>(&builder.rowFor(amountRow) - table.rows.data()));
+            amountRows.push_back(
+                static_cast<std::size_t>(&builder.rowFor(rowIndex.at(amountRow.xxdm)) - table.rows.data()));
         for (long r = 1; r <= n; ++r) {
-            read.at(r);
+            at(r);
             readColCodes();
             for (std::size_t a = 0; a < request.rowList.size(); ++a) {
                 auto& row = table.rows[amountRows[a]];
-                auto amount = number(request.rowList[a].xxdm);
+                auto amount = rowAmounts(a).toDecimal();
                 if (!withColumns) {
                     add(row.cells[0], amount);
                     continue;
@@ -327,19 +378,19 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
 
     table.sums = amountColumns;
     for (long r = 1; r <= n; ++r) {
-        read.at(r);
-        itemCodes(request.rowColumn, read, persons, rowCodes);
+        at(r);
+        rowItem.codes(rowRead, rowCodes);
         bool colsRead = false;
         for (const ItemCode& code : rowCodes) {
             if (!code) continue;
             auto found = rowIndex.find(*code);
             if (found == rowIndex.end()) continue;
-            auto& row = builder.rowFor(request.rowList[found->second]);
+            auto& row = builder.rowFor(found->second);
             if (!withColumns) {
                 table.unitCaption = false;
                 add(row.cells[0], Decimal::fromInt(1));
             } else if (amountColumns) {
-                for (std::size_t k = 0; k < table.columns.size(); ++k) add(row.cells[k], number(table.columns[k].xxdm));
+                for (std::size_t k = 0; k < table.columns.size(); ++k) add(row.cells[k], colAmounts(k).toDecimal());
             } else {
                 table.unitCaption = false;
                 if (!colsRead) readColCodes();
@@ -401,33 +452,89 @@ std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& per
     return cut;
 }
 
+namespace {
+
+// The records a query list holds, by registration number and unit: an open
+// hash table over one block of their keys, read once from the list, so that
+// asking for a person's record builds no key and reaches no list row.
+class ListedRecords {
+public:
+    explicit ListedRecords(const dw::DataStore& list)
+    {
+        const int item4 = list.columnNumber("item_4"), dqdm = list.columnNumber("item_dqdm");
+        std::size_t size = 16;
+        while (size < 2 * static_cast<std::size_t>(list.rowCount())) size *= 2;
+        slots_.assign(size, Slot{});
+        // The two values of every row are found first and read a few rows
+        // ahead of their use: the rows of a long list lie far apart in memory.
+        const long n = list.rowCount();
+        std::vector<std::array<const Value*, 2>> values(static_cast<std::size_t>(n));
+        for (long r = 1; r <= n; ++r) values[static_cast<std::size_t>(r - 1)] = {&list.itemAt(r, item4), &list.itemAt(r, dqdm)};
+        constexpr std::size_t kAhead = 16;
+        std::string x, y;
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            if (r + kAhead < values.size())
+                for (const Value* v : values[r + kAhead]) __builtin_prefetch(v);
+            const std::string_view a = text(*values[r][0], x), b = text(*values[r][1], y);
+            const std::uint64_t h = hash(a, b);
+            std::size_t i = h & (size - 1);
+            while (slots_[i].length != 0) i = (i + 1) & (size - 1);
+            slots_[i] = Slot{h, static_cast<std::uint32_t>(keys_.size()), static_cast<std::uint32_t>(a.size()),
+                             static_cast<std::uint32_t>(a.size() + b.size() + 1)};
+            keys_.append(a).append(b).push_back('\x1f');  // the mark keeps an empty key's slot taken
+        }
+    }
+    bool has(const Value& item4, const Value& dqdm) const
+    {
+        std::string x, y;
+        const std::string_view a = text(item4, x), b = text(dqdm, y);
+        const std::uint64_t h = hash(a, b);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask; slots_[i].length != 0; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.hash != h || s.split != a.size() || s.length != a.size() + b.size() + 1) continue;
+            const std::string_view key(keys_.data() + s.offset, s.length - 1);
+            if (key.substr(0, s.split) == a && key.substr(s.split) == b) return true;
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0, split = 0, length = 0;  // length 0: a free slot
+    };
+    // A value as its key text: a null reads as "".
+    static std::string_view text(const Value& v, std::string& scratch)
+    {
+        if (v.isString()) return v.asString();
+        scratch = v.str();
+        return scratch;
+    }
+    static std::uint64_t hash(std::string_view a, std::string_view b)
+    {
+        const std::uint64_t h = std::hash<std::string_view>()(a);
+        return h ^ (std::hash<std::string_view>()(b) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+
+    std::vector<Slot> slots_;
+    std::string keys_;  // each record's registration number and unit, then a mark
+};
+
+} // namespace
+
 long keepListedPersons(dw::DataStore& persons, const dw::DataStore& queryList)
 {
-    // One key per record: the registration number and the unit, apart. The
-    // key of each of the many person rows is made in one reused buffer and
-    // looked up as a view.
-    auto key = [](std::string& k, const Value& item4, const Value& dqdm) -> std::string_view {
-        k.clear();
-        for (const Value* v : {&item4, &dqdm}) {
-            if (v->isString()) k += v->asString();
-            else k += v->str();
-            k += '\x1f';
-        }
-        return k;
-    };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_set<std::string, Hash, std::equal_to<>> listed;
-    listed.reserve(static_cast<std::size_t>(queryList.rowCount()));
-    std::string buffer;
-    const int listItem4 = queryList.columnNumber("item_4"), listDqdm = queryList.columnNumber("item_dqdm");
-    for (long r = 1; r <= queryList.rowCount(); ++r)
-        listed.emplace(key(buffer, queryList.itemAt(r, listItem4), queryList.itemAt(r, listDqdm)));
     const int item4 = persons.columnNumber("item_4"), dqdm = persons.columnNumber("item_dqdm");
-    persons.setFilter([listed = std::move(listed), key, item4, dqdm, buffer](const dw::RowView& row) mutable {
-        return listed.find(key(buffer, row[item4], row[dqdm])) != listed.end();
+    // The persons of a record come one after another: the verdict on the
+    // last record is kept and the list asked again only when the record changes.
+    persons.setFilter([listed = std::make_shared<const ListedRecords>(queryList), item4, dqdm,
+                       last = std::optional<std::array<Value, 2>>(), kept = false](const dw::RowView& row) mutable {
+        const Value &a = row[item4], &b = row[dqdm];
+        if (last && a == (*last)[0] && b == (*last)[1]) return kept;
+        last = {a, b};
+        kept = listed->has(a, b);
+        return kept;
     });
     persons.filter();
     return persons.rowCount();
