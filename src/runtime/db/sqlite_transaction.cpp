@@ -134,7 +134,7 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
                                    nullptr, nullptr);
         // Reading the schema proves the file is a database; LIKE is made
         // case-sensitive as on PostgreSQL.
-        rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; PRAGMA mmap_size = 2147418112; SELECT count(*) FROM sqlite_master",
+        rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
                           nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
