@@ -127,6 +127,8 @@ void convertTo(sqlite3_context* ctx, int, sqlite3_value** argv)
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
 {
     if (file.empty()) { fail("no database file in " + displayUrl()); return; }
+    // A connection is used by one thread at a time, so SQLite takes no lock
+    // of its own on every call (three per value read).
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
