@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "runtime/files_tempdir.h"
 #include "query/crosstab.h"
 #include "runtime/dw/catalogue.h"
 #include "shared/saveas.h"
+#include "support/dw_support.h"
 
 namespace {
 
@@ -172,6 +174,58 @@ TEST_F(SaveAsFile, RefusesWhatItCannotWrite)
     EXPECT_EQ(wf_saveas("", "Text!", "true", list), -1);
     EXPECT_EQ(wf_saveas((dir / "no" / "such" / "z.txt").string(), "Text!", "false", list), -1);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+
+// The persons kept are exactly those of listed records, by number and unit
+// together, in their order; the list is long enough for the look-up table to
+// probe past taken slots, and the persons of a record come in runs and apart.
+TEST(ListedPersons, KeepExactlyThePersonsOfListedRecords)
+{
+    const auto keyed = test::parseDataObject(R"xml(<dataobject name="d_keys" style="grid">
+  <column name="item_4" type="char(10)"/>
+  <column name="item_dqdm" type="char(3)"/>
+  <column name="item_181" type="char(1)"/>
+</dataobject>)xml");
+    DataStore list, persons;
+    list.setDataObject(keyed);
+    persons.setDataObject(keyed);
+    const char* units[] = {"370", "371", "3"};
+    auto number = [](int i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "2023%06d", i);
+        return std::string(buf);
+    };
+    auto add = [](DataStore& ds, const std::string& item4, const std::string& dqdm) {
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "item_4", Value(item4));
+        ds.setItem(r, "item_dqdm", Value(dqdm));
+    };
+    std::set<std::pair<std::string, std::string>> listed;
+    for (int i = 0; i < 3000; ++i)
+        if (i % 4 != 1) {
+            add(list, number(i / 3), units[i % 3]);
+            listed.emplace(number(i / 3), units[i % 3]);
+        }
+    std::vector<std::pair<std::string, std::string>> expected;
+    long total = 0;
+    auto person = [&](const std::string& item4, const std::string& dqdm) {
+        add(persons, item4, dqdm);
+        ++total;
+        if (listed.count({item4, dqdm})) expected.emplace_back(item4, dqdm);
+    };
+    for (int i = 0; i < 3100; ++i) {
+        for (int k = 0; k <= i % 3; ++k) person(number(i / 3), units[i % 3]);
+        person(number(i / 3), "372");               // a listed number under another unit
+        if (i % 7 == 0) person(number(i / 5), units[(i + 1) % 3]);  // a record met again later
+    }
+
+    EXPECT_EQ(keepListedPersons(persons, list), static_cast<long>(expected.size()));
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (long r = 1; r <= persons.rowCount(); ++r)
+        kept.emplace_back(persons.getItem(r, "item_4").str(), persons.getItem(r, "item_dqdm").str());
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(persons.rowCount() + persons.filteredCount(), total);  // the others are filtered out, not lost
 }
 
 } // namespace
