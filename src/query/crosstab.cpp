@@ -1,12 +1,12 @@
 #include "query/crosstab.h"
 
 #include <algorithm>
-#include <optional>
-#include <memory>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -469,7 +469,8 @@ public:
         // ahead of their use: the rows of a long list lie far apart in memory.
         const long n = list.rowCount();
         std::vector<std::array<const Value*, 2>> values(static_cast<std::size_t>(n));
-        for (long r = 1; r <= n; ++r) values[static_cast<std::size_t>(r - 1)] = {&list.itemAt(r, item4), &list.itemAt(r, dqdm)};
+        for (long r = 1; r <= n; ++r)
+            values[static_cast<std::size_t>(r - 1)] = {&list.itemAt(r, item4), &list.itemAt(r, dqdm)};
         constexpr std::size_t kAhead = 16;
         std::string x, y;
         for (std::size_t r = 0; r < values.size(); ++r) {

@@ -129,7 +129,8 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
     if (file.empty()) { fail("no database file in " + displayUrl()); return; }
     // A connection is used by one thread at a time, so SQLite takes no lock
     // of its own on every call (three per value read).
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
         sqlite3_create_function_v2(db_, "convert_to", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, convertTo, nullptr,
