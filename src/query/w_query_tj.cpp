@@ -2,8 +2,6 @@
 // preview, paging, printing, saving and help.
 #include "query/w_query_tj.h"
 
-#include "runtime/dw/expression_seam.h"
-
 #include "query/crosstab.h"
 #include "query/w_query.h"
 #include "records/list_tools.h"

@@ -324,8 +324,8 @@ Value DataStore::getItem(long row, ColRef col, Buffer buffer, bool original) con
             if (const ComputeDef* c = object_->compute(col.name())) return computeValue(*c, *r, row);
         return Value();
     }
-    const Value& current = r->values[static_cast<std::size_t>(idx)];
-    return original && r->changes ? r->changes->original(static_cast<std::size_t>(idx), current) : current;
+    const auto i = static_cast<std::size_t>(idx);
+    return original ? r->original(i) : r->values[i];
 }
 
 std::optional<std::string> DataStore::getItemString(long row, ColRef col, Buffer b, bool original) const

@@ -96,6 +96,8 @@ struct Row {
     Row(Row&&) noexcept = default;
     Row& operator=(Row&&) noexcept = default;
     Row clone() const;
+    // Column `col`'s value before its first change: its value while unchanged.
+    const Value& original(std::size_t col) const { return changes ? changes->original(col, values[col]) : values[col]; }
 };
 
 // Read access to a row for C++ predicates (Find, Filter without an expression).

@@ -26,7 +26,7 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
         if (!first) st.sql += " AND ";
         first = false;
         st.sql += c.updateColumn();
-        const Value& was = r.changes ? r.changes->original(i, r.values[i]) : r.values[i];
+        const Value& was = r.original(i);
         if (was.isNull()) {
             st.sql += " IS NULL";
         } else {
@@ -41,7 +41,7 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
 void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
 {
     const auto& c = o.columns[i];
-    const Value& was = r.changes ? r.changes->original(i, r.values[i]) : r.values[i];
+    const Value& was = r.original(i);
     if (was.isNull()) {
         st.sql += " AND " + c.updateColumn() + " IS NULL";
         return;
@@ -158,7 +158,7 @@ bool keyChanged(const DataObject& o, const Row& r)
 {
     if (!r.changes) return false;
     for (std::size_t i = 0; i < o.columns.size(); ++i)
-        if (o.columns[i].key && r.changes->changed(i) && !(r.values[i] == r.changes->original(i, r.values[i]))) return true;
+        if (o.columns[i].key && r.changes->changed(i) && !(r.values[i] == r.original(i))) return true;
     return false;
 }
 
