@@ -586,6 +586,12 @@ void ControlBinding::syncKind()
                 watch(e);
             }
             setTextIfDiffers(e, text);
+            // A chosen entry shows from its start: an item padded with
+            // blanks keeps the column it stands for out of sight, as the
+            // padding intends. Typed text keeps the cursor where it is.
+            const int sel = d.selectedIndex();
+            if (sel >= 1 && sel <= box->count() && box->itemData(sel - 1).toString() == text)
+                e->setCursorPosition(0);
         }
         break;
     }

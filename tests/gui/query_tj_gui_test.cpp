@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +51,10 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         for (int i = 0; i < 7; ++i) QTest::keyClick(bl, Qt::Key_Down);  // 第一完成单位属性
         test::pump();
         ASSERT_EQ(splitItemEntry(tj.ddlb_bl.text()).column, "item_62");
+        // The chosen entry reads as its name: the blanks keep its column out of sight.
+        ASSERT_NE(bl->lineEdit(), nullptr);
+        EXPECT_EQ(bl->lineEdit()->cursorPosition(), 0);
+        EXPECT_TRUE(bl->lineEdit()->text().startsWith(QStringLiteral("第一完成单位属性")));
         EXPECT_EQ(pickers, 7);
         press(v, "cb_tj");
         tabulated = tj.dw_tj.rowCount() > 0;
