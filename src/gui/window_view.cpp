@@ -182,13 +182,13 @@ void WindowView::place(const LayoutNode& node, QBoxLayout& into)
         auto* box = node.kind == LayoutNode::Kind::Row ? static_cast<QBoxLayout*>(new QHBoxLayout)
                                                          : static_cast<QBoxLayout*>(new QVBoxLayout);
         for (const auto& kid : node.children) place(kid, *box);
+        into.addLayout(box);
         // A column of fixed-height controls beside others (the buttons
-        // beside a form) keeps them at its top: it does not hold the row
-        // to its own height.
+        // beside a form) keeps them at its top: it neither holds the row to
+        // its own height nor asks for room a growing window has to give.
         if (node.kind == LayoutNode::Kind::Column && into.direction() != QBoxLayout::TopToBottom &&
             !(box->expandingDirections() & Qt::Vertical))
-            box->addStretch();
-        into.addLayout(box);
+            into.setAlignment(box, Qt::AlignTop);
         break;
     }
     case LayoutNode::Kind::Group:

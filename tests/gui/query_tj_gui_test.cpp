@@ -60,6 +60,17 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         tabulated = tj.dw_tj.rowCount() > 0;
         EXPECT_EQ(tj.dw_tj.describe("zl_t.text"), "评价方式");
         test::saveScreen(v, "query_w_query_tj_run");
+        // An enlarged window gives its room to the table: the item group and
+        // the buttons beside it keep their height.
+        auto* group = widgetOf<QWidget>(v, "gb_1");
+        auto* table = widgetOf<QWidget>(v, "dw_tj");
+        ASSERT_NE(group, nullptr);
+        ASSERT_NE(table, nullptr);
+        const int groupHeight = group->height();
+        v.window()->resize(1366, 728);
+        test::saveScreen(v, "query_w_query_tj_run_1366");
+        EXPECT_EQ(group->height(), groupHeight);
+        EXPECT_GT(table->height(), v.height() / 2);
 
         // The printed table carries the run-time headings and title.
         std::string err;
