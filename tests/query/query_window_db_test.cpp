@@ -116,14 +116,12 @@ TEST_P(QueryWindowDbTest, RetrievesTheYearRangeOfTheCategory)
 
 TEST_P(QueryWindowDbTest, ListsInKeyOrderAfterAnUpdateAFilterAndRestore)
 {
-    // Numbers and units entered out of order, and an update, which moves the
-    // row to the end of a PostgreSQL table.
+    // Numbers and units entered out of order.
     for (const auto& [item4, dqdm] : {std::pair{"2020000002", "003"}, std::pair{"2020000001", "002"}})
         ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_sjdr, item_sjdc) "
                                "VALUES (?, ?, '1', '0', '0')",
                                {Value(std::string(item4)), Value(std::string(dqdm))}),
                   0);
-    ASSERT_EQ(db().execute("UPDATE tovu SET item_3 = '稻米精深加工' WHERE item_4 = '2019000001'"), 0);
     ASSERT_EQ(db().commit(), 0);
     const std::vector<std::string> keyOrder = {"2019000001/001", "2019000002/001", "2020000001/001",
                                                "2020000001/002", "2020000002/002", "2020000002/003",
@@ -141,6 +139,15 @@ TEST_P(QueryWindowDbTest, ListsInKeyOrderAfterAnUpdateAFilterAndRestore)
         q.cb_query.click();
         ASSERT_EQ(q.dw_1.rowCount(), 2);
         q.cb_reset.click();
+        EXPECT_EQ(listed(q), keyOrder);
+    });
+    // An update moves its rows to the end of a PostgreSQL table; the list
+    // keeps its order.
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_3 = item_3 || '（修订）' WHERE item_4 IN ('2019000001', '2020000001')"),
+              0);
+    ASSERT_EQ(db().commit(), 0);
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
         EXPECT_EQ(listed(q), keyOrder);
     });
     run([&](w_query& q) {
