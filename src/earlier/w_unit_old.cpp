@@ -100,7 +100,10 @@ void w_unit_old::followList(bool reload)
     if (l_tag != 0) return;
     const std::string want = r > 0 && r <= dw_1.rowCount() ? code(r) : std::string();
     const bool holds = dw_2.rowCount() > 0 && dw_2.store().getItem(1, "unitcode").str() == want;
-    if (reload || !holds) loadDetail(want);
+    if (!reload && holds) return;
+    loadDetail(want);
+    // A unit read afresh has nothing to store (a slot emptied before is gone).
+    cb_save.setEnabled(false);
 }
 
 void w_unit_old::addDetailRow(long row)
