@@ -343,6 +343,34 @@ TEST_P(MepaWindowDbTest, ASaveOverAnotherClerksChangeIsRefusedAndTheListCanBeRel
     EXPECT_TRUE(uiDone(ui));
 }
 
+// A delete is refused as a save is when another clerk changed the record
+// since the list was read, or deleted it: the record and its child rows stay.
+TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UPDATE tovu SET item_3 = '他人改名' WHERE item_4 = '2023000001' AND item_dqdm = '370'", "他人改名"},
+        {"DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'", "<null>"},
+    };
+    const char* persons = "SELECT count(*) FROM cgwcr WHERE item_4 = '2023000001' AND item_dqdm = '370'";
+    const long before = count(persons);
+    for (const auto& [theirs, stored] : cases) {
+        SCOPED_TRACE(theirs);
+        run([&](w_mepa& m) {
+            const long r = goTo(m, "2023000001", "370");
+            ASSERT_GT(r, 0);
+            ASSERT_GE(db().execute(theirs), 0) << db().sqlErrText();
+            ASSERT_EQ(db().commit(), 0);
+            ui.answer(1, "删除本记录将同时删除", "系统信息");
+            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            m.cb_del.click();
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+        });
+        EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), stored);
+        EXPECT_EQ(count(persons), before);
+        EXPECT_TRUE(uiDone(ui));
+    }
+}
+
 // Two clerks adding at once: the number both were shown is written by the
 // other first, after this save checked it; this save takes the next number
 // inside its own transaction instead of failing.
