@@ -45,6 +45,7 @@ public:
         pass(t_->sqlCode());
         return c;
     }
+    long lockTable(std::string_view table, int waitMs) override { return pass(t_->lockTable(table, waitMs)); }
     long commit() override { return pass(t_->commit()); }
     long rollback() override { return pass(t_->rollback()); }
 
