@@ -404,6 +404,78 @@ TEST_P(MepaWindowDbTest, ConcurrentAddsThatCollideOnTheNumberRetryWithTheNext)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// Clerks opening the record list while another clerk's opening rebuilds its
+// unit work list rebuild it in turn: no unit is in it twice, so no record is
+// listed twice.
+TEST_P(MepaWindowDbTest, OpeningsAtOnceNeverDoubleTheUnitWorkList)
+{
+    std::vector<Value> own;
+    ASSERT_EQ(db().selectInto("SELECT unit_code, unit_name FROM userid", {}, own), 0);
+    const long marked = count("SELECT count(*) FROM userlist WHERE unit_lrbz = '1'");
+    ASSERT_GT(marked, 0);
+    // The other clerk's rebuild, written but not yet committed.
+    ASSERT_GE(db().execute("DELETE FROM userlist_lr"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) VALUES (?, ?)", own), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) "
+                           "SELECT unit_code, unit_name FROM userlist WHERE unit_lrbz = '1'"),
+              0);
+    constexpr int kClerks = 3;
+    std::vector<std::unique_ptr<Transaction>> clerks;
+    for (int i = 0; i < kClerks; ++i) clerks.push_back(connectAgain());
+    std::vector<std::string> failures(kClerks);
+    {
+        std::vector<std::jthread> openings;
+        for (int i = 0; i < kClerks; ++i)
+            openings.emplace_back([&, i] {
+                std::string why;
+                if (!rebuildUnitWorkList(*clerks[i], own[0].str(), own[1].str(), marked, &why)) failures[i] = "failed: " + why;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(db().commit(), 0);
+    }
+    for (const auto& f : failures) EXPECT_EQ(f, "");
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr"), marked + 1);
+    EXPECT_EQ(count("SELECT count(DISTINCT unit_code) FROM userlist_lr"), marked + 1);
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.dw_mepa.rowCount(), count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1'"));
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A record saved while another clerk's 数据整理 rebuilds the numbering table
+// waits for the rebuild and is then counted into its group.
+TEST_P(MepaWindowDbTest, ASaveDuringANumberingRebuildWaitsAndIsCounted)
+{
+    answer("w_lr_year_lb", "1%2023");
+    std::jthread rebuild;
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        const long r = m.dw_mepa.rowCount();
+        m.dw_mepa.typeText(r, "item_3", "整理时新增的成果");
+        m.dw_mepa.typeText(r, "item_9", "示例单位");
+        // The rebuild, written but not yet committed.
+        ASSERT_GE(db().execute("DELETE FROM tovu_dmtj"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
+                               "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
+                               "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb"),
+                  0)
+            << db().sqlErrText();
+        rebuild = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            db().commit();
+        });
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        rebuild.join();
+        m.modified_table = " ";
+    });
+    EXPECT_TRUE(uiDone(ui));
+    const char* group = " FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'";
+    EXPECT_EQ(count(std::string("SELECT xh") + group),
+              count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1' AND item_dqdm = '370'"));
+    EXPECT_EQ(value(std::string("SELECT item_4") + group), value("SELECT item_4 FROM tovu WHERE item_3 = '整理时新增的成果'"));
+}
+
 // A register that takes no writes: the save says so with the database's reason.
 TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
 {
