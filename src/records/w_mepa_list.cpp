@@ -176,6 +176,7 @@ void w_mepa::cb_del_clicked()
     // 4.
     ds.deleteRow(row);
     bool ok = ds.update(false) == 1;
+    const bool changedMeanwhile = !ok && ds.sqlDbCode() == dw::DataStore::kRowChanged;
     // 5.
     if (ok && !item4.empty()) {
         ok = wf_dmtj_remove(text::left(item4, 4), cglb, dqdm, item4);
@@ -189,8 +190,12 @@ void w_mepa::cb_del_clicked()
     if (!ok || t.commit() != kSqlOk) {
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
-        failAction("数据删除失败!");
         dw_mepa.scrollToRow(row);
+        // Another clerk changed or deleted the record (or a changed row of the list) since it was read.
+        if (changedMeanwhile)
+            rowChangedMeanwhile();
+        else
+            failAction("数据删除失败!");
         return;
     }
     ds.resetUpdate();
