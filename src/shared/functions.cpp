@@ -184,6 +184,11 @@ std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<st
     return *xkfldm + "-" + lookUpName(sqlca, "SELECT xxmc FROM xkfl WHERE trim(xxdm) = ?", *xkfldm);
 }
 
+bool isFourDigitYear(std::string_view y)
+{
+    return y.size() == 4 && y.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string saveFailedText(const std::string& reason)
 {
     return reason.empty() ? std::string("数据存盘失败!") : "数据存盘失败!\n" + reason;

@@ -71,6 +71,9 @@ std::string findprovincename(Transaction& sqlca, std::string_view provinceid);
 // a null code gives null.
 std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<std::string>& xkfldm);
 
+// Whether `y` is a data year: four digits, nothing else.
+bool isFourDigitYear(std::string_view y);
+
 // What a save that failed tells the clerk: "数据存盘失败!" with the
 // database's reason on the next line when there is one.
 std::string saveFailedText(const std::string& reason);
