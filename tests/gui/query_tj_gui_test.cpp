@@ -23,6 +23,22 @@ using test::press;
 using test::Program;
 using test::widgetOf;
 
+namespace {
+
+// The query window lists the demo register and opens the cross-tab on it.
+void openFromTheQueryList(Program& p)
+{
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        press(v, "cb_find");
+        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
+        press(v, "cb_tj");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+}
+
+} // namespace
+
 TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
 {
     Program p;
@@ -94,13 +110,7 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         press(v, "cb_exit");
         EXPECT_FALSE(tj.isOpen());
     };
-    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
-        press(v, "cb_find");
-        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
-        press(v, "cb_tj");
-        press(v, "cb_exit");
-    };
-    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    openFromTheQueryList(p);
     EXPECT_TRUE(tabulated);
 }
 
@@ -142,12 +152,6 @@ TEST(QueryTjGui, PickedEntriesReadAsTheirNames)
         test::saveScreen(*v.window(), "query_w_query_tj_picked");
         press(v, "cb_exit");
     };
-    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
-        press(v, "cb_find");
-        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
-        press(v, "cb_tj");
-        press(v, "cb_exit");
-    };
-    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    openFromTheQueryList(p);
     EXPECT_EQ(picked, 2);
 }
