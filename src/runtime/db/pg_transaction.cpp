@@ -109,8 +109,9 @@ void ignoreNotice(void*, const char*) {}
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
-    if (passwordMisread(url_)) {
-        fail("cannot connect to " + displayUrl() + ": 密码中的 / 和 @ 须写作 %2F 和 %40");
+    // A text libpq misreads or cannot parse never reaches a server.
+    if (const std::string why = connectionTextProblem(url_); !why.empty()) {
+        fail("cannot connect to " + displayUrl() + ": " + why);
         return;
     }
     conn_ = PQconnectdb(url_.c_str());
