@@ -7,8 +7,10 @@
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/atomic_file.h"
+#include "runtime/files/path.h"
 #include "runtime/office/zip_package.h"
 #include "runtime/text/gbk.h"
+#include "shared/saveas.h"
 #include "shared/w_prompt.h"
 #include "statistics/statistics_run.h"
 #include "statistics/w_tjbb.h"
@@ -109,11 +111,15 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         entries.push_back({name, *bytes});
         return true;
     };
+    // A file not written, with the reason.
+    auto notWritten = [&](const dw::DataStore& rows, const std::string& name) {
+        return "上报文件写入失败：" + folder + name + "\n" + saveAsFailureReason(rows);
+    };
     const std::string reportFile = st_tjbb.text();
     if (prompt) prompt->st_filename.setText(folder + reportFile);
-    if (report.dw_1.store().saveAs((dir / reportFile).string(), dw::SaveAsType::DBase3, true) != 1 ||
-        !written(reportFile))
-        return "上报文件写入失败：" + folder + reportFile;
+    if (report.dw_1.store().saveAs((dir / reportFile).string(), dw::SaveAsType::DBase3, true) != 1)
+        return notWritten(report.dw_1.store(), reportFile);
+    if (!written(reportFile)) return "上报文件写入失败：" + folder + reportFile;
 
     const std::string year = report.year();
     const std::string next = std::to_string(std::stoi(year) + 1);
@@ -127,8 +133,9 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         const std::string error = t.sqlErrText();
         t.rollback();  // the extract only reads; end its read transaction
         if (rows < 0) return "上报数据读取失败：" + name + "\n" + error;
-        if (dw_1.store().saveAs((dir / name).string(), dw::SaveAsType::DBase3, true) != 1 || !written(name))
-            return "上报文件写入失败：" + folder + name;
+        if (dw_1.store().saveAs((dir / name).string(), dw::SaveAsType::DBase3, true) != 1)
+            return notWritten(dw_1.store(), name);
+        if (!written(name)) return "上报文件写入失败：" + folder + name;
     }
 
     const std::string archive = st_arj.text();
@@ -137,7 +144,7 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         prompt->st_filename.setText(folder + archive);
     }
     const office::Status packed = office::writeZip((dir / archive).string(), entries);
-    if (!packed) return "上报文件包写入失败：" + folder + archive + "\n" + packed.error();
+    if (!packed) return "上报文件包写入失败：" + folder + archive + "\n" + files::writeFailureText(packed.code(), packed.error());
     return "";
 }
 

@@ -219,7 +219,7 @@ void w_multi_input::cb_help_clicked()
     records::openHelp(app(), helpKey(kind()));
 }
 
-bool w_multi_input::saveFailed(const char* text)
+bool w_multi_input::saveFailed(const std::string& text)
 {
     messageBox("系统信息", text);
     if (app().sqlca) app().sqlca->rollback();
@@ -287,8 +287,9 @@ void w_multi_input::cb_save_clicked()
     for (long r = 1; r <= ds.rowCount(); ++r) setIfDifferent(ds, r, 1, Value(static_cast<std::int64_t>(r)));
     // 7, 8. Rows, renumbering and patent figures in one transaction.
     if (!app().sqlca || ds.update(false) != 1) {
-        // A row another clerk changed or deleted since it was read is said so.
-        saveFailed(ds.sqlDbCode() == dw::DataStore::kRowChanged ? kChangedMeanwhile : "数据存盘失败!");
+        // A row another clerk changed, deleted or added first since the
+        // list was read is said so; any other failure with its reason.
+        saveFailed(app().sqlca ? updateFailedText(ds) : "数据存盘失败!");
         return;
     }
     std::optional<PatentFigures> figures;

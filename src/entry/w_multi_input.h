@@ -77,7 +77,7 @@ private:
     bool writePatentFigures(const PatentFigures& f);
     void patentFiguresToSectionForm(const PatentFigures& f);
     void removeCaptionFromMainWindow();
-    bool saveFailed(const char* text = "数据存盘失败!");
+    bool saveFailed(const std::string& text = "数据存盘失败!");
 };
 
 } // namespace tovu

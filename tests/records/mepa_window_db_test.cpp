@@ -460,7 +460,8 @@ TEST_P(MepaWindowDbTest, ConcurrentAddsThatCollideOnTheNumberRetryWithTheNext)
     EXPECT_TRUE(uiDone(ui));
 }
 
-// A register that takes no writes: the save says so with the database's reason.
+// A register that takes no writes: the save says so in Chinese, then with the
+// database's own text.
 TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
 {
     run([&](w_mepa& m) {
@@ -476,6 +477,7 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
         const std::string shown = ui.messages().back().text;
         EXPECT_GT(shown.size(), std::string("数据存盘失败!\n").size()) << shown;
         EXPECT_NE(shown.find("read"), std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("数据存盘失败!\n数据库只读，不能写入：", 0), 0u) << shown;
         EXPECT_EQ(m.l_tag, 1);
         app().sqlca->execute(isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0");
         app().sqlca->commit();

@@ -76,6 +76,22 @@ bool Transaction::copyTo(const std::string&, std::string* error)
     return false;
 }
 
+long Transaction::failAs(SqlFailure kind, const std::string& message)
+{
+    const char* reason = "";
+    switch (kind) {
+    case SqlFailure::KeyTaken: reason = "库中已有关键字相同的记录："; break;
+    case SqlFailure::DiskFull: reason = "磁盘空间不足或数据库已满，数据未能存入："; break;
+    case SqlFailure::ReadOnly: reason = "数据库只读，不能写入："; break;
+    case SqlFailure::Locked: reason = "数据库正被其他用户写入，等候超时："; break;
+    case SqlFailure::None:
+    case SqlFailure::Other: break;
+    }
+    setStatus(kSqlError, 0, reason + message);
+    failure_ = kind == SqlFailure::None ? SqlFailure::Other : kind;
+    return kSqlError;
+}
+
 long Transaction::executeAll(const std::vector<SqlStatement>& statements)
 {
     long rows = 0;
