@@ -7,10 +7,8 @@
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/atomic_file.h"
-#include "runtime/files/path.h"
 #include "runtime/office/zip_package.h"
 #include "runtime/text/gbk.h"
-#include "shared/saveas.h"
 #include "shared/w_prompt.h"
 #include "statistics/statistics_run.h"
 #include "statistics/w_tjbb.h"
@@ -113,7 +111,7 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
     };
     // A file not written, with the reason.
     auto notWritten = [&](const dw::DataStore& rows, const std::string& name) {
-        return "上报文件写入失败：" + folder + name + "\n" + saveAsFailureReason(rows);
+        return "上报文件写入失败：" + folder + name + "\n" + rows.sqlErrText();
     };
     const std::string reportFile = st_tjbb.text();
     if (prompt) prompt->st_filename.setText(folder + reportFile);
@@ -144,7 +142,7 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         prompt->st_filename.setText(folder + archive);
     }
     const office::Status packed = office::writeZip((dir / archive).string(), entries);
-    if (!packed) return "上报文件包写入失败：" + folder + archive + "\n" + files::writeFailureText(packed.code(), packed.error());
+    if (!packed) return "上报文件包写入失败：" + folder + archive + "\n" + packed.error();
     return "";
 }
 

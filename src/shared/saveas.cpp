@@ -23,9 +23,4 @@ std::string saveAsFailedText(const dw::DataStore& dwindow)
     return files::diskFull(dwindow.fileErrorCode()) ? "磁盘空间不足，文件未能存贮！" : "文件子目录或文件名输入不正确!";
 }
 
-std::string saveAsFailureReason(const dw::DataStore& dwindow)
-{
-    return files::writeFailureText(dwindow.fileErrorCode(), dwindow.sqlErrText());
-}
-
 } // namespace tovu

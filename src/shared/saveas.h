@@ -22,9 +22,4 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
 // is left as it was.
 std::string saveAsFailedText(const dw::DataStore& dwindow);
 
-// Why a saveAs of `dwindow` failed, for the line after the message that
-// names the file: the reason in Chinese when the system's error number
-// tells it (a full disk, no right to write), then the library's text.
-std::string saveAsFailureReason(const dw::DataStore& dwindow);
-
 } // namespace tovu

@@ -1,6 +1,6 @@
 // A full disk under every writer: the failure keeps the system's error
-// number, from which the clerk is told the reason in Chinese, and no part
-// of a file is left behind.
+// number, its text starts with the reason in Chinese, and no part of a file
+// is left behind.
 #include <cerrno>
 #include <filesystem>
 
@@ -58,6 +58,7 @@ TEST(FilesFullDisk, EveryWriterOnAFullDiskSaysSo)
         const office::Status st = office::saveTable(table, (disk.path() / name).string(), form, true);
         EXPECT_FALSE(st.ok());
         EXPECT_TRUE(files::diskFull(st.code())) << st.code() << " " << st.error();
+        EXPECT_EQ(st.error().rfind("磁盘空间不足：", 0), 0u) << st.error();
         EXPECT_TRUE(onlyFiller());
     }
     const office::Status zipped = office::writeZip((disk.path() / "p.zip").string(), {{"a.txt", std::string(20000, 'a')}});
@@ -71,6 +72,7 @@ TEST(FilesFullDisk, EveryWriterOnAFullDiskSaysSo)
         ADD_FAILURE() << "written to a full disk";
     } catch (const files::FileError& e) {
         EXPECT_TRUE(files::diskFull(e.code())) << e.code() << " " << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("磁盘空间不足：", 0), 0u) << e.what();
     }
     EXPECT_TRUE(onlyFiller());
 }

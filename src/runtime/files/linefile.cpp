@@ -55,7 +55,7 @@ struct LineFile::Impl {
                     continue;
                 const FileError failure = error("cannot write");
                 if (rest.size() != bytes.size() && before >= 0 && ::ftruncate(appendFd, before) != 0)
-                    throw FileError(std::string(failure.what()) + "; the line was cut short and could not be taken back",
+                    throw FileError(failure.detail() + "; the line was cut short and could not be taken back",
                                     failure.code());
                 throw failure;
             }

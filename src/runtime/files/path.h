@@ -13,17 +13,6 @@
 
 namespace tovu::files {
 
-// A file that cannot be opened, read, written or listed; code() is the
-// system's error number (errno) when a system call failed, else 0.
-class FileError : public std::runtime_error {
-public:
-    explicit FileError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
-    int code() const { return code_; }
-
-private:
-    int code_;
-};
-
 // True for the error numbers of a full disk or a used-up quota.
 bool diskFull(int code);
 
@@ -35,6 +24,21 @@ std::string writeFailureReason(int code);
 // A file that could not be written, for the clerk: writeFailureReason(code)
 // and "：" before the library's text, or that text alone.
 std::string writeFailureText(int code, const std::string& library);
+
+// A file that cannot be opened, read, written or listed. code() is the
+// system's error number (errno) when a system call failed, else 0; what()
+// is writeFailureText of it, detail() the library's text alone.
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const std::string& detail, int code = 0)
+        : std::runtime_error(writeFailureText(code, detail)), code_(code), detail_(detail) {}
+    int code() const { return code_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    int code_;
+    std::string detail_;
+};
 
 // Joins the application folder and a file name as the scripts append them
 // (gs_apppath + "tovu10.INI", gs_apppath + "\djbmby.dot"): any trailing "\"

@@ -44,7 +44,7 @@ Status writeAtomically(const std::string& target,
     try {
         st = produce(temp);
     } catch (const files::FileError& e) {
-        st = Status::failure(e.what(), e.code());
+        st = Status::failure(e.detail(), e.code());
     } catch (const std::exception& e) {
         st = Status::failure(e.what());
     }
@@ -53,8 +53,8 @@ Status writeAtomically(const std::string& target,
     ::close(held);
     if (!st.ok()) {
         std::remove(temp.c_str());
-        if (st.error().find(target) == std::string::npos)
-            st = Status::failure("cannot write " + target + ": " + st.error(), st.code());
+        if (st.detail().find(target) == std::string::npos)
+            st = Status::failure("cannot write " + target + ": " + st.detail(), st.code());
     }
     return st;
 }
@@ -68,7 +68,7 @@ Status writeFileAtomically(const std::string& target, std::string_view bytes)
         file.write(bytes);
         file.commit();
     } catch (const files::FileError& e) {
-        std::string msg = e.what();
+        const std::string& msg = e.detail();
         return Status::failure(msg.find(target) == std::string::npos ? "cannot write " + target + ": " + msg : msg,
                                e.code());
     }

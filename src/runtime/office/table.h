@@ -41,17 +41,21 @@ public:
     static Status failure(std::string message, int code = 0)
     {
         Status s;
-        s.error_ = message.empty() ? "failed" : std::move(message);
+        s.detail_ = message.empty() ? "failed" : std::move(message);
         s.code_ = code;
         return s;
     }
-    bool ok() const { return error_.empty(); }
+    bool ok() const { return detail_.empty(); }
     explicit operator bool() const { return ok(); }
-    const std::string& error() const { return error_; }
+    // What failed, with the reason in Chinese first when the system's error
+    // number tells it (files::writeFailureText).
+    std::string error() const;
+    // The library's text alone, for a failure that wraps this one.
+    const std::string& detail() const { return detail_; }
     int code() const { return code_; }
 
 private:
-    std::string error_;
+    std::string detail_;
     int code_ = 0;
 };
 
