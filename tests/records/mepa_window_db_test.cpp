@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "records/mepa_fixture.h"
+#include "support/small_disk.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
@@ -483,6 +484,32 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
         app().sqlca->commit();
         m.l_tag = 0;
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register file whose disk fills up: the save says so in Chinese, then
+// with the database's text, and keeps the edits.
+TEST_P(MepaWindowDbTest, ASaveOnAFullDiskSaysSoInChinese)
+{
+    if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string file = (disk.path() / "reg.db").string();
+    std::string err;
+    ASSERT_TRUE(db().copyTo(file, &err)) << err;
+    app().sqlca = Transaction::connect("sqlite:" + file);
+    run([&](w_mepa& m) {
+        disk.fill();
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 1);
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+        m.l_tag = 0;
+    });
+    app().sqlca.reset();
     EXPECT_TRUE(uiDone(ui));
 }
 
