@@ -287,10 +287,11 @@ void w_multi_input::cb_save_clicked()
     for (long r = 1; r <= ds.rowCount(); ++r) setIfDifferent(ds, r, 1, Value(static_cast<std::int64_t>(r)));
     // 7, 8. Rows, renumbering and patent figures in one transaction. Clerks
     // saving lists at once take turns, so that each sees what the other
-    // stored. A row another clerk changed or deleted since it was read is
-    // said so; so is a failure where the list no longer holds the rows read,
-    // and a save that would leave a gap in the sequence (another clerk added
-    // or removed a row meanwhile).
+    // stored. A row another clerk changed, deleted or added first since it
+    // was read is said so; so is a failure where the list no longer holds the
+    // rows read, and a save that would leave a gap in the sequence (another
+    // clerk added or removed a row meanwhile); any other failure with its
+    // reason.
     Transaction* t = app().sqlca.get();
     if (!t) {
         saveFailed();
@@ -301,10 +302,10 @@ void w_multi_input::cb_save_clicked()
         return;
     }
     if (ds.update(false) != 1) {
-        const bool rowChanged = ds.sqlDbCode() == dw::DataStore::kRowChanged;
+        const std::string why = updateFailedText(ds);
         t->rollback();
         const auto stored = storedSequence();
-        saveFailed(rowChanged || (stored && stored->count != rowsRead()) ? kChangedMeanwhile : "数据存盘失败!");
+        saveFailed(stored && stored->count != rowsRead() ? kChangedMeanwhile : why);
         return;
     }
     const auto stored = storedSequence();

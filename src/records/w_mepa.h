@@ -184,9 +184,18 @@ private:
     std::optional<std::string> ask(const std::string& className);
     // Rolls back and tells the person that the action failed.
     void failAction(const std::string& text);
-    // A save found the record changed by another clerk: says so, and on the
-    // clerk's word reads the list again.
-    void rowChangedMeanwhile();
+    // "item_4|item_dqdm" of a row as stored; empty for a row never stored
+    // or outside the list.
+    std::string storedKey(long row) const;
+    // The row holding a key of storedKey() or of the list's values; 0 when none.
+    long rowOfKey(const std::string& key) const;
+    // A save or delete of `row` found the record changed by another clerk:
+    // says so, and on the clerk's word reads the list again and says where
+    // the record went when the list no longer holds it.
+    void rowChangedMeanwhile(long row);
+    // Where a record no longer listed is now, as a short message: its year,
+    // category and number, or that it is gone.
+    std::string whereRecordWent(const std::string& item4, const std::string& dqdm, const std::string& name);
 };
 
 } // namespace tovu

@@ -69,12 +69,41 @@ void w_mepa::reloadList(bool setIndicator)
 {
     // The list's year is the year last accepted, whatever a refused entry
     // left in the edit.
+    // The record whose sections are still to be entered is found again by
+    // its key; when the list no longer holds it (another clerk moved or
+    // deleted it, or it left this year or category) nothing is pending.
+    const std::string pending = modified_table != " " ? storedKey(modified_row) : std::string();
     dw_mepa.retrieve({Value(oldyy + "%"), Value(l_cglb)});
     if (setIndicator) dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
+    if (modified_table != " ") {
+        modified_row = rowOfKey(pending);
+        if (modified_row > 0) {
+            dw_mepa.scrollToRow(modified_row);
+        } else {
+            modified_table = " ";
+            setSectionColors(kBlack);
+            setRecordButtons(true, false);
+        }
+    }
     // A pending unit pick belongs to a row that is gone.
     ifunitchanged = false;
     user_locrec();
     rememberCounterRow();
+}
+
+std::string w_mepa::storedKey(long row) const
+{
+    if (row < 1 || row > dw_mepa.rowCount()) return {};
+    const std::string item4 = storedItem(row, "item_4");
+    return item4.empty() ? std::string() : item4 + "|" + storedItem(row, "item_dqdm");
+}
+
+long w_mepa::rowOfKey(const std::string& key) const
+{
+    if (key.empty()) return 0;
+    const auto& ds = dw_mepa.store();
+    return ds.find([&](const dw::RowView& r) { return r["item_4"].str() + "|" + r["item_dqdm"].str() == key; }, 1,
+                   ds.rowCount());
 }
 
 void w_mepa::rememberCounterRow()
@@ -200,11 +229,13 @@ void w_mepa::cb_del_clicked()
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
         dw_mepa.scrollToRow(row);
-        // Another clerk changed or deleted the record (or a changed row of the list) since it was read.
-        if (changedMeanwhile)
-            rowChangedMeanwhile();
-        else
-            failAction("数据删除失败!");
+        // Another clerk changed, moved or deleted the record: nothing of
+        // theirs is deleted, and the clerk may read the list again.
+        if (changedMeanwhile) {
+            rowChangedMeanwhile(row);
+            return;
+        }
+        failAction("数据删除失败!");
         return;
     }
     ds.resetUpdate();
@@ -385,19 +416,14 @@ void w_mepa::cb_sort_clicked()
     // 2. Sort, and keep the current, accepted and pending rows on their records.
     auto& ds = dw_mepa.store();
     auto keyOf = [&](long row) { return row >= 1 && row <= ds.rowCount() ? item(row, "item_4") + "|" + item(row, "item_dqdm") : std::string(); };
-    auto rowOf = [&](const std::string& key) -> long {
-        if (key.empty()) return 0;
-        return ds.find([&](const dw::RowView& r) { return r["item_4"].str() + "|" + r["item_dqdm"].str() == key; }, 1,
-                       ds.rowCount());
-    };
     const std::string current = keyOf(dw_mepa.getRow()), accepted = keyOf(pre_row), pending = keyOf(modified_row),
                       shown = keyOf(cur_row);
     if (ds.setSort(*answer) != 1) return;
     ds.sort();
-    if (!accepted.empty()) pre_row = rowOf(accepted);
-    if (!pending.empty()) modified_row = rowOf(pending);
-    if (!shown.empty()) cur_row = rowOf(shown);
-    if (const long r = rowOf(current); r > 0) dw_mepa.scrollToRow(r);
+    if (!accepted.empty()) pre_row = rowOfKey(accepted);
+    if (!pending.empty()) modified_row = rowOfKey(pending);
+    if (!shown.empty()) cur_row = rowOfKey(shown);
+    if (const long r = rowOfKey(current); r > 0) dw_mepa.scrollToRow(r);
     if (cur_row > 0) setCounter(cur_row, rec_count);
 }
 

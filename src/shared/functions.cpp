@@ -196,7 +196,9 @@ std::string saveFailedText(const std::string& reason)
 
 std::string updateFailedText(const dw::DataStore& ds)
 {
-    return ds.sqlDbCode() == dw::DataStore::kRowChanged ? std::string(kChangedMeanwhile) : saveFailedText(ds.sqlErrText());
+    const long code = ds.sqlDbCode();
+    if (code == dw::DataStore::kRowChanged || code == dw::DataStore::kKeyTaken) return kChangedMeanwhile;
+    return saveFailedText(ds.sqlErrText());
 }
 
 } // namespace tovu

@@ -81,7 +81,8 @@ std::string saveFailedText(const std::string& reason);
 // clerk since it was read (DataStore::update answered kRowChanged).
 inline constexpr const char* kChangedMeanwhile = "记录已被其他用户修改，请重新检索！";
 // The message of a failed DataStore update: kChangedMeanwhile for a row
-// changed meanwhile, else saveFailedText with the update's reason.
+// changed meanwhile or a new row whose key another clerk stored first, else
+// saveFailedText with the update's reason.
 std::string updateFailedText(const dw::DataStore& ds);
 
 } // namespace tovu

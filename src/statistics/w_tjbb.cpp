@@ -250,7 +250,7 @@ void w_tjbb::showCounted(long counted)
 bool w_tjbb::writeTextExport()
 {
     if (dw_1.store().saveAs(app().resolve(kTextExport).string(), dw::SaveAsType::Text, false) == 1) return true;
-    messageBox("错误", std::string("统计结果文件“") + kTextExport + "”写入失败。", Icon::StopSign);
+    messageBox("错误", std::string("统计结果文件“") + kTextExport + "”写入失败。\n" + dw_1.store().sqlErrText(), Icon::StopSign);
     return false;
 }
 

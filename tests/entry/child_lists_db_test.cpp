@@ -532,6 +532,29 @@ TEST_P(ChildListDbTest, TwoClerksOnOneListKeepTheSequenceWhole)
     }
 }
 
+// Two clerks add a person at once: the one who saves second loses the rank
+// to the other and is told so; the other's person stays.
+TEST_P(ChildListDbTest, AnAddThatLosesTheRankToAnotherClerksAddSaysSo)
+{
+    exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+          "('2024000001', '370', 1, '甲', '0', '1965.03', '1')"});
+    persons([&](w_multi_input& w) {
+        w.cb_add.click();
+        w.dw_1.typeText(2, "item_180", "乙");
+        w.dw_1.typeText(2, "item_181", "1");
+        w.dw_1.typeText(2, "wyy", "1980");
+        exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+              "('2024000001', '370', 2, '丙', '0', '1970.01', '1')"});
+        ui.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 1);
+        ui.answer(2, "数据窗中有尚未存盘的信息", "系统信息");
+        w.cb_exit.click();
+    });
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:甲", "2:丙"}));
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TEST_P(ChildListDbTest, ARequiredGapStopsTheSaveAtItsRow)
 {
     fivePersons();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "records/mepa_fixture.h"
+#include "support/small_disk.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
@@ -371,6 +372,90 @@ TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
     }
 }
 
+// Clerk B has saved a new record whose sections are still to be entered;
+// clerk A (another connection) moves it away or deletes it. B's save or
+// delete is refused without touching A's work, even when B declines the
+// re-read; once B reads the list again, nothing refers to the record that
+// is gone, B is told where it is, and the window can be left.
+TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewhere)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> byOther;  // what clerk A commits
+        bool reloadByDelete;               // B reads again from 删除, else from 存储
+        std::string told;
+        std::string left;  // SELECT of the record as A left it
+        std::string stored;
+    };
+    std::vector<Value> group;
+    ASSERT_EQ(db().selectInto("SELECT xh, item_4 FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'", {}, group), 0);
+    db().rollback();
+    const std::string byName = "SELECT item_4 || '/' || item_cglb || '/' || item_120 FROM tovu WHERE item_3 = '新型成果'";
+    for (const Case& c : {
+             Case{"moved to 2024",
+                  {"UPDATE tovu SET item_4 = '2024000001' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  false, "该记录已被其他用户移至2024年应用技术，登记号2024000001。", byName, "2024000001/1/A"},
+             Case{"category and number changed",
+                  {"UPDATE tovu SET item_cglb = '2', item_120 = 'B' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  false, "该记录已被其他用户移至2023年软科学，登记号2023000005。", byName, "2023000005/2/B"},
+             Case{"deleted",
+                  {"DELETE FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  true, "该记录已被其他用户删除或移走！", "SELECT count(*) FROM tovu WHERE item_3 = '新型成果'", "0"},
+         }) {
+        SCOPED_TRACE(c.what);
+        answer("w_lr_year_lb", "1%2023");
+        auto other = connectAgain();
+        run([&](w_mepa& m) {
+            m.cb_add.click();
+            m.dw_mepa.typeText(4, "item_3", "新型成果");
+            m.dw_mepa.typeText(4, "item_9", "示例单位");
+            m.dw_mepa.typeText(4, "item_120", "A");
+            ui.expectMessage("数据存盘成功!");
+            m.cb_save.click();
+            ASSERT_EQ(m.modified_table, kApplied);
+            for (const auto& sql : c.byOther) ASSERT_EQ(other->execute(sql), 0) << other->sqlErrText();
+            other->commit();
+
+            m.dw_mepa.typeText(4, "item_120", "X");
+            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            m.cb_save.click();
+            EXPECT_EQ(m.l_tag, 1);
+            if (c.reloadByDelete) {
+                ui.answer(1, "删除本记录", "系统信息");
+                ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+                m.cb_del.click();
+                EXPECT_EQ(m.dw_mepa.rowCount(), 4);
+                ui.answer(1, "删除本记录", "系统信息");
+                ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
+                ui.expectMessage(c.told, "系统信息");
+                m.cb_del.click();
+            } else {
+                ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
+                ui.expectMessage(c.told, "系统信息");
+                m.cb_save.click();
+            }
+            EXPECT_EQ(m.l_tag, 0);
+            EXPECT_EQ(m.modified_table, " ");
+            EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+            EXPECT_EQ(m.rb_2.textColor(), rgb(0, 0, 0));
+            EXPECT_TRUE(m.cb_add.enabled());
+            EXPECT_TRUE(m.cb_next.enabled());
+            // Rows can be visited again, and the window closes.
+            m.dw_mepa.clickCell(2, "item_3");
+            EXPECT_EQ(m.dw_mepa.getRow(), 2);
+            m.cb_exit.click();
+            EXPECT_FALSE(m.isOpen());
+        });
+        EXPECT_EQ(value(c.left), c.stored);
+        EXPECT_TRUE(uiDone(ui));
+        // The next case starts from the seeded register again.
+        db().execute("DELETE FROM tovu WHERE item_3 = '新型成果'");
+        db().execute("UPDATE tovu_dmtj SET xh = ?, item_4 = ? WHERE year = '2023' AND cglb = '1' AND dqdm = '370'",
+                     {group[0], group[1]});
+        db().commit();
+    }
+}
+
 // Two clerks adding at once: the number both were shown is written by the
 // other first, after this save checked it; this save takes the next number
 // inside its own transaction instead of failing.
@@ -476,7 +561,8 @@ TEST_P(MepaWindowDbTest, ASaveDuringANumberingRebuildWaitsAndIsCounted)
     EXPECT_EQ(value(std::string("SELECT item_4") + group), value("SELECT item_4 FROM tovu WHERE item_3 = '整理时新增的成果'"));
 }
 
-// A register that takes no writes: the save says so with the database's reason.
+// A register that takes no writes: the save says so in Chinese, then with the
+// database's own text.
 TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
 {
     run([&](w_mepa& m) {
@@ -492,11 +578,38 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
         const std::string shown = ui.messages().back().text;
         EXPECT_GT(shown.size(), std::string("数据存盘失败!\n").size()) << shown;
         EXPECT_NE(shown.find("read"), std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("数据存盘失败!\n数据库只读，不能写入：", 0), 0u) << shown;
         EXPECT_EQ(m.l_tag, 1);
         app().sqlca->execute(isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0");
         app().sqlca->commit();
         m.l_tag = 0;
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register file whose disk fills up: the save says so in Chinese, then
+// with the database's text, and keeps the edits.
+TEST_P(MepaWindowDbTest, ASaveOnAFullDiskSaysSoInChinese)
+{
+    if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string file = (disk.path() / "reg.db").string();
+    std::string err;
+    ASSERT_TRUE(db().copyTo(file, &err)) << err;
+    app().sqlca = Transaction::connect("sqlite:" + file);
+    run([&](w_mepa& m) {
+        disk.fill();
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 1);
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+        m.l_tag = 0;
+    });
+    app().sqlca.reset();
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -254,6 +254,8 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {1, "dup"}), -1);
     const std::string err = db().sqlErrText();
     EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    EXPECT_EQ(db().lastFailure(), SqlFailure::KeyTaken);
+    EXPECT_EQ(err.rfind("库中已有关键字相同的记录：", 0), 0u) << err;
     if (isPg()) {
         // The transaction is aborted: everything fails until it is rolled back,
         // and COMMIT says so instead of succeeding.
@@ -325,6 +327,7 @@ TEST_P(TransactionDbTest, StatementsRunTogether)
     EXPECT_EQ(db().executeAll(failing), -1);
     const std::string err = db().sqlErrText();
     EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    EXPECT_EQ(db().lastFailure(), SqlFailure::KeyTaken);
     if (!isPg()) {
         EXPECT_EQ(countRows(db(), "t"), 1);  // the last delete did not run
     }
@@ -400,6 +403,8 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), -1);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
+    EXPECT_EQ(db().lastFailure(), SqlFailure::Locked);
+    EXPECT_EQ(db().sqlErrText().rfind("数据库正被其他用户写入", 0), 0u) << db().sqlErrText();
     EXPECT_GE(waited, std::chrono::seconds(2));
     EXPECT_LT(waited, std::chrono::seconds(20));
     EXPECT_EQ(db().rollback(), 0);
@@ -450,6 +455,47 @@ TEST_P(TransactionDbTest, ATableLockMakesTheSecondReplaceWaitThenReplaceWhole)
     EXPECT_EQ(db().lockTable("t; drop table t"), -1);
     EXPECT_FALSE(db().lastFailureWasLock());
     db().rollback();
+}
+
+// A write the database cannot take says why in Chinese, its own text after
+// it; the next statement is not taken for the same failure.
+TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
+{
+    makeTable();
+    ASSERT_EQ(db().execute("create table big (v text)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> setUp, tearDown;
+        SqlFailure kind;
+        const char* reason;
+        const char* library;  // part of the database's text
+    };
+    std::vector<Case> cases{{"read only",
+                             {isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY" : "PRAGMA query_only = 1"},
+                             {isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0"},
+                             SqlFailure::ReadOnly, "数据库只读，不能写入：", "read"}};
+    // A database file that may grow no further is full, as on a full disk.
+    if (!isPg())
+        cases.push_back({"full", {"PRAGMA max_page_count = 1"}, {"PRAGMA max_page_count = 100000"}, SqlFailure::DiskFull,
+                         "磁盘空间不足或数据库已满，数据未能存入：", "full"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& sql : c.setUp) ASSERT_NE(db().execute(sql), -1) << db().sqlErrText();
+        db().commit();
+        const std::string big(20000, 'x');
+        EXPECT_EQ(db().execute("insert into big (v) values (?)", {big}), -1);
+        EXPECT_EQ(db().lastFailure(), c.kind);
+        const std::string err = db().sqlErrText();
+        EXPECT_EQ(err.rfind(c.reason, 0), 0u) << err;
+        EXPECT_NE(err.find(c.library), std::string::npos) << err;
+        db().rollback();
+        EXPECT_EQ(db().lastFailure(), SqlFailure::None);
+        for (const auto& sql : c.tearDown) ASSERT_NE(db().execute(sql), -1) << db().sqlErrText();
+        db().commit();
+    }
+    EXPECT_EQ(db().execute("insert into big (v) values (?)", {"x"}), 0) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), 0);
 }
 
 TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)

@@ -181,6 +181,7 @@ TEST_P(DwDataStoreDbTest, RejectedUpdateLeavesBuffersForRollbackAndRetry)
     ds.setItem(r, "name", Value("dup"));
     EXPECT_EQ(ds.update(), -1);
     EXPECT_FALSE(ds.sqlErrText().empty());
+    EXPECT_EQ(ds.sqlDbCode(), DataStore::kKeyTaken);
     EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
     EXPECT_EQ(ds.deletedCount(), 1);
     EXPECT_EQ(ds.modifiedCount(), 2);

@@ -23,6 +23,7 @@
 #include "statistics/w_tjbb_sb.h"
 #include "support/db_backends.h"
 #include "support/office_test_support.h"
+#include "support/small_disk.h"
 #include "support/ui_expect.h"
 
 using namespace tovu;
@@ -56,6 +57,28 @@ protected:
     std::string fileText(const char* name)
     {
         return text::fromGbk(files::readFile(folder.file(name)).value_or("missing"));
+    }
+    // Runs the statistics, then 上报 (its audit passes): `inDialog` works
+    // in the submission dialog, which is closed after it.
+    void submit(const std::function<void(w_tjbb_sb&)>& inDialog)
+    {
+        registerStatisticsWindows(app);
+        ui.onOpen("w_tjbb", [&](Window& win) {
+            auto& w = static_cast<w_tjbb&>(win);
+            ui.expectMessage("统计完成！", "提示");
+            w.cb_tj.click();
+            ui.expectMessage("审核通过!", "");
+            ui.onOpen("w_tjbb_sb", [&](Window& d) {
+                auto& sb = static_cast<w_tjbb_sb&>(d);
+                inDialog(sb);
+                if (sb.isOpen()) sb.cb_close.click();
+            });
+            w.cb_sb.click();
+            ui.answer(1, "尚未保存");
+            w.cb_exit.click();
+        });
+        app.open<w_tjbb>();
+        EXPECT_TRUE(uiDone(ui));
     }
 };
 
@@ -401,36 +424,37 @@ print(len(rows))
 print(rows[0]['XMMC'], rows[0]['BH'], rows[0]['XH'])
 )";
 
+// Submitting into a folder on a full disk names the file and the reason.
+TEST_P(TjbbWindowDbTest, SubmissionIntoAFullFolderSaysWhy)
+{
+    if (IsSkipped()) return;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    disk.fill();
+    submit([&](w_tjbb_sb& sb) {
+        sb.sle_dir.setText(disk.path().string());
+        ui.expectMessage("上报文件写入失败：" + (disk.path() / "TJBB370.DBF").string() + "\n磁盘空间不足：", "错误");
+        sb.cb_ok.click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "TJBB370.DBF"));
+}
+
 TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
 {
     if (IsSkipped()) return;
-    registerStatisticsWindows(app);
     std::filesystem::create_directory(folder.path() / "out");
-    ui.onOpen("w_tjbb", [&](Window& win) {
-        auto& w = static_cast<w_tjbb&>(win);
-        ui.expectMessage("统计完成！", "提示");
-        w.cb_tj.click();
-        // Submitting audits first (it passes), then the dialog writes the file.
-        ui.expectMessage("审核通过!", "");
-        ui.onOpen("w_tjbb_sb", [&](Window& d) {
-            auto& sb = static_cast<w_tjbb_sb&>(d);
-            EXPECT_EQ(sb.l_dqdm, "370");
-            sb.sle_dir.setText((folder.path() / "missing").string());
-            ui.expectMessage("非法路径!", "错误");
-            sb.cb_ok.click();
-            // Blanks around the folder go; the final "/" is added and shown.
-            sb.sle_dir.setText(" " + (folder.path() / "out").string() + " ");
-            ui.expectMessage("生成上报数据库完成!", "提示");
-            sb.cb_ok.click();
-            EXPECT_EQ(sb.sle_dir.text(), (folder.path() / "out").string() + "/");
-            sb.cb_close.click();
-        });
-        w.cb_sb.click();
-        ui.answer(1, "尚未保存");
-        w.cb_exit.click();
+    // Submitting audits first (it passes), then the dialog writes the file.
+    submit([&](w_tjbb_sb& sb) {
+        EXPECT_EQ(sb.l_dqdm, "370");
+        sb.sle_dir.setText((folder.path() / "missing").string());
+        ui.expectMessage("非法路径!", "错误");
+        sb.cb_ok.click();
+        // Blanks around the folder go; the final "/" is added and shown.
+        sb.sle_dir.setText(" " + (folder.path() / "out").string() + " ");
+        ui.expectMessage("生成上报数据库完成!", "提示");
+        sb.cb_ok.click();
+        EXPECT_EQ(sb.sle_dir.text(), (folder.path() / "out").string() + "/");
     });
-    app.open<w_tjbb>();
-    EXPECT_TRUE(uiDone(ui));
     const test::PythonRun dbf = test::runPython(kReadDbf, {(folder.path() / "out" / "TJBB370.DBF").string()});
     ASSERT_EQ(dbf.exitCode, 0) << dbf.output;
     std::istringstream lines(dbf.output);

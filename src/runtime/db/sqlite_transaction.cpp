@@ -177,9 +177,15 @@ void SqliteTransaction::clearCache()
 
 long SqliteTransaction::sqliteError()
 {
-    const int code = sqlite3_errcode(db_) & 0xff;
+    const int extended = sqlite3_extended_errcode(db_);
+    const int code = extended & 0xff;
     locked_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    return fail(sqlite3_errmsg(db_));
+    SqlFailure kind = SqlFailure::Other;
+    if (locked_) kind = SqlFailure::Locked;
+    else if (code == SQLITE_FULL) kind = SqlFailure::DiskFull;
+    else if (code == SQLITE_READONLY) kind = SqlFailure::ReadOnly;
+    else if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE) kind = SqlFailure::KeyTaken;
+    return failAs(kind, sqlite3_errmsg(db_));
 }
 
 sqlite3_stmt* SqliteTransaction::prepare(std::string_view sql, const std::vector<Value>& params, bool& blank)

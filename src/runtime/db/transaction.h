@@ -46,6 +46,17 @@ inline constexpr long kSqlOk = 0;
 inline constexpr long kSqlNotFound = 100;  // no row / end of cursor
 inline constexpr long kSqlError = -1;
 
+// What kind of failure the last failed statement was, where the databases
+// tell it apart.
+enum class SqlFailure {
+    None,      // no failure
+    Other,
+    KeyTaken,  // a key (primary or unique) already stored
+    DiskFull,  // the disk or the database file is full
+    ReadOnly,  // the database takes no writes
+    Locked,    // another connection held the lock past the wait
+};
+
 struct ResultSet {
     std::vector<std::string> columns;           // lower-case column names
     // The type each column was declared with, as the database names it
@@ -85,6 +96,10 @@ public:
     long sqlCode() const { return sqlCode_; }
     long sqlNRows() const { return sqlNRows_; }
     const std::string& sqlErrText() const { return sqlErrText_; }
+    // The kind of the last failure: None after a statement that did not fail.
+    // A failure of a known kind has its reason in Chinese at the start of
+    // sqlErrText(), the database's own text after it.
+    SqlFailure lastFailure() const { return failure_; }
 
     // INSERT (also INSERT … SELECT), UPDATE, DELETE or DDL. Sets SQLNRows to
     // the affected rows. Returns SQLCode: 0, or 100 when an UPDATE/DELETE
@@ -147,12 +162,17 @@ protected:
         sqlCode_ = code;
         sqlNRows_ = nrows;
         sqlErrText_ = std::move(err);
+        failure_ = code == kSqlError ? SqlFailure::Other : SqlFailure::None;
     }
+    // Sets status -1 with the database's `message` after the Chinese reason
+    // of a failure of kind `kind`; returns -1.
+    long failAs(SqlFailure kind, const std::string& message);
 
 private:
     long sqlCode_ = 0;
     long sqlNRows_ = 0;
     std::string sqlErrText_;
+    SqlFailure failure_ = SqlFailure::None;
     friend class Cursor;
     friend long runScript(Transaction&, std::string_view);
 };

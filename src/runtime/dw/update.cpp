@@ -245,7 +245,7 @@ int DataStore::update(bool resetFlag)
         long rc = trans_->execute(st.sql, st.params);
         if (rc == kSqlError) {
             errText_ = trans_->sqlErrText();
-            dbCode_ = rc;
+            dbCode_ = !st.mustTouchRow && trans_->lastFailure() == SqlFailure::KeyTaken ? kKeyTaken : rc;
             return -1;
         }
         if (st.mustTouchRow && trans_->sqlNRows() == 0) {
