@@ -386,18 +386,18 @@ void w_query_tj::cb_1_clicked()
     if (answer.l_format == "0") return;
     app().setPointer(Pointer::HourGlass);
     int result = -1;
+    dw::DataStore saved;  // the table as it is written, which knows why a write failed
     if (!answer.filename.empty()) {
         auto* prompt = app().open<w_save_prompt>();
         if (prompt) {
             prompt->st_prompt.setText("正在存贮");
             prompt->st_filename.setText(answer.filename);
         }
-        dw::DataStore saved;
         figuresOf(dw_tj.store(), saved);
         result = wf_saveas(answer.filename, answer.l_format, answer.l_header, saved);
         if (prompt) app().close(*prompt);
     }
-    if (result == -1) messageBox("错误!", saveAsFailedText(dw_tj.store()), Icon::StopSign);
+    if (result == -1) messageBox("错误!", saveAsFailedText(saved), Icon::StopSign);
     else messageBox("完成!", "存贮完成!");
 }
 

@@ -7,6 +7,7 @@
 #include "query/w_query_tj.h"
 #include "query/w_select_bl.h"
 #include "shared/w_saveas.h"
+#include "support/small_disk.h"
 #include "support/office_test_support.h"
 
 namespace query_test {
@@ -178,6 +179,18 @@ for row in rows:
             ASSERT_EQ(read.exitCode, 0) << read.output;
             EXPECT_EQ(read.output, lines) << file;
         }
+        // A full disk is said so.
+        tovu::test::SmallDisk disk;
+        if (!disk.mounted()) return;
+        disk.fill();
+        ui.onOpen("w_saveas", [&](Window& d) {
+            auto& s = static_cast<w_saveas&>(d);
+            s.rb_excel.click();
+            s.sle_filename.setText((disk.path() / "tj.xlsx").string());
+            s.cb_1.click();
+        });
+        ui.expectMessage("磁盘空间不足，文件未能存贮！", "错误!");
+        tj.cb_1.click();
     });
     EXPECT_TRUE(uiDone(ui));
 }
