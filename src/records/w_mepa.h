@@ -24,6 +24,14 @@
 
 namespace tovu {
 
+// Rebuilds the unit work list userlist_lr that the record list joins: emptied,
+// then, when `marked` units are marked for entry here, filled with the own
+// unit and those. One transaction, committed; several clerks rebuilding at
+// once take turns, so no unit is listed twice. On failure it is rolled back
+// and `error` holds the database's reason.
+bool rebuildUnitWorkList(Transaction& t, const std::string& ownCode, const std::string& ownName, long marked,
+                         std::string* error);
+
 class w_mepa : public Window, public MepaRecordTotal {
 public:
     // --- controls, in creation order ---

@@ -173,8 +173,11 @@ void w_mepa::cb_save_clicked()
     // check and the write: the write then fails on the key, and the save
     // takes the next number and writes again (it has written nothing else yet).
     for (int attempt = 0;; ++attempt) {
+        // A save that counts the record into a group takes the numbering
+        // table's lock before it writes anything, so that it waits for a
+        // rebuild of that table instead of failing under it.
         bool taken = false;
-        ok = !newKey || keyTaken(taken);
+        ok = !newKey || (t.lockTable("tovu_dmtj") == kSqlOk && keyTaken(taken));
         if (ok && taken) {
             const std::string next = wf_next_item4(text::left(item(row, "item_4"), 4), dqdm);
             ok = !next.empty();

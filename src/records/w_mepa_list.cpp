@@ -9,6 +9,12 @@ namespace tovu {
 namespace {
 constexpr Color kBlack = rgb(0, 0, 0);
 constexpr const char* kChildTables[] = {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk"};
+
+// A failure message with the database's reason on its next line, when there is one.
+std::string withReason(const char* what, const std::string& reason)
+{
+    return reason.empty() ? std::string(what) : what + ("\n" + reason);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -173,9 +179,13 @@ void w_mepa::cb_del_clicked()
     const std::string item4 = storedItem(row, "item_4");
     const std::string dqdm = storedItem(row, "item_dqdm");
     const std::string cglb = storedItem(row, "item_cglb").empty() ? l_cglb : storedItem(row, "item_cglb");
-    // 4.
+    // 4. The numbering table's lock first, as every action that counts
+    // takes it before its other writes: two such actions on one record
+    // then wait for each other instead of meeting in a deadlock.
     ds.deleteRow(row);
-    bool ok = ds.update(false) == 1;
+    bool ok = item4.empty() || t.lockTable("tovu_dmtj") == kSqlOk;
+    ok = ok && ds.update(false) == 1;
+    const bool changedMeanwhile = !ok && ds.sqlDbCode() == dw::DataStore::kRowChanged;
     // 5.
     if (ok && !item4.empty()) {
         ok = wf_dmtj_remove(text::left(item4, 4), cglb, dqdm, item4);
@@ -189,8 +199,12 @@ void w_mepa::cb_del_clicked()
     if (!ok || t.commit() != kSqlOk) {
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
-        failAction("数据删除失败!");
         dw_mepa.scrollToRow(row);
+        // Another clerk changed or deleted the record (or a changed row of the list) since it was read.
+        if (changedMeanwhile)
+            rowChangedMeanwhile();
+        else
+            failAction("数据删除失败!");
         return;
     }
     ds.resetUpdate();
@@ -224,8 +238,8 @@ void w_mepa::cb_upyear_clicked()
     const std::string cglb = storedItem(row, "item_cglb").empty() ? l_cglb : storedItem(row, "item_cglb");
     const bool reported = storedItem(row, "item_sjdc") == "1";
     if (old4.empty()) return;
-    // 4.
-    const std::string number = wf_next_item4(year, dqdm);
+    // 4. The numbering table's lock before any write (see cb_del_clicked).
+    const std::string number = t.lockTable("tovu_dmtj") == kSqlOk ? wf_next_item4(year, dqdm) : std::string();
     bool ok = !number.empty();
     // 5. The record itself must move, or nothing does.
     ok = ok && t.execute("UPDATE tovu SET item_4 = ? WHERE item_4 = ? AND item_dqdm = ?", {number, old4, dqdm}) == kSqlOk &&
@@ -253,7 +267,7 @@ void w_mepa::cb_upyear_clicked()
     // 8. One commit for all of it.
     if (!ok || t.commit() != kSqlOk) {
         st_prompt.setText("  ");
-        failAction("数据年份更改失败!");
+        failAction(withReason("数据年份更改失败!", t.sqlErrText()));
         return;
     }
     // 2.
@@ -282,9 +296,9 @@ void w_mepa::cb_upcglb_clicked()
     if (item4.empty()) return;
     const std::string year = text::left(item4, 4);
     const std::string from = storedItem(row, "item_cglb").empty() ? current : storedItem(row, "item_cglb");
-    // 3.
-    bool ok = true;
-    if (cglb == "2" || cglb == "3")
+    // 3. The numbering table's lock before any write (see cb_del_clicked).
+    bool ok = t.lockTable("tovu_dmtj") == kSqlOk;
+    if (ok && (cglb == "2" || cglb == "3"))
         ok = t.execute("UPDATE tovu SET item_123 = '', item_51 = '' WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}) ==
              kSqlOk;
     // 4.
@@ -294,7 +308,7 @@ void w_mepa::cb_upcglb_clicked()
     // 5, 6.
     ok = ok && wf_dmtj_add(year, cglb, dqdm, item4) && wf_dmtj_remove(year, from, dqdm, item4);
     if (!ok || t.commit() != kSqlOk) {
-        failAction("成果类别更改失败!");
+        failAction(withReason("成果类别更改失败!", t.sqlErrText()));
         return;
     }
     // 7.

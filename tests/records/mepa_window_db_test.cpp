@@ -343,6 +343,34 @@ TEST_P(MepaWindowDbTest, ASaveOverAnotherClerksChangeIsRefusedAndTheListCanBeRel
     EXPECT_TRUE(uiDone(ui));
 }
 
+// A delete is refused as a save is when another clerk changed the record
+// since the list was read, or deleted it: the record and its child rows stay.
+TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UPDATE tovu SET item_3 = '他人改名' WHERE item_4 = '2023000001' AND item_dqdm = '370'", "他人改名"},
+        {"DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'", "<null>"},
+    };
+    const char* persons = "SELECT count(*) FROM cgwcr WHERE item_4 = '2023000001' AND item_dqdm = '370'";
+    const long before = count(persons);
+    for (const auto& [theirs, stored] : cases) {
+        SCOPED_TRACE(theirs);
+        run([&](w_mepa& m) {
+            const long r = goTo(m, "2023000001", "370");
+            ASSERT_GT(r, 0);
+            ASSERT_GE(db().execute(theirs), 0) << db().sqlErrText();
+            ASSERT_EQ(db().commit(), 0);
+            ui.answer(1, "删除本记录将同时删除", "系统信息");
+            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            m.cb_del.click();
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+        });
+        EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), stored);
+        EXPECT_EQ(count(persons), before);
+        EXPECT_TRUE(uiDone(ui));
+    }
+}
+
 // Two clerks adding at once: the number both were shown is written by the
 // other first, after this save checked it; this save takes the next number
 // inside its own transaction instead of failing.
@@ -374,6 +402,78 @@ TEST_P(MepaWindowDbTest, ConcurrentAddsThatCollideOnTheNumberRetryWithTheNext)
     EXPECT_EQ(value("SELECT item_4 FROM tovu WHERE item_3 = '新型成果'"), "2023000006");
     EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"), "他人");
     EXPECT_TRUE(uiDone(ui));
+}
+
+// Clerks opening the record list while another clerk's opening rebuilds its
+// unit work list rebuild it in turn: no unit is in it twice, so no record is
+// listed twice.
+TEST_P(MepaWindowDbTest, OpeningsAtOnceNeverDoubleTheUnitWorkList)
+{
+    std::vector<Value> own;
+    ASSERT_EQ(db().selectInto("SELECT unit_code, unit_name FROM userid", {}, own), 0);
+    const long marked = count("SELECT count(*) FROM userlist WHERE unit_lrbz = '1'");
+    ASSERT_GT(marked, 0);
+    // The other clerk's rebuild, written but not yet committed.
+    ASSERT_GE(db().execute("DELETE FROM userlist_lr"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) VALUES (?, ?)", own), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) "
+                           "SELECT unit_code, unit_name FROM userlist WHERE unit_lrbz = '1'"),
+              0);
+    constexpr int kClerks = 3;
+    std::vector<std::unique_ptr<Transaction>> clerks;
+    for (int i = 0; i < kClerks; ++i) clerks.push_back(connectAgain());
+    std::vector<std::string> failures(kClerks);
+    {
+        std::vector<std::jthread> openings;
+        for (int i = 0; i < kClerks; ++i)
+            openings.emplace_back([&, i] {
+                std::string why;
+                if (!rebuildUnitWorkList(*clerks[i], own[0].str(), own[1].str(), marked, &why)) failures[i] = "failed: " + why;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(db().commit(), 0);
+    }
+    for (const auto& f : failures) EXPECT_EQ(f, "");
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr"), marked + 1);
+    EXPECT_EQ(count("SELECT count(DISTINCT unit_code) FROM userlist_lr"), marked + 1);
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.dw_mepa.rowCount(), count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1'"));
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A record saved while another clerk's 数据整理 rebuilds the numbering table
+// waits for the rebuild and is then counted into its group.
+TEST_P(MepaWindowDbTest, ASaveDuringANumberingRebuildWaitsAndIsCounted)
+{
+    answer("w_lr_year_lb", "1%2023");
+    std::jthread rebuild;
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        const long r = m.dw_mepa.rowCount();
+        m.dw_mepa.typeText(r, "item_3", "整理时新增的成果");
+        m.dw_mepa.typeText(r, "item_9", "示例单位");
+        // The rebuild, written but not yet committed.
+        ASSERT_GE(db().execute("DELETE FROM tovu_dmtj"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
+                               "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
+                               "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb"),
+                  0)
+            << db().sqlErrText();
+        rebuild = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            db().commit();
+        });
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        rebuild.join();
+        m.modified_table = " ";
+    });
+    EXPECT_TRUE(uiDone(ui));
+    const char* group = " FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'";
+    EXPECT_EQ(count(std::string("SELECT xh") + group),
+              count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1' AND item_dqdm = '370'"));
+    EXPECT_EQ(value(std::string("SELECT item_4") + group), value("SELECT item_4 FROM tovu WHERE item_3 = '整理时新增的成果'"));
 }
 
 // A register that takes no writes: the save says so with the database's reason.

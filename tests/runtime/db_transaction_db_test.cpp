@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -407,6 +408,48 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), 0) << db().sqlErrText();
     EXPECT_EQ(db().commit(), 0);
     EXPECT_EQ(countRows(db(), "t"), 5);
+}
+
+// A table lock serialises two replace-all actions: the second waits for the
+// first's COMMIT and then replaces what it stored, or says in Chinese that
+// it waited in vain; reading is never held up.
+TEST_P(TransactionDbTest, ATableLockMakesTheSecondReplaceWaitThenReplaceWhole)
+{
+    makeTable();
+    auto first = connectAgain();
+    auto replace = [](Transaction& t, const char* name) {
+        return t.lockTable("t") == 0 && t.execute("delete from t") >= 0 &&
+               t.execute("insert into t (id, name) values (?, ?), (?, ?)", {1, name, 2, name}) == 0 && t.commit() == 0;
+    };
+    ASSERT_EQ(first->lockTable("t"), 0) << first->sqlErrText();
+    ASSERT_EQ(first->lockTable("t"), 0) << first->sqlErrText();  // held already: no wait
+    ASSERT_GE(first->execute("delete from t"), 0);
+    ASSERT_EQ(first->execute("insert into t (id, name) values (?, ?), (?, ?)", {1, "first", 2, "first"}), 0);
+
+    EXPECT_EQ(countRows(db(), "t"), 3);  // readers see the last commit
+    db().rollback();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(db().lockTable("t", 300), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_TRUE(db().lastFailureWasLock());
+    EXPECT_EQ(db().sqlErrText().rfind("其他用户正在更新数据（t），等待1秒后仍未完成，请稍后再试。\n", 0), 0u) << db().sqlErrText();
+    db().rollback();
+
+    bool second = false;
+    std::thread clerk([&] { second = replace(db(), "second"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(first->commit(), 0) << first->sqlErrText();
+    clerk.join();
+    EXPECT_TRUE(second) << db().sqlErrText();
+    ResultSet rs;
+    ASSERT_EQ(first->query("select id, name from t order by id", {}, rs), 0);
+    ASSERT_EQ(rs.rows.size(), 2u);
+    for (const auto& row : rs.rows) EXPECT_EQ(row[1].str(), "second");
+    first->rollback();
+
+    EXPECT_EQ(db().lockTable("t; drop table t"), -1);
+    EXPECT_FALSE(db().lastFailureWasLock());
+    db().rollback();
 }
 
 TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)

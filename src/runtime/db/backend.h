@@ -57,6 +57,14 @@ bool passwordMisread(std::string_view url);
 // itself (as written and percent-decoded) replaced by "***".
 std::string maskPasswordIn(std::string message, std::string_view url);
 
+// Whether `name` can be a table name in the SQL text: letters, digits and
+// '_', not beginning with a digit.
+bool tableName(std::string_view name);
+
+// The status text of a lockTable whose wait ran out: in Chinese, the table
+// and the wait, with the database's own text after it.
+std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason);
+
 // ASCII lower case, for column names.
 std::string lowerAscii(std::string_view s);
 

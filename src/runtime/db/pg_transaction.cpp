@@ -259,6 +259,7 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
 bool PgTransaction::sendQuery(const std::string& text, const std::string& name, int count,
                               const std::vector<Value>& params)
 {
+    locked_ = false;  // a new statement: no lock wait ran out for it
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -464,6 +465,29 @@ long PgTransaction::rollback()
         break;
     default:
         return fail("ROLLBACK failed, the connection to the server is lost: " + trimmed(PQerrorMessage(conn_)));
+    }
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+long PgTransaction::lockTable(std::string_view table, int waitMs)
+{
+    if (!conn_) return notConnected();
+    locked_ = false;
+    if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
+    // One round trip, inside the transaction (begun here when none is open);
+    // the wait holds for the LOCK only.
+    std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";
+    sql += "SET LOCAL lock_timeout = " + std::to_string(waitMs) + "; LOCK TABLE " + std::string(table) +
+           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO DEFAULT";
+    Result r(PQexec(conn_, sql.c_str()));
+    if (!r) return connectionError();
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        const std::string reason = trimmed(PQresultErrorMessage(r.get()));
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        locked_ = state && std::string_view(state) == "55P03";  // lock_not_available
+        return fail(locked_ ? lockWaitText(table, waitMs, reason) : reason);
     }
     setStatus(kSqlOk);
     return kSqlOk;

@@ -378,4 +378,25 @@ bool SqliteTransaction::copyTo(const std::string& file, std::string* error)
     return true;
 }
 
+long SqliteTransaction::lockTable(std::string_view table, int waitMs)
+{
+    if (!db_) return notConnected();
+    locked_ = false;
+    if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    // A write transaction holds the database already.
+    if (!sqlite3_get_autocommit(db_)) {
+        setStatus(kSqlOk);
+        return kSqlOk;
+    }
+    sqlite3_busy_timeout(db_, waitMs);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        setStatus(kSqlOk);
+        return kSqlOk;
+    }
+    sqliteError();
+    return locked_ ? fail(lockWaitText(table, waitMs, sqlErrText())) : kSqlError;
+}
+
 } // namespace tovu::db_detail

@@ -352,5 +352,19 @@ std::string lowerAscii(std::string_view s)
     return out;
 }
 
+bool tableName(std::string_view name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason)
+{
+    return "其他用户正在更新数据（" + std::string(table) + "），等待" + std::to_string((waitMs + 999) / 1000) +
+           "秒后仍未完成，请稍后再试。\n" + reason;
+}
+
 } // namespace db_detail
 } // namespace tovu

@@ -112,6 +112,19 @@ public:
     // the status is not 0. It must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
 
+    // Takes the lock that an action replacing rows of `table` holds until its
+    // COMMIT or ROLLBACK, so that another clerk's same action waits and then
+    // replaces whole: another connection's lockTable of the table, and its
+    // writes to it, wait for it; reads do not. PostgreSQL locks the table
+    // (EXCLUSIVE mode), SQLite the database (the write transaction begins).
+    // Waits up to `waitMs` for another connection's lock. Take it before the
+    // action's first statement that touches the table: a connection that
+    // already writes it may meet another one waiting and fail on a deadlock.
+    // 0, or -1 with the status set; after a wait that ran out its text says
+    // so in Chinese and lastFailureWasLock() is true.
+    static constexpr int kLockWaitMs = 15000;
+    virtual long lockTable(std::string_view table, int waitMs = kLockWaitMs) = 0;
+
     // Both return 0 also when no transaction is open. rollback() after a
     // failed statement always ends the transaction while the connection
     // lives; -1 only when the connection is lost.
@@ -124,7 +137,8 @@ public:
     // with `error` elsewhere or on failure, leaving no file behind.
     virtual bool copyTo(const std::string& file, std::string* error);
     // True when the last statement failed because another connection held
-    // the lock past the wait (SQLite's "database is locked").
+    // the lock past the wait (SQLite's "database is locked", PostgreSQL's
+    // lock timeout).
     virtual bool lastFailureWasLock() const { return false; }
 
 protected:
