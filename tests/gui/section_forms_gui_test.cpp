@@ -149,9 +149,13 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
                                                 "d_tovu_dywcdw_jcll"}));
 }
 
+// On the X server: the patent kind unticked with the mouse, 存储, 取消 on the
+// deletion question.
 TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
 {
+    namespace x = test::x;
     Program p;
+    ASSERT_TRUE(x::onX());
     std::vector<std::string> asked;
     p.ui.answerMessage = [&](const gui::MessageRequest& m) {
         asked.push_back(m.text);
@@ -164,6 +168,7 @@ TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
     p.onShown["w_single_input"] = [&](Window& win, gui::WindowView& v) {
         shown = true;
         auto& f = static_cast<w_single_input&>(win);
+        ASSERT_TRUE(x::waitActive(&v));
         auto* dw = widgetOf<gui::DataWindowWidget>(v, "dw_1");
         ASSERT_NE(dw, nullptr);
         auto* box = qobject_cast<QCheckBox*>(dw->form()->objectWidget("zscqxz1"));
@@ -171,19 +176,17 @@ TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
         QWidget* count = dw->form()->objectWidget("item_51_2");
         ASSERT_TRUE(box && patents && count);
         ASSERT_TRUE(box->isChecked());
-        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
-        test::pump();
+        x::click(box, QPoint(6, box->height() / 2));
         EXPECT_FALSE(patents->isVisible());
         EXPECT_FALSE(count->isVisible());
-        test::press(v, "cb_save");
+        x::click(widgetOf<QPushButton>(v, "cb_save"));
         EXPECT_EQ(f.dw_1.store().getItem(1, "zscqxz1").str(), "1");
         EXPECT_TRUE(box->isChecked());
         EXPECT_TRUE(patents->isVisible());
         EXPECT_TRUE(count->isVisible());
         EXPECT_TRUE(dw->form()->objectWidget("item_51_3")->isVisible());
         test::saveScreen(v, "section_patents_kept");
-        widgetOf<QPushButton>(v, "cb_close")->click();
-        test::pump();
+        x::click(widgetOf<QPushButton>(v, "cb_close"));
         if (f.isOpen()) p.app->close(f);
     };
     p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
@@ -200,8 +203,8 @@ TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
         ASSERT_EQ(t.commit(), 0);
         auto* rb = widgetOf<QRadioButton>(v, "rb_4");
         ASSERT_TRUE(rb && rb->isVisible());
-        test::click(rb, rb->rect().center());
-        test::pump();
+        ASSERT_TRUE(x::waitActive(&v));
+        x::click(rb);
         p.app->close(m);
     };
     ASSERT_TRUE(p.openFromLauncher("w_mepa"));
