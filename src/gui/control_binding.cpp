@@ -73,12 +73,23 @@ void setTextIfDiffers(QLineEdit* e, const QString& t)
 
 void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 {
-    bool same = box->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < box->count(); ++i)
-        same = box->itemData(i).toString() == qs(items[static_cast<std::size_t>(i)]);
-    if (same) return;
-    box->clear();
-    for (const auto& s : items) box->addItem(shownItem(s), qs(s));
+    // Only the entries that differ change: the entries the box and the
+    // items begin and end with alike stay, so that a window adding its
+    // entries one by one adds one entry to the box each time.
+    const int have = box->count(), want = static_cast<int>(items.size());
+    auto same = [&](int boxAt, int itemAt) {
+        return box->itemData(boxAt).toString() == qs(items[static_cast<std::size_t>(itemAt)]);
+    };
+    int head = 0;
+    while (head < have && head < want && same(head, head)) ++head;
+    int tail = 0;
+    while (tail < have - head && tail < want - head && same(have - 1 - tail, want - 1 - tail)) ++tail;
+    if (head == have && head == want) return;
+    for (int i = have - tail - 1; i >= head; --i) box->removeItem(i);
+    for (int i = head; i < want - tail; ++i) {
+        const std::string& s = items[static_cast<std::size_t>(i)];
+        box->insertItem(i, shownItem(s), qs(s));
+    }
     widenListToItems(box);
 }
 

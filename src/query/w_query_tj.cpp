@@ -241,23 +241,35 @@ void w_query_tj::cb_tj_clicked()
     }
     const bool persons = isPersonRowItem(rowItem.column) || (!bl.empty() && isPersonColumnItem(colItem.column));
     const dw::DataStore* source = &q->dw_1.store();
+    std::string weights;  // the column of a grouped source: the rows a row stands for
     if (persons) {
         const std::string from = q->dw_yy.store().getItemString(1, "yyear").value_or("");
         const std::string to = q->dw_yy1.store().getItemString(1, "yyear").value_or("");
-        // Only the columns this run tallies are read (the joined rows are many).
+        // Only the columns this run tallies are read (the joined rows are
+        // many). PostgreSQL is sent the listed records' keys and counts
+        // their persons itself, one row for each combination of the values
+        // the run reads; SQLite's persons are read and the listed ones kept.
+        const bool server = app().sqlca->dialect() == SqlDialect::PostgreSQL;
+        std::vector<Value> args{Value(from + "000000"), Value(to + "999999")};
+        ListedRecordKeys listed;
+        if (server) listed = listedRecordKeys(*app().sqlca, q->dw_1.store(), args[0], args[1]);
         if (auto persons = dw::Catalogue::global().find("d_tovu_cgwcr"))
-            dw_cgwcr.store().setDataObject(personColumnsFor(*persons, request));
+            dw_cgwcr.store().setDataObject(server ? groupedPersonsFor(*persons, request, listed.mode)
+                                                  : personColumnsFor(*persons, request));
+        if (server && listed.mode != ListedRecordKeys::All)
+            for (std::string& keys : listed.keys) args.emplace_back(std::move(keys));
         dw_cgwcr.setTransObject(app().sqlca.get());
-        if (dw_cgwcr.retrieve({Value(from + "000000"), Value(to + "999999")}) < 0) {
+        if (dw_cgwcr.retrieve(args) < 0) {
             dw_tj.setRedraw(true);
             setBusy(false);
             messageBox("错误", "读取完成人员失败：" + dw_cgwcr.store().sqlErrText(), Icon::StopSign);
             return;
         }
-        keepListedPersons(dw_cgwcr.store(), q->dw_1.store());
+        if (!server) keepListedPersons(dw_cgwcr.store(), q->dw_1.store());
+        weights = server ? kPersonsColumn : "";
         source = &dw_cgwcr.store();
     }
-    const CrossTable table = crossTabulate(request, *source, persons);
+    const CrossTable table = crossTabulate(request, *source, persons, weights);
 
     const long n = static_cast<long>(table.columns.size());
     for (long i = 1; i <= kCrossColumns; ++i) {
@@ -277,7 +289,7 @@ void w_query_tj::cb_tj_clicked()
             if (table.rows[r].cells[static_cast<std::size_t>(k)])
                 out.setItem(row, "bl" + std::to_string(k + 1), Value(table.cellText(r, static_cast<int>(k))));
     }
-    st_3.setText("正在统计，请稍候:" + std::to_string(source->rowCount()));
+    st_3.setText("正在统计，请稍候:" + std::to_string(table.sourceRows));
     dw_tj_clicked();
     setBusy(false);
 }
