@@ -46,7 +46,14 @@ struct Program {
         };
         ui.windowShown = [this](Window& w, gui::WindowView& v) {
             auto it = onShown.find(w.className());
-            if (it != onShown.end()) it->second(w, v);
+            if (it == onShown.end()) return;
+            it->second(w, v);
+            // A response window the handler left open (a failed assertion)
+            // is closed, so that the test fails instead of waiting in its loop.
+            if (w.isOpen() && v.isModal()) {
+                ADD_FAILURE() << w.className() << " was left open";
+                app->close(w);
+            }
         };
         ui.act([&] { app->openByNameWithParm("w_launcher", opened.description); });
         if (Window* w = app->findWindow("w_launcher")) launcher = ui.view(*w);

@@ -482,6 +482,11 @@ void key(int qtKey, Qt::KeyboardModifiers mods)
     settle();
 }
 
+void keyNoWait(int qtKey, Qt::KeyboardModifiers mods)
+{
+    if (needX()) sendKey(qtKey, mods);
+}
+
 void type(const QString& text)
 {
     if (!needX()) return;

@@ -58,6 +58,9 @@ void wheel(QWidget* w, int notches, QPoint at = {-1, -1});
 // Presses and releases a key (Qt::Key_Tab, Key_Return, Key_Escape, Key_F4,
 // Key_Down, Key_A…) holding the modifiers (Shift, Ctrl, Alt): key(Qt::Key_O, Qt::AltModifier).
 void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Presses and releases a key through the X server and returns at once,
+// without processing Qt's events (for a timer inside a running loop).
+void keyNoWait(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types the text as key presses, any script: a character that the keyboard
 // map lacks is first given to a spare key code (its Unicode keysym).
 void type(const QString& text);
