@@ -57,6 +57,10 @@ struct Program {
         };
         ui.act([&] { app->openByNameWithParm("w_launcher", opened.description); });
         if (Window* w = app->findWindow("w_launcher")) launcher = ui.view(*w);
+        // The clerk starts once the window manager has placed and activated it.
+        if (launcher) {
+            EXPECT_TRUE(x::waitActive(launcher)) << "the launcher was not activated";
+        }
     }
 
     // Clicks the launcher's button of an entry window; false when it has none.
