@@ -59,10 +59,12 @@ QMessageBox::ButtonRole roleOf(const char* name)
     return QMessageBox::ActionRole;
 }
 
-// Places the window with its centre at `centre`, within the screen.
-void centreAt(QWidget& w, QPoint centre)
+// Places the window with its centre at `centre`, within the screen; a
+// window not framed yet is taken with the frame `margins` it will get.
+void centreAt(QWidget& w, QPoint centre, QMargins margins = {})
 {
-    QRect r(QPoint(0, 0), w.frameSize());
+    const bool framed = w.frameGeometry() != w.geometry();
+    QRect r(QPoint(0, 0), framed ? w.frameSize() : w.size().grownBy(margins));
     r.moveCenter(centre);
     if (const QScreen* screen = w.screen()) {
         // Within the screen, the top left corner first.
@@ -75,7 +77,15 @@ void centreAt(QWidget& w, QPoint centre)
     w.move(r.topLeft());
 }
 
-void centreOn(QWidget& w, const QWidget& opener) { centreAt(w, opener.frameGeometry().center()); }
+// Centres the window on its opener; before the window manager has framed
+// it, it takes the frame of its opener.
+void centreOn(QWidget& w, const QWidget& opener)
+{
+    const QRect frame = opener.frameGeometry(), inside = opener.geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    centreAt(w, frame.center(), margins);
+}
 
 void fitTitle(QMessageBox& box)
 {
