@@ -16,4 +16,10 @@ if [ -z "${TOVU_TEST_PG:-}" ]; then
   TOVU_TEST_PG=$("$here/scripts/pg.sh" start "$pgdir")
   export TOVU_TEST_PG
 fi
-ctest --test-dir "$build" --output-on-failure -j"${TOVU_JOBS:-$(nproc)}" "$@"
+# The unit and database suites run at full width; the gui suite after them,
+# a few displays at a time, so that no window manager is starved of the CPU
+# while it activates a test's window.
+status=0
+ctest --test-dir "$build" --output-on-failure -LE gui -j"${TOVU_JOBS:-$(nproc)}" "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -L gui -j"${TOVU_GUI_JOBS:-4}" "$@" || status=$?
+exit $status

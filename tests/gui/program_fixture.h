@@ -47,6 +47,9 @@ struct Program {
         ui.windowShown = [this](Window& w, gui::WindowView& v) {
             auto it = onShown.find(w.className());
             if (it == onShown.end()) return;
+            // The clerk acts once the window manager has activated the window
+            // (a window that never takes the focus is given two seconds).
+            (void)x::waitActive(&v, 2000);
             it->second(w, v);
             // A response window the handler left open (a failed assertion)
             // is closed, so that the test fails instead of waiting in its loop.

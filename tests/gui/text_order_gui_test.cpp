@@ -50,14 +50,11 @@ TEST(TextOrderGui, TheMainListSortsChineseNamesInPinyinOrder)
         ASSERT_TRUE(source && chosen);
         ASSERT_EQ(sort.dw_1.store().getItem(3, "col_name").str(), "item_3");
         const QPoint from = source->visualRect(source->model()->index(2, 0)).center();
-        QTest::mousePress(source->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(source->viewport(), from + QPoint(6, 6));
         const QPoint to = chosen->viewport()->rect().center();
-        QTest::mouseMove(chosen->viewport(), to);
-        QTest::mouseRelease(chosen->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        test::x::drag(source->viewport(), from, chosen->viewport(), to);
         ASSERT_EQ(sort.dw_selected.rowCount(), 1);
         auto* ok = widgetOf<QPushButton>(v, "cb_1");
-        click(ok, ok->rect().center());
+        test::x::click(ok);
         test::pump();
         sorted = true;
     };
