@@ -757,7 +757,8 @@ void DataWindowWidget::sizeColumns()
             w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
         if (table_->isColumnHidden(c)) continue;
         if (!dragged_[static_cast<std::size_t>(c)]) {
-            for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row) w = std::max(w, cellWidth(*row, c));
+            for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row)
+                w = std::max(w, cellWidth(*row, c));
             w = std::clamp(w, 48, kWidest);
         }
         if (table_->columnWidth(c) != w) {
@@ -782,13 +783,16 @@ std::vector<int> DataWindowWidget::sampleRows(int rows) const
         return out;
     }
     const int top = std::max(0, table_->rowAt(0));
-    const int page = std::max(1, table_->viewport()->height() / std::max(1, table_->verticalHeader()->defaultSectionSize()));
+    const int rowHeight = std::max(1, table_->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, table_->viewport()->height() / rowHeight);
     for (int r = top; r < std::min(rows, top + page); ++r) out.push_back(r);
     if (const long current = dw_->getRow(); current >= 1 && current <= rows)
-        for (int r = std::max(0, static_cast<int>(current) - 1 - page); r < std::min(rows, static_cast<int>(current) + page); ++r)
+        for (int r = std::max(0, static_cast<int>(current) - 1 - page);
+             r < std::min(rows, static_cast<int>(current) + page); ++r)
             out.push_back(r);
     for (int r = 0; r < kFirst; ++r) out.push_back(r);
-    for (int k = 0; k < kSpread; ++k) out.push_back(kFirst + static_cast<int>(static_cast<long long>(rows - kFirst - 1) * k / (kSpread - 1)));
+    for (int k = 0; k < kSpread; ++k)
+        out.push_back(kFirst + static_cast<int>(static_cast<long long>(rows - kFirst - 1) * k / (kSpread - 1)));
     return out;
 }
 

@@ -291,7 +291,8 @@ private:
 
 void add(std::optional<Decimal>& cell, std::optional<Decimal> amount, long times = 1)
 {
-    cell = cell.value_or(Decimal()) + (amount && times != 1 ? *amount * Decimal::fromInt(times) : amount.value_or(Decimal()));
+    if (amount && times != 1) amount = *amount * Decimal::fromInt(times);
+    cell = cell.value_or(Decimal()) + amount.value_or(Decimal());
 }
 
 } // namespace
@@ -343,7 +344,8 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     SourceColumns rowAmounts = amounts(isAmountItem(request.rowColumn), request.rowList);
     SourceColumns colAmounts = amounts(amountColumns, table.columns);
     std::vector<ItemCode> rowCodes, colCodes;
-    SourceColumns weights(source, weightColumn.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(weightColumn)});
+    SourceColumns weights(source, weightColumn.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{std::string(weightColumn)});
     long times = 1;  // the source rows the row at hand stands for
     auto at = [&](long r) {
         for (SourceColumns* c : {&rowRead, &colRead, &rowAmounts, &colAmounts, &weights}) c->at(r);
