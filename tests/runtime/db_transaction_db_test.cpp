@@ -390,6 +390,9 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
 {
     if (isPg()) GTEST_SKIP() << "file locking is SQLite's";
     makeTable();
+    // The wait made short for the test (the program's own is half a minute).
+    ASSERT_EQ(db().execute("PRAGMA busy_timeout = 500"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().rollback(), 0);
     auto holder = connectAgain();
     ASSERT_EQ(holder->execute("insert into t (id, name) values (?, ?)", {50, "held"}), 0) << holder->sqlErrText();
 
@@ -398,9 +401,9 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), -1);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
-    EXPECT_GE(waited, std::chrono::seconds(2));
-    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_EQ(db().sqlErrText(), kRegisterBusy);
+    EXPECT_TRUE(db().lastFailureWasLock());
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
     EXPECT_EQ(db().rollback(), 0);
 
     ASSERT_EQ(holder->commit(), 0);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -122,6 +123,34 @@ void convertTo(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_blob64(ctx, key.data(), key.size(), SQLITE_TRANSIENT);
 }
 
+// True when `file` lies on a file system that other machines may share (NFS,
+// SMB/CIFS, AFS, Coda, 9P, Ceph, Lustre, cluster file systems, FUSE, which
+// is how sshfs mounts).
+bool onSharedFileSystem(const std::string& file)
+{
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x0BD00BD0UL:  // Lustre
+    case 0x01161970UL:  // GFS2
+    case 0x7461636FUL:  // OCFS2
+    case 0x65735546UL:  // FUSE
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
@@ -139,6 +168,18 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
         // case-sensitive as on PostgreSQL.
         rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
                           nullptr, nullptr, nullptr);
+    }
+    // A file on a local disk is kept in WAL mode, so that one clerk's long
+    // read never holds off another's write, nor a write the readers. WAL
+    // keeps its index in memory shared by the programs on one machine, which
+    // programs on several machines do not share: a file on a shared file
+    // system keeps (or goes back to) the rollback journal. An empty file is
+    // left empty until its first write. The change waits for the other
+    // connections' transactions; one that does not come about leaves the
+    // file as it was, to be tried at the next opening.
+    if (rc == SQLITE_OK && file != ":memory:") {
+        journalMode_ = onSharedFileSystem(file) ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL";
+        setJournalMode();
     }
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -179,6 +220,11 @@ long SqliteTransaction::sqliteError()
 {
     const int code = sqlite3_errcode(db_) & 0xff;
     locked_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    // Another connection's lock outlasted the wait: the clerk is told so.
+    if (code == SQLITE_BUSY) {
+        noteLockFailure();
+        return fail(kRegisterBusy);
+    }
     return fail(sqlite3_errmsg(db_));
 }
 
@@ -222,6 +268,19 @@ void SqliteTransaction::release(sqlite3_stmt* st)
 {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+}
+
+void SqliteTransaction::setJournalMode()
+{
+    if (!journalMode_ || !sqlite3_get_autocommit(db_)) return;
+    sqlite3_stmt* pages = nullptr;
+    bool empty = true;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages, nullptr) == SQLITE_OK && sqlite3_step(pages) == SQLITE_ROW)
+        empty = sqlite3_column_int64(pages, 0) == 0;
+    sqlite3_finalize(pages);
+    if (empty) return;
+    sqlite3_exec(db_, journalMode_, nullptr, nullptr, nullptr);
+    journalMode_ = nullptr;
 }
 
 bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
@@ -316,6 +375,7 @@ long SqliteTransaction::commit()
     if (!db_) return notConnected();
     if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError();
+    setJournalMode();  // a file that was empty holds its first pages now
     setStatus(kSqlOk);
     return kSqlOk;
 }
