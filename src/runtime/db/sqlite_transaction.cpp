@@ -74,6 +74,31 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
     }
 }
 
+// The columns of a stepped statement: their names, declared types and how
+// their values are read.
+void describe(sqlite3_stmt* st, std::vector<std::string>& names, std::vector<std::string>& types,
+              std::vector<ColumnKind>& kinds)
+{
+    const auto ncol = static_cast<std::size_t>(sqlite3_column_count(st));
+    names.resize(ncol);
+    types.resize(ncol);
+    kinds.resize(ncol);
+    for (std::size_t i = 0; i < ncol; ++i) {
+        const char* name = sqlite3_column_name(st, static_cast<int>(i));
+        names[i] = lowerAscii(name ? name : "");
+        const char* declared = sqlite3_column_decltype(st, static_cast<int>(i));
+        types[i] = declared ? lowerAscii(declared) : std::string();
+        kinds[i] = kindOf(declared);
+    }
+}
+
+void readRow(sqlite3_stmt* st, const std::vector<ColumnKind>& kinds, std::vector<Value>& row)
+{
+    row.clear();
+    row.reserve(kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) row.push_back(readColumn(st, static_cast<int>(i), kinds[i]));
+}
+
 int bindValue(sqlite3_stmt* st, int i, const Value& v)
 {
     switch (v.type()) {
@@ -204,6 +229,7 @@ SqliteTransaction::~SqliteTransaction()
 void SqliteTransaction::disconnect()
 {
     if (!db_) return;
+    detachCursors();
     clearCache();
     // Closing with an open transaction rolls it back, as on a lost connection.
     sqlite3_close_v2(db_);
@@ -288,8 +314,12 @@ bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
     // The transaction begins at the first statement that writes. Reads
     // before it see the last committed data and hold no lock that would keep
     // other connections from committing. IMMEDIATE takes the write lock now,
-    // waiting for it up to the busy timeout.
-    if (sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(db_)) return true;
+    // waiting for it up to the busy timeout. A cursor still reading is read
+    // to its end first: it returns what its SELECT found, and its read does
+    // not stand in the way of the write lock.
+    if (sqlite3_stmt_readonly(st)) return true;
+    drainCursors();
+    if (!sqlite3_get_autocommit(db_)) return true;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     sqliteError();
     release(st);
@@ -342,21 +372,10 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
     // The columns are described after the first step, which prepares the
     // statement again when the schema changed since it was cached.
     int rc = sqlite3_step(st);
-    const int ncol = sqlite3_column_count(st);
-    out.columns.resize(static_cast<std::size_t>(ncol));
-    out.types.resize(static_cast<std::size_t>(ncol));
-    std::vector<ColumnKind> kinds(static_cast<std::size_t>(ncol));
-    for (int i = 0; i < ncol; ++i) {
-        const char* name = sqlite3_column_name(st, i);
-        out.columns[static_cast<std::size_t>(i)] = lowerAscii(name ? name : "");
-        const char* declared = sqlite3_column_decltype(st, i);
-        out.types[static_cast<std::size_t>(i)] = declared ? lowerAscii(declared) : std::string();
-        kinds[static_cast<std::size_t>(i)] = kindOf(declared);
-    }
+    std::vector<ColumnKind> kinds;
+    describe(st, out.columns, out.types, kinds);
     while (rc == SQLITE_ROW) {
-        std::vector<Value>& row = out.rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(ncol));
-        for (int i = 0; i < ncol; ++i) row.push_back(readColumn(st, i, kinds[static_cast<std::size_t>(i)]));
+        readRow(st, kinds, out.rows.emplace_back());
         if (out.rows.size() >= maxRows) break;
         rc = sqlite3_step(st);
     }
@@ -370,9 +389,110 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
     return true;
 }
 
+namespace {
+
+// A cursor stepping a statement of its own: a row is read when it is fetched.
+class SqliteCursor final : public StreamCursor {
+public:
+    // `st` has been stepped once, giving `rc`; the cursor finalizes it.
+    SqliteCursor(SqlBackend& owner, sqlite3* db, sqlite3_stmt* st, int rc, std::vector<std::string> columns,
+                 std::vector<ColumnKind> kinds)
+        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), kinds_(std::move(kinds))
+    {
+        goLive();
+    }
+    ~SqliteCursor() override { close(); }
+
+protected:
+    int readNext(std::vector<Value>& row, std::string& error) override
+    {
+        if (stepped_) rc_ = sqlite3_step(st_);
+        stepped_ = true;
+        if (rc_ == SQLITE_ROW) {
+            readRow(st_, kinds_, row);
+            return 1;
+        }
+        if (rc_ != SQLITE_DONE) error = (rc_ & 0xff) == SQLITE_BUSY ? kRegisterBusy : sqlite3_errmsg(db_);
+        stop();
+        return rc_ == SQLITE_DONE ? 0 : -1;
+    }
+    void stop() override
+    {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    int rc_;
+    bool stepped_ = false;  // the row of rc_ has been read
+    std::vector<ColumnKind> kinds_;
+};
+
+} // namespace
+
+std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    auto failed = [&] {
+        return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
+                                              sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
+    };
+    if (!db_) { notConnected(); return failed(); }
+    locked_ = false;
+    if (!paramsAcceptable(params)) return failed();
+    // A statement of its own, not one of the cache: it stays running while
+    // other statements run.
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
+        sqliteError();
+        return failed();
+    }
+    std::string problem;
+    if (!st) problem = "no statement to run";
+    else if (tail && !sql::isBlank(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail))))
+        problem = "only one statement may be run at a time";
+    else if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
+        problem = "the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) + " parameters but "
+                  + std::to_string(params.size()) + " values were given";
+    if (!problem.empty()) {
+        sqlite3_finalize(st);
+        fail(problem);
+        return failed();
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (bindValue(st, static_cast<int>(i + 1), params[i]) != SQLITE_OK) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return failed();
+        }
+    }
+    if (!sqlite3_stmt_readonly(st)) {
+        drainCursors();
+        if (sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return failed();
+        }
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqliteError();
+        sqlite3_finalize(st);
+        return failed();
+    }
+    std::vector<std::string> columns, types;
+    std::vector<ColumnKind> kinds;
+    describe(st, columns, types, kinds);
+    setStatus(kSqlOk, 0);
+    return std::make_unique<SqliteCursor>(*this, db_, st, rc, std::move(columns), std::move(kinds));
+}
+
 long SqliteTransaction::commit()
 {
     if (!db_) return notConnected();
+    drainCursors();
     if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError();
     setJournalMode();  // a file that was empty holds its first pages now
@@ -383,6 +503,7 @@ long SqliteTransaction::commit()
 long SqliteTransaction::rollback()
 {
     if (!db_) return notConnected();
+    drainCursors();
     if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError();
     setStatus(kSqlOk);

@@ -33,6 +33,7 @@ public:
     void disconnect() override;
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
+    std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
     long commit() override;
     long rollback() override;
     bool copyTo(const std::string& file, std::string* error) override;

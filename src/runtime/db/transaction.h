@@ -114,10 +114,17 @@ public:
     // The whole result of a SELECT. Status 0 (even for no rows) or -1.
     virtual long query(std::string_view sql, const std::vector<Value>& params, ResultSet& out) = 0;
     // A cursor over a SELECT, opened at once (status 0, or -1 and a cursor
-    // whose fetch repeats the error; never nullptr). Its rows are read when it
-    // opens, so statements run on this transaction between fetches, also
-    // writes to the same tables, do not change what it returns. Fetch it until
-    // the status is not 0. It must not outlive the transaction.
+    // whose fetch repeats the error; never nullptr). Its rows come from the
+    // database as they are fetched: the first as soon as the database has
+    // it. Statements run on this transaction between fetches, also writes to
+    // the same tables, do not change what it returns: before one that could
+    // (on SQLite a write, COMMIT or ROLLBACK; on PostgreSQL, whose connection
+    // runs one statement at a time, any statement) the cursor reads the rest
+    // of its rows into memory. A statement that fails after some rows fails
+    // at the fetch that meets the failure. Fetch it until the status is not
+    // 0; close() before the end stops the statement at once (PostgreSQL
+    // cancels it on the server and undoes the cancelled statement only). It
+    // must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
 
     // Both return 0 also when no transaction is open. rollback() after a
