@@ -3,7 +3,9 @@
 # (apt-get, as root or through sudo):
 #   deps.sh run   building and running the program
 #   deps.sh       that and testing and benchmarking it (GoogleTest, Google
-#                 Benchmark, a PostgreSQL server, the independent readers)
+#                 Benchmark, a PostgreSQL server, the independent readers, and
+#                 for the gui tests an X server of their own: Xvfb, the openbox
+#                 window manager, XTest input, the X utilities)
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsqlite3-dev libpq-dev
@@ -11,7 +13,8 @@ pkgs=(build-essential cmake pkg-config
       libxlsxwriter-dev libzip-dev libpugixml-dev)
 if [ "${1:-}" != run ]; then
   pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev
-         python3 python3-dbfread python3-openpyxl python3-docx poppler-utils)
+         python3 python3-dbfread python3-openpyxl python3-docx poppler-utils
+         xvfb openbox libxtst-dev x11-utils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program with its tests and benchmarks,
 # starts a throw-away PostgreSQL (unless TOVU_TEST_PG already names a server)
-# and runs the whole test suite.
+# and runs the whole test suite (each gui test on an X server of its own,
+# through scripts/xtest-run.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${TOVU_BUILD_DIR:-$here/build}
@@ -15,5 +16,4 @@ if [ -z "${TOVU_TEST_PG:-}" ]; then
   TOVU_TEST_PG=$("$here/scripts/pg.sh" start "$pgdir")
   export TOVU_TEST_PG
 fi
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"${TOVU_JOBS:-$(nproc)}" "$@"

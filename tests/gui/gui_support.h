@@ -1,7 +1,7 @@
 // What the gui tests share: one QApplication with the CJK font, a demo
 // register in a temporary SQLite file, and saving a window's picture into
 // the build folder (screens/NAME.png) so the screens can be looked at, and
-// the text of a PDF file.
+// the text of a PDF file. A person's input through the X server is in x_input.h.
 #pragma once
 
 #include <QAbstractItemView>
@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
 #include "shared/install.h"
+#include "x_input.h"
 
 namespace tovu::test {
 
@@ -55,13 +58,23 @@ inline void pump()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Saves the widget as TOVU_TEST_BINARY_DIR/screens/NAME.png.
+// Saves the widget as TOVU_TEST_BINARY_DIR/screens/NAME.png: a window shown
+// on the X server as the screen shows it, with the window manager's frame.
 inline void saveScreen(QWidget& w, const std::string& name)
 {
     pump();
     QDir dir(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens"));
     dir.mkpath(".");
-    EXPECT_TRUE(w.grab().save(dir.filePath(QString::fromStdString(name) + ".png")));
+    QPixmap picture;
+    if (x::onX() && w.isWindow() && w.isVisible() && x::waitShown(&w)) {
+        QTest::qWait(50);  // the window manager's frame and the window's paint reach the screen
+        x::settle();
+        const QRect frame = w.frameGeometry();
+        picture = w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    } else {
+        picture = w.grab();
+    }
+    EXPECT_TRUE(picture.save(dir.filePath(QString::fromStdString(name) + ".png")));
 }
 
 // Opens a (non-response) window of class W through the front end as a
@@ -76,6 +89,7 @@ auto* openShown(Ui& ui, App& app, W** window = nullptr)
     if (v) {
         v->show();
         pump();
+        if (x::onX()) x::waitActive(v);
     }
     return v;
 }
@@ -176,7 +190,9 @@ private:
 };
 
 // The host program on a demo register with the Qt front end. Every message
-// box is recorded as "title: text" and answered with button `answer`.
+// box is recorded as "title: text" and answered with button `answer`, unless
+// showBoxes() has been called: then boxes are shown for real (answer them
+// with an x::BoxAnswerer) and ui.messages() records them.
 struct DemoProgram {
     DemoRegister reg;
     gui::QtUi ui;
@@ -197,6 +213,8 @@ struct DemoProgram {
             return answer;
         };
     }
+    // Shows the message boxes from now on instead of answering them.
+    void showBoxes() { ui.answerMessage = nullptr; }
 };
 
 } // namespace tovu::test

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs a gui test program on an X server of its own: a fresh Xvfb display
+# (a free one, picked by the server) with the openbox window manager, Qt on
+# xcb; both are stopped when the program ends, fails, or is stopped itself.
+#   xtest-run.sh PROGRAM [ARGS...]
+# The screen is 1600x1000x24; a test whose name contains "1366x768" gets a
+# 1366x768x24 screen; TOVU_TEST_SCREEN (WIDTHxHEIGHT) overrides both.
+# Listing the tests (--gtest_list_tests) runs the program without a display.
+set -u
+for a in "$@"; do
+  [ "$a" = --gtest_list_tests ] && exec "$@"
+done
+
+size=1600x1000
+for a in "$@"; do
+  case $a in --gtest_filter=*1366x768*) size=1366x768 ;; esac
+done
+size=${TOVU_TEST_SCREEN:-$size}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tovu-x.XXXXXX")
+xpid="" wpid="" tpid=""
+stop() {
+  [ -n "$tpid" ] && kill -TERM "$tpid" 2>/dev/null && wait "$tpid" 2>/dev/null
+  [ -n "$wpid" ] && kill -TERM "$wpid" 2>/dev/null && wait "$wpid" 2>/dev/null
+  [ -n "$xpid" ] && kill -TERM "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+await() {
+  local n=$1; shift
+  until "$@"; do
+    ((n-- > 0)) || return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xpid=$!
+if ! await 100 test -s "$work/display"; then
+  echo "xtest-run: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+# openbox with its own empty configuration and cache folders, so that it
+# reads the system's defaults and nothing of the user's.
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wpid=$!
+# The window manager manages the screen once it has named itself on the root window.
+managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+if ! await 100 managing; then
+  echo "xtest-run: openbox did not start on $DISPLAY" >&2; cat "$work/openbox.log" >&2; exit 1
+fi
+
+"$@" &
+tpid=$!
+wait "$tpid"
+rc=$?
+tpid=""
+exit "$rc"

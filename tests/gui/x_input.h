@@ -1,0 +1,99 @@
+// A person's input through the X server: the pointer, its buttons, the
+// wheel and the keyboard driven by the XTest extension at the widgets'
+// places on the screen, so that the events reach the program as a person's
+// do (spontaneous, through the window manager's focus and stacking). Every
+// helper returns once Qt has handled the events it caused.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace tovu::test::x {
+
+// Whether the tests run on an X server (Qt's xcb platform).
+bool onX();
+
+// Waits until the X server has handled every request sent so far and Qt has
+// handled every event it has sent back (processing events until idle).
+void settle();
+// Processes events until `done` holds or `timeoutMs` has passed; whether it holds.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// Waits until the top-level window of `w` is mapped and exposed; whether it is.
+bool waitShown(QWidget* w, int timeoutMs = 5000);
+// Waits until the top-level window of `w` is mapped and activated by the
+// window manager (it has the keys); whether it is.
+bool waitActive(QWidget* w, int timeoutMs = 5000);
+
+// A point of `w` on the screen: `at` in its coordinates, its centre when `at` is (-1, -1).
+QPoint globalPoint(const QWidget* w, QPoint at = {-1, -1});
+
+// Moves the pointer to `at` of `w` (its centre by default).
+void moveTo(QWidget* w, QPoint at = {-1, -1});
+// Moves the pointer to a point on the screen.
+void moveToGlobal(QPoint global);
+// Presses (and holds) the mouse button at `at` of `w`; Qt::LeftButton, RightButton or MiddleButton.
+void press(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftButton);
+// Releases the mouse button at `at` of `w`.
+void release(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftButton);
+// Clicks at `at` of `w` with the button, holding the modifiers (Shift, Ctrl, Alt).
+void click(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Double-clicks at `at` of `w` with the left button.
+void doubleClick(QWidget* w, QPoint at = {-1, -1});
+// Drags with the left button from `from` of `source` to `to` of `target`,
+// moving the pointer there in steps.
+void drag(QWidget* source, QPoint from, QWidget* target, QPoint to);
+// Turns the wheel `notches` notches over `at` of `w`: above 0 away from the
+// person (up), below 0 towards them (down).
+void wheel(QWidget* w, int notches, QPoint at = {-1, -1});
+
+// Presses and releases a key (Qt::Key_Tab, Key_Return, Key_Escape, Key_F4,
+// Key_Down, Key_A…) holding the modifiers (Shift, Ctrl, Alt): key(Qt::Key_O, Qt::AltModifier).
+void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Types the text as key presses, any script: a character that the keyboard
+// map lacks is first given to a spare key code (its Unicode keysym).
+void type(const QString& text);
+
+// A key with its modifiers, as a person presses it.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+
+// Answers the next real message boxes (QMessageBox) by keys: once a box is
+// shown, modal and activated by the window manager, it is recorded as
+// "title: text" and the next of `answers` is pressed through the X server.
+// Armed from construction until destruction; works inside the box's own loop.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(std::vector<Key> answers);
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
+    // The boxes answered so far, each "title: text".
+    const std::vector<std::string>& boxes() const { return boxes_; }
+    // Whether every answer has been given.
+    bool done() const { return next_ >= answers_.size(); }
+    // Waits until every answer has been given and the last box has closed; whether it has.
+    bool waitDone(int timeoutMs = 10000);
+
+private:
+    void poll();
+
+    std::vector<Key> answers_;
+    std::size_t next_ = 0;
+    std::vector<std::string> boxes_;
+    QPointer<QWidget> answered_;  // the box the last answer went to, until it closes
+    QTimer* timer_;
+};
+
+} // namespace tovu::test::x
