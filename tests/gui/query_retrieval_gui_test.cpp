@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,7 +17,6 @@
 #include <QWindow>
 
 #include <chrono>
-#include <thread>
 
 #include "gui/datawindow_widget.h"
 #include "gui/window_view.h"
@@ -25,6 +25,7 @@
 #include "query/w_achievesum.h"
 #include "query/w_cancel_button.h"
 #include "query/w_query.h"
+#include "x_input.h"
 
 using namespace tovu;
 using test::Program;
@@ -95,11 +96,20 @@ long lastRowShown(QTableView* t)
 
 } // namespace
 
+// A retrieval of a hundred thousand rows started by a click through the X
+// server: the popup shows its count within a fifth of a second, and the
+// clerk's Esc in it, through the X server, stops the retrieval after the row
+// in hand, the list keeping the rows read.
 TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
 {
+    namespace x = test::x;
+    using Clock = std::chrono::steady_clock;
     Program p;
+    ASSERT_TRUE(x::onX());
     std::vector<std::string> messages;
+    Clock::time_point listed;
     p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        listed = Clock::now();
         messages.push_back(m.title + ": " + m.text);
         return 1;
     };
@@ -108,38 +118,42 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         shown = true;
         auto& q = static_cast<w_query&>(win);
         const std::string year = q.dw_yy.store().getItem(1, "yyear").str();
-        const long total = addRecords(p, year, 3000);
-        // A slow register: each row takes a moment to arrive.
-        auto row = q.dw_1.retrieverow.script();
-        q.dw_1.retrieverow = [row](long r) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            return row(r);
-        };
+        const long total = addRecords(p, year, 100000);
         auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
         ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(x::waitActive(&v));
 
-        // Once some hundreds of rows are in, the clerk presses Esc.
+        // The clerk watches the popup's count and, once some thousands of
+        // rows are in, presses Esc.
+        Clock::time_point clicked, counted, escaped;
         long atEsc = 0, listedAtEsc = -1;
         bool popupTookIt = false;
         QTimer clerk;
-        clerk.setInterval(1);
+        clerk.setInterval(2);
         QObject::connect(&clerk, &QTimer::timeout, [&] {
             auto* popup = p.app->find<w_cancel_button>("w_cancel_button");
-            if (atEsc || !popup || q.dw_1.rowCount() < 500) return;
+            gui::WindowView* pv = popup ? p.ui.view(*popup) : nullptr;
+            if (atEsc || !pv || !pv->isVisible() || !pv->windowHandle()->isExposed()) return;
+            auto* count = widgetOf<QLabel>(*pv, "st_count");
+            ASSERT_NE(count, nullptr);
+            if (counted == Clock::time_point{} && count->text().toLong() > 0) counted = Clock::now();
+            if (q.dw_1.rowCount() < 3000) return;
             atEsc = q.dw_1.rowCount();
             listedAtEsc = list->table()->model()->rowCount();
-            gui::WindowView* pv = p.ui.view(*popup);
-            ASSERT_NE(pv, nullptr);
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
             EXPECT_TRUE(pv->isEnabled());
             EXPECT_FALSE(v.isEnabled());
             test::saveScreen(*pv, "query_retrieval_popup");
-            keyOnScreen(Qt::Key_Escape);
+            escaped = Clock::now();
+            x::key(Qt::Key_Escape);
         });
         clerk.start();
-        clickOnScreen(v, "cb_find");
+        clicked = Clock::now();
+        x::click(v.widgetOf("cb_find"));
         clerk.stop();
 
+        ASSERT_NE(counted, Clock::time_point{}) << "the popup never showed a count";
+        EXPECT_LE(counted - clicked, std::chrono::milliseconds(200));
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
         // The list learns of its rows when the retrieval ends, not before.
@@ -148,6 +162,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         const long kept = q.dw_1.rowCount();
         EXPECT_EQ(kept, atEsc + 1);
         EXPECT_LT(kept, total);
+        EXPECT_LT(listed - escaped, std::chrono::seconds(1));
         EXPECT_EQ(list->table()->model()->rowCount(), kept);
         EXPECT_EQ(q.dw_1.store().getItem(kept, "item_sjdr").str(), "1");
         EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_1")->text().toStdString(), w_query::counterText(1, kept));
@@ -158,7 +173,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("检索已中止"), std::string::npos) << messages[0];
         test::saveScreen(v, "query_retrieval_stopped");
-        clickOnScreen(v, "cb_exit");
+        x::click(v.widgetOf("cb_exit"));
     };
     ASSERT_TRUE(p.openFromLauncher("w_query"));
     EXPECT_TRUE(shown);
