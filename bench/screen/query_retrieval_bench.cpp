@@ -8,7 +8,6 @@
 // the last), k_max_ms (the slowest) and k_flat (the last over the median).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -93,7 +92,8 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 // 查找 over every year (all 200,000 records) clicked on screen, while a timer
 // as short as Qt has (0 ms) stands for the events a person's input brings:
 // max_gap_ms is the longest stretch in which it did not fire (from the
-// click to the stopped list), so the longest the program did not answer.
+// click to the list shown), so the longest the program did not answer;
+// rows_gap_ms the longest while the rows came in (the popup open).
 // A second 查找 is stopped with the clerk's Esc in the popup once a second
 // has passed: esc_ms is from the Esc until the list shows its rows. The
 // baseline is the same retrieval through the data window engine alone.
@@ -108,7 +108,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     const std::vector<Value> range{Value(from + "000000"), Value(to + "999999")};
 
     long rows = 0, baseRows = 0, stoppedRows = 0;
-    double best = 1e300, bestBase = 1e300, maxGap = 0, escMs = 0;
+    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0;
     for (auto _ : state) {
         bestBase = std::min(bestBase, bench::seconds([&] {
                                 dw::DataStore ds;
@@ -120,21 +120,27 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
         double s = 0;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
             auto& q = static_cast<w_query&>(w);
-            screen.ui.act([&] {
-                q.dw_yy.typeText(1, "yyear", from);
-                q.dw_yy.acceptText();
-                q.dw_yy1.typeText(1, "yyear", to);
-                q.dw_yy1.acceptText();
-            });
-            bench::Screen::pump();
+            // The range chosen (again), which lets 查找 be clicked.
+            auto chooseYears = [&] {
+                screen.ui.act([&] {
+                    q.dw_yy.typeText(1, "yyear", from);
+                    q.dw_yy.acceptText();
+                    q.dw_yy1.typeText(1, "yyear", to);
+                    q.dw_yy1.acceptText();
+                });
+                bench::Screen::pump();
+            };
+            chooseYears();
             // The whole 查找, the timer's fires noted.
             Clock::time_point last;
-            double gap = 0;
+            double gap = 0, rowsGap = 0;
             QTimer tick;
             tick.setInterval(0);
             QObject::connect(&tick, &QTimer::timeout, [&] {
                 const auto now = Clock::now();
-                gap = std::max(gap, std::chrono::duration<double>(now - last).count());
+                const double g = std::chrono::duration<double>(now - last).count();
+                gap = std::max(gap, g);
+                if (screen.app().findWindow("w_cancel_button")) rowsGap = std::max(rowsGap, g);
                 last = now;
             });
             last = Clock::now();
@@ -143,19 +149,22 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
             tick.stop();
             gap = std::max(gap, std::chrono::duration<double>(Clock::now() - last).count());
             maxGap = std::max(maxGap, gap);
+            maxRowsGap = std::max(maxRowsGap, rowsGap);
             rows = q.dw_1.rowCount();
 
             // Once more, stopped by Esc in the popup after a second.
+            chooseYears();
             Clock::time_point started, escaped;
             QTimer clerk;
             clerk.setInterval(5);
             QObject::connect(&clerk, &QTimer::timeout, [&] {
-                QWindow* popup = QGuiApplication::focusWindow();
-                if (escaped != Clock::time_point{} || Clock::now() - started < std::chrono::seconds(1) || !popup
-                    || !screen.app().findWindow("w_cancel_button"))
+                Window* popup = screen.app().findWindow("w_cancel_button");
+                gui::WindowView* pv = popup ? screen.ui.view(*popup) : nullptr;
+                if (escaped != Clock::time_point{} || Clock::now() - started < std::chrono::seconds(1) || !pv
+                    || !pv->windowHandle())
                     return;
                 escaped = Clock::now();
-                QTest::keyClick(popup, Qt::Key_Escape);
+                QTest::keyClick(pv->windowHandle(), Qt::Key_Escape);
             });
             clerk.start();
             started = Clock::now();
@@ -179,6 +188,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     state.counters["base_ms"] = bestBase * 1e3;
     state.counters["x_base"] = best / bestBase;
     state.counters["max_gap_ms"] = maxGap * 1e3;
+    state.counters["rows_gap_ms"] = maxRowsGap * 1e3;
     state.counters["esc_ms"] = escMs;
     state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
 }
