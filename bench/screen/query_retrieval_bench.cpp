@@ -27,6 +27,18 @@ using namespace tovu;
 
 namespace {
 
+// The seconds the query window's retrieval of `range` takes through the data
+// window engine alone; `rows` gets its row count.
+double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
+{
+    return bench::seconds([&] {
+        dw::DataStore ds;
+        ds.setDataObject("d_tovu_all_new");
+        ds.setTransObject(&t);
+        rows = ds.retrieve(range);
+    });
+}
+
 void BM_QueryFindOnScreen(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, bench::kRecords);
@@ -40,12 +52,7 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     double best = 1e300, bestBase = 1e300;
     std::vector<double> perThousand;  // of the best run, in seconds
     for (auto _ : state) {
-        bestBase = std::min(bestBase, bench::seconds([&] {
-                                dw::DataStore ds;
-                                ds.setDataObject("d_tovu_all_new");
-                                ds.setTransObject(base.get());
-                                baseRows = ds.retrieve(range);
-                            }));
+        bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         double s = 0;
         std::vector<std::chrono::steady_clock::time_point> marks;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
@@ -110,12 +117,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     long rows = 0, baseRows = 0, stoppedRows = 0;
     double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0;
     for (auto _ : state) {
-        bestBase = std::min(bestBase, bench::seconds([&] {
-                                dw::DataStore ds;
-                                ds.setDataObject("d_tovu_all_new");
-                                ds.setTransObject(base.get());
-                                baseRows = ds.retrieve(range);
-                            }));
+        bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         base->rollback();
         double s = 0;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
