@@ -325,7 +325,14 @@ QVariant DataStoreModel::data(const QModelIndex& index, int role) const
     const bool current = row == dw_->getRow() && col == dw_->getColumn();
     switch (role) {
     case Qt::DisplayRole:
-        if (current && c->edit.kind == dw::EditStyleKind::Edit) return qs(dw_->getText());
+        if (c->edit.kind == dw::EditStyleKind::Edit) {
+            // A cell the person can type in shows what is typed; one of a
+            // list reads as an item of a drop-down does: padded with blanks,
+            // its caption only (the field lists of the query windows).
+            const bool typed = current && !ds.isProtected(row, col);
+            if (typed) return qs(dw_->getText());
+            if (!c->props.count("format")) return shownItem(current ? dw_->getText() : ds.getItem(row, col).str());
+        }
         return displayText(ds, row, col);
     case Qt::EditRole:
         return current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str());

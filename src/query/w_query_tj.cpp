@@ -25,17 +25,21 @@ std::string trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// The table as it is saved: the cells of the value columns hold their
-// figures as text ("7   ", "12.50   "); a file gets them as numbers, with two
-// places where the run wrote sums.
+// The table as it is saved, what the clerk sees of it: the row names
+// without the blanks that indent them on screen, no hidden column (the row
+// code), and the value cells, which hold their figures as text ("7   ",
+// "12.50   "), as numbers, with two places where the run wrote sums.
 void figuresOf(const dw::DataStore& tj, dw::DataStore& out)
 {
     const dw::DataObject* object = tj.object();
     if (!object) return;
     auto saved = std::make_shared<dw::DataObject>(*object);
     std::vector<std::size_t> figures;
+    const int zl = saved->columnIndex("zl");
     for (std::size_t i = 0; i < saved->columns.size(); ++i) {
         const std::string& name = saved->columns[i].name;
+        const auto visible = saved->columns[i].props.find("visible");
+        if (visible != saved->columns[i].props.end() && visible->second == "0") saved->columns[i].displayed = false;
         if (name.rfind("bl", 0) != 0 || !saved->columns[i].displayed) continue;
         bool sums = false;
         for (long r = 1; r <= tj.rowCount() && !sums; ++r)
@@ -52,6 +56,8 @@ void figuresOf(const dw::DataStore& tj, dw::DataStore& out)
             const std::string cell = trimmed(row[i].str());
             row[i] = cell.empty() ? Value() : saved->columns[i].type.accept(Value(cell)).value_or(Value());
         }
+        if (zl > 0 && !row[static_cast<std::size_t>(zl - 1)].isNull())
+            row[static_cast<std::size_t>(zl - 1)] = Value(trimmed(row[static_cast<std::size_t>(zl - 1)].str()));
         rows.push_back(std::move(row));
     }
     out.setDataObject(saved);

@@ -7,6 +7,7 @@
 #include "runtime/db/transaction.h"
 #include "runtime/text/gbk.h"
 #include "runtime/values/value.h"
+#include "shared/functions.h"
 
 namespace tovu::stats {
 
@@ -75,10 +76,7 @@ Sums lineValues(ReportLine* l)
 
 }  // namespace
 
-bool isYear(std::string_view y)
-{
-    return y.size() == 4 && y.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool isYear(std::string_view y) { return isFourDigitYear(y); }
 
 Report::Report(std::vector<ReportLine> lines) : lines_(std::move(lines))
 {

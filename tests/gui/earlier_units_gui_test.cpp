@@ -82,3 +82,46 @@ TEST(EarlierUnitsGui, TheDetailBelowTheListFollowsTheClickedRow)
         EXPECT_EQ(p.app->findWindow(cls), nullptr) << cls;
     }
 }
+
+TEST(EarlierUnitsGui, ALongTextWrittenThroughItsDialogIsOfferedForStorage)
+{
+    Program p;
+    ASSERT_NE(p.launcher, nullptr);
+    for (const char* cls : {"w_unit_old", "w_unit_copy"}) {
+        SCOPED_TRACE(cls);
+        const std::string dialog = std::string(cls) == "w_unit_old" ? "w_unit_filltxt" : "w_unit_filltxt_copy";
+        std::string unit;
+        p.onShown[cls] = [&](Window& w, gui::WindowView& v) {
+            auto& u = dynamic_cast<w_unit_old&>(w);
+            unit = u.dw_2.store().getItem(1, "unitcode").str();
+            auto* save = test::widgetOf<QPushButton>(v, "cb_save");
+            ASSERT_NE(save, nullptr);
+            EXPECT_FALSE(save->isEnabled());
+            p.onShown[dialog] = [&](Window&, gui::WindowView& dv) {
+                auto* box = test::widgetOf<QWidget>(dv, "mle_1");
+                ASSERT_NE(box, nullptr);
+                QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClicks(box, QString::fromUtf8(cls));
+                press(dv, "cb_1");
+            };
+            auto* detail = test::widgetOf<gui::DataWindowWidget>(v, "dw_2");
+            ASSERT_NE(detail->form(), nullptr);
+            QWidget* text = detail->form()->editor(u.dw_2.store().columnNumber("unitintroduce"));
+            ASSERT_NE(text, nullptr);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(text)) text = area->viewport();
+            v.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+            test::pump();
+            EXPECT_TRUE(save->isEnabled());
+            press(v, "cb_save");
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(u.l_tag, 0);
+            press(v, "cb_exit");
+        };
+        ASSERT_TRUE(p.openFromLauncher(cls));
+        const std::string stored = p.scalar("SELECT unitintroduce FROM unit WHERE unitcode = ?", {Value(unit)});
+        EXPECT_GE(stored.size(), std::string(cls).size());
+        EXPECT_EQ(stored.substr(stored.size() - std::string(cls).size()), cls);
+    }
+}

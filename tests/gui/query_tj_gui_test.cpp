@@ -51,10 +51,11 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         for (int i = 0; i < 7; ++i) QTest::keyClick(bl, Qt::Key_Down);  // 第一完成单位属性
         test::pump();
         ASSERT_EQ(splitItemEntry(tj.ddlb_bl.text()).column, "item_62");
-        // The chosen entry reads as its name: the blanks keep its column out of sight.
+        // The chosen entries read as their names only, as in the lists.
         ASSERT_NE(bl->lineEdit(), nullptr);
         EXPECT_EQ(bl->lineEdit()->cursorPosition(), 0);
-        EXPECT_TRUE(bl->lineEdit()->text().startsWith(QStringLiteral("第一完成单位属性")));
+        EXPECT_EQ(bl->lineEdit()->text(), QStringLiteral("第一完成单位属性"));
+        EXPECT_EQ(zl->currentText(), QStringLiteral("评价方式"));
         EXPECT_EQ(pickers, 7);
         press(v, "cb_tj");
         tabulated = tj.dw_tj.rowCount() > 0;
