@@ -9,6 +9,10 @@
 // the last), k_max_ms (the slowest) and k_flat (the last over the median).
 #include <benchmark/benchmark.h>
 
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -24,6 +28,18 @@ using namespace tovu;
 
 namespace {
 
+// The seconds the query window's retrieval of `range` takes through the data
+// window engine alone; `rows` gets its row count.
+double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
+{
+    return bench::seconds([&] {
+        dw::DataStore ds;
+        ds.setDataObject("d_tovu_all_new");
+        ds.setTransObject(&t);
+        rows = ds.retrieve(range);
+    });
+}
+
 void BM_QueryFindOnScreen(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, static_cast<int>(state.range(1)));
@@ -37,12 +53,7 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     double best = 1e300, bestBase = 1e300;
     std::vector<double> perThousand;  // of the best run, in seconds
     for (auto _ : state) {
-        bestBase = std::min(bestBase, bench::seconds([&] {
-                                dw::DataStore ds;
-                                ds.setDataObject("d_tovu_all_new");
-                                ds.setTransObject(base.get());
-                                baseRows = ds.retrieve(range);
-                            }));
+        bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         double s = 0;
         std::vector<std::chrono::steady_clock::time_point> marks;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
@@ -86,7 +97,110 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     state.counters["k_flat"] = perThousand.back() / median;
 }
 
+// 查找 over every year (all 200,000 records) clicked on screen, while a timer
+// as short as Qt has (0 ms) stands for the events a person's input brings:
+// max_gap_ms is the longest stretch in which it did not fire (from the
+// click to the list shown), so the longest the program did not answer;
+// rows_gap_ms the longest while the rows came in (the popup open).
+// A second 查找 is stopped with the clerk's Esc in the popup once a second
+// has passed: esc_ms is from the Esc until the list shows its rows. The
+// baseline is the same retrieval through the data window engine alone.
+void BM_QtQueryFindEveryYear(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string url = bench::urlOf(state, bench::kRecords);
+    if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
+    bench::Screen screen(url);
+    auto base = Transaction::connect(url);
+    const std::string from = std::to_string(bench::kFirstYear), to = std::to_string(bench::kFirstYear + bench::kYears - 1);
+    const std::vector<Value> range{Value(from + "000000"), Value(to + "999999")};
+
+    long rows = 0, baseRows = 0, stoppedRows = 0;
+    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0;
+    for (auto _ : state) {
+        bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
+        base->rollback();
+        double s = 0;
+        const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
+            auto& q = static_cast<w_query&>(w);
+            // The range chosen (again), which lets 查找 be clicked.
+            auto chooseYears = [&] {
+                screen.ui.act([&] {
+                    q.dw_yy.typeText(1, "yyear", from);
+                    q.dw_yy.acceptText();
+                    q.dw_yy1.typeText(1, "yyear", to);
+                    q.dw_yy1.acceptText();
+                });
+                bench::Screen::pump();
+            };
+            chooseYears();
+            // The whole 查找, the timer's fires noted.
+            Clock::time_point last;
+            double gap = 0, rowsGap = 0;
+            QTimer tick;
+            tick.setInterval(0);
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                const auto now = Clock::now();
+                const double g = std::chrono::duration<double>(now - last).count();
+                gap = std::max(gap, g);
+                if (screen.app().findWindow("w_cancel_button")) rowsGap = std::max(rowsGap, g);
+                last = now;
+            });
+            last = Clock::now();
+            tick.start();
+            s = bench::seconds([&] { bench::Screen::click(v, "cb_find"); });
+            tick.stop();
+            gap = std::max(gap, std::chrono::duration<double>(Clock::now() - last).count());
+            maxGap = std::max(maxGap, gap);
+            maxRowsGap = std::max(maxRowsGap, rowsGap);
+            rows = q.dw_1.rowCount();
+
+            // Once more, stopped by Esc in the popup after a second.
+            chooseYears();
+            Clock::time_point started, escaped;
+            QTimer clerk;
+            clerk.setInterval(5);
+            QObject::connect(&clerk, &QTimer::timeout, [&] {
+                Window* popup = screen.app().findWindow("w_cancel_button");
+                gui::WindowView* pv = popup ? screen.ui.view(*popup) : nullptr;
+                if (escaped != Clock::time_point{} || Clock::now() - started < std::chrono::seconds(1) || !pv
+                    || !pv->windowHandle())
+                    return;
+                escaped = Clock::now();
+                QTest::keyClick(pv->windowHandle(), Qt::Key_Escape);
+            });
+            clerk.start();
+            started = Clock::now();
+            bench::Screen::click(v, "cb_find");
+            clerk.stop();
+            if (escaped != Clock::time_point{})
+                escMs = std::max(escMs, std::chrono::duration<double>(Clock::now() - escaped).count() * 1e3);
+            stoppedRows = q.dw_1.rowCount();
+            bench::Screen::click(v, "cb_exit");
+        });
+        if (!shown) return state.SkipWithError("the query window did not show");
+        state.SetIterationTime(s);
+        best = std::min(best, s);
+    }
+    // The stopped 查找 says so; nothing else is said.
+    for (const auto& m : screen.messages())
+        if (m.find("检索已中止") == std::string::npos) return state.SkipWithError(m.c_str());
+    if (rows != baseRows) return state.SkipWithError("the window listed other rows than the engine");
+    if (stoppedRows <= 0 || stoppedRows >= rows) return state.SkipWithError("the Esc did not stop the retrieval");
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["base_ms"] = bestBase * 1e3;
+    state.counters["x_base"] = best / bestBase;
+    state.counters["max_gap_ms"] = maxGap * 1e3;
+    state.counters["rows_gap_ms"] = maxRowsGap * 1e3;
+    state.counters["esc_ms"] = escMs;
+    state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
+}
+
 } // namespace
+
+BENCHMARK(BM_QtQueryFindEveryYear)
+    ->Apply(bench::onBothDatabases)
+    ->Iterations(2);
 
 BENCHMARK(BM_QueryFindOnScreen)
     ->ArgNames({"pg", "records"})

@@ -385,7 +385,7 @@ std::optional<std::string> createNewRegister(const StartupOptions& options, std:
     if (!ok) {
         if (newFile) {
             fs::remove(place->sqliteFile, ec);
-            fs::remove(place->sqliteFile.string() + "-journal", ec);
+            for (const char* side : {"-journal", "-wal", "-shm"}) fs::remove(place->sqliteFile.string() + side, ec);
         }
         if (error) *error = "无法建立登记库 " + description + "：" + why;
         return std::nullopt;

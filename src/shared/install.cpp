@@ -364,8 +364,8 @@ int registerVersion(Transaction& t)
 int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
                     std::string* error)
 {
-    // SQLite waits a few seconds per try: about ten minutes in all.
-    constexpr int kUpgradeLockTries = 200;
+    // SQLite waits half a minute per try: about ten minutes in all.
+    constexpr int kUpgradeLockTries = 20;
     std::string err;
     auto failed = [&](const std::string& message) {
         fail(t, error, message);

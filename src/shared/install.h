@@ -105,7 +105,7 @@ using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
 // which it commits:
 //  1. locks the version row, so that another connection upgrading the same
 //     register waits (PostgreSQL until this one ends; SQLite for up to about
-//     ten minutes, then fails with "database is locked");
+//     ten minutes, then fails saying the register is busy);
 //  2. reads the version under the lock; when it is already the last one
 //     (another connection upgraded meanwhile) nothing runs;
 //  3. calls `beforeSteps` (when given), runs each step above the version in

@@ -6,9 +6,8 @@
 // paging on a list taller than its view. Pictures go to screens/.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,8 +17,6 @@
 #include <QWindow>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 
 #include "gui/datawindow_widget.h"
 #include "gui/window_view.h"
@@ -28,6 +25,7 @@
 #include "query/w_achievesum.h"
 #include "query/w_cancel_button.h"
 #include "query/w_query.h"
+#include "x_input.h"
 
 using namespace tovu;
 using test::Program;
@@ -50,21 +48,40 @@ long addRecords(Program& p, const std::string& year, int n)
                               {Value(year + "000000"), Value(year + "999999")}));
 }
 
-// A person's click on a widget, through the X server: the window manager
-// activates the window that takes it.
+// Notes whether a press reached the widget (a modal window blocks it).
+class PressSeen : public QObject {
+public:
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) seen = true;
+        return false;
+    }
+};
+
+// A person's click on a widget, delivered to its window by the window
+// system; a window that takes the click becomes the active one, as the
+// window manager makes it.
 void clickOnScreen(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
-    test::x::click(w);
+    QWidget* top = w->window();
+    PressSeen press;
+    w->installEventFilter(&press);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    w->removeEventFilter(&press);
+    if (press.seen && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+    test::pump();
 }
 
 void clickOnScreen(gui::WindowView& v, const char* control) { clickOnScreen(v.widgetOf(control)); }
 
-// A person's key, through the X server to the window that has the focus.
+// A person's key, delivered to the window that has the focus.
 void keyOnScreen(Qt::Key key)
 {
-    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
-    test::x::key(key);
+    QWindow* focus = QGuiApplication::focusWindow();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
 }
 
 long topRowShown(QTableView* t) { return t->rowAt(0) + 1; }
@@ -79,11 +96,20 @@ long lastRowShown(QTableView* t)
 
 } // namespace
 
+// A retrieval of a hundred thousand rows started by a click through the X
+// server: the popup shows its count within a fifth of a second, and the
+// clerk's Esc in it, through the X server, stops the retrieval after the row
+// in hand, the list keeping the rows read.
 TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
 {
+    namespace x = test::x;
+    using Clock = std::chrono::steady_clock;
     Program p;
+    ASSERT_TRUE(x::onX());
     std::vector<std::string> messages;
+    Clock::time_point listed;
     p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        listed = Clock::now();
         messages.push_back(m.title + ": " + m.text);
         return 1;
     };
@@ -92,60 +118,42 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         shown = true;
         auto& q = static_cast<w_query&>(win);
         const std::string year = q.dw_yy.store().getItem(1, "yyear").str();
-        const long total = addRecords(p, year, 3000);
-        // A slow register: each row takes a moment to arrive.
-        auto row = q.dw_1.retrieverow.script();
-        q.dw_1.retrieverow = [row](long r) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-            return row(r);
-        };
+        const long total = addRecords(p, year, 100000);
         auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
         ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(x::waitActive(&v));
 
-        // Once some hundreds of rows are in and the window manager has had
-        // a moment to activate the popup, the clerk presses Esc.
+        // The clerk watches the popup's count and, once some thousands of
+        // rows are in, presses Esc.
+        Clock::time_point clicked, counted, escaped;
         long atEsc = 0, listedAtEsc = -1;
-        bool popupTookIt = false, pressed = false;
-        QElapsedTimer sincePopup;
+        bool popupTookIt = false;
         QTimer clerk;
-        clerk.setInterval(1);
+        clerk.setInterval(2);
         QObject::connect(&clerk, &QTimer::timeout, [&] {
             auto* popup = p.app->find<w_cancel_button>("w_cancel_button");
-            if (pressed || !popup) return;
-            gui::WindowView* pv = p.ui.view(*popup);
-            ASSERT_NE(pv, nullptr);
-            if (!sincePopup.isValid()) sincePopup.start();
+            gui::WindowView* pv = popup ? p.ui.view(*popup) : nullptr;
+            if (atEsc || !pv || !pv->isVisible() || !pv->windowHandle()->isExposed()) return;
+            auto* count = widgetOf<QLabel>(*pv, "st_count");
+            ASSERT_NE(count, nullptr);
+            if (counted == Clock::time_point{} && count->text().toLong() > 0) counted = Clock::now();
+            if (q.dw_1.rowCount() < 3000) return;
+            atEsc = q.dw_1.rowCount();
+            listedAtEsc = list->table()->model()->rowCount();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
-            if (pressed || q.dw_1.rowCount() < 500 || (!popupTookIt && sincePopup.elapsed() < 3000)) return;
-            pressed = true;
             EXPECT_TRUE(pv->isEnabled());
             EXPECT_FALSE(v.isEnabled());
             test::saveScreen(*pv, "query_retrieval_popup");
-            // Pressed here, handled by the retrieval's own event processing.
-            test::x::keyNoWait(Qt::Key_Escape);
+            escaped = Clock::now();
+            x::key(Qt::Key_Escape);
         });
-        // The rows in at the moment the Esc reaches the program.
-        struct EscSeen : QObject {
-            std::function<void()> seen;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && seen) {
-                    seen();
-                    seen = nullptr;
-                }
-                return false;
-            }
-        } escSeen;
-        escSeen.seen = [&] {
-            atEsc = q.dw_1.rowCount();
-            listedAtEsc = list->table()->model()->rowCount();
-        };
-        qApp->installEventFilter(&escSeen);
         clerk.start();
-        clickOnScreen(v, "cb_find");
+        clicked = Clock::now();
+        x::click(v.widgetOf("cb_find"));
         clerk.stop();
-        qApp->removeEventFilter(&escSeen);
 
+        ASSERT_NE(counted, Clock::time_point{}) << "the popup never showed a count";
+        EXPECT_LE(counted - clicked, std::chrono::milliseconds(200));
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
         // The list learns of its rows when the retrieval ends, not before.
@@ -154,6 +162,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         const long kept = q.dw_1.rowCount();
         EXPECT_EQ(kept, atEsc + 1);
         EXPECT_LT(kept, total);
+        EXPECT_LT(listed - escaped, std::chrono::seconds(1));
         EXPECT_EQ(list->table()->model()->rowCount(), kept);
         EXPECT_EQ(q.dw_1.store().getItem(kept, "item_sjdr").str(), "1");
         EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_1")->text().toStdString(), w_query::counterText(1, kept));
@@ -164,7 +173,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("检索已中止"), std::string::npos) << messages[0];
         test::saveScreen(v, "query_retrieval_stopped");
-        clickOnScreen(v, "cb_exit");
+        x::click(v.widgetOf("cb_exit"));
     };
     ASSERT_TRUE(p.openFromLauncher("w_query"));
     EXPECT_TRUE(shown);

@@ -203,6 +203,9 @@ TEST_F(StartupTest, NewSqliteRegisterOnlyOnRequest)
         EXPECT_FALSE(opened->created);
         EXPECT_EQ(count(*opened->sqlca, "tovu") > 0, demo);
         EXPECT_GT(count(*opened->sqlca, "zdxx"), 0);  // the installation data comes with either
+        std::vector<Value> mode;
+        ASSERT_EQ(opened->sqlca->selectInto("PRAGMA journal_mode", {}, mode), kSqlOk);
+        EXPECT_EQ(mode.at(0).str(), "wal");  // a file on a local disk
         opened->sqlca->disconnect();
 
         // Asked again: refused, the register kept.

@@ -247,6 +247,46 @@ TEST_P(TransactionDbTest, CursorInterleavedWithOtherStatements)
     ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
 }
 
+// A cursor over a million rows hands over its first rows at once and, closed
+// then, stops at once; the transaction keeps what it held before the
+// cursor, also when it had begun with it.
+TEST_P(TransactionDbTest, ACursorReadsAsItIsFetchedAndStopsAtOnce)
+{
+    makeTable();
+    const std::string many =
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000) select x, 'row' from c";
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    ResultSet whole;
+    ASSERT_EQ(db().query(many, {}, whole), 0) << db().sqlErrText();
+    const auto wholeRead = Clock::now() - start;
+    ASSERT_EQ(whole.rows.size(), 1000000u);
+    whole = {};
+    ASSERT_EQ(db().rollback(), 0);
+
+    for (bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "a write pending" : "no transaction open");
+        if (pending) {
+            ASSERT_EQ(db().execute("insert into t (id, name) values (?, ?)", {10, "pending"}), 0);
+        }
+        start = Clock::now();
+        auto cursor = db().openCursor(many, {});
+        ASSERT_EQ(db().sqlCode(), 0) << db().sqlErrText();
+        std::vector<Value> row;
+        for (long n = 1; n <= 5; ++n) {
+            ASSERT_EQ(cursor->fetch(row), 0) << db().sqlErrText();
+            EXPECT_EQ(row.at(0).asLong(), n);
+        }
+        cursor->close();
+        const auto stopped = Clock::now() - start;
+        EXPECT_LT(stopped * 4, wholeRead);
+        EXPECT_EQ(cursor->fetch(row), -1);
+        EXPECT_EQ(countRows(db(), "t"), pending ? 4 : 3) << db().sqlErrText();
+        EXPECT_EQ(db().rollback(), 0) << db().sqlErrText();
+        EXPECT_EQ(countRows(db(), "t"), 3);
+    }
+}
+
 TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
 {
     makeTable();
@@ -273,12 +313,13 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
 }
 
 // A result that fails after its first rows have come fails whole: no rows
-// are given, and after a rollback the connection reads again.
+// are given; a cursor fails at the row that fails. After a rollback the
+// connection reads again.
 TEST_P(TransactionDbTest, AResultFailingMidwayGivesNoRows)
 {
     makeTable();
     // The second row's value overflows on both databases.
-    const std::string sql = "select id, abs(case when id = 2 then -9223372036854775807 - 1 else id end) from t";
+    const std::string sql = "select id, abs(case when id = 2 then -9223372036854775807 - 1 else id end) from t order by id";
     ResultSet rs;
     EXPECT_EQ(db().query(sql, {}, rs), -1);
     EXPECT_FALSE(db().sqlErrText().empty());
@@ -286,6 +327,12 @@ TEST_P(TransactionDbTest, AResultFailingMidwayGivesNoRows)
     EXPECT_EQ(db().rollback(), 0);
     auto cursor = db().openCursor(sql, {});
     std::vector<Value> row;
+    long code = kSqlOk;
+    int rows = 0;
+    while ((code = cursor->fetch(row)) == kSqlOk) ++rows;
+    EXPECT_EQ(code, -1);
+    EXPECT_LE(rows, 1);
+    EXPECT_FALSE(db().sqlErrText().empty());
     EXPECT_EQ(cursor->fetch(row), -1);
     EXPECT_EQ(db().rollback(), 0);
     EXPECT_EQ(db().query("select id from t", {}, rs), 0) << db().sqlErrText();
@@ -394,6 +441,9 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
 {
     if (isPg()) GTEST_SKIP() << "file locking is SQLite's";
     makeTable();
+    // The wait made short for the test (the program's own is half a minute).
+    ASSERT_EQ(db().execute("PRAGMA busy_timeout = 500"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().rollback(), 0);
     auto holder = connectAgain();
     ASSERT_EQ(holder->execute("insert into t (id, name) values (?, ?)", {50, "held"}), 0) << holder->sqlErrText();
 
@@ -402,11 +452,11 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), -1);
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
     EXPECT_EQ(db().lastFailure(), SqlFailure::Locked);
-    EXPECT_EQ(db().sqlErrText().rfind("数据库正被其他用户写入", 0), 0u) << db().sqlErrText();
-    EXPECT_GE(waited, std::chrono::seconds(2));
-    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_TRUE(db().lastFailureWasLock());
+    EXPECT_EQ(db().sqlErrText().rfind(kRegisterBusy, 0), 0u) << db().sqlErrText();
+    EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
     EXPECT_EQ(db().rollback(), 0);
 
     ASSERT_EQ(holder->commit(), 0);

@@ -130,6 +130,63 @@ TEST_P(DwDataStoreDbTest, RetrieveEditUpdateRoundTrip)
     EXPECT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 2);
 }
 
+// With a row event each row is handed over as it comes, and the event may
+// run statements on the same transaction, also another window's save that
+// commits: the list holds what the SELECT found. A stop keeps the rows so
+// far and what the transaction held; a failure midway takes back the rows.
+TEST_P(DwDataStoreDbTest, ARowEventRunsStatementsDuringTheRetrieval)
+{
+    ASSERT_EQ(db().execute("INSERT INTO unit VALUES ('D04', '丁单位')"), 0);  // pending
+    DataStore ds;
+    ds.setDataObject(records(true));
+    ds.setTransObject(&db());
+    std::vector<std::string> names;
+    long units = 0;
+    ds.hooks.row = [&](long row) {
+        names.push_back(ds.getItemString(row, "name").value_or(""));
+        std::vector<Value> into;
+        if (row == 1 && db().selectInto("SELECT count(*) FROM unit", {}, into) == kSqlOk)
+            units = static_cast<long>(*into.at(0).toLong());
+        if (row == 2) {
+            EXPECT_EQ(db().execute("UPDATE rec SET name = 'renamed'"), 0) << db().sqlErrText();
+            EXPECT_EQ(db().commit(), 0) << db().sqlErrText();
+        }
+        return 0;
+    };
+    ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4) << ds.sqlErrText();
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "three", "four"}));
+    EXPECT_EQ(units, 3);
+    EXPECT_EQ(table().front(), "A01/2019000001/renamed/1.50");
+
+    ASSERT_EQ(db().execute("INSERT INTO unit VALUES ('E05', '戊单位')"), 0);  // pending
+    ds.hooks.row = [](long row) { return row == 2 ? 1 : 0; };
+    EXPECT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 2);
+    EXPECT_EQ(ds.getItemString(2, "num"), "2019000002");
+    std::vector<Value> count;
+    ASSERT_EQ(db().selectInto("SELECT count(*) FROM unit", {}, count), 0) << db().sqlErrText();
+    EXPECT_EQ(count.at(0).toLong(), 4);
+    ASSERT_EQ(db().rollback(), 0);
+
+    // The third row's value overflows on both databases.
+    ASSERT_EQ(db().execute("CREATE TABLE f (n integer)"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO f VALUES (1), (2), (3), (4)"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    DataStore failing;
+    failing.setDataObject(parseDataObject(R"xml(<dataobject name="d_fail_test">
+  <select>SELECT n, abs(CASE WHEN n = 3 THEN -9223372036854775807 - 1 ELSE n END) AS v FROM f</select>
+  <column name="n" db="f.n" type="long"/>
+  <column name="v" db="v" type="long"/>
+</dataobject>)xml"));
+    failing.setTransObject(&db());
+    long seen = 0;
+    failing.hooks.row = [&](long) { return ++seen, 0; };
+    EXPECT_EQ(failing.retrieve(), -1);
+    EXPECT_FALSE(failing.sqlErrText().empty());
+    EXPECT_EQ(failing.rowCount(), 0);
+    EXPECT_EQ(seen, 2);
+    ASSERT_EQ(db().rollback(), 0);
+}
+
 TEST_P(DwDataStoreDbTest, KeyChangeWithoutInPlaceDeletesAndInserts)
 {
     DataStore ds;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "runtime/db/transaction.h"
 #include "runtime/window/control.h"
 #include "runtime/window/window.h"
 
@@ -185,6 +186,9 @@ void Application::afterScript()
 {
     if (depth_ != loopBase() || !loopRunning()) return;
     runPosted();
+    // A statement of the action waited in vain for another clerk's lock and
+    // the window did not say so: the clerk learns why it failed.
+    if (sqlca && sqlca->takeLockFailure()) ui_->messageBox("系统提示", kRegisterBusy, Icon::Exclamation, Buttons::OK, 1);
     if (pointerSet_) {
         pointerSet_ = false;
         ui_->setPointer(Pointer::Arrow);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -10,14 +11,65 @@
 
 namespace tovu::db_detail {
 
+class SqlBackend;
+
+// A cursor that reads its rows from the database as they are fetched. While
+// it is live its statement is still running on the connection; drain() reads
+// the rest into memory, which the backend does before a statement that
+// would disturb it (or, on PostgreSQL, any statement), so that what the
+// cursor returns is what its SELECT gave when it ran. A cursor that failed
+// to open is never live and repeats its error.
+class StreamCursor : public Cursor {
+public:
+    // A cursor that is not live: `error` ("" for none) follows its columns' rows.
+    StreamCursor(SqlBackend& owner, std::vector<std::string> columns, std::string error = {});
+    ~StreamCursor() override;
+
+    long fetch(std::vector<Value>& row) override;
+    const std::vector<std::string>& columns() const override { return columns_; }
+    void close() override;
+
+    // Reads the rest of the rows into memory and ends the statement.
+    void drain();
+    // Ends the statement at once, the rest unread; the cursor then fails.
+    void detach();
+
+protected:
+    // Registers the cursor with its backend as live.
+    void goLive();
+    // The next row of the running statement: 1 a row, 0 the end (the
+    // statement is done with), -1 an error in `error` (likewise). Only a
+    // live cursor is asked.
+    virtual int readNext(std::vector<Value>&, std::string&) { return 0; }
+    // Ends the running statement before its end, its rows unread.
+    virtual void stop() {}
+    SqlBackend& owner() { return *owner_; }
+
+private:
+    void leave();  // no longer live
+
+    SqlBackend* owner_;
+    std::vector<std::string> columns_;
+    std::deque<std::vector<Value>> read_;  // rows drained, not yet fetched
+    std::string error_;
+    bool live_ = false;
+    bool closed_ = false;
+};
+
 class SqlBackend : public Transaction {
 public:
     long selectInto(std::string_view sql, const std::vector<Value>& params,
                     std::vector<Value>& into) override;
     long query(std::string_view sql, const std::vector<Value>& params, ResultSet& out) override;
-    std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
 
 protected:
+    friend class StreamCursor;
+    // Drains every live cursor (see StreamCursor).
+    void drainCursors();
+    // Detaches every live cursor, before the connection closes.
+    void detachCursors();
+    bool cursorsLive() const { return !live_.empty(); }
+
     // Runs a SELECT and fills `out` with its column names and at most
     // `maxRows` of its rows. On failure sets the status (-1 and the message)
     // and returns false; on success leaves the status to the caller.
@@ -38,6 +90,9 @@ protected:
     // carried out by commit() / rollback() so the transaction state stays
     // known. Returns true and the status in `code` when it was one of them.
     bool runTransactionControl(std::string_view sql, long& code);
+
+private:
+    std::vector<StreamCursor*> live_;
 };
 
 // A connection text (a postgresql:// URL or key=value pairs) with its

@@ -117,7 +117,113 @@ Value readField(const PGresult* r, int row, int col, Oid type)
 
 void ignoreNotice(void*, const char*) {}
 
+// The columns of a result: names, declared types and type OIDs.
+void describe(const PGresult* p, std::vector<std::string>& names, std::vector<std::string>& declared,
+              std::vector<Oid>& types)
+{
+    const auto ncol = static_cast<std::size_t>(PQnfields(p));
+    names.resize(ncol);
+    declared.resize(ncol);
+    types.resize(ncol);
+    for (std::size_t c = 0; c < ncol; ++c) {
+        const int i = static_cast<int>(c);
+        names[c] = lowerAscii(PQfname(p, i));
+        types[c] = PQftype(p, i);
+        declared[c] = declaredType(PQftype(p, i), PQfmod(p, i));
+    }
+}
+
+void readRow(const PGresult* p, int i, const std::vector<Oid>& types, std::vector<Value>& row)
+{
+    row.clear();
+    row.reserve(types.size());
+    for (std::size_t c = 0; c < types.size(); ++c) row.push_back(readField(p, i, static_cast<int>(c), types[c]));
+}
+
+bool isRows(ExecStatusType s) { return s == PGRES_SINGLE_TUPLE || s == PGRES_TUPLES_OK; }
+
+// The savepoint a cursor opened inside a transaction sets, so that stopping
+// it early can undo the cancelled statement and nothing else.
+constexpr const char* kCursorSavepoint = "SAVEPOINT tovu_cursor";
+
 } // namespace
+
+// A cursor over a statement read in libpq's single-row mode: each fetch
+// takes the next row the server sent. Closed before its end, it cancels the
+// statement on the server (a result of thousands of rows is not read to its
+// end) and undoes the cancel's failure: a transaction that began with the
+// cursor is rolled back, one that was open goes back to the cursor's
+// savepoint.
+class PgCursor final : public StreamCursor {
+public:
+    PgCursor(PgTransaction& t, Result first, std::vector<std::string> columns, std::vector<Oid> types, bool began)
+        : StreamCursor(t, std::move(columns)), t_(t), first_(std::move(first)), types_(std::move(types)), began_(began)
+    {
+        goLive();
+    }
+    ~PgCursor() override { close(); }
+
+    // The end of a statement whose rows came in full: its savepoint goes.
+    static bool release(PgTransaction& t, bool began, std::string& error)
+    {
+        if (began || t.control("RELEASE SAVEPOINT tovu_cursor")) return true;
+        error = t.sqlErrText();
+        return false;
+    }
+
+protected:
+    int readNext(std::vector<Value>& row, std::string& error) override
+    {
+        Result r(first_ ? first_.release() : PQgetResult(t_.conn_));
+        const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            readRow(r.get(), 0, types_, row);
+            return 1;
+        }
+        if (status != PGRES_TUPLES_OK) {
+            error = trimmed(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(t_.conn_));
+            if (error.empty()) error = trimmed(PQerrorMessage(t_.conn_));
+        }
+        r.reset();
+        while (PGresult* rest = PQgetResult(t_.conn_)) PQclear(rest);
+        t_.endPipeline();
+        // A failed statement leaves the transaction to the caller's rollback.
+        if (status != PGRES_TUPLES_OK) return -1;
+        return release(t_, began_, error) ? 0 : -1;
+    }
+
+    void stop() override
+    {
+        first_.reset();
+        if (PGcancel* c = PQgetCancel(t_.conn_)) {
+            char why[256];
+            PQcancel(c, why, sizeof why);
+            PQfreeCancel(c);
+        }
+        // The rows already on their way, then the cancel's error (or the
+        // end, when the statement finished first).
+        bool failed = false;
+        while (PGresult* r = PQgetResult(t_.conn_)) {
+            failed = failed || !isRows(PQresultStatus(r));
+            PQclear(r);
+        }
+        t_.endPipeline();
+        std::string error;
+        if (!failed) {
+            release(t_, began_, error);
+            return;
+        }
+        const char* undo = began_ ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT tovu_cursor; RELEASE SAVEPOINT tovu_cursor";
+        // A cancel that reached the server late fails the first try.
+        for (int tries = 0; tries < 2 && !t_.control(undo); ++tries) {}
+    }
+
+private:
+    PgTransaction& t_;
+    Result first_;  // the first row, read when the cursor opened
+    std::vector<Oid> types_;
+    bool began_;  // the transaction began with the cursor's statement
+};
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
@@ -150,6 +256,7 @@ PgTransaction::~PgTransaction()
 
 void PgTransaction::disconnect()
 {
+    detachCursors();
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
     statements_.clear();
@@ -225,9 +332,10 @@ void PgTransaction::dropPrepared()
     prepared_ = 0;
 }
 
-bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
+bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction)
 {
     if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return false; }
+    drainCursors();
     Statement* s = statement(sql, params.size());
     if (!s) return false;
     // Statements run in one transaction until COMMIT or ROLLBACK. After a
@@ -235,11 +343,12 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
     // transaction is aborted") until the transaction is rolled back. The
     // BEGIN travels with the first statement, so a save's round trips are
     // its statements and its COMMIT.
-    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    const PGTransactionStatusType state = PQtransactionStatus(conn_);
+    const char* lead = state == PQTRANS_IDLE ? "BEGIN" : state == PQTRANS_INTRANS ? inTransaction : nullptr;
     const bool toPrepare = s->name.empty() && s->uses == 1;
-    const bool pipelined = idle && !toPrepare && PQenterPipelineMode(conn_) == 1;
-    if (idle && !pipelined && !control("BEGIN")) return false;
-    if (pipelined && !PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    const bool pipelined = lead && !toPrepare && PQenterPipelineMode(conn_) == 1;
+    if (lead && !pipelined && !control(lead)) return false;
+    if (pipelined && !PQsendQueryParams(conn_, lead, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
         PQexitPipelineMode(conn_);
         connectionError();
         return false;
@@ -258,7 +367,7 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
     }
     if (pipelined) {
         pipelined_ = true;
-        // BEGIN's result and its end; the caller reads the statement's.
+        // The lead's result and its end; the caller reads the statement's.
         Result begun(PQgetResult(conn_));
         if (PGresult* end = PQgetResult(conn_)) PQclear(end);
         if (!begun || PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
@@ -353,6 +462,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
         if (kw != "INSERT" && kw != "UPDATE" && kw != "DELETE") plain = false;
     }
     if (!plain) return Transaction::executeAll(statements);
+    drainCursors();
     // Every statement is checked before any is sent.
     struct Ready {
         std::string text, name;
@@ -403,6 +513,44 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
     return kSqlOk;
 }
 
+std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    auto failed = [&] {
+        return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
+                                              sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
+    };
+    if (!conn_) { notConnected(); return failed(); }
+    if (!paramsAcceptable(params)) return failed();
+    drainCursors();
+    const bool began = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (!send(sql, params, kCursorSavepoint)) return failed();
+    PQsetSingleRowMode(conn_);
+    Result first(PQgetResult(conn_));
+    const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+    std::vector<std::string> columns, declared;
+    std::vector<Oid> types;
+    if (isRows(status)) describe(first.get(), columns, declared, types);
+    if (status == PGRES_SINGLE_TUPLE) {
+        setStatus(kSqlOk, 0);
+        return std::make_unique<PgCursor>(*this, std::move(first), std::move(columns), std::move(types), began);
+    }
+    std::string error;
+    if (!isRows(status)) {
+        error = trimmed(first ? PQresultErrorMessage(first.get()) : PQerrorMessage(conn_));
+        if (error.empty()) error = trimmed(PQerrorMessage(conn_));
+    }
+    first.reset();
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+    endPipeline();
+    // No row: a cursor at its end.
+    if (error.empty() && PgCursor::release(*this, began, error)) {
+        setStatus(kSqlOk, 0);
+        return std::make_unique<StreamCursor>(*this, std::move(columns));
+    }
+    fail(error);
+    return failed();
+}
+
 bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,
                              std::size_t maxRows)
 {
@@ -423,24 +571,13 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
             if (error.empty()) error = trimmed(PQerrorMessage(conn_));
             continue;
         }
-        const int ncol = PQnfields(p);
         if (!described) {
             described = true;
-            out.columns.resize(static_cast<std::size_t>(ncol));
-            out.types.resize(static_cast<std::size_t>(ncol));
-            types.resize(static_cast<std::size_t>(ncol));
-            for (int c = 0; c < ncol; ++c) {
-                out.columns[static_cast<std::size_t>(c)] = lowerAscii(PQfname(p, c));
-                types[static_cast<std::size_t>(c)] = PQftype(p, c);
-                out.types[static_cast<std::size_t>(c)] = declaredType(PQftype(p, c), PQfmod(p, c));
-            }
+            describe(p, out.columns, out.types, types);
         }
         if (!error.empty()) continue;
-        for (int i = 0, n = PQntuples(p); i < n && out.rows.size() < maxRows; ++i) {
-            std::vector<Value>& row = out.rows.emplace_back();
-            row.reserve(static_cast<std::size_t>(ncol));
-            for (int c = 0; c < ncol; ++c) row.push_back(readField(p, i, c, types[static_cast<std::size_t>(c)]));
-        }
+        for (int i = 0, n = PQntuples(p); i < n && out.rows.size() < maxRows; ++i)
+            readRow(p, i, types, out.rows.emplace_back());
     }
     endPipeline();
     if (!described && error.empty()) error = trimmed(PQerrorMessage(conn_));
@@ -455,6 +592,7 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
 long PgTransaction::commit()
 {
     if (!conn_) return notConnected();
+    drainCursors();
     switch (PQtransactionStatus(conn_)) {
     case PQTRANS_IDLE:
         break;
@@ -475,6 +613,7 @@ long PgTransaction::commit()
 long PgTransaction::rollback()
 {
     if (!conn_) return notConnected();
+    drainCursors();
     switch (PQtransactionStatus(conn_)) {
     case PQTRANS_IDLE:
         break;
@@ -495,6 +634,7 @@ long PgTransaction::lockTable(std::string_view table, int waitMs)
     locked_ = false;
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
     if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
+    drainCursors();
     // One round trip, inside the transaction (begun here when none is open);
     // the wait holds for the LOCK only.
     std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";

@@ -24,6 +24,7 @@ public:
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     long executeAll(const std::vector<SqlStatement>& statements) override;
+    std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
     long commit() override;
     long rollback() override;
     long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
@@ -34,6 +35,7 @@ protected:
                   ResultSet& out, std::size_t maxRows) override;
 
 private:
+    friend class PgCursor;
     // A statement text seen on this connection: its text with numbered
     // placeholders, and the server-side name once it is prepared.
     struct Statement {
@@ -47,9 +49,11 @@ private:
     // open), prepared when it runs for the second time; its results are then
     // read with PQgetResult, and endPipeline() called after them. A BEGIN
     // goes with the statement in one round trip (libpq's pipeline mode),
-    // unless the statement is to be prepared first. False with the status
-    // set when it could not be sent or the transaction could not begin.
-    bool send(std::string_view sql, const std::vector<Value>& params);
+    // unless the statement is to be prepared first; so does `inTransaction`
+    // (a SAVEPOINT) when a transaction is open. A live cursor is drained
+    // first. False with the status set when it could not be sent or the
+    // transaction could not begin.
+    bool send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction = nullptr);
     // Sends a statement's text (prepared as `name` when not empty) with its
     // parameters as texts; false when it could not be sent.
     bool sendQuery(const std::string& text, const std::string& name, int count, const std::vector<Value>& params);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -73,6 +74,31 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind kind)
     }
 }
 
+// The columns of a stepped statement: their names, declared types and how
+// their values are read.
+void describe(sqlite3_stmt* st, std::vector<std::string>& names, std::vector<std::string>& types,
+              std::vector<ColumnKind>& kinds)
+{
+    const auto ncol = static_cast<std::size_t>(sqlite3_column_count(st));
+    names.resize(ncol);
+    types.resize(ncol);
+    kinds.resize(ncol);
+    for (std::size_t i = 0; i < ncol; ++i) {
+        const char* name = sqlite3_column_name(st, static_cast<int>(i));
+        names[i] = lowerAscii(name ? name : "");
+        const char* declared = sqlite3_column_decltype(st, static_cast<int>(i));
+        types[i] = declared ? lowerAscii(declared) : std::string();
+        kinds[i] = kindOf(declared);
+    }
+}
+
+void readRow(sqlite3_stmt* st, const std::vector<ColumnKind>& kinds, std::vector<Value>& row)
+{
+    row.clear();
+    row.reserve(kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) row.push_back(readColumn(st, static_cast<int>(i), kinds[i]));
+}
+
 int bindValue(sqlite3_stmt* st, int i, const Value& v)
 {
     switch (v.type()) {
@@ -122,6 +148,34 @@ void convertTo(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_blob64(ctx, key.data(), key.size(), SQLITE_TRANSIENT);
 }
 
+// True when `file` lies on a file system that other machines may share (NFS,
+// SMB/CIFS, AFS, Coda, 9P, Ceph, Lustre, cluster file systems, FUSE, which
+// is how sshfs mounts).
+bool onSharedFileSystem(const std::string& file)
+{
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x0BD00BD0UL:  // Lustre
+    case 0x01161970UL:  // GFS2
+    case 0x7461636FUL:  // OCFS2
+    case 0x65735546UL:  // FUSE
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
@@ -139,6 +193,18 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
         // case-sensitive as on PostgreSQL.
         rc = sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master",
                           nullptr, nullptr, nullptr);
+    }
+    // A file on a local disk is kept in WAL mode, so that one clerk's long
+    // read never holds off another's write, nor a write the readers. WAL
+    // keeps its index in memory shared by the programs on one machine, which
+    // programs on several machines do not share: a file on a shared file
+    // system keeps (or goes back to) the rollback journal. An empty file is
+    // left empty until its first write. The change waits for the other
+    // connections' transactions; one that does not come about leaves the
+    // file as it was, to be tried at the next opening.
+    if (rc == SQLITE_OK && file != ":memory:") {
+        journalMode_ = onSharedFileSystem(file) ? "PRAGMA journal_mode = DELETE" : "PRAGMA journal_mode = WAL";
+        setJournalMode();
     }
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -163,6 +229,7 @@ SqliteTransaction::~SqliteTransaction()
 void SqliteTransaction::disconnect()
 {
     if (!db_) return;
+    detachCursors();
     clearCache();
     // Closing with an open transaction rolls it back, as on a lost connection.
     sqlite3_close_v2(db_);
@@ -230,13 +297,30 @@ void SqliteTransaction::release(sqlite3_stmt* st)
     sqlite3_clear_bindings(st);
 }
 
+void SqliteTransaction::setJournalMode()
+{
+    if (!journalMode_ || !sqlite3_get_autocommit(db_)) return;
+    sqlite3_stmt* pages = nullptr;
+    bool empty = true;
+    if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pages, nullptr) == SQLITE_OK && sqlite3_step(pages) == SQLITE_ROW)
+        empty = sqlite3_column_int64(pages, 0) == 0;
+    sqlite3_finalize(pages);
+    if (empty) return;
+    sqlite3_exec(db_, journalMode_, nullptr, nullptr, nullptr);
+    journalMode_ = nullptr;
+}
+
 bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
 {
     // The transaction begins at the first statement that writes. Reads
     // before it see the last committed data and hold no lock that would keep
     // other connections from committing. IMMEDIATE takes the write lock now,
-    // waiting for it up to the busy timeout.
-    if (sqlite3_stmt_readonly(st) || !sqlite3_get_autocommit(db_)) return true;
+    // waiting for it up to the busy timeout. A cursor still reading is read
+    // to its end first: it returns what its SELECT found, and its read does
+    // not stand in the way of the write lock.
+    if (sqlite3_stmt_readonly(st)) return true;
+    drainCursors();
+    if (!sqlite3_get_autocommit(db_)) return true;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     sqliteError();
     release(st);
@@ -289,21 +373,10 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
     // The columns are described after the first step, which prepares the
     // statement again when the schema changed since it was cached.
     int rc = sqlite3_step(st);
-    const int ncol = sqlite3_column_count(st);
-    out.columns.resize(static_cast<std::size_t>(ncol));
-    out.types.resize(static_cast<std::size_t>(ncol));
-    std::vector<ColumnKind> kinds(static_cast<std::size_t>(ncol));
-    for (int i = 0; i < ncol; ++i) {
-        const char* name = sqlite3_column_name(st, i);
-        out.columns[static_cast<std::size_t>(i)] = lowerAscii(name ? name : "");
-        const char* declared = sqlite3_column_decltype(st, i);
-        out.types[static_cast<std::size_t>(i)] = declared ? lowerAscii(declared) : std::string();
-        kinds[static_cast<std::size_t>(i)] = kindOf(declared);
-    }
+    std::vector<ColumnKind> kinds;
+    describe(st, out.columns, out.types, kinds);
     while (rc == SQLITE_ROW) {
-        std::vector<Value>& row = out.rows.emplace_back();
-        row.reserve(static_cast<std::size_t>(ncol));
-        for (int i = 0; i < ncol; ++i) row.push_back(readColumn(st, i, kinds[static_cast<std::size_t>(i)]));
+        readRow(st, kinds, out.rows.emplace_back());
         if (out.rows.size() >= maxRows) break;
         rc = sqlite3_step(st);
     }
@@ -317,11 +390,113 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
     return true;
 }
 
+namespace {
+
+// A cursor stepping a statement of its own: a row is read when it is fetched.
+class SqliteCursor final : public StreamCursor {
+public:
+    // `st` has been stepped once, giving `rc`; the cursor finalizes it.
+    SqliteCursor(SqlBackend& owner, sqlite3* db, sqlite3_stmt* st, int rc, std::vector<std::string> columns,
+                 std::vector<ColumnKind> kinds)
+        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), kinds_(std::move(kinds))
+    {
+        goLive();
+    }
+    ~SqliteCursor() override { close(); }
+
+protected:
+    int readNext(std::vector<Value>& row, std::string& error) override
+    {
+        if (stepped_) rc_ = sqlite3_step(st_);
+        stepped_ = true;
+        if (rc_ == SQLITE_ROW) {
+            readRow(st_, kinds_, row);
+            return 1;
+        }
+        if (rc_ != SQLITE_DONE) error = (rc_ & 0xff) == SQLITE_BUSY ? kRegisterBusy : sqlite3_errmsg(db_);
+        stop();
+        return rc_ == SQLITE_DONE ? 0 : -1;
+    }
+    void stop() override
+    {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    int rc_;
+    bool stepped_ = false;  // the row of rc_ has been read
+    std::vector<ColumnKind> kinds_;
+};
+
+} // namespace
+
+std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    auto failed = [&] {
+        return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
+                                              sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
+    };
+    if (!db_) { notConnected(); return failed(); }
+    locked_ = false;
+    if (!paramsAcceptable(params)) return failed();
+    // A statement of its own, not one of the cache: it stays running while
+    // other statements run.
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
+        sqliteError();
+        return failed();
+    }
+    std::string problem;
+    if (!st) problem = "no statement to run";
+    else if (tail && !sql::isBlank(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail))))
+        problem = "only one statement may be run at a time";
+    else if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
+        problem = "the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) + " parameters but "
+                  + std::to_string(params.size()) + " values were given";
+    if (!problem.empty()) {
+        sqlite3_finalize(st);
+        fail(problem);
+        return failed();
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (bindValue(st, static_cast<int>(i + 1), params[i]) != SQLITE_OK) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return failed();
+        }
+    }
+    if (!sqlite3_stmt_readonly(st)) {
+        drainCursors();
+        if (sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqliteError();
+            sqlite3_finalize(st);
+            return failed();
+        }
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqliteError();
+        sqlite3_finalize(st);
+        return failed();
+    }
+    std::vector<std::string> columns, types;
+    std::vector<ColumnKind> kinds;
+    describe(st, columns, types, kinds);
+    setStatus(kSqlOk, 0);
+    return std::make_unique<SqliteCursor>(*this, db_, st, rc, std::move(columns), std::move(kinds));
+}
+
 long SqliteTransaction::commit()
 {
     if (!db_) return notConnected();
+    drainCursors();
     if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError();
+    setJournalMode();  // a file that was empty holds its first pages now
     setStatus(kSqlOk);
     return kSqlOk;
 }
@@ -329,6 +504,7 @@ long SqliteTransaction::commit()
 long SqliteTransaction::rollback()
 {
     if (!db_) return notConnected();
+    drainCursors();
     if (!sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
         return sqliteError();
     setStatus(kSqlOk);
@@ -389,6 +565,7 @@ long SqliteTransaction::lockTable(std::string_view table, int waitMs)
     if (!db_) return notConnected();
     locked_ = false;
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    drainCursors();
     // A write transaction holds the database already.
     if (!sqlite3_get_autocommit(db_)) {
         setStatus(kSqlOk);

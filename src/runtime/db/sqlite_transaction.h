@@ -12,8 +12,10 @@ struct sqlite3_stmt;
 namespace tovu::db_detail {
 
 // How long a statement waits for a lock held by another connection before it
-// fails with "database is locked".
-inline constexpr int kSqliteBusyTimeoutMs = 3000;
+// fails with kRegisterBusy: longer than the longest read the program makes
+// (every column of a 200k register, a few seconds), which holds writers off
+// where the register keeps the rollback journal.
+inline constexpr int kSqliteBusyTimeoutMs = 30000;
 
 class SqliteTransaction final : public SqlBackend {
 public:
@@ -31,6 +33,7 @@ public:
     void disconnect() override;
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
+    std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
     long commit() override;
     long rollback() override;
     bool copyTo(const std::string& file, std::string* error) override;
@@ -50,12 +53,16 @@ private:
     // Begins the transaction before the first statement that writes; false
     // (status set, `st` released) when the write lock could not be had.
     bool beginIfWriting(sqlite3_stmt* st);
+    // Puts the file in the journal mode chosen at opening once it holds a
+    // page, outside a transaction.
+    void setJournalMode();
     long sqliteError();
     void clearCache();
 
     sqlite3* db_ = nullptr;
     std::string url_;
     bool locked_ = false;
+    const char* journalMode_ = nullptr;  // the PRAGMA still to run, nullptr once run
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

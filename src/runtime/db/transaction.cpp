@@ -26,39 +26,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix)
     return true;
 }
 
-// The rows of a SELECT, read whole when the cursor opens: later statements
-// on the same transaction (also writes to the same tables) cannot disturb
-// what the cursor returns.
-class ResultCursor : public Cursor {
-public:
-    ResultCursor(Transaction& t, ResultSet rows, std::string openError)
-        : t_(&t), rs_(std::move(rows)), error_(std::move(openError)) {}
-
-    long fetch(std::vector<Value>& row) override
-    {
-        if (!error_.empty()) { setStatus(*t_, kSqlError, 0, error_); return kSqlError; }
-        if (closed_) { setStatus(*t_, kSqlError, 0, "cursor is not open"); return kSqlError; }
-        if (next_ >= rs_.rows.size()) { setStatus(*t_, kSqlNotFound, 0); return kSqlNotFound; }
-        row = std::move(rs_.rows[next_++]);
-        setStatus(*t_, kSqlOk, 1);
-        return kSqlOk;
-    }
-    const std::vector<std::string>& columns() const override { return rs_.columns; }
-    void close() override
-    {
-        closed_ = true;
-        rs_.rows.clear();
-        rs_.rows.shrink_to_fit();
-    }
-
-private:
-    Transaction* t_;
-    ResultSet rs_;
-    std::string error_;
-    std::size_t next_ = 0;
-    bool closed_ = false;
-};
-
 } // namespace
 
 std::unique_ptr<Transaction> Transaction::connect(const std::string& url)
@@ -83,7 +50,12 @@ long Transaction::failAs(SqlFailure kind, const std::string& message)
     case SqlFailure::KeyTaken: reason = "库中已有关键字相同的记录："; break;
     case SqlFailure::DiskFull: reason = "磁盘空间不足或数据库已满，数据未能存入："; break;
     case SqlFailure::ReadOnly: reason = "数据库只读，不能写入："; break;
-    case SqlFailure::Locked: reason = "数据库正被其他用户写入，等候超时："; break;
+    case SqlFailure::Locked:
+        // The clerk is told once, also where the window shows only its own message.
+        lockFailed_ = true;
+        setStatus(kSqlError, 0, std::string(kRegisterBusy) + "（" + message + "）");
+        failure_ = kind;
+        return kSqlError;
     case SqlFailure::None:
     case SqlFailure::Other: break;
     }
@@ -184,15 +156,94 @@ long SqlBackend::query(std::string_view sql, const std::vector<Value>& params, R
     return kSqlOk;
 }
 
-std::unique_ptr<Cursor> SqlBackend::openCursor(std::string_view sql, const std::vector<Value>& params)
+StreamCursor::StreamCursor(SqlBackend& owner, std::vector<std::string> columns, std::string error)
+    : owner_(&owner), columns_(std::move(columns)), error_(std::move(error))
 {
-    ResultSet rs;
-    if (!readRows(sql, params, rs, static_cast<std::size_t>(-1))) {
-        std::string err = sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText();
-        return std::make_unique<ResultCursor>(*this, ResultSet{}, std::move(err));
+}
+
+StreamCursor::~StreamCursor()
+{
+    // A backend's cursor is stopped by its own close(); here it is only let go.
+    leave();
+}
+
+void StreamCursor::goLive()
+{
+    live_ = true;
+    owner_->live_.push_back(this);
+}
+
+void StreamCursor::leave()
+{
+    if (!live_) return;
+    live_ = false;
+    auto& live = owner_->live_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+long StreamCursor::fetch(std::vector<Value>& row)
+{
+    Transaction& t = *owner_;
+    if (closed_) { setStatus(t, kSqlError, 0, "cursor is not open"); return kSqlError; }
+    if (!read_.empty()) {
+        row = std::move(read_.front());
+        read_.pop_front();
+        setStatus(t, kSqlOk, 1);
+        return kSqlOk;
     }
-    setStatus(kSqlOk, 0);
-    return std::make_unique<ResultCursor>(*this, std::move(rs), std::string());
+    if (live_) {
+        std::string error;
+        const int got = readNext(row, error);
+        if (got == 1) { setStatus(t, kSqlOk, 1); return kSqlOk; }
+        leave();
+        if (got < 0) error_ = error.empty() ? std::string("the cursor's statement failed") : std::move(error);
+    }
+    if (!error_.empty()) { setStatus(t, kSqlError, 0, error_); return kSqlError; }
+    setStatus(t, kSqlNotFound, 0);
+    return kSqlNotFound;
+}
+
+void StreamCursor::drain()
+{
+    std::string error;
+    while (live_) {
+        std::vector<Value> row;
+        const int got = readNext(row, error);
+        if (got == 1) {
+            read_.push_back(std::move(row));
+            continue;
+        }
+        leave();
+        if (got < 0) error_ = error.empty() ? std::string("the cursor's statement failed") : std::move(error);
+    }
+}
+
+void StreamCursor::detach()
+{
+    if (!live_) return;
+    stop();
+    leave();
+    error_ = "the connection of the cursor was closed";
+}
+
+void StreamCursor::close()
+{
+    if (live_) {
+        stop();
+        leave();
+    }
+    closed_ = true;
+    read_.clear();
+}
+
+void SqlBackend::drainCursors()
+{
+    while (!live_.empty()) live_.front()->drain();
+}
+
+void SqlBackend::detachCursors()
+{
+    while (!live_.empty()) live_.front()->detach();
 }
 
 namespace {

@@ -22,9 +22,12 @@
 // after connect, COMMIT or ROLLBACK. On SQLite it begins at the first
 // statement that writes (reads before it see the last committed data, as
 // PostgreSQL's READ COMMITTED does, and take no lock that would keep other
-// clerks from committing); the write lock is taken then, waiting up to a few
-// seconds for another connection before the statement fails with
-// "database is locked". After a failed statement PostgreSQL refuses all
+// clerks from committing: a register file on a local disk is kept in WAL
+// mode, where readers and a writer do not wait for each other); the write
+// lock is taken then, waiting for another connection's write (or, on a
+// network folder, where the file keeps its rollback journal, for readers)
+// longer than the longest read the program makes before the statement fails
+// with kRegisterBusy. After a failed statement PostgreSQL refuses all
 // further statements until ROLLBACK; SQLite undoes only the failed statement.
 // Either way the caller rolls back after a failure. COMMIT of a transaction
 // that PostgreSQL has aborted rolls it back and reports -1.
@@ -33,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/values/value.h"
@@ -40,6 +44,10 @@
 namespace tovu {
 
 enum class SqlDialect { SQLite, PostgreSQL };
+
+// The message of a statement that waited for another connection's lock in
+// vain (SQLite).
+inline constexpr const char* kRegisterBusy = "登记库正忙：其他用户正在使用登记库，等候多时仍未能写入，请稍后再试。";
 
 // Status codes of SQLCode.
 inline constexpr long kSqlOk = 0;
@@ -121,10 +129,17 @@ public:
     // The whole result of a SELECT. Status 0 (even for no rows) or -1.
     virtual long query(std::string_view sql, const std::vector<Value>& params, ResultSet& out) = 0;
     // A cursor over a SELECT, opened at once (status 0, or -1 and a cursor
-    // whose fetch repeats the error; never nullptr). Its rows are read when it
-    // opens, so statements run on this transaction between fetches, also
-    // writes to the same tables, do not change what it returns. Fetch it until
-    // the status is not 0. It must not outlive the transaction.
+    // whose fetch repeats the error; never nullptr). Its rows come from the
+    // database as they are fetched: the first as soon as the database has
+    // it. Statements run on this transaction between fetches, also writes to
+    // the same tables, do not change what it returns: before one that could
+    // (on SQLite a write, COMMIT or ROLLBACK; on PostgreSQL, whose connection
+    // runs one statement at a time, any statement) the cursor reads the rest
+    // of its rows into memory. A statement that fails after some rows fails
+    // at the fetch that meets the failure. Fetch it until the status is not
+    // 0; close() before the end stops the statement at once (PostgreSQL
+    // cancels it on the server and undoes the cancelled statement only). It
+    // must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
 
     // Takes the lock that an action replacing rows of `table` holds until its
@@ -152,9 +167,12 @@ public:
     // with `error` elsewhere or on failure, leaving no file behind.
     virtual bool copyTo(const std::string& file, std::string* error);
     // True when the last statement failed because another connection held
-    // the lock past the wait (SQLite's "database is locked", PostgreSQL's
+    // the lock past the wait (kRegisterBusy: SQLite's busy wait, PostgreSQL's
     // lock timeout).
     virtual bool lastFailureWasLock() const { return false; }
+    // True once after a statement has failed for another connection's lock
+    // since the last call, so that the clerk can be told why once.
+    bool takeLockFailure() { return std::exchange(lockFailed_, false); }
 
 protected:
     void setStatus(long code, long nrows = 0, std::string err = {})
@@ -169,6 +187,7 @@ protected:
     long failAs(SqlFailure kind, const std::string& message);
 
 private:
+    bool lockFailed_ = false;
     long sqlCode_ = 0;
     long sqlNRows_ = 0;
     std::string sqlErrText_;

@@ -218,28 +218,56 @@ long DataStore::retrieve(const std::vector<Value>& args)
             params.push_back(a.type.kind == ColumnKind::String ? args[static_cast<std::size_t>(i)].convertTo(ValueType::String)
                                                                : a.type.convert(args[static_cast<std::size_t>(i)]));
         }
-        ResultSet result;
-        if (trans_->query(prepared.sql, params, result) != kSqlOk) {
+        const std::size_t ncol = object_->columns.size();
+        auto columnsMatch = [&](std::size_t given) {
+            if (given == ncol) return true;
+            errText_ = object_->name + ": the select gives " + std::to_string(given) + " columns, the definition has "
+                       + std::to_string(ncol);
+            return false;
+        };
+        auto failed = [&] {
             errText_ = trans_->sqlErrText();
             dbCode_ = trans_->sqlCode();
             return -1;
-        }
-        const std::size_t ncol = object_->columns.size();
-        if (result.columns.size() != ncol) {
-            errText_ = object_->name + ": the select gives " + std::to_string(result.columns.size()) +
-                       " columns, the definition has " + std::to_string(ncol);
-            return -1;
-        }
+        };
         std::vector<ValueType> want(ncol);
         for (std::size_t i = 0; i < ncol; ++i) want[i] = object_->columns[i].type.valueType();
         auto& primary = buffers_->primary;
-        primary.reserve(primary.size() + result.rows.size());
-        for (auto& fetched : result.rows) {
+        auto add = [&](std::vector<Value>& fetched) {
             for (std::size_t i = 0; i < ncol; ++i)
                 if (fetched[i].type() != want[i] && !fetched[i].isNull())
                     fetched[i] = object_->columns[i].type.convert(fetched[i]);
             primary.emplace_back(std::move(fetched));
-            if (hooks.row && hooks.row(static_cast<long>(primary.size())) == 1) break;
+        };
+        if (hooks.row && (!hooks.rowEvent || hooks.rowEvent())) {
+            // Row by row as the database sends them, so that the row event
+            // (a count, a yield to the person, a stop) runs from the first.
+            // A failure midway takes back the rows this retrieval added.
+            const std::size_t before = primary.size();
+            auto cursor = trans_->openCursor(prepared.sql, params);
+            if (trans_->sqlCode() != kSqlOk) return failed();
+            if (!columnsMatch(cursor->columns().size())) return -1;
+            std::vector<Value> fetched;
+            for (;;) {
+                const long code = cursor->fetch(fetched);
+                if (code == kSqlNotFound) break;
+                if (code != kSqlOk) {
+                    primary.erase(primary.begin() + static_cast<std::ptrdiff_t>(before), primary.end());
+                    return failed();
+                }
+                add(fetched);
+                if (hooks.row(static_cast<long>(primary.size())) == 1) break;
+            }
+            cursor->close();
+        } else {
+            ResultSet result;
+            if (trans_->query(prepared.sql, params, result) != kSqlOk) return failed();
+            if (!columnsMatch(result.columns.size())) return -1;
+            primary.reserve(primary.size() + result.rows.size());
+            for (auto& fetched : result.rows) {
+                add(fetched);
+                if (hooks.row && hooks.row(static_cast<long>(primary.size())) == 1) break;
+            }
         }
     }
     if (!filterText_.empty() || filterPred_) filter();

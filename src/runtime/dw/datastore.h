@@ -118,11 +118,14 @@ using RowPredicate = std::function<bool(const RowView&)>;
 // Hooks of a retrieval. `start` may return 1 to cancel the retrieval or 2 to
 // keep the rows already there (append); `row` runs after each row has been
 // added, may change it, and returns 1 to stop the retrieval there; `end`
-// gets the row count.
+// gets the row count. `row` runs as each row comes from the database
+// unless `rowEvent` says it has nothing to do per row (no row event is
+// set), when the rows are read whole first.
 struct RetrieveHooks {
     std::function<int()> start;
     std::function<int(long row)> row;
     std::function<void(long rows)> end;
+    std::function<bool()> rowEvent;
 };
 
 // File forms of SaveAs.

@@ -50,6 +50,7 @@ void DataWindow::wireHooks()
         return static_cast<int>(answer);
     };
     store_.hooks.end = [this](long n) { retrieveend(n); };
+    store_.hooks.rowEvent = [this] { return static_cast<bool>(retrieverow); };
 }
 
 bool DataWindow::setDataObject(const std::string& name)

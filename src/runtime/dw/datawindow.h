@@ -216,7 +216,9 @@ private:
     long page_ = 1;
     mutable std::string printError_;
     std::chrono::steady_clock::time_point lastYield_{};
-    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{50};
+    // Often enough that the abort popup shows its count and takes a stop
+    // within a blink of the first row.
+    static constexpr std::chrono::milliseconds kRetrieveYieldInterval{25};
 };
 
 } // namespace tovu::dw

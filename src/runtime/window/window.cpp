@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/app/application.h"
+#include "runtime/db/transaction.h"
 #include "runtime/window/controls.h"
 
 namespace tovu {
@@ -161,6 +162,8 @@ void Window::post(std::function<void()> script)
 int Window::messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
                        int defaultButton)
 {
+    // A failure told with the database's busy message needs no second telling.
+    if (app_->sqlca && text.find(kRegisterBusy) != std::string::npos) app_->sqlca->takeLockFailure();
     return app_->ui().messageBox(title, text, icon, buttons, defaultButton);
 }
 
