@@ -685,7 +685,21 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
         // F4 opens a drop-down's list, as Alt+Down does.
         if (opensList(watched, *k)) return false;
         Modifiers mods = modifiersOf(k->modifiers());
-        if (k->key() == Qt::Key_Backtab) return false;
+        if (key == Key::Tab) {
+            // An edit and its picker are one drop-down on screen, so one stop
+            // of Tab: the keys go on from the later of the two, back from the earlier.
+            if (auto [first, second] = view_.overPair(*control_); first) {
+                Control* from = (mods & ShiftModifier) ? first : second;
+                act([from, mods] {
+                    from->app().dispatch([from, mods] {
+                        from->app().noteInput(mods, Key::Tab);
+                        if (mods & ShiftModifier) from->window().focusPrior(*from);
+                        else from->window().focusNext(*from);
+                    });
+                });
+                return true;
+            }
+        }
         act([this, key, mods] { control_->pressKey(key, mods); });
         return true;
     }

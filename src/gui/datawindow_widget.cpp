@@ -102,7 +102,7 @@ class DwDelegate : public QStyledItemDelegate {
 public:
     DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
     void detach() { dw_ = nullptr; }
-    std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
+    std::function<void(Key, Modifiers)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
     // A person's typing in a cell's editor, as it happens: row and column from 1.
     std::function<void(long, int, const std::string&)> typed;
 
@@ -156,14 +156,14 @@ protected:
                 auto* editor = qobject_cast<QWidget*>(object);
                 Q_EMIT const_cast<DwDelegate*>(this)->commitData(editor);
                 Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (keyed) keyed(key);
+                if (keyed) keyed(key, modifiersOf(k->modifiers()));
                 return true;
             }
             if (key == Key::Escape && dw_ && dw_->refusedPending()) {
                 // The refused value goes: the DataWindow takes the cell back to its stored value.
                 auto* editor = qobject_cast<QWidget*>(object);
                 Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                if (keyed) keyed(key);
+                if (keyed) keyed(key, NoModifier);
                 return true;
             }
         }
@@ -463,10 +463,10 @@ void DataWindowWidget::makeTable()
     table_ = table;
     table->setModel(model_);
     auto* delegate = new DwDelegate(dw, table);
-    delegate->keyed = [this](Key k) {
+    delegate->keyed = [this](Key k, Modifiers mods) {
         // After the editor has closed: Enter and Tab move on as the DataWindow says.
-        QMetaObject::invokeMethod(this, [this, k] {
-            if (dw_) act([this, k] { dw_->pressKey(k); });
+        QMetaObject::invokeMethod(this, [this, k, mods] {
+            if (dw_) act([this, k, mods] { dw_->pressKey(k, mods); });
         }, Qt::QueuedConnection);
     };
     delegate->typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };

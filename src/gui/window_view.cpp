@@ -128,6 +128,18 @@ QComboBox* WindowView::overCombo(const Control& c)
     return combo;
 }
 
+std::pair<Control*, Control*> WindowView::overPair(const Control& c) const
+{
+    auto it = overs_.find(c.name());
+    if (!window_ || it == overs_.end()) return {nullptr, nullptr};
+    Control* one = window_->control(c.name());
+    Control* other = window_->control(it->second);
+    if (!one || !other) return {nullptr, nullptr};
+    const auto& order = window_->controls();
+    const bool oneFirst = std::find(order.begin(), order.end(), one) < std::find(order.begin(), order.end(), other);
+    return oneFirst ? std::pair{one, other} : std::pair{other, one};
+}
+
 void WindowView::build()
 {
     // Edits laid over pickers, found before the bindings make their widgets.
@@ -382,14 +394,17 @@ void WindowView::syncFocus()
 void WindowView::keyPressEvent(QKeyEvent* e)
 {
     // Esc never closes a window behind its exit checks: it clicks the
-    // window's cancel button, whose script decides; Enter its default button.
+    // window's cancel button, whose script decides; Enter the button with
+    // the focus, else the default button.
     const Key key = keyOf(e->key());
     if (key == Key::Escape || key == Key::Enter) {
         e->accept();
         if (!window_) return;
         Control* focused = window_->focused();
-        if (Control* b = window_->buttonForKey(key, focused))
-            ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
+        if (Control* b = window_->buttonForKey(key, focused)) {
+            if (b == focused) ui_.act([b] { b->click(); });
+            else ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
+        }
         return;
     }
     QWidget::keyPressEvent(e);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/window/layout.h"
@@ -66,11 +67,15 @@ public:
     // The editable drop-down that shows an edit laid over a picker, for the
     // edit and for the picker; nullptr for other controls.
     QComboBox* overCombo(const Control& c);
+    // The edit and the picker shown as that one drop-down, in the window's
+    // tab order; both null for other controls.
+    std::pair<Control*, Control*> overPair(const Control& c) const;
 
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 

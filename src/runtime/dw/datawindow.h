@@ -173,7 +173,7 @@ public:
     bool takesEnter() const override;
 
 protected:
-    bool keyAction(Key key) override;
+    bool keyAction(Key key, Modifiers mods) override;
     void leavingFocus() override { acceptText(); }
     bool holdsFocus() const override { return refusedPending(); }
 
@@ -194,6 +194,11 @@ private:
     // The column after `col` in tab order (0 = the first) that the cursor can
     // enter on `row` (visible, not protected; any when row is 0); 0 when none.
     int nextInTabOrder(int col, long row = 0) const;
+    // The same, forwards or backwards (0 = from the last when backwards).
+    int stepInTabOrder(int col, long row, bool forward) const;
+    // Tab out of the DataWindow: the window's next control (the one before
+    // when back) takes the focus; false when there is no other.
+    bool leaveByTab(bool back);
     // Moves to a cell as a person does: accepts the edit first.
     bool moveTo(long row, int col);
     // Notes that acceptText kept the pending edit.

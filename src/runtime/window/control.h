@@ -175,8 +175,8 @@ protected:
     virtual void clickAction() {}
     // The control's own handling of a key that keydown did not stop; true
     // when the key is used up (Enter and Esc then press no default or
-    // cancel button).
-    virtual bool keyAction(Key key);
+    // cancel button). Tab moves to the next control, Shift+Tab back.
+    virtual bool keyAction(Key key, Modifiers mods);
     // Called when the control loses the focus, before losefocus.
     virtual void leavingFocus() {}
     // After leavingFocus: whether the control keeps the focus, since it
