@@ -303,8 +303,13 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
         box.installEventFilter(&noEscape);
     }
     fitTitle(box);
-    // The focus starts on the default button, so Enter and Space answer it.
-    QMetaObject::invokeMethod(first, [first] { first->setFocus(Qt::ActiveWindowFocusReason); }, Qt::QueuedConnection);
+    // Shown, the box stands over its window and has the keys, the focus on
+    // the default button, so Enter and Space answer it.
+    QMetaObject::invokeMethod(first, [first, &box] {
+        box.raise();
+        box.activateWindow();
+        first->setFocus(Qt::ActiveWindowFocusReason);
+    }, Qt::QueuedConnection);
     box.exec();
     returnTo(from, &box);
     for (int i = 0; i < n; ++i)
@@ -317,6 +322,7 @@ void QtUi::runModal(Window& w)
 {
     WindowView* v = view(w);
     if (!v) return;
+    QPointer<WindowView> from = opener();
     QEventLoop loop;
     loops_[w.id()] = &loop;
     modal_.push_back(v);
@@ -329,7 +335,6 @@ void QtUi::runModal(Window& w)
     // shows its lists' columns.
     const QSize before = v->size();
     v->growToContents();
-    QPointer<WindowView> from = opener();
     if (from && from != v && v->size() != before) centreOn(*v, *from);
     v->setWindowModality(Qt::ApplicationModal);
     v->show();
@@ -360,8 +365,16 @@ void QtUi::returnTo(const QPointer<WindowView>& from, QWidget* modal)
 
 WindowView* QtUi::opener() const
 {
-    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached())
-        return active;
+    // While a modal window runs, only it and the windows it owns take input:
+    // what opens then opens over one of them, whichever window the window
+    // system has made active meanwhile.
+    WindowView* top = modal_.empty() ? nullptr : modal_.back();
+    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached()) {
+        for (QWidget* p = active; top && p; p = p->parentWidget())
+            if (p == top) return active;
+        if (!top) return active;
+    }
+    if (top) return top;
     // Without an active window (no window manager): the last one shown.
     for (auto it = views_.rbegin(); it != views_.rend(); ++it)
         if (it->second->isVisible()) return it->second;
