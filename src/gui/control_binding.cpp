@@ -396,6 +396,11 @@ void ControlBinding::sync()
 void ControlBinding::refresh()
 {
     if (!control_) return;
+    // An edit laid over a picker: the pick put the item's text into the
+    // edit part; what the edit holds after the pick's scripts (the old
+    // value, where they refused the pick) is what shows.
+    if (!dw_ && !picker_ && qobject_cast<QComboBox*>(widget_->parentWidget()) && qobject_cast<QLineEdit*>(widget_))
+        sync();
     if (dw_) dw_->refresh();
     if (picker_) {
         updating_ = true;

@@ -59,23 +59,7 @@ QMessageBox::ButtonRole roleOf(const char* name)
     return QMessageBox::ActionRole;
 }
 
-// Places the window with its centre at `centre`, within the screen.
-void centreAt(QWidget& w, QPoint centre)
-{
-    QRect r(QPoint(0, 0), w.frameSize());
-    r.moveCenter(centre);
-    if (const QScreen* screen = w.screen()) {
-        // Within the screen, the top left corner first.
-        const QRect room = screen->availableGeometry();
-        r.moveRight(std::min(r.right(), room.right()));
-        r.moveBottom(std::min(r.bottom(), room.bottom()));
-        r.moveLeft(std::max(r.left(), room.left()));
-        r.moveTop(std::max(r.top(), room.top()));
-    }
-    w.move(r.topLeft());
-}
-
-void centreOn(QWidget& w, const QWidget& opener) { centreAt(w, opener.frameGeometry().center()); }
+void centreOn(WindowView& w, const QWidget& opener) { w.centreAt(opener.frameGeometry().center()); }
 
 void fitTitle(QMessageBox& box)
 {
@@ -409,7 +393,7 @@ void QtUi::growShown(WindowView& v)
     // The sizes its widgets take once shown (fonts, polish) first reach the layouts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     v.growToContents();
-    if (v.frameGeometry().size() != before.size()) centreAt(v, before.center());
+    if (v.frameGeometry().size() != before.size()) v.centreAt(before.center());
 }
 
 void QtUi::windowOpened(Window& w)

@@ -44,15 +44,47 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
     resize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
 }
 
+QMargins WindowView::frameMargins() const
+{
+    // The window manager draws the title bar and borders outside the
+    // window; until it has, room for a title bar is kept.
+    const QRect frame = frameGeometry(), inner = geometry();
+    if (frame != inner)
+        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                frame.bottom() - inner.bottom()};
+    return {4, fontMetrics().height() + 16, 4, 4};
+}
+
 QSize WindowView::roomOnScreen() const
 {
     const QScreen* s = screen();
     if (!s) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    // The window manager draws the title bar and borders outside the
-    // window; until it has, room for a title bar is kept.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0) frame = QSize(8, fontMetrics().height() + 16);
-    return s->availableGeometry().size() - frame;
+    const QMargins m = frameMargins();
+    return s->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void WindowView::centreAt(QPoint centre)
+{
+    const QMargins m = frameMargins();
+    QRect frame(QPoint(0, 0), size().grownBy(m));
+    frame.moveCenter(centre);
+    keepFrameOnScreen(frame);
+}
+
+void WindowView::keepFrameOnScreen(QRect frame)
+{
+    const QMargins m = frameMargins();
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        frame.setSize(frame.size().boundedTo(room.size()));
+        frame.moveRight(std::min(frame.right(), room.right()));
+        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+        frame.moveLeft(std::max(frame.left(), room.left()));
+        frame.moveTop(std::max(frame.top(), room.top()));
+    }
+    // The window itself, inside its frame: where the frame is not drawn yet
+    // a move would place the window's own top there, its title bar above it.
+    setGeometry(frame.marginsRemoved(m));
 }
 
 WindowView::~WindowView() { detach(); }
@@ -374,9 +406,25 @@ void WindowView::applyTitleBarHints()
 #endif
 }
 
+bool WindowView::event(QEvent* e)
+{
+    const bool done = QWidget::event(e);
+    // Once the window manager has framed the window shown, the frame with
+    // its title bar lies within the screen's free area: the frame it was
+    // placed for may have been a guess.
+    if (!frameChecked_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() &&
+        frameGeometry() != geometry()) {
+        frameChecked_ = true;
+        const QRect frame = frameGeometry();
+        if (const QScreen* s = screen(); s && !s->availableGeometry().contains(frame)) keepFrameOnScreen(frame);
+    }
+    return done;
+}
+
 void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    frameChecked_ = false;
     applyTitleBarHints();
     syncFocus();
     // Once placed, the field with the focus shows.

@@ -59,6 +59,9 @@ public:
     // The size the window's contents may take on its screen: the screen's
     // free area less the window's frame.
     QSize roomOnScreen() const;
+    // Places the window, frame and title bar included, with its centre at
+    // `centre` and within the screen's free area (its top left corner first).
+    void centreAt(QPoint centre);
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;
@@ -88,6 +91,12 @@ private:
     // Tells the window manager what the title bar offers (no close box, no
     // minimise or maximise box for a window without a control menu).
     void applyTitleBarHints();
+    // The window manager's frame round the window: as drawn once known, else
+    // room for a title bar and borders.
+    QMargins frameMargins() const;
+    // Moves the frame into the screen's free area (and shrinks the window to
+    // it), the top left corner first.
+    void keepFrameOnScreen(QRect frame);
 
     Window* window_;
     QtUi& ui_;
@@ -97,6 +106,7 @@ private:
     std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
     std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;
+    bool frameChecked_ = true;  // the frame drawn after the last show lies on the screen
 };
 
 } // namespace tovu::gui

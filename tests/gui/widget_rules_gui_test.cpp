@@ -649,3 +649,110 @@ TEST(WidgetRulesGui, ASectionFormOpensAtItsLayoutsSizeAndShowsTheFieldWithTheFoc
         test::press(v, "cb_close");
     });
 }
+
+namespace {
+
+// The window's frame, title bar included, once the window manager has drawn it.
+void expectFrameOnScreen(gui::WindowView& v, const char* what)
+{
+    ASSERT_TRUE(test::x::waitShown(&v)) << what;
+    test::x::waitFor([&] { return v.frameGeometry() != v.geometry(); }, 2000);
+    test::x::settle();
+    const QRect room = v.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(v.frameGeometry()))
+        << what << ": frame " << v.frameGeometry().x() << "," << v.frameGeometry().y() << " " << v.frameGeometry().width()
+        << "x" << v.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+    EXPECT_GT(v.frameGeometry().top(), room.top() - 1) << what;
+}
+
+// The overview and the sections of the main window's first record open
+// with their title bars on the screen.
+void sectionsOpenOnTheScreen()
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    for (const auto& [rb, cls] : std::vector<std::pair<const char*, const char*>>{
+             {"rb_1", "w_single_input_cgkg"}, {"rb_2", "w_single_input"}, {"rb_4", "w_single_input"}}) {
+        inSection(p, rb, cls, [&](Window& w, gui::WindowView& v) {
+            expectFrameOnScreen(v, rb);
+            test::saveScreen(v, std::string("frame_") + rb + "_" + std::to_string(v.screen()->size().width()));
+            p.app->close(w);
+        });
+    }
+}
+
+} // namespace
+
+TEST(WidgetRulesGui, SectionFormsOpenWithTheirTitleBarsOnTheScreen1366x768) { sectionsOpenOnTheScreen(); }
+
+TEST(WidgetRulesGui, SectionFormsOpenWithTheirTitleBarsOnTheScreen) { sectionsOpenOnTheScreen(); }
+
+// A year picked while the record has unsaved edits is refused; the picker
+// reads the year the script set back, the year of the list.
+TEST(WidgetRulesGui, ARefusedYearPickShowsTheYearOfTheList)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    p.ui.answerMessage = nullptr;
+    bool shown = false;
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& m = static_cast<w_mepa&>(win);
+        struct Leave {
+            Program& p;
+            w_mepa& m;
+            ~Leave()
+            {
+                m.l_tag = 0;
+                if (m.isOpen()) p.app->close(m);
+            }
+        } leave{p, m};
+        ASSERT_TRUE(test::x::waitActive(&v));
+        auto* box = qobject_cast<QComboBox*>(v.widgetOf("sle_year")->parentWidget());
+        ASSERT_NE(box, nullptr);
+        const QString year = box->lineEdit()->text();
+        ASSERT_EQ(year.toStdString(), m.sle_year.text());
+        int other = -1;
+        for (int i = 0; i < box->count() && other < 0; ++i)
+            if (box->itemText(i) != year) other = i;
+        ASSERT_GE(other, 0);
+        p.ui.act([&] { m.l_tag = 1; });  // an edit not yet saved
+        {
+            test::x::BoxAnswerer boxes(std::vector<test::x::Key>{{Qt::Key_Return}});
+            test::x::click(box->lineEdit());
+            test::x::key(Qt::Key_F4);
+            ASSERT_TRUE(test::x::waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            const int from = std::max(box->view()->currentIndex().row(), -1);
+            for (int i = from; i < other; ++i) test::x::key(Qt::Key_Down);
+            for (int i = from; i > other; --i) test::x::key(Qt::Key_Up);
+            test::x::key(Qt::Key_Return);
+            EXPECT_TRUE(boxes.waitDone(3000));
+            EXPECT_EQ(boxes.boxes(), std::vector<std::string>{"系统提示: 当前记录已经修改，请先存盘！"});
+        }
+        test::x::settle();
+        EXPECT_EQ(m.sle_year.text(), year.toStdString());
+        EXPECT_EQ(box->lineEdit()->text(), year);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(shown);
+}
+
+// After 新增 in the patents list the cursor stands in the patent number:
+// what the clerk types next is the number.
+TEST(WidgetRulesGui, AfterAddInThePatentsListTheTypedNumberLandsInThePatentNumber)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    inPatents(p, [&](Window& win, gui::WindowView& v) {
+        auto& l = static_cast<w_multi_input&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        test::x::click(v.widgetOf("cb_add"));
+        const long row = l.dw_1.getRow();
+        ASSERT_GE(row, 1);
+        test::x::type(QStringLiteral("ZL2024"));
+        test::x::key(Qt::Key_Tab);
+        EXPECT_EQ(l.dw_1.store().getItem(row, "patent_no").str(), "ZL2024");
+    });
+}

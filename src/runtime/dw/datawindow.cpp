@@ -235,8 +235,16 @@ std::string DataWindow::getText() const
 
 int DataWindow::acceptText()
 {
+    // Asked again from the item events of the edit being accepted (a script
+    // that moves the focus): that edit is being decided already, once.
+    if (accepting_) return 1;
     refused_ = false;
     if (!editing_) return 1;
+    struct Accepting {
+        bool& on;
+        explicit Accepting(bool& b) : on(b) { on = true; }
+        ~Accepting() { on = false; }
+    } accepting{accepting_};
     const std::string col = store_.columnName(column_);
     std::string message;
     if (!store_.validate(row_, column_, editText_, &message)) {

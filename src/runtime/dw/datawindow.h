@@ -208,6 +208,7 @@ private:
     mutable long row_ = 0;
     int column_ = 0;
     // The last Tab move that the column's script sent back: from, to, row.
+    bool accepting_ = false;  // acceptText is running the item events of the edit
     int tabBounceFrom_ = 0, tabBounceTo_ = 0;
     long tabBounceRow_ = 0;
     long top_ = 1;
