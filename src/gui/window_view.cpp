@@ -116,7 +116,9 @@ void WindowView::growToContents()
 void WindowView::syncWindow()
 {
     if (!window_) return;
-    setWindowTitle(qs(window_->title()));
+    // A window without a title shows none: the platform would fill an
+    // empty one with the program's name.
+    setWindowTitle(window_->title().empty() ? QStringLiteral(" ") : qs(window_->title()));
     setEnabled(window_->enabled());
     setMouseTracking(static_cast<bool>(window_->mousemove));
     if (window_->backColor()) {

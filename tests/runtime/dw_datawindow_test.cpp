@@ -57,6 +57,7 @@ public:
     long rejectChange = 0;
     explicit w_list(Application& app) : Window(app, "w_list", WindowKind::Main)
     {
+        setTitle("成果列表");
         dw_1.rowfocuschanging = [this](long, long to) { return to == refuseRow ? 1 : 0; };
         dw_1.rowfocuschanged = [this](long r) { log.push_back("row " + std::to_string(r)); };
         dw_1.itemfocuschanged = [this](long, std::string c) { log.push_back("col " + c); };
@@ -108,6 +109,7 @@ TEST_F(DwControl, EditIsValidatedThenOfferedToItemchanged)
     EXPECT_EQ(dw.acceptText(), -1);
     ASSERT_GE(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "必填项，不能为空!");
+    EXPECT_EQ(ui.messages()[0].title, "成果列表");  // the window's title, not the data object's name
     EXPECT_EQ(dw.store().getItemString(1, "name"), "新名称");
     // The pending edit keeps the row: moving away accepts first and fails.
     ui.expectMessage("必填项，不能为空!");

@@ -260,7 +260,7 @@ int DataWindow::acceptText()
             notify(Property::Text);
             return -1;
         }
-        if (answer != 1) window().messageBox(store_.dataObjectName(), message, Icon::Exclamation);
+        if (answer != 1) window().messageBox(window().title(), message, Icon::Exclamation);
         refuse();
         return -1;
     }
