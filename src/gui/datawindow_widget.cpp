@@ -694,10 +694,15 @@ void DataWindowWidget::refresh()
         table->syncing = true;
         model_->refresh();
         const dw::DataStore& ds = dw_->store();
+        bool headed = false;
         for (int c = 1; c <= ds.columnCount(); ++c) {
             const dw::ColumnDef* def = columnDef(ds, c);
-            table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
+            const bool hidden = !def || !def->displayed || !ds.isVisible(c);
+            table_->setColumnHidden(c - 1, hidden);
+            if (!hidden && !heading(ds, c).isEmpty()) headed = true;
         }
+        // A list whose columns have no headings shows no empty heading row.
+        if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
         sizeColumns();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
