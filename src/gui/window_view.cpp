@@ -84,6 +84,7 @@ void WindowView::keepFrameOnScreen(QRect frame)
     }
     // The window itself, inside its frame: where the frame is not drawn yet
     // a move would place the window's own top there, its title bar above it.
+    placedFor_ = m;
     setGeometry(frame.marginsRemoved(m));
 }
 
@@ -414,10 +415,11 @@ bool WindowView::event(QEvent* e)
     // Once the window manager has framed the window shown, the frame with
     // its title bar lies within the screen's free area: the frame it was
     // placed for may have been a guess.
-    if (!frameChecked_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() &&
-        frameGeometry() != geometry()) {
-        frameChecked_ = true;
+    // Checked again whenever the frame turns out other than it was placed for.
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() && frameGeometry() != geometry() &&
+        frameMargins() != placedFor_) {
         const QRect frame = frameGeometry();
+        placedFor_ = frameMargins();
         if (const QScreen* s = screen(); s && !s->availableGeometry().contains(frame)) keepFrameOnScreen(frame);
     }
     return done;
@@ -426,7 +428,6 @@ bool WindowView::event(QEvent* e)
 void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    frameChecked_ = false;
     applyTitleBarHints();
     syncFocus();
     // Once placed, the field with the focus shows.

@@ -11,6 +11,7 @@
 // way.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 #include <map>
@@ -106,7 +107,7 @@ private:
     std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
     std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;
-    bool frameChecked_ = true;  // the frame drawn after the last show lies on the screen
+    QMargins placedFor_;  // the frame the window was last placed for
 };
 
 } // namespace tovu::gui

@@ -437,6 +437,13 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
     return Control::keyAction(key, mods);
 }
 
+void DataWindow::enteredByTab(bool forward)
+{
+    // Tab into the DataWindow enters the first field of its row, Shift+Tab the last.
+    if (row_ < 1 || row_ > store_.rowCount()) return;
+    if (const int col = stepInTabOrder(0, row_, forward); col && col != column_) setColumn(col);
+}
+
 bool DataWindow::leaveByTab(bool back)
 {
     // The window's next (or previous) control takes the focus; false when

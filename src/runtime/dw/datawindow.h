@@ -175,6 +175,7 @@ public:
 protected:
     bool keyAction(Key key, Modifiers mods) override;
     void leavingFocus() override { acceptText(); }
+    void enteredByTab(bool forward) override;
     bool holdsFocus() const override { return refusedPending(); }
 
 private:

@@ -179,6 +179,8 @@ protected:
     virtual bool keyAction(Key key, Modifiers mods);
     // Called when the control loses the focus, before losefocus.
     virtual void leavingFocus() {}
+    // After Tab (forward) or Shift+Tab gave the control the focus.
+    virtual void enteredByTab(bool /*forward*/) {}
     // After leavingFocus: whether the control keeps the focus, since it
     // refused what was typed into it (the move is then given up).
     virtual bool holdsFocus() const { return false; }

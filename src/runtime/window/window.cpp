@@ -105,7 +105,7 @@ Control* Window::focusStep(Control& from, bool forward)
         Control* c = controls_[(forward ? start + i : start + n - i) % n];
         // A control on a page not shown, or in a hidden or disabled group, is passed over.
         if (c->acceptsFocus() && c->reachable()) {
-            c->setFocus();
+            if (c->setFocus() && c->hasFocus()) c->enteredByTab(forward);
             return c;
         }
     }
