@@ -12,6 +12,7 @@
 #include <map>
 
 #include "baseline.h"
+#include "kept_rows.h"
 #include "host/system.h"
 #include "records/w_find.h"
 #include "records/w_mepa.h"
@@ -97,25 +98,32 @@ void BM_OpenMainWindow(benchmark::State& state)
 {
     const std::string url = scratchRegister(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
-    Clerk clerk(url);
+    bench::KeptRows kept(state, url, {"userlist_lr"});
     double bestBase = 1e300, best = 1e300;
     long rows = 0;
-    for (auto _ : state) {
-        bestBase = std::min(bestBase, bench::seconds([&] { bench::baseRows(url, listSql(), kListArgs); }));
-        const double s = clerk.run([&](w_mepa& m) { rows = m.dw_mepa.rowCount(); });
-        best = std::min(best, s);
-        state.SetIterationTime(s);
+    {
+        Clerk clerk(url);
+        for (auto _ : state) {
+            bestBase = std::min(bestBase, bench::seconds([&] { bench::baseRows(url, listSql(), kListArgs); }));
+            const double s = clerk.run([&](w_mepa& m) { rows = m.dw_mepa.rowCount(); });
+            best = std::min(best, s);
+            state.SetIterationTime(s);
+        }
+        if (!clerk.played(state)) return;
     }
-    if (!clerk.played(state)) return;
+    if (!kept.putBack()) return;
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["base_ms"] = bestBase * 1e3;
     state.counters["x_base"] = best / bestBase;
 }
 
 // Work done inside one opening of the window, timed against a baseline:
-// `prepare` (not timed) readies the row or scripts the dialog, `ours` is the
-// clerk's click. tovu's best time in seconds, 0 when skipped.
-double inWindow(benchmark::State& state, int records, const std::function<void(w_mepa&, ScriptedUi&)>& prepare,
+// `prepare` (not timed) readies the row or scripts the dialog and keeps
+// aside the records the baseline and the click will change, then the
+// baseline runs and `ours`, the clerk's click. The register is put back as
+// it was afterwards. tovu's best time in seconds, 0 when skipped.
+double inWindow(benchmark::State& state, int records,
+                const std::function<void(w_mepa&, ScriptedUi&, bench::KeptRows&)>& prepare,
                 const std::function<void(w_mepa&)>& ours, const std::function<void(w_mepa&, const std::string& url)>& base)
 {
     const std::string url = scratchRegister(state, records);
@@ -123,18 +131,22 @@ double inWindow(benchmark::State& state, int records, const std::function<void(w
         state.SkipWithError("TOVU_BENCH_PG is not set");
         return 0;
     }
-    Clerk clerk(url);
+    bench::KeptRows kept(state, url, {"tovu_dmtj", "userlist_lr"});
     double bestBase = 1e300, best = 1e300;
-    clerk.run([&](w_mepa& m) {
-        for (auto _ : state) {
-            bestBase = std::min(bestBase, bench::seconds([&] { base(m, url); }));
-            prepare(m, clerk.ui);
-            const double s = bench::seconds([&] { ours(m); });
-            best = std::min(best, s);
-            state.SetIterationTime(s);
-        }
-    });
-    if (!clerk.played(state)) return 0;
+    {
+        Clerk clerk(url);
+        clerk.run([&](w_mepa& m) {
+            for (auto _ : state) {
+                prepare(m, clerk.ui, kept);
+                bestBase = std::min(bestBase, bench::seconds([&] { base(m, url); }));
+                const double s = bench::seconds([&] { ours(m); });
+                best = std::min(best, s);
+                state.SetIterationTime(s);
+            }
+        });
+        if (!clerk.played(state)) return 0;
+    }
+    if (!kept.putBack()) return 0;
     state.counters["base_ms"] = bestBase * 1e3;
     state.counters["x_base"] = best / bestBase;
     return best;
@@ -147,7 +159,7 @@ void BM_SortClick(benchmark::State& state)
     const std::string sorted = list.substr(0, list.find("ORDER BY")) + "ORDER BY tovu.item_3 DESC";
     inWindow(
         state, bench::kRecords,
-        [&](w_mepa& m, ScriptedUi& ui) {
+        [&](w_mepa& m, ScriptedUi& ui, bench::KeptRows&) {
             // Alternate the order, so that every click really moves the rows.
             const std::string order = (++turn % 2) ? "item_3 D" : "item_3 A";
             ui.onOpen("w_mepa_sort", [&m, order](Window& w) { m.app().closeWithReturn(w, order); });
@@ -160,7 +172,7 @@ void BM_FindLastRow(benchmark::State& state)
 {
     inWindow(
         state, bench::kRecords,
-        [](w_mepa& m, ScriptedUi& ui) {
+        [](w_mepa& m, ScriptedUi& ui, bench::KeptRows&) {
             m.dw_mepa.clickCell(1, "item_3");
             const std::string name = m.dw_mepa.store().getItem(m.dw_mepa.rowCount(), "item_3").str();
             ui.onOpen("w_find", [name](Window& w) {
@@ -188,7 +200,10 @@ void BM_SaveOneRecord(benchmark::State& state)
     int turn = 0;
     const double s = inWindow(
         state, records,
-        [&](w_mepa& m, ScriptedUi& ui) {
+        [&](w_mepa& m, ScriptedUi& ui, bench::KeptRows& kept) {
+            for (long row : {1, 2})
+                kept.keepRecord(m.dw_mepa.store().getItem(row, "item_4").str(),
+                                m.dw_mepa.store().getItem(row, "item_dqdm").str());
             m.dw_mepa.clickCell(1, "item_3");
             m.dw_mepa.typeText(1, "item_3", "改名的成果" + std::to_string(++turn));
             ui.expectMessage("数据存盘成功!");
@@ -212,22 +227,27 @@ void BM_SaveOneRecord(benchmark::State& state)
 void BM_DeleteOneRecord(benchmark::State& state)
 {
     long victim = 0;
+    std::string item4, dqdm, cglb;  // the baseline's record
     inWindow(
         state, bench::kRecords,
-        [](w_mepa& m, ScriptedUi& ui) {
+        [&](w_mepa& m, ScriptedUi& ui, bench::KeptRows& kept) {
+            const auto& ds = m.dw_mepa.store();
+            kept.keepRecord(ds.getItem(1, "item_4").str(), ds.getItem(1, "item_dqdm").str());
             m.dw_mepa.clickCell(1, "item_3");
             ui.answer(1, "确认吗？");
+            // The baseline deletes a record near the end of the list.
+            const long row = m.dw_mepa.rowCount() - ++victim;
+            item4 = ds.getItem(row, "item_4").str();
+            dqdm = ds.getItem(row, "item_dqdm").str();
+            cglb = ds.getItem(row, "item_cglb").str();
+            kept.keepRecord(item4, dqdm);
         },
         [](w_mepa& m) { m.cb_del.click(); },
-        [&](w_mepa& m, const std::string& url) {
-            // The same statements for a record near the end of the list,
-            // with the record counted out of its numbering group.
-            const long row = m.dw_mepa.rowCount() - ++victim;
-            const auto& ds = m.dw_mepa.store();
-            const std::string item4 = ds.getItem(row, "item_4").str(), dqdm = ds.getItem(row, "item_dqdm").str();
+        [&](w_mepa&, const std::string& url) {
+            // The same statements, with the record counted out of its numbering group.
             const std::string key = "item_4 = '" + item4 + "' AND item_dqdm = '" + dqdm + "'";
-            const std::string group = "year = '" + item4.substr(0, 4) + "' AND cglb = '" +
-                                      ds.getItem(row, "item_cglb").str() + "' AND dqdm = '" + dqdm + "'";
+            const std::string group =
+                "year = '" + item4.substr(0, 4) + "' AND cglb = '" + cglb + "' AND dqdm = '" + dqdm + "'";
             std::string sql = "BEGIN; DELETE FROM tovu WHERE " + key + ";";
             sql += " UPDATE tovu_dmtj SET xh = xh - 1 WHERE " + group + "; DELETE FROM tovu_dmtj WHERE " + group +
                    " AND xh <= 0;";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "baseline.h"
+#include "kept_rows.h"
 #include "query/w_selitem_saveas.h"
 #include "register_data.h"
 #include "runtime/db/transaction.h"
@@ -59,6 +60,7 @@ void BM_FieldExport50k(benchmark::State& state)
 {
     auto t = Transaction::connect(bench::sqliteRegister());
     if (!t->connected()) return state.SkipWithError("no register");
+    bench::KeptRows kept(state, bench::sqliteRegister(), {"zdxx", "province", "lsbw"});
     if (!addCodeLists(*t)) return state.SkipWithError(t->sqlErrText().c_str());
     std::vector<std::string> columns = {"item_4", "item_3"};
     columns.insert(columns.end(), kDecoded.begin(), kDecoded.end());
@@ -115,6 +117,7 @@ void BM_FieldExport50k(benchmark::State& state)
     state.counters["fill_ms"] = bestFill * 1e3;
     state.counters["x_base"] = best / bestBase;
     t->rollback();
+    kept.putBack();
     for (const auto& f : {ours, base, tsv}) std::filesystem::remove(f);
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "baseline.h"
+#include "kept_rows.h"
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "host/system.h"
@@ -66,6 +67,8 @@ void BM_QtOpenMainWindow(benchmark::State& state)
     const std::string url = bench::urlOf(state, bench::kRecords);
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
     bench::offscreenApp();
+    // Put back, once both sessions have closed, as the main window found it.
+    bench::KeptRows kept(state, url, {"userlist_lr"});
     ScriptedUi scripted;
     Session engine(scripted, url, "engine");
     gui::QtUi qt;
@@ -108,6 +111,7 @@ void BM_QtSortClick(benchmark::State& state)
     int turn = 0;
     auto order = [&turn] { return (++turn % 2) ? std::string("item_3 D") : std::string("item_3 A"); };
 
+    bench::KeptRows kept(state, url, {"userlist_lr"});
     // The engine alone: the sort clicks through the scripted Ui.
     ScriptedUi scripted;
     Session engine(scripted, url, "engine");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "baseline.h"
+#include "kept_rows.h"
 #include "records/w_jsxh_prompt.h"
 #include "records/w_sjzl.h"
 #include "register_data.h"
@@ -186,11 +187,12 @@ void BM_SortOnRealKeys(benchmark::State& state)
 }
 
 // The numbering rebuild against its two statements (as rebuildNumbering
-// writes them) run straight.
+// writes them) run straight; the numbering table is put back afterwards.
 void BM_NumberingRebuild(benchmark::State& state)
 {
     auto t = bench::connect(state, bench::kRecords);
     if (!t) return;
+    bench::KeptRows kept(state, bench::urlOf(state, bench::kRecords), {"tovu_dmtj"});
     bench::paired(
         state,
         [&] {
@@ -205,6 +207,7 @@ void BM_NumberingRebuild(benchmark::State& state)
             std::string err;
             if (!rebuildNumbering(*t, &err)) state.SkipWithError(err.c_str());
         });
+    kept.putBack();
 }
 
 // SaveAs of the 50k year's records (twelve list columns) to xlsx and to

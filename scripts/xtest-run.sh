@@ -46,6 +46,8 @@ if ! await 100 test -s "$work/display"; then
   echo "xtest-run: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 

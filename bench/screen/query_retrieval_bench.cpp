@@ -1,6 +1,7 @@
-// The query window's 查找 on the register's year of 50,000 records as a
-// clerk starts it on screen (the Qt front end on the offscreen platform:
-// the click, the abort popup counting, the list shown with its counter),
+// The query window's 查找 on the register's year of 50,000 records (and on
+// the year of 1,000 records of a register of 4,000) as a clerk starts it on
+// screen (the Qt front end on the offscreen platform: the click, the abort
+// popup counting, the list shown with its counter),
 // against the same retrieval through the data window engine alone. The
 // time per 1,000 rows, taken from the list's row event, shows whether a row
 // costs more the more rows are in: counters k_first_ms, k_median_ms and
@@ -25,7 +26,7 @@ namespace {
 
 void BM_QueryFindOnScreen(benchmark::State& state)
 {
-    const std::string url = bench::urlOf(state, bench::kRecords);
+    const std::string url = bench::urlOf(state, static_cast<int>(state.range(1)));
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
     bench::Screen screen(url);
     auto base = Transaction::connect(url);
@@ -88,5 +89,14 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_QueryFindOnScreen)
-    ->Apply(bench::onBothDatabases)
+    ->ArgNames({"pg", "records"})
+    ->ArgsProduct({{bench::kSqlite, bench::kPg}, {bench::kRecords}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(2);
+BENCHMARK(BM_QueryFindOnScreen)
+    ->ArgNames({"pg", "records"})
+    ->ArgsProduct({{bench::kSqlite, bench::kPg}, {4000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);

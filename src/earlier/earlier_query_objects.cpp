@@ -35,7 +35,8 @@ void addResultList()
     if (from == std::string::npos) throw std::logic_error("d_tovu_all: no FROM tovu");
     std::string head = list->select.substr(0, from);
     while (!head.empty() && (head.back() == ' ' || head.back() == '\n')) head.pop_back();
-    list->select = head + ",\n       0 AS jlh\n  FROM tovu\n WHERE tovu.item_4 LIKE :pyear AND tovu.item_cglb = :pcglb";
+    list->select = head + ",\n       0 AS jlh\n  FROM tovu\n WHERE tovu.item_4 LIKE :pyear AND tovu.item_cglb = :pcglb"
+                   "\n ORDER BY tovu.item_4, tovu.item_dqdm";
     list->arguments = {{"pyear", *dw::ColumnType::parse("string")}, {"pcglb", *dw::ColumnType::parse("string")}};
     dw::ColumnDef jlh = recordNumber();
     jlh.props["width"] = "200";

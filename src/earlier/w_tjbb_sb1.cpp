@@ -109,11 +109,15 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         entries.push_back({name, *bytes});
         return true;
     };
+    // A file not written, with the reason.
+    auto notWritten = [&](const dw::DataStore& rows, const std::string& name) {
+        return "上报文件写入失败：" + folder + name + "\n" + rows.sqlErrText();
+    };
     const std::string reportFile = st_tjbb.text();
     if (prompt) prompt->st_filename.setText(folder + reportFile);
-    if (report.dw_1.store().saveAs((dir / reportFile).string(), dw::SaveAsType::DBase3, true) != 1 ||
-        !written(reportFile))
-        return "上报文件写入失败：" + folder + reportFile;
+    if (report.dw_1.store().saveAs((dir / reportFile).string(), dw::SaveAsType::DBase3, true) != 1)
+        return notWritten(report.dw_1.store(), reportFile);
+    if (!written(reportFile)) return "上报文件写入失败：" + folder + reportFile;
 
     const std::string year = report.year();
     const std::string next = std::to_string(std::stoi(year) + 1);
@@ -127,8 +131,9 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
         const std::string error = t.sqlErrText();
         t.rollback();  // the extract only reads; end its read transaction
         if (rows < 0) return "上报数据读取失败：" + name + "\n" + error;
-        if (dw_1.store().saveAs((dir / name).string(), dw::SaveAsType::DBase3, true) != 1 || !written(name))
-            return "上报文件写入失败：" + folder + name;
+        if (dw_1.store().saveAs((dir / name).string(), dw::SaveAsType::DBase3, true) != 1)
+            return notWritten(dw_1.store(), name);
+        if (!written(name)) return "上报文件写入失败：" + folder + name;
     }
 
     const std::string archive = st_arj.text();

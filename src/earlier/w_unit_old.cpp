@@ -10,8 +10,12 @@ w_unit_old::w_unit_old(Application& app) : w_unit_old(app, "w_unit_old") {}
 
 w_unit_old::w_unit_old(Application& app, const char* className)
     : w_unit(app, className), dw_2(*this, "dw_2", "d_unitdetail"),
-      rules_(*this, dw_2, sle_retval, l_tag, UnitDetailRules::Level::First)
+      rules_(*this, dw_2, sle_retval, {[this] { markModified(); }, [this] { cb_save.setEnabled(true); }},
+             UnitDetailRules::Level::First)
 {
+    // A picked code or a long text is an edit like a typed one. A slot
+    // emptied through 放弃 leaves the modified state as it was; 存储 is
+    // offered to store it.
     sle_retval.setVisible(false);
     // The detail is in this window: no detail form is opened from the list.
     dw_1.doubleclicked = [] {};
@@ -96,7 +100,10 @@ void w_unit_old::followList(bool reload)
     if (l_tag != 0) return;
     const std::string want = r > 0 && r <= dw_1.rowCount() ? code(r) : std::string();
     const bool holds = dw_2.rowCount() > 0 && dw_2.store().getItem(1, "unitcode").str() == want;
-    if (reload || !holds) loadDetail(want);
+    if (!reload && holds) return;
+    loadDetail(want);
+    // A unit read afresh has nothing to store (a slot emptied before is gone).
+    cb_save.setEnabled(false);
 }
 
 void w_unit_old::addDetailRow(long row)

@@ -220,7 +220,7 @@ void w_multi_input::cb_help_clicked()
     records::openHelp(app(), helpKey(kind()));
 }
 
-bool w_multi_input::saveFailed(const char* text)
+bool w_multi_input::saveFailed(const std::string& text)
 {
     messageBox("系统信息", text);
     if (app().sqlca) app().sqlca->rollback();
@@ -286,10 +286,32 @@ void w_multi_input::cb_save_clicked()
     }
     // 6.
     for (long r = 1; r <= ds.rowCount(); ++r) setIfDifferent(ds, r, 1, Value(static_cast<std::int64_t>(r)));
-    // 7, 8. Rows, renumbering and patent figures in one transaction.
-    if (!app().sqlca || ds.update(false) != 1) {
-        // A row another clerk changed or deleted since it was read is said so.
-        saveFailed(ds.sqlDbCode() == dw::DataStore::kRowChanged ? kChangedMeanwhile : "数据存盘失败!");
+    // 7, 8. Rows, renumbering and patent figures in one transaction. Clerks
+    // saving lists at once take turns, so that each sees what the other
+    // stored. A row another clerk changed, deleted or added first since it
+    // was read is said so; so is a failure where the list no longer holds the
+    // rows read, and a save that would leave a gap in the sequence (another
+    // clerk added or removed a row meanwhile); any other failure with its
+    // reason.
+    Transaction* t = app().sqlca.get();
+    if (!t) {
+        saveFailed();
+        return;
+    }
+    if (t->lockTable(ds.object()->updateTable) != kSqlOk) {
+        saveFailed(saveFailedText(t->sqlErrText()));
+        return;
+    }
+    if (ds.update(false) != 1) {
+        const std::string why = updateFailedText(ds);
+        t->rollback();
+        const auto stored = storedSequence();
+        saveFailed(stored && stored->count != rowsRead() ? kChangedMeanwhile : why);
+        return;
+    }
+    const auto stored = storedSequence();
+    if (!stored || (stored->count > 0 && (stored->first != 1 || stored->last != stored->count))) {
+        saveFailed(stored ? kChangedMeanwhile : "数据存盘失败!");
         return;
     }
     std::optional<PatentFigures> figures;
@@ -309,6 +331,32 @@ void w_multi_input::cb_save_clicked()
     if (figures) patentFiguresToSectionForm(*figures);
     if (kind() != ListKind::Patents) removeCaptionFromMainWindow();
     messageBox("系统信息", "数据存盘成功!");
+}
+
+long w_multi_input::rowsRead() const
+{
+    const dw::DataStore& ds = dw_1.store();
+    long n = 0;
+    for (auto [buffer, rows] : {std::pair{dw::Buffer::Primary, ds.rowCount()}, std::pair{dw::Buffer::Filter, ds.filteredCount()},
+                                std::pair{dw::Buffer::Delete, ds.deletedCount()}})
+        for (long r = 1; r <= rows; ++r) {
+            const dw::RowStatus st = ds.getItemStatus(r, 0, buffer);
+            if (st != dw::RowStatus::New && st != dw::RowStatus::NewModified) ++n;
+        }
+    return n;
+}
+
+std::optional<w_multi_input::Sequence> w_multi_input::storedSequence()
+{
+    const dw::DataObject& o = *dw_1.store().object();
+    const std::string column = o.columns.at(0).updateColumn();
+    std::vector<Value> row;
+    if (app().sqlca->selectInto("SELECT count(*), min(" + column + "), max(" + column + ") FROM " + o.updateTable +
+                                    " WHERE item_4 = ? AND item_dqdm = ?",
+                                {Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)}, row) != kSqlOk ||
+        row.size() != 3)
+        return std::nullopt;
+    return Sequence{f_rnullwith0(row[0]), f_rnullwith0(row[1]), f_rnullwith0(row[2])};
 }
 
 std::optional<w_multi_input::PatentFigures> w_multi_input::readPatentFigures()

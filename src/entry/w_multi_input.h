@@ -77,7 +77,18 @@ private:
     bool writePatentFigures(const PatentFigures& f);
     void patentFiguresToSectionForm(const PatentFigures& f);
     void removeCaptionFromMainWindow();
-    bool saveFailed(const char* text = "数据存盘失败!");
+    bool saveFailed(const std::string& text = "数据存盘失败!");
+    // The list's rows that were read from the database (not added since),
+    // in every buffer.
+    long rowsRead() const;
+    // The stored rows of the record: their count and lowest and highest
+    // sequence (the first column); nullopt when they could not be read.
+    struct Sequence {
+        long count = 0;
+        long first = 0;
+        long last = 0;
+    };
+    std::optional<Sequence> storedSequence();
 };
 
 } // namespace tovu

@@ -83,6 +83,7 @@ private:
     void loadProperty(long row);
     bool saveProperty(long row);
     void addPropertyRules();
+    // The patent kind's count fields and the patents button.
     void showPatentFields(bool on);
     void showSoftwareFields(bool on);
     // The patents of the record in the database; -1 when they cannot be counted.

@@ -70,7 +70,11 @@ Decimal amount(const dw::DataStore& ds, long row, const char* col) { return ds.g
 
 void entry::showPatentObjects(dw::DataWindow& dw, bool on) { showObjects(dw, kPatentFields, on); }
 void entry::showSoftwareObjects(dw::DataWindow& dw, bool on) { showObjects(dw, kSoftwareFields, on); }
-void w_single_input::showPatentFields(bool on) { entry::showPatentObjects(dw_1, on); }
+void w_single_input::showPatentFields(bool on)
+{
+    entry::showPatentObjects(dw_1, on);
+    cb_zlqk.setVisible(on);
+}
 void w_single_input::showSoftwareFields(bool on) { entry::showSoftwareObjects(dw_1, on); }
 
 entry::PropertyLoad entry::loadPropertyRow(dw::DataWindow& dw, long row)
@@ -107,7 +111,7 @@ void w_single_input::loadProperty(long row)
     mitem_32_1 = entry::text(dw_1.store(), row, "item_32_1");
     mtyyyfl = entry::text(dw_1.store(), row, "tyyyfl");
     yitem_51 = load.item_51;
-    cb_zlqk.setVisible(load.patents);
+    showPatentFields(load.patents);
 }
 
 bool w_single_input::saveProperty(long row)
@@ -128,7 +132,9 @@ bool w_single_input::saveProperty(long row)
             pendingWrites_ = true;
             withdrawn = true;
         } else {
+            // The patent kind is ticked again, with what its tick shows.
             ds.setItem(row, "zscqxz1", Value("1"));
+            showPatentFields(true);
         }
     }
     // 4. - 5.
@@ -213,10 +219,7 @@ void w_single_input::addPropertyRules()
         if (c.is("item_160")) reasonClass(c, kNotApplied);
         if (c.is("tyyyfl2")) reasonClass(c, kStopped);
         if (c.is("item_161") && c.text != "7") c.set({"hzzhfs1", "hzzhfs2", "hzzhfs3", "hzzhfs4"}, Value("0"));
-        if (c.is("zscqxz1")) {
-            cb_zlqk.setVisible(c.text == "1");
-            if (c.text == "1") cb_zlqk_clicked();
-        }
+        if (c.is("zscqxz1") && c.text == "1") cb_zlqk_clicked();
         return entry::FieldRules::next;
     });
 }

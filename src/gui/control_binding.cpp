@@ -71,26 +71,25 @@ void setTextIfDiffers(QLineEdit* e, const QString& t)
     if (e->text() != t) e->setText(t);
 }
 
-// The part of a list item that a person reads. An item padded with a long
-// run of blanks (a caption, the blanks, then the column it stands for) reads
-// as the part before them: the padding is there to push the rest out of
-// sight. The item itself stays what the window chose.
-QString shownItem(const std::string& item)
-{
-    static const std::string padding(16, ' ');
-    std::string shown = item.substr(0, item.find(padding));
-    if (shown.size() < item.size()) shown.erase(shown.find_last_not_of(' ') + 1);
-    return qs(shown);
-}
-
 void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 {
-    bool same = box->count() == static_cast<int>(items.size());
-    for (int i = 0; same && i < box->count(); ++i)
-        same = box->itemData(i).toString() == qs(items[static_cast<std::size_t>(i)]);
-    if (same) return;
-    box->clear();
-    for (const auto& s : items) box->addItem(shownItem(s), qs(s));
+    // Only the entries that differ change: the entries the box and the
+    // items begin and end with alike stay, so that a window adding its
+    // entries one by one adds one entry to the box each time.
+    const int have = box->count(), want = static_cast<int>(items.size());
+    auto same = [&](int boxAt, int itemAt) {
+        return box->itemData(boxAt).toString() == qs(items[static_cast<std::size_t>(itemAt)]);
+    };
+    int head = 0;
+    while (head < have && head < want && same(head, head)) ++head;
+    int tail = 0;
+    while (tail < have - head && tail < want - head && same(have - 1 - tail, want - 1 - tail)) ++tail;
+    if (head == have && head == want) return;
+    for (int i = have - tail - 1; i >= head; --i) box->removeItem(i);
+    for (int i = head; i < want - tail; ++i) {
+        const std::string& s = items[static_cast<std::size_t>(i)];
+        box->insertItem(i, shownItem(s), qs(s));
+    }
     widenListToItems(box);
 }
 
@@ -590,13 +589,13 @@ void ControlBinding::syncKind()
                 });
                 watch(e);
             }
-            setTextIfDiffers(e, text);
-            // A chosen entry shows from its start: an item padded with
-            // blanks keeps the column it stands for out of sight, as the
-            // padding intends. Typed text keeps the cursor where it is.
+            // A chosen entry reads as it does in the list, from its start:
+            // an item padded with blanks shows its caption only. Typed text
+            // shows as typed and keeps the cursor where it is.
             const int sel = d.selectedIndex();
-            if (sel >= 1 && sel <= box->count() && box->itemData(sel - 1).toString() == text)
-                e->setCursorPosition(0);
+            const bool chosen = sel >= 1 && sel <= box->count() && box->itemData(sel - 1).toString() == text;
+            setTextIfDiffers(e, chosen ? box->itemText(sel - 1) : text);
+            if (chosen) e->setCursorPosition(0);
         }
         break;
     }
@@ -617,10 +616,10 @@ void ControlBinding::syncKind()
         auto* list = static_cast<QListWidget*>(widget_);
         list->setSelectionMode(l.multiSelect() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
         bool same = list->count() == l.totalItems();
-        for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == qs(l.itemText(i + 1));
+        for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == shownItem(l.itemText(i + 1));
         if (!same) {
             list->clear();
-            for (const auto& s : c.items()) list->addItem(qs(s));
+            for (const auto& s : c.items()) list->addItem(shownItem(s));
         }
         for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(l.state(i + 1));
         break;

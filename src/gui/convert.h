@@ -16,6 +16,18 @@ namespace tovu::gui {
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 
+// The part of a list item that a person reads. An item padded with a long
+// run of blanks (a caption, the blanks, then the column it stands for) reads
+// as the part before them: the padding is there to push the rest out of
+// sight. The item itself stays what the window chose.
+inline QString shownItem(const std::string& item)
+{
+    static const std::string padding(16, ' ');
+    std::string shown = item.substr(0, item.find(padding));
+    if (shown.size() < item.size()) shown.erase(shown.find_last_not_of(' ') + 1);
+    return qs(shown);
+}
+
 // The original's colour number (red + 256 * green + 65536 * blue).
 inline QColor qcolor(Color c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 

@@ -233,6 +233,16 @@ public:
         executeDelayedItemsLayout();
         updateGeometries();
     }
+    // The width a cell showing `text` asks for, as the item delegate
+    // measures a plain text cell of this view.
+    int textCellWidth(const QString& text) const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.text = text;
+        return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    }
     std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
     std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
     bool syncing = false;
@@ -325,7 +335,14 @@ QVariant DataStoreModel::data(const QModelIndex& index, int role) const
     const bool current = row == dw_->getRow() && col == dw_->getColumn();
     switch (role) {
     case Qt::DisplayRole:
-        if (current && c->edit.kind == dw::EditStyleKind::Edit) return qs(dw_->getText());
+        if (c->edit.kind == dw::EditStyleKind::Edit) {
+            // A cell the person can type in shows what is typed; one of a
+            // list reads as an item of a drop-down does: padded with blanks,
+            // its caption only (the field lists of the query windows).
+            const bool typed = current && !ds.isProtected(row, col);
+            if (typed) return qs(dw_->getText());
+            if (!c->props.count("format")) return shownItem(current ? dw_->getText() : ds.getItem(row, col).str());
+        }
         return displayText(ds, row, col);
     case Qt::EditRole:
         return current ? qs(dw_->getText()) : qs(ds.getItem(row, col).str());
@@ -721,7 +738,8 @@ void DataWindowWidget::sizeColumns()
     // the values shown, never shrunk (a model reset gives the widths back).
     // A value accepted in the row being typed into (or the row just left)
     // widens its column at once, also in the only row of a list; a width
-    // the person dragged stays as dragged.
+    // the person dragged stays as dragged. When the rows change the columns
+    // grow to a sample of them (see sampleRows), each text measured once.
     const void* object = dw_->store().object();
     const int cols = model_->columnCount();
     if (object != widthsOf_ || static_cast<int>(widths_.size()) != cols) {
@@ -735,10 +753,8 @@ void DataWindowWidget::sizeColumns()
     const bool grow = rows > 0 && rows != sizedRows_;
     const int current = dw_->getRow() >= 1 && dw_->getRow() <= rows ? static_cast<int>(dw_->getRow() - 1) : -1;
     const int left = typedRow_ != current && typedRow_ < rows ? typedRow_ : -1;
-    const int grid = table_->showGrid() ? 1 : 0;
-    auto cellWidth = [&](int row, int c) {
-        return row >= 0 ? table_->sizeHintForIndex(model_->index(row, c)).width() + grid : 0;
-    };
+    const std::vector<int> sample = grow ? sampleRows(rows) : std::vector<int>{current, left};
+    constexpr int kWidest = 480;  // no value widens a column further
     bool changed = false;
     for (int c = 0; c < cols; ++c) {
         int& w = widths_[static_cast<std::size_t>(c)];
@@ -746,9 +762,8 @@ void DataWindowWidget::sizeColumns()
             w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
         if (table_->isColumnHidden(c)) continue;
         if (!dragged_[static_cast<std::size_t>(c)]) {
-            if (grow) w = std::max(w, static_cast<QAbstractItemView*>(table_)->sizeHintForColumn(c));
-            else w = std::max({w, cellWidth(current, c), cellWidth(left, c)});
-            w = std::clamp(w, 48, 480);
+            for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row) w = std::max(w, cellWidth(*row, c));
+            w = std::clamp(w, 48, kWidest);
         }
         if (table_->columnWidth(c) != w) {
             table_->setColumnWidth(c, w);
@@ -758,6 +773,50 @@ void DataWindowWidget::sizeColumns()
     sizedRows_ = rows;
     typedRow_ = current;
     if (changed) updateGeometry();
+}
+
+std::vector<int> DataWindowWidget::sampleRows(int rows) const
+{
+    // Every row of a short list; of a long one the page from the row at the
+    // top, the pages before and after the current row, the first rows and
+    // rows spread evenly over the rest.
+    constexpr int kFirst = 50, kSpread = 50;
+    std::vector<int> out;
+    if (rows <= kFirst + kSpread) {
+        for (int r = 0; r < rows; ++r) out.push_back(r);
+        return out;
+    }
+    const int top = std::max(0, table_->rowAt(0));
+    const int page = std::max(1, table_->viewport()->height() / std::max(1, table_->verticalHeader()->defaultSectionSize()));
+    for (int r = top; r < std::min(rows, top + page); ++r) out.push_back(r);
+    if (const long current = dw_->getRow(); current >= 1 && current <= rows)
+        for (int r = std::max(0, static_cast<int>(current) - 1 - page); r < std::min(rows, static_cast<int>(current) + page); ++r)
+            out.push_back(r);
+    for (int r = 0; r < kFirst; ++r) out.push_back(r);
+    for (int k = 0; k < kSpread; ++k) out.push_back(kFirst + static_cast<int>(static_cast<long long>(rows - kFirst - 1) * k / (kSpread - 1)));
+    return out;
+}
+
+int DataWindowWidget::cellWidth(int row, int c)
+{
+    if (row < 0) return 0;
+    const int grid = table_->showGrid() ? 1 : 0;
+    const QModelIndex cell = model_->index(row, c);
+    const dw::ColumnDef* def = columnDef(dw_->store(), c + 1);
+    if (!def || def->edit.kind == dw::EditStyleKind::CheckBox) return table_->sizeHintForIndex(cell).width() + grid;
+    // A text cell asks for its text's width with the view's margins: the
+    // same text, in the same font, is measured once.
+    if (measuredFont_ != table_->font()) {
+        measuredFont_ = table_->font();
+        textWidths_.clear();
+    }
+    const QString text = model_->data(cell, Qt::DisplayRole).toString();
+    auto known = textWidths_.constFind(text);
+    if (known == textWidths_.constEnd()) {
+        if (textWidths_.size() > 50000) textWidths_.clear();
+        known = textWidths_.insert(text, static_cast<const DwTable*>(table_)->textCellWidth(text));
+    }
+    return *known + grid;
 }
 
 void DataWindowWidget::selectRefused()

@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QStackedWidget>
 #include <QTableView>
 
@@ -163,6 +165,12 @@ private:
     bool syncing_ = false;
     // The grid's column widths, kept per object across model resets.
     void sizeColumns();
+    // The rows (from 0) whose values the columns grow to when the rows change.
+    std::vector<int> sampleRows(int rows) const;
+    // The width the cell of row `row` (from 0; none below 0) in model column `c` asks for.
+    int cellWidth(int row, int c);
+    QHash<QString, int> textWidths_;  // measured texts, in measuredFont_
+    QFont measuredFont_;
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for

@@ -3,6 +3,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
+#include <QHash>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -106,14 +108,33 @@ bool opensList(QObject* watched, const QKeyEvent& k)
     return false;
 }
 
+namespace {
+
+// The advance of `text` in `font`: each text is measured once per font, as
+// a list is widened again after each entry a window adds to it.
+int measuredAdvance(const QFont& font, const QString& text)
+{
+    static QFont measuredFont;
+    static QHash<QString, int> advances;
+    if (font != measuredFont || advances.size() > 50000) {
+        measuredFont = font;
+        advances.clear();
+    }
+    auto known = advances.constFind(text);
+    if (known == advances.constEnd()) known = advances.insert(text, QFontMetrics(font).horizontalAdvance(text));
+    return *known;
+}
+
+} // namespace
+
 void widenListToItems(QComboBox* box)
 {
     if (!box) return;
     QAbstractItemView* view = box->view();
-    const QFontMetrics fm(view->font());
+    const QFont font = view->font();
     int widest = 0;
     for (int i = 0; i < box->count(); ++i) {
-        int w = fm.horizontalAdvance(box->itemText(i));
+        int w = measuredAdvance(font, box->itemText(i));
         if (!box->itemIcon(i).isNull()) w += box->iconSize().width() + 4;
         widest = std::max(widest, w);
     }

@@ -158,6 +158,42 @@ bool prepareAppFolder(const fs::path& dir, std::string* error)
     return true;
 }
 
+bool namesDatabaseKind(const std::string& url)
+{
+    for (const std::string scheme : {"sqlite:", "postgresql://", "postgres://"})
+        if (files::equalsNoCase(url.substr(0, scheme.size()), scheme)) return true;
+    return false;
+}
+
+// A register address without its kind (a bare file name, most often): how
+// the two kinds are written. An address that may hold a password is not repeated.
+std::string databaseKindHint(const std::string& url)
+{
+    const bool echo = url.find('@') == std::string::npos;
+    std::string hint = "登记库地址" + (echo ? "“" + url + "”" : std::string()) +
+                       "没有写明数据库种类：SQLite 数据库文件写作 sqlite:FILE";
+    if (echo) hint += "（此处即 sqlite:" + url + "）";
+    return hint + "，PostgreSQL 服务器写作 postgresql://用户@主机/库名。";
+}
+
+// Why a register could not be reached, in Chinese, then as the database
+// library put it.
+std::string connectFailure(const Transaction& t)
+{
+    const std::string said = t.sqlErrText();
+    auto says = [&said](const char* what) { return said.find(what) != std::string::npos; };
+    std::string why;
+    if (t.dialect() == SqlDialect::SQLite)
+        why = says("not a database") ? "这个文件不是 SQLite 数据库" : "数据库文件打不开（请查看路径和读写权限）";
+    else if (says("authentication") || says("password"))
+        why = "数据库服务器拒绝了登录（请查看用户名和密码）";
+    else if (says("does not exist"))
+        why = "数据库服务器上没有这个数据库或用户";
+    else
+        why = "连不上数据库服务器（请查看主机、端口，以及服务器是否在运行）";
+    return why + "。\n" + said;
+}
+
 // Where a register is looked for: the URL given, else the host setting,
 // else the embedded file (whose folder is made here).
 struct RegisterPlace {
@@ -184,6 +220,10 @@ std::optional<RegisterPlace> findRegister(const StartupOptions& options, std::st
     }
     if (place.url.empty()) place.url = files::profileString((appDir / kHostSettingsFile).string(), "host", "database", "");
     place.embedded = place.url.empty();
+    if (!place.embedded && !namesDatabaseKind(place.url)) {
+        if (error) *error = databaseKindHint(place.url);
+        return std::nullopt;
+    }
     if (place.embedded) {
         fs::path file = fs::path(defaultDataFolder()) / "tovu.db";
         std::error_code ec;
@@ -265,7 +305,7 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
     OpenedRegister out;
     std::shared_ptr<Transaction> t = Transaction::connect(place->url);
     if (!t->connected()) {
-        if (error) *error = "无法打开登记库 " + t->displayUrl() + ": " + t->sqlErrText();
+        if (error) *error = "无法打开登记库 " + t->displayUrl() + "：" + connectFailure(*t);
         return std::nullopt;
     }
     out.description = t->displayUrl();
@@ -335,7 +375,7 @@ std::optional<std::string> createNewRegister(const StartupOptions& options, std:
     {
         std::unique_ptr<Transaction> t = Transaction::connect(place->url);
         description = t->displayUrl();
-        if (!t->connected()) why = t->sqlErrText();
+        if (!t->connected()) why = connectFailure(*t);
         else if (options.demo) ok = createRegister(*t, RegisterContent::Demo, OwnUnit{}, place->dataDir, &why);
         else {
             ok = createRegister(*t, RegisterContent::Installation, OwnUnit{options.unitCode, options.unitName},

@@ -289,9 +289,9 @@ private:
     std::vector<std::size_t> rows_;
 };
 
-void add(std::optional<Decimal>& cell, std::optional<Decimal> amount)
+void add(std::optional<Decimal>& cell, std::optional<Decimal> amount, long times = 1)
 {
-    cell = cell.value_or(Decimal()) + amount.value_or(Decimal());
+    cell = cell.value_or(Decimal()) + (amount && times != 1 ? *amount * Decimal::fromInt(times) : amount.value_or(Decimal()));
 }
 
 } // namespace
@@ -317,7 +317,8 @@ private:
 
 } // namespace
 
-CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons)
+CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons,
+                         std::string_view weightColumn)
 {
     CrossTable table;
     const bool withColumns = !request.colColumn.empty();
@@ -342,8 +343,12 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
     SourceColumns rowAmounts = amounts(isAmountItem(request.rowColumn), request.rowList);
     SourceColumns colAmounts = amounts(amountColumns, table.columns);
     std::vector<ItemCode> rowCodes, colCodes;
+    SourceColumns weights(source, weightColumn.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(weightColumn)});
+    long times = 1;  // the source rows the row at hand stands for
     auto at = [&](long r) {
-        for (SourceColumns* c : {&rowRead, &colRead, &rowAmounts, &colAmounts}) c->at(r);
+        for (SourceColumns* c : {&rowRead, &colRead, &rowAmounts, &colAmounts, &weights}) c->at(r);
+        times = weightColumn.empty() ? 1 : static_cast<long>(weights(0).toLong().value_or(0));
+        table.sourceRows += times;
     };
     auto readColCodes = [&] {
         if (withColumns) colItem.codes(colRead, colCodes);
@@ -363,13 +368,13 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
                 auto& row = table.rows[amountRows[a]];
                 auto amount = rowAmounts(a).toDecimal();
                 if (!withColumns) {
-                    add(row.cells[0], amount);
+                    add(row.cells[0], amount, times);
                     continue;
                 }
                 for (const ItemCode& code : colCodes) {
                     if (!code) continue;
                     auto k = colIndex.find(*code);
-                    if (k != colIndex.end()) add(row.cells[k->second], amount);
+                    if (k != colIndex.end()) add(row.cells[k->second], amount, times);
                 }
             }
         }
@@ -388,9 +393,9 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
             auto& row = builder.rowFor(found->second);
             if (!withColumns) {
                 table.unitCaption = false;
-                add(row.cells[0], Decimal::fromInt(1));
+                add(row.cells[0], Decimal::fromInt(times));
             } else if (amountColumns) {
-                for (std::size_t k = 0; k < table.columns.size(); ++k) add(row.cells[k], colAmounts(k).toDecimal());
+                for (std::size_t k = 0; k < table.columns.size(); ++k) add(row.cells[k], colAmounts(k).toDecimal(), times);
             } else {
                 table.unitCaption = false;
                 if (!colsRead) readColCodes();
@@ -398,7 +403,7 @@ CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& sourc
                 for (const ItemCode& col : colCodes) {
                     if (!col) continue;
                     auto k = colIndex.find(*col);
-                    if (k != colIndex.end()) add(row.cells[k->second], Decimal::fromInt(1));
+                    if (k != colIndex.end()) add(row.cells[k->second], Decimal::fromInt(times));
                 }
             }
         }
@@ -426,6 +431,145 @@ void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withA
     if (units->rowCount() > 0) units->rowsCopy(1, units->rowCount(), dw::Buffer::Primary, list, 0, dw::Buffer::Primary);
 }
 
+namespace {
+
+// The FROM and WHERE of a SELECT, without its ORDER BY; "" when it has no FROM.
+std::string fromAndWhere(const std::string& sql)
+{
+    const auto from = sql.find("FROM ");
+    const auto order = sql.rfind("ORDER BY");
+    if (from == std::string::npos) return {};
+    std::string rest = sql.substr(from, order == std::string::npos || order < from ? std::string::npos : order - from);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    return rest;
+}
+
+} // namespace
+
+std::shared_ptr<const dw::DataObject> groupedPersonsFor(const dw::DataObject& persons, const CrossRequest& request,
+                                                        ListedRecordKeys::Mode mode)
+{
+    // What the run reads: its items' columns and an amount item's columns.
+    auto reads = [](const std::string& item, const std::vector<CodeRow>& list) {
+        std::unordered_set<std::string> read;
+        for (auto& c : itemColumns(item, true)) read.insert(c);
+        if (isAmountItem(item))
+            for (const CodeRow& c : list) read.insert(c.xxdm);
+        return read;
+    };
+    const auto byRow = reads(request.rowColumn, request.rowList), byColumn = reads(request.colColumn, request.colList);
+    std::unordered_set<std::string> wanted = byRow;
+    wanted.insert(byColumn.begin(), byColumn.end());
+    // An age band reads the birth month's year and the registration year
+    // only: the server groups by those, unless the other item reads either.
+    const auto* other = request.rowColumn == "item_182"   ? &byColumn
+                        : request.colColumn == "item_182" ? &byRow
+                                                          : nullptr;
+    const bool band = other && !other->count("item_182") && !other->count("item_121");
+    const int birth = persons.columnIndex("item_182"), registered = persons.columnIndex("item_121");
+    const bool cut = band && birth > 0 && registered > 0;
+    const std::string birthDb = cut ? persons.columns[static_cast<std::size_t>(birth - 1)].db : std::string();
+    const std::string registeredDb = cut ? persons.columns[static_cast<std::size_t>(registered - 1)].db : std::string();
+
+    auto grouped = std::make_shared<dw::DataObject>(persons);
+    grouped->columns.clear();
+    std::string list;
+    for (const dw::ColumnDef& c : persons.columns) {
+        if (!wanted.count(c.name)) continue;
+        std::string expression = c.db;
+        if (cut && c.name == "item_182")
+            expression = "CASE WHEN " + registeredDb + " IS NULL THEN " + birthDb + " ELSE substr(" + birthDb + ", 1, 4) END";
+        else if (cut && c.name == "item_121")
+            expression = "CAST(date_trunc('year', " + registeredDb + ") AS date)";
+        list += (list.empty() ? "SELECT " : ", ") + expression + " AS " + c.name;
+        grouped->columns.push_back(c);
+    }
+    const std::size_t keys = grouped->columns.size();
+    dw::ColumnDef weight;
+    weight.name = kPersonsColumn;
+    weight.db = "count(*)";
+    weight.type = dw::ColumnType{dw::ColumnKind::Long, 0};
+    grouped->columns.push_back(weight);
+    list += (list.empty() ? "SELECT " : ", ") + std::string("count(*) AS ") + kPersonsColumn;
+
+    std::string rest = fromAndWhere(persons.select);
+    if (mode != ListedRecordKeys::All) {
+        const auto where = rest.find("WHERE ");
+        const std::string listed = std::string("(tovu.item_4, tovu.item_dqdm) ") +
+                                   (mode == ListedRecordKeys::Only ? "IN" : "NOT IN") +
+                                   " (SELECT k.item_4, k.item_dqdm FROM unnest(CAST(:keys_item_4 AS text[]), "
+                                   "CAST(:keys_item_dqdm AS text[])) AS k(item_4, item_dqdm))";
+        if (where == std::string::npos) rest += " WHERE " + listed;
+        else rest = rest.substr(0, where) + "WHERE (" + rest.substr(where + 6) + ") AND " + listed;
+        for (const char* name : {"keys_item_4", "keys_item_dqdm"}) grouped->arguments.push_back({name, dw::ColumnType{}});
+    }
+    std::string groupBy;
+    for (std::size_t i = 1; i <= keys; ++i) groupBy += (i == 1 ? " GROUP BY " : ", ") + std::to_string(i);
+    grouped->select = list + " " + rest + groupBy;
+    grouped->updateTable.clear();
+    return grouped;
+}
+
+namespace {
+
+// Keys of rows of a list, as two PostgreSQL text arrays (a null as "").
+class KeyArrays {
+public:
+    explicit KeyArrays(const dw::DataStore& list)
+        : list_(list), columns_{list.columnNumber("item_4"), list.columnNumber("item_dqdm")}
+    {
+        for (std::string& a : arrays_) a = "{";
+    }
+    void add(long row, dw::Buffer buffer, bool original)
+    {
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::string& a = arrays_[k];
+            if (a.size() > 1) a += ',';
+            a += '"';
+            const Value v = buffer == dw::Buffer::Primary && !original ? list_.itemAt(row, columns_[k])
+                                                                       : list_.getItem(row, columns_[k], buffer, original);
+            for (char c : v.isNull() ? std::string() : v.str()) {
+                if (c == '"' || c == '\\') a += '\\';
+                a += c;
+            }
+            a += '"';
+        }
+    }
+    std::array<std::string, 2> done()
+    {
+        for (std::string& a : arrays_) a += '}';
+        return std::move(arrays_);
+    }
+
+private:
+    const dw::DataStore& list_;
+    int columns_[2];
+    std::array<std::string, 2> arrays_;
+};
+
+} // namespace
+
+ListedRecordKeys listedRecordKeys(Transaction& t, const dw::DataStore& queryList, const Value& from, const Value& to)
+{
+    ListedRecordKeys out;
+    KeyArrays keys(queryList);
+    const long listed = queryList.rowCount(), filtered = queryList.filteredCount(), deleted = queryList.deletedCount();
+    std::vector<Value> stored;
+    // The records of the range, as the person list's SELECT bounds them.
+    if (filtered + deleted < listed &&
+        t.selectInto("SELECT count(*) FROM tovu WHERE item_4 >= ? AND item_4 <= ?", {from, to}, stored) == kSqlOk &&
+        !stored.empty() && stored[0].toLong() == listed + filtered + deleted) {
+        out.mode = filtered + deleted == 0 ? ListedRecordKeys::All : ListedRecordKeys::AllBut;
+        for (long r = 1; r <= filtered; ++r) keys.add(r, dw::Buffer::Filter, true);
+        for (long r = 1; r <= deleted; ++r) keys.add(r, dw::Buffer::Delete, true);
+    } else {
+        out.mode = ListedRecordKeys::Only;
+        for (long r = 1; r <= listed; ++r) keys.add(r, dw::Buffer::Primary, false);
+    }
+    out.keys = keys.done();
+    return out;
+}
+
 std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& persons, const CrossRequest& request)
 {
     std::unordered_set<std::string> wanted{"item_4", "item_dqdm"};
@@ -442,12 +586,8 @@ std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& per
         cut->columns.push_back(c);
     }
     // The FROM and WHERE of the object's own SELECT, without its ORDER BY.
-    const std::string& sql = persons.select;
-    const auto from = sql.find("FROM ");
-    const auto order = sql.rfind("ORDER BY");
-    if (from == std::string::npos) return std::make_shared<dw::DataObject>(persons);
-    std::string rest = sql.substr(from, order == std::string::npos || order < from ? std::string::npos : order - from);
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    const std::string rest = fromAndWhere(persons.select);
+    if (rest.empty()) return std::make_shared<dw::DataObject>(persons);
     cut->select = list + " " + rest;
     return cut;
 }

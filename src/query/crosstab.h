@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/values/decimal.h"
 #include "runtime/values/value.h"
@@ -77,6 +78,7 @@ struct CrossTable {
     std::vector<CodeRow> columns;  // the value columns, in order
     bool sums = false;             // cells are sums of amounts, not counts
     bool unitCaption = true;       // "计量单位：万元" stays (nothing was counted)
+    long sourceRows = 0;           // the source rows walked
 
     // The text of value cell k (0-based): a count with three blanks, a sum
     // formatted "0.00" with three blanks; empty when nothing was added.
@@ -86,8 +88,10 @@ struct CrossTable {
 // The run over the rows of `source` (all rows of its primary buffer). An
 // amount row item is summed per amount column of its list; any other row
 // item is counted per (source row, row code, column code) met and the table
-// rows end sorted by code.
-CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons);
+// rows end sorted by code. With `weightColumn` each row of the source stands
+// for as many source rows as that column holds (a grouped source).
+CrossTable crossTabulate(const CrossRequest& request, const dw::DataStore& source, bool persons,
+                         std::string_view weightColumn = {});
 
 // "\n<column name>按<row name>分类统计\n".
 std::string crossTitle(std::string_view rowName, std::string_view colName);
@@ -104,6 +108,30 @@ void retrieveCodeList(dw::DataStore& list, const std::string& column, bool withA
 // its rows (a run's table does not depend on it). Names the object does not
 // declare are left out, so only its own column expressions reach the SELECT.
 std::shared_ptr<const dw::DataObject> personColumnsFor(const dw::DataObject& persons, const CrossRequest& request);
+
+// The records whose persons a run counts on the server: every record of
+// the year range, those of `keys`, or all but those of `keys`; the keys as
+// two PostgreSQL text arrays of registration numbers and units.
+struct ListedRecordKeys {
+    enum Mode { All, Only, AllBut } mode = All;
+    std::array<std::string, 2> keys;
+};
+// The records `queryList` lists, told the shorter way: when every record of
+// the range [from, to] now stored was retrieved into the list (its rows of
+// all buffers are as many as the range's records), as the range less the
+// rows filtered out or deleted from it; otherwise by the listed keys.
+ListedRecordKeys listedRecordKeys(Transaction& t, const dw::DataStore& queryList, const Value& from, const Value& to);
+
+// The person list's data object `persons` (d_tovu_cgwcr) made to count on
+// the server, PostgreSQL's dialect, the persons of the records `mode` names
+// that a run of `request` tallies: one row for each distinct combination of
+// the values the run reads (an age band's birth month cut to its year, the
+// registration date to the first day of its year, where only the band reads
+// them), its last column kPersonsColumn the persons it stands for. Its
+// arguments: those of `persons`, then (but for All) the two key arrays.
+std::shared_ptr<const dw::DataObject> groupedPersonsFor(const dw::DataObject& persons, const CrossRequest& request,
+                                                        ListedRecordKeys::Mode mode);
+inline constexpr const char* kPersonsColumn = "persons";
 
 // Keeps in `persons` (d_tovu_cgwcr rows) only the persons of records that
 // `queryList` lists (by item_4 and item_dqdm); the others go to the filter

@@ -9,17 +9,11 @@
 #include "runtime/text/gbk.h"
 #include "runtime/files/path.h"
 #include "runtime/values/date.h"
+#include "shared/functions.h"
 
 namespace tovu {
 
 namespace {
-
-
-
-bool isYear(const std::string& s)
-{
-    return s.size() == 4 && s.find_first_not_of("0123456789") == std::string::npos;
-}
 
 // The captions of the summary file, by column; the others stay empty.
 const std::vector<std::pair<const char*, const char*>>& captions()
@@ -68,7 +62,7 @@ void w_achievesum::cb_1_clicked()
         }
     }
     for (const std::string* y : {&year1, &year2}) {
-        if (!y->empty() && !isYear(*y)) {
+        if (!y->empty() && !isFourDigitYear(*y)) {
             messageBox("系统提示信息", "成果年份\"" + *y + "\"不是四位数字的年份！");
             return;
         }

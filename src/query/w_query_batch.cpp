@@ -10,6 +10,7 @@
 #include "query/w_query.h"
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
+#include "shared/functions.h"
 #include "shared/structures.h"
 
 namespace tovu {
@@ -25,6 +26,25 @@ std::string localNumber(const std::string& unit, const std::string& year, const 
     char digits[32];
     std::snprintf(digits, sizeof digits, "%04ld", serial);
     return unit + year + letter + digits;
+}
+
+// The one data year of the rows 1 to n, the first four characters of their
+// registration numbers, into `year`; or why they cannot be numbered: the
+// pickers name two years, the rows are of several years (the list of an
+// empty numbering table holds every year) or their year is no year.
+std::string numberingYear(const dw::DataStore& ds, long n, const std::string& from, const std::string& to,
+                          std::string& year)
+{
+    static const char* const kOneYear = "每次只对一年的成果赋值！！！";
+    if (!from.empty() && !to.empty() && from != to) return kOneYear;
+    year = !from.empty() ? from : to;
+    for (long r = 1; r <= n; ++r) {
+        const std::string y = ds.getItem(r, "item_4").str().substr(0, 4);
+        if (year.empty()) year = y;
+        if (y != year) return kOneYear;
+    }
+    if (!isFourDigitYear(year)) return "成果年份\"" + year + "\"不是四位数字的年份，不能赋登记号！";
+    return {};
 }
 
 } // namespace
@@ -143,10 +163,11 @@ void w_query::cb_4_clicked()
     // 3.
     ds.setSort("item_dqdm A");
     ds.sort();
-    // 4.
-    const Value from = dw_yy.store().getItem(1, 1), to = dw_yy1.store().getItem(1, 1);
-    if (!from.isNull() && !to.isNull() && from.str() != to.str()) {
-        messageBox("系统提示信息", "每次只对一年的成果赋值！！！");
+    // 4. The numbers carry the year: all listed records are of one.
+    std::string year;
+    const std::string refused = numberingYear(ds, n, yearOf(dw_yy), yearOf(dw_yy1), year);
+    if (!refused.empty()) {
+        messageBox("系统提示信息", refused);
         return;
     }
     // The category of the numbers is that of the ticked records.
@@ -162,7 +183,6 @@ void w_query::cb_4_clicked()
     std::vector<Value> own, counter;
     t.selectInto("SELECT unit_code FROM userid", {}, own);
     const std::string unit = own.empty() ? std::string() : own[0].str();
-    const std::string year = from.str();
     const std::vector<Value> pair{Value(year), Value(cglb)};
     t.selectInto("SELECT xh FROM djb_max WHERE year = ? AND cglb = ?", pair, counter);
     const long last = counter.empty() ? 0 : static_cast<long>(counter[0].toLong().value_or(0));

@@ -90,7 +90,11 @@ void w_query::cb_reset_clicked()
 {
     dw_1.store().setFilter("");
     dw_1.store().filter();
-    dw_1.store().setSort("jlh A");
+    // The list has no jlh, so the order the clerk last chose stays; without
+    // one the list goes back to the order of its retrieval, the key's, which
+    // also puts the rows a filter hid back in their places.
+    if (dw_1.store().setSort("jlh A") != 1 && dw_1.store().sortText().empty())
+        dw_1.store().setSort("item_4 A, item_dqdm A");
     dw_1.store().sort();
     rec_count = dw_1.rowCount();
     mle_1.setText("");

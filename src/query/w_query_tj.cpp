@@ -25,17 +25,21 @@ std::string trimmed(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// The table as it is saved: the cells of the value columns hold their
-// figures as text ("7   ", "12.50   "); a file gets them as numbers, with two
-// places where the run wrote sums.
+// The table as it is saved, what the clerk sees of it: the row names
+// without the blanks that indent them on screen, no hidden column (the row
+// code), and the value cells, which hold their figures as text ("7   ",
+// "12.50   "), as numbers, with two places where the run wrote sums.
 void figuresOf(const dw::DataStore& tj, dw::DataStore& out)
 {
     const dw::DataObject* object = tj.object();
     if (!object) return;
     auto saved = std::make_shared<dw::DataObject>(*object);
     std::vector<std::size_t> figures;
+    const int zl = saved->columnIndex("zl");
     for (std::size_t i = 0; i < saved->columns.size(); ++i) {
         const std::string& name = saved->columns[i].name;
+        const auto visible = saved->columns[i].props.find("visible");
+        if (visible != saved->columns[i].props.end() && visible->second == "0") saved->columns[i].displayed = false;
         if (name.rfind("bl", 0) != 0 || !saved->columns[i].displayed) continue;
         bool sums = false;
         for (long r = 1; r <= tj.rowCount() && !sums; ++r)
@@ -52,6 +56,8 @@ void figuresOf(const dw::DataStore& tj, dw::DataStore& out)
             const std::string cell = trimmed(row[i].str());
             row[i] = cell.empty() ? Value() : saved->columns[i].type.accept(Value(cell)).value_or(Value());
         }
+        if (zl > 0 && !row[static_cast<std::size_t>(zl - 1)].isNull())
+            row[static_cast<std::size_t>(zl - 1)] = Value(trimmed(row[static_cast<std::size_t>(zl - 1)].str()));
         rows.push_back(std::move(row));
     }
     out.setDataObject(saved);
@@ -235,23 +241,35 @@ void w_query_tj::cb_tj_clicked()
     }
     const bool persons = isPersonRowItem(rowItem.column) || (!bl.empty() && isPersonColumnItem(colItem.column));
     const dw::DataStore* source = &q->dw_1.store();
+    std::string weights;  // the column of a grouped source: the rows a row stands for
     if (persons) {
         const std::string from = q->dw_yy.store().getItemString(1, "yyear").value_or("");
         const std::string to = q->dw_yy1.store().getItemString(1, "yyear").value_or("");
-        // Only the columns this run tallies are read (the joined rows are many).
+        // Only the columns this run tallies are read (the joined rows are
+        // many). PostgreSQL is sent the listed records' keys and counts
+        // their persons itself, one row for each combination of the values
+        // the run reads; SQLite's persons are read and the listed ones kept.
+        const bool server = app().sqlca->dialect() == SqlDialect::PostgreSQL;
+        std::vector<Value> args{Value(from + "000000"), Value(to + "999999")};
+        ListedRecordKeys listed;
+        if (server) listed = listedRecordKeys(*app().sqlca, q->dw_1.store(), args[0], args[1]);
         if (auto persons = dw::Catalogue::global().find("d_tovu_cgwcr"))
-            dw_cgwcr.store().setDataObject(personColumnsFor(*persons, request));
+            dw_cgwcr.store().setDataObject(server ? groupedPersonsFor(*persons, request, listed.mode)
+                                                  : personColumnsFor(*persons, request));
+        if (server && listed.mode != ListedRecordKeys::All)
+            for (std::string& keys : listed.keys) args.emplace_back(std::move(keys));
         dw_cgwcr.setTransObject(app().sqlca.get());
-        if (dw_cgwcr.retrieve({Value(from + "000000"), Value(to + "999999")}) < 0) {
+        if (dw_cgwcr.retrieve(args) < 0) {
             dw_tj.setRedraw(true);
             setBusy(false);
             messageBox("错误", "读取完成人员失败：" + dw_cgwcr.store().sqlErrText(), Icon::StopSign);
             return;
         }
-        keepListedPersons(dw_cgwcr.store(), q->dw_1.store());
+        if (!server) keepListedPersons(dw_cgwcr.store(), q->dw_1.store());
+        weights = server ? kPersonsColumn : "";
         source = &dw_cgwcr.store();
     }
-    const CrossTable table = crossTabulate(request, *source, persons);
+    const CrossTable table = crossTabulate(request, *source, persons, weights);
 
     const long n = static_cast<long>(table.columns.size());
     for (long i = 1; i <= kCrossColumns; ++i) {
@@ -271,7 +289,7 @@ void w_query_tj::cb_tj_clicked()
             if (table.rows[r].cells[static_cast<std::size_t>(k)])
                 out.setItem(row, "bl" + std::to_string(k + 1), Value(table.cellText(r, static_cast<int>(k))));
     }
-    st_3.setText("正在统计，请稍候:" + std::to_string(source->rowCount()));
+    st_3.setText("正在统计，请稍候:" + std::to_string(table.sourceRows));
     dw_tj_clicked();
     setBusy(false);
 }
@@ -380,18 +398,18 @@ void w_query_tj::cb_1_clicked()
     if (answer.l_format == "0") return;
     app().setPointer(Pointer::HourGlass);
     int result = -1;
+    dw::DataStore saved;  // the table as it is written, which knows why a write failed
     if (!answer.filename.empty()) {
         auto* prompt = app().open<w_save_prompt>();
         if (prompt) {
             prompt->st_prompt.setText("正在存贮");
             prompt->st_filename.setText(answer.filename);
         }
-        dw::DataStore saved;
         figuresOf(dw_tj.store(), saved);
         result = wf_saveas(answer.filename, answer.l_format, answer.l_header, saved);
         if (prompt) app().close(*prompt);
     }
-    if (result == -1) messageBox("错误!", saveAsFailedText(dw_tj.store()), Icon::StopSign);
+    if (result == -1) messageBox("错误!", saveAsFailedText(saved), Icon::StopSign);
     else messageBox("完成!", "存贮完成!");
 }
 

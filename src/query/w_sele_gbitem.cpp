@@ -96,8 +96,10 @@ std::string w_sele_gbitem::storeChoice()
         t.rollback();
         return why.empty() ? std::string("数据库错误") : why;
     };
-    // An empty table (a new register) deletes no row: that is no failure.
-    if (t.execute("DELETE FROM gbitem") == kSqlError) return failed();
+    // Clerks storing their choice at once take turns, each replacing the
+    // table whole. An empty table (a new register) deletes no row: that is
+    // no failure.
+    if (t.lockTable("gbitem") == kSqlError || t.execute("DELETE FROM gbitem") == kSqlError) return failed();
     std::set<std::string> keys;
     long xh = 0;
     for (long r = 1; r <= dw_selected.rowCount(); ++r) {

@@ -13,6 +13,9 @@ bool rebuildNumbering(Transaction& t, std::string* error)
         if (error) *error = text;
         return false;
     };
+    // A record saved meanwhile counts itself in after the rebuild, or is
+    // counted by it: its count step waits for this lock.
+    if (t.lockTable("tovu_dmtj") == kSqlError) return fail("清空编号表失败：");
     if (t.execute("DELETE FROM tovu_dmtj") == kSqlError) return fail("清空编号表失败：");
     // A record without a category (imported records can have none) counts
     // as a basic-theory one, "3", as the required-section check names it.

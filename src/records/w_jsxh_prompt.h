@@ -15,7 +15,8 @@ namespace tovu {
 // Rebuilds tovu_dmtj: one row per data year, unit and category of tovu with
 // its count and highest registration number. Both statements run in one
 // transaction, which is committed; on any failure it is rolled back, the old
-// table stays, and `error` says what failed.
+// table stays, and `error` says what failed. It holds the lock on tovu_dmtj
+// that the count steps of a record save take too.
 bool rebuildNumbering(Transaction& t, std::string* error);
 
 class w_jsxh_prompt : public Window {

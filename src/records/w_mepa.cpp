@@ -131,6 +131,23 @@ w_mepa::w_mepa(Application& app) : Window(app, "w_mepa", WindowKind::Response)
     }));
 }
 
+bool rebuildUnitWorkList(Transaction& t, const std::string& ownCode, const std::string& ownName, long marked,
+                         std::string* error)
+{
+    // Clerks opening the list at once take turns: two rebuilds side by side
+    // would each insert the units, and every record would be listed twice.
+    bool ok = t.lockTable("userlist_lr") == kSqlOk && t.execute("DELETE FROM userlist_lr") != kSqlError;
+    if (ok && marked > 0) {
+        ok = t.execute("INSERT INTO userlist_lr (unit_code, unit_name) VALUES (?, ?)", {ownCode, ownName}) == kSqlOk &&
+             t.execute("INSERT INTO userlist_lr (unit_code, unit_name) "
+                       "SELECT unit_code, unit_name FROM userlist WHERE unit_lrbz = '1'") == kSqlOk;
+    }
+    if (ok && t.commit() == kSqlOk) return true;
+    if (error) *error = t.sqlErrText();
+    t.rollback();
+    return false;
+}
+
 void w_mepa::open()
 {
     Transaction& t = *app().sqlca;
@@ -163,13 +180,8 @@ void w_mepa::open()
         unit_lrbzs = static_cast<long>(count[0].toLong().value_or(0));
 
     // 5, 6. Rebuild the unit work list, as one transaction.
-    bool ok = t.execute("DELETE FROM userlist_lr") != kSqlError;
-    if (ok && unit_lrbzs > 0) {
-        ok = t.execute("INSERT INTO userlist_lr (unit_code, unit_name) VALUES (?, ?)", {l_dqdm, ownName}) == kSqlOk &&
-             t.execute("INSERT INTO userlist_lr (unit_code, unit_name) "
-                       "SELECT unit_code, unit_name FROM userlist WHERE unit_lrbz = '1'") == kSqlOk;
-    }
-    if (!ok || t.commit() != kSqlOk) failAction("工作单位列表更新失败!");
+    if (std::string why; !rebuildUnitWorkList(t, l_dqdm, ownName, unit_lrbzs, &why))
+        messageBox("系统信息", "工作单位列表更新失败!\n" + why, Icon::StopSign);
 
     // 7. The year picker: the years of the numbering table, latest first.
     dw_yy.setTransObject(&t);

@@ -24,6 +24,14 @@
 
 namespace tovu {
 
+// Rebuilds the unit work list userlist_lr that the record list joins: emptied,
+// then, when `marked` units are marked for entry here, filled with the own
+// unit and those. One transaction, committed; several clerks rebuilding at
+// once take turns, so no unit is listed twice. On failure it is rolled back
+// and `error` holds the database's reason.
+bool rebuildUnitWorkList(Transaction& t, const std::string& ownCode, const std::string& ownName, long marked,
+                         std::string* error);
+
 class w_mepa : public Window, public MepaRecordTotal {
 public:
     // --- controls, in creation order ---
@@ -176,9 +184,18 @@ private:
     std::optional<std::string> ask(const std::string& className);
     // Rolls back and tells the person that the action failed.
     void failAction(const std::string& text);
-    // A save found the record changed by another clerk: says so, and on the
-    // clerk's word reads the list again.
-    void rowChangedMeanwhile();
+    // "item_4|item_dqdm" of a row as stored; empty for a row never stored
+    // or outside the list.
+    std::string storedKey(long row) const;
+    // The row holding a key of storedKey() or of the list's values; 0 when none.
+    long rowOfKey(const std::string& key) const;
+    // A save or delete of `row` found the record changed by another clerk:
+    // says so, and on the clerk's word reads the list again and says where
+    // the record went when the list no longer holds it.
+    void rowChangedMeanwhile(long row);
+    // Where a record no longer listed is now, as a short message: its year,
+    // category and number, or that it is gone.
+    std::string whereRecordWent(const std::string& item4, const std::string& dqdm, const std::string& name);
 };
 
 } // namespace tovu

@@ -173,8 +173,11 @@ void w_mepa::cb_save_clicked()
     // check and the write: the write then fails on the key, and the save
     // takes the next number and writes again (it has written nothing else yet).
     for (int attempt = 0;; ++attempt) {
+        // A save that counts the record into a group takes the numbering
+        // table's lock before it writes anything, so that it waits for a
+        // rebuild of that table instead of failing under it.
         bool taken = false;
-        ok = !newKey || keyTaken(taken);
+        ok = !newKey || (t.lockTable("tovu_dmtj") == kSqlOk && keyTaken(taken));
         if (ok && taken) {
             const std::string next = wf_next_item4(text::left(item(row, "item_4"), 4), dqdm);
             ok = !next.empty();
@@ -238,7 +241,7 @@ void w_mepa::cb_save_clicked()
         if (reason.empty()) reason = t.sqlErrText();
         st_prompt.setText("  ");
         if (changedMeanwhile) {
-            rowChangedMeanwhile();
+            rowChangedMeanwhile(row);
             return;
         }
         failAction(saveFailedText(reason));
@@ -262,21 +265,48 @@ void w_mepa::cb_save_clicked()
     messageBox("系统信息", "数据存盘成功!");
 }
 
-// Another clerk has saved or deleted the record since the list was read. The
-// clerk's edits stay in the list unless the clerk chooses to read the list
-// again, which drops them and shows the stored record.
-void w_mepa::rowChangedMeanwhile()
+// Another clerk has saved, moved or deleted the record since the list was
+// read. The clerk's edits stay in the list unless the clerk chooses to read
+// the list again, which drops them and shows the stored record, or says
+// where it went when the list no longer holds it.
+void w_mepa::rowChangedMeanwhile(long row)
 {
     app().sqlca->rollback();
     if (messageBox("系统信息", std::string(kChangedMeanwhile) + "\n重新检索将放弃本条记录的修改，是否现在重新检索？",
                    Icon::Exclamation, Buttons::YesNo, 2) != 1)
         return;
+    const std::string key = storedKey(row);
+    const std::string item4 = storedItem(row, "item_4"), dqdm = storedItem(row, "item_dqdm");
+    const std::string name = text::trim(storedItem(row, "item_3"));
     l_tag = 0;
     ifunitchanged = false;
     cb_save.setEnabled(false);
     cb_del.setEnabled(true);
-    setRecordButtons(modified_table == " ", false);
     reloadList(true);
+    setRecordButtons(modified_table == " ", false);
+    if (key.empty()) return;
+    if (const long again = rowOfKey(key); again > 0) {
+        dw_mepa.scrollToRow(again);
+        return;
+    }
+    messageBox("系统信息", whereRecordWent(item4, dqdm, name));
+}
+
+std::string w_mepa::whereRecordWent(const std::string& item4, const std::string& dqdm, const std::string& name)
+{
+    Transaction& t = *app().sqlca;
+    // Its own key in another category, else its name and unit under another
+    // number (a move to another year renumbers it).
+    std::vector<Value> found;
+    long rc = t.selectInto("SELECT item_4, item_cglb FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}, found);
+    if (rc == kSqlNotFound && !name.empty())
+        rc = t.selectInto("SELECT item_4, item_cglb FROM tovu WHERE trim(item_3) = ? AND item_dqdm = ?", {name, dqdm}, found);
+    t.rollback();
+    if (rc != kSqlOk || found.size() != 2) return "该记录已被其他用户删除或移走！";
+    const std::string now4 = found[0].str();
+    const long index = Value(found[1].str()).toLong().value_or(0);
+    const std::string caption = index >= 1 && index <= 3 ? ddlb_zblb.itemText(static_cast<int>(index)) : found[1].str();
+    return "该记录已被其他用户移至" + text::left(now4, 4) + "年" + caption + "，登记号" + now4 + "。";
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,12 @@ namespace tovu {
 namespace {
 constexpr Color kBlack = rgb(0, 0, 0);
 constexpr const char* kChildTables[] = {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk"};
+
+// A failure message with the database's reason on its next line, when there is one.
+std::string withReason(const char* what, const std::string& reason)
+{
+    return reason.empty() ? std::string(what) : what + ("\n" + reason);
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -63,12 +69,41 @@ void w_mepa::reloadList(bool setIndicator)
 {
     // The list's year is the year last accepted, whatever a refused entry
     // left in the edit.
+    // The record whose sections are still to be entered is found again by
+    // its key; when the list no longer holds it (another clerk moved or
+    // deleted it, or it left this year or category) nothing is pending.
+    const std::string pending = modified_table != " " ? storedKey(modified_row) : std::string();
     dw_mepa.retrieve({Value(oldyy + "%"), Value(l_cglb)});
     if (setIndicator) dw_mepa.setRowFocusIndicator(dw::RowIndicator::Hand);
+    if (modified_table != " ") {
+        modified_row = rowOfKey(pending);
+        if (modified_row > 0) {
+            dw_mepa.scrollToRow(modified_row);
+        } else {
+            modified_table = " ";
+            setSectionColors(kBlack);
+            setRecordButtons(true, false);
+        }
+    }
     // A pending unit pick belongs to a row that is gone.
     ifunitchanged = false;
     user_locrec();
     rememberCounterRow();
+}
+
+std::string w_mepa::storedKey(long row) const
+{
+    if (row < 1 || row > dw_mepa.rowCount()) return {};
+    const std::string item4 = storedItem(row, "item_4");
+    return item4.empty() ? std::string() : item4 + "|" + storedItem(row, "item_dqdm");
+}
+
+long w_mepa::rowOfKey(const std::string& key) const
+{
+    if (key.empty()) return 0;
+    const auto& ds = dw_mepa.store();
+    return ds.find([&](const dw::RowView& r) { return r["item_4"].str() + "|" + r["item_dqdm"].str() == key; }, 1,
+                   ds.rowCount());
 }
 
 void w_mepa::rememberCounterRow()
@@ -173,9 +208,13 @@ void w_mepa::cb_del_clicked()
     const std::string item4 = storedItem(row, "item_4");
     const std::string dqdm = storedItem(row, "item_dqdm");
     const std::string cglb = storedItem(row, "item_cglb").empty() ? l_cglb : storedItem(row, "item_cglb");
-    // 4.
+    // 4. The numbering table's lock first, as every action that counts
+    // takes it before its other writes: two such actions on one record
+    // then wait for each other instead of meeting in a deadlock.
     ds.deleteRow(row);
-    bool ok = ds.update(false) == 1;
+    bool ok = item4.empty() || t.lockTable("tovu_dmtj") == kSqlOk;
+    ok = ok && ds.update(false) == 1;
+    const bool changedMeanwhile = !ok && ds.sqlDbCode() == dw::DataStore::kRowChanged;
     // 5.
     if (ok && !item4.empty()) {
         ok = wf_dmtj_remove(text::left(item4, 4), cglb, dqdm, item4);
@@ -189,8 +228,14 @@ void w_mepa::cb_del_clicked()
     if (!ok || t.commit() != kSqlOk) {
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
-        failAction("数据删除失败!");
         dw_mepa.scrollToRow(row);
+        // Another clerk changed, moved or deleted the record: nothing of
+        // theirs is deleted, and the clerk may read the list again.
+        if (changedMeanwhile) {
+            rowChangedMeanwhile(row);
+            return;
+        }
+        failAction("数据删除失败!");
         return;
     }
     ds.resetUpdate();
@@ -224,8 +269,8 @@ void w_mepa::cb_upyear_clicked()
     const std::string cglb = storedItem(row, "item_cglb").empty() ? l_cglb : storedItem(row, "item_cglb");
     const bool reported = storedItem(row, "item_sjdc") == "1";
     if (old4.empty()) return;
-    // 4.
-    const std::string number = wf_next_item4(year, dqdm);
+    // 4. The numbering table's lock before any write (see cb_del_clicked).
+    const std::string number = t.lockTable("tovu_dmtj") == kSqlOk ? wf_next_item4(year, dqdm) : std::string();
     bool ok = !number.empty();
     // 5. The record itself must move, or nothing does.
     ok = ok && t.execute("UPDATE tovu SET item_4 = ? WHERE item_4 = ? AND item_dqdm = ?", {number, old4, dqdm}) == kSqlOk &&
@@ -253,7 +298,7 @@ void w_mepa::cb_upyear_clicked()
     // 8. One commit for all of it.
     if (!ok || t.commit() != kSqlOk) {
         st_prompt.setText("  ");
-        failAction("数据年份更改失败!");
+        failAction(withReason("数据年份更改失败!", t.sqlErrText()));
         return;
     }
     // 2.
@@ -282,9 +327,9 @@ void w_mepa::cb_upcglb_clicked()
     if (item4.empty()) return;
     const std::string year = text::left(item4, 4);
     const std::string from = storedItem(row, "item_cglb").empty() ? current : storedItem(row, "item_cglb");
-    // 3.
-    bool ok = true;
-    if (cglb == "2" || cglb == "3")
+    // 3. The numbering table's lock before any write (see cb_del_clicked).
+    bool ok = t.lockTable("tovu_dmtj") == kSqlOk;
+    if (ok && (cglb == "2" || cglb == "3"))
         ok = t.execute("UPDATE tovu SET item_123 = '', item_51 = '' WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}) ==
              kSqlOk;
     // 4.
@@ -294,7 +339,7 @@ void w_mepa::cb_upcglb_clicked()
     // 5, 6.
     ok = ok && wf_dmtj_add(year, cglb, dqdm, item4) && wf_dmtj_remove(year, from, dqdm, item4);
     if (!ok || t.commit() != kSqlOk) {
-        failAction("成果类别更改失败!");
+        failAction(withReason("成果类别更改失败!", t.sqlErrText()));
         return;
     }
     // 7.
@@ -371,19 +416,14 @@ void w_mepa::cb_sort_clicked()
     // 2. Sort, and keep the current, accepted and pending rows on their records.
     auto& ds = dw_mepa.store();
     auto keyOf = [&](long row) { return row >= 1 && row <= ds.rowCount() ? item(row, "item_4") + "|" + item(row, "item_dqdm") : std::string(); };
-    auto rowOf = [&](const std::string& key) -> long {
-        if (key.empty()) return 0;
-        return ds.find([&](const dw::RowView& r) { return r["item_4"].str() + "|" + r["item_dqdm"].str() == key; }, 1,
-                       ds.rowCount());
-    };
     const std::string current = keyOf(dw_mepa.getRow()), accepted = keyOf(pre_row), pending = keyOf(modified_row),
                       shown = keyOf(cur_row);
     if (ds.setSort(*answer) != 1) return;
     ds.sort();
-    if (!accepted.empty()) pre_row = rowOf(accepted);
-    if (!pending.empty()) modified_row = rowOf(pending);
-    if (!shown.empty()) cur_row = rowOf(shown);
-    if (const long r = rowOf(current); r > 0) dw_mepa.scrollToRow(r);
+    if (!accepted.empty()) pre_row = rowOfKey(accepted);
+    if (!pending.empty()) modified_row = rowOfKey(pending);
+    if (!shown.empty()) cur_row = rowOfKey(shown);
+    if (const long r = rowOfKey(current); r > 0) dw_mepa.scrollToRow(r);
     if (cur_row > 0) setCounter(cur_row, rec_count);
 }
 

@@ -67,6 +67,9 @@ bool w_mepa::wf_dmtj_add(const std::string& yy, const std::string& cglb, const s
                          const std::string& item4)
 {
     Transaction& t = *app().sqlca;
+    // A 数据整理 rebuilding the table meanwhile would take this group's row
+    // away under the count: the count waits for it to end.
+    if (t.lockTable("tovu_dmtj") != kSqlOk) return false;
     std::vector<Value> top;
     const long found =
         t.selectInto("SELECT item_4 FROM tovu_dmtj WHERE year = ? AND cglb = ? AND dqdm = ?", {yy, cglb, dqdm}, top);
@@ -87,6 +90,7 @@ bool w_mepa::wf_dmtj_remove(const std::string& yy, const std::string& cglb, cons
                             const std::string& item4)
 {
     Transaction& t = *app().sqlca;
+    if (t.lockTable("tovu_dmtj") != kSqlOk) return false;
     std::vector<Value> row;
     const long found =
         t.selectInto("SELECT item_4 FROM tovu_dmtj WHERE year = ? AND cglb = ? AND dqdm = ?", {yy, cglb, dqdm}, row);

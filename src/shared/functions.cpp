@@ -184,6 +184,11 @@ std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<st
     return *xkfldm + "-" + lookUpName(sqlca, "SELECT xxmc FROM xkfl WHERE trim(xxdm) = ?", *xkfldm);
 }
 
+bool isFourDigitYear(std::string_view y)
+{
+    return y.size() == 4 && y.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string saveFailedText(const std::string& reason)
 {
     return reason.empty() ? std::string("数据存盘失败!") : "数据存盘失败!\n" + reason;
@@ -191,7 +196,9 @@ std::string saveFailedText(const std::string& reason)
 
 std::string updateFailedText(const dw::DataStore& ds)
 {
-    return ds.sqlDbCode() == dw::DataStore::kRowChanged ? std::string(kChangedMeanwhile) : saveFailedText(ds.sqlErrText());
+    const long code = ds.sqlDbCode();
+    if (code == dw::DataStore::kRowChanged || code == dw::DataStore::kKeyTaken) return kChangedMeanwhile;
+    return saveFailedText(ds.sqlErrText());
 }
 
 } // namespace tovu

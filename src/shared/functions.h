@@ -71,6 +71,9 @@ std::string findprovincename(Transaction& sqlca, std::string_view provinceid);
 // a null code gives null.
 std::optional<std::string> findxkflmc(Transaction& sqlca, const std::optional<std::string>& xkfldm);
 
+// Whether `y` is a data year: four digits, nothing else.
+bool isFourDigitYear(std::string_view y);
+
 // What a save that failed tells the clerk: "数据存盘失败!" with the
 // database's reason on the next line when there is one.
 std::string saveFailedText(const std::string& reason);
@@ -78,7 +81,8 @@ std::string saveFailedText(const std::string& reason);
 // clerk since it was read (DataStore::update answered kRowChanged).
 inline constexpr const char* kChangedMeanwhile = "记录已被其他用户修改，请重新检索！";
 // The message of a failed DataStore update: kChangedMeanwhile for a row
-// changed meanwhile, else saveFailedText with the update's reason.
+// changed meanwhile or a new row whose key another clerk stored first, else
+// saveFailedText with the update's reason.
 std::string updateFailedText(const dw::DataStore& ds);
 
 } // namespace tovu

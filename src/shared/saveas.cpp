@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+
+#include "runtime/files/path.h"
 
 namespace tovu {
 
@@ -20,10 +20,7 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
 
 std::string saveAsFailedText(const dw::DataStore& dwindow)
 {
-    const std::string& why = dwindow.sqlErrText();
-    for (int err : {ENOSPC, EDQUOT})
-        if (why.find(std::strerror(err)) != std::string::npos) return "磁盘空间不足，文件未能存贮！";
-    return "文件子目录或文件名输入不正确!";
+    return files::diskFull(dwindow.fileErrorCode()) ? "磁盘空间不足，文件未能存贮！" : "文件子目录或文件名输入不正确!";
 }
 
 } // namespace tovu

@@ -1,12 +1,13 @@
 #include "statistics/statistics_run.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "runtime/db/transaction.h"
 #include "runtime/text/gbk.h"
 #include "runtime/values/value.h"
+#include "shared/functions.h"
 
 namespace tovu::stats {
 
@@ -75,10 +76,7 @@ Sums lineValues(ReportLine* l)
 
 }  // namespace
 
-bool isYear(std::string_view y)
-{
-    return y.size() == 4 && y.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool isYear(std::string_view y) { return isFourDigitYear(y); }
 
 Report::Report(std::vector<ReportLine> lines) : lines_(std::move(lines))
 {
@@ -90,13 +88,13 @@ Report::Report(std::vector<ReportLine> lines) : lines_(std::move(lines))
 
 ReportLine* Report::find(std::string_view key)
 {
-    auto it = byKey_.find(std::string(key));
+    auto it = byKey_.find(key);
     return it == byKey_.end() ? nullptr : &lines_[it->second];
 }
 
 ReportLine* Report::findCode(std::string_view bh)
 {
-    auto it = byCode_.find(std::string(bh));
+    auto it = byCode_.find(bh);
     return it == byCode_.end() ? nullptr : &lines_[it->second];
 }
 
@@ -424,8 +422,6 @@ namespace {
 Text text(const Value& v) { return v.isNull() ? Text() : Text(v.str()); }
 Amount amount(const Value& v) { return v.toDecimal(); }
 
-using Key = std::pair<std::string, std::string>;
-
 }  // namespace
 
 RunResult runStatistics(Transaction& t, const std::string& year, const std::string& unitCode,
@@ -470,11 +466,19 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
         out.error = "统计数据提取失败：" + t.sqlErrText();
         return out;
     }
-    std::map<Key, std::vector<Person>> personsOf;
-    for (const auto& row : persons.rows)
-        personsOf[{row[0].str(), row[1].str()}].push_back(Person{text(row[2]), text(row[3]), text(row[4])});
-    std::map<Key, std::vector<Text>> patentsOf;
-    for (const auto& row : patents.rows) patentsOf[{row[0].str(), row[1].str()}].push_back(text(row[2]));
+    // The persons and patents of each record, by its number and unit.
+    std::string key;
+    auto keyOf = [&key](std::string_view item4, std::string_view dqdm) -> const std::string& {
+        key.assign(item4).append(1, '\x1f').append(dqdm);
+        return key;
+    };
+    std::unordered_map<std::string, std::vector<Person>> personsOf;
+    personsOf.reserve(records.rows.size());
+    for (auto& row : persons.rows)
+        personsOf[keyOf(row[0].str(), row[1].str())].push_back(Person{text(row[2]), text(row[3]), text(row[4])});
+    std::unordered_map<std::string, std::vector<Text>> patentsOf;
+    patentsOf.reserve(patents.rows.size());
+    for (const auto& row : patents.rows) patentsOf[keyOf(row[0].str(), row[1].str())].push_back(text(row[2]));
 
     for (const auto& row : records.rows) {
         StatRecord r;
@@ -497,7 +501,7 @@ RunResult runYear(Transaction& t, const std::string& year, const std::string& un
             *f = text(row[i++]);
         // Only the records whose number begins with the year itself.
         if (s(r.item_4).compare(0, 4, year) != 0) continue;
-        const Key key{s(r.item_4), s(r.item_dqdm)};
+        keyOf(s(r.item_4), s(r.item_dqdm));
         if (auto it = personsOf.find(key); it != personsOf.end()) r.persons = std::move(it->second);
         if (auto it = patentsOf.find(key); it != patentsOf.end()) r.patents = std::move(it->second);
         tally(out.report, std::move(r), currentYear);

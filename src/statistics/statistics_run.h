@@ -52,8 +52,13 @@ public:
     ReportLine* findCode(std::string_view bh);  // the first line whose line code is `bh`
 
 private:
+    // Looked up by any text, without making a string of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<ReportLine> lines_;
-    std::unordered_map<std::string, std::size_t> byKey_, byCode_;
+    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> byKey_, byCode_;
 };
 
 // Adds `v` into column `c` of the line and, unless `c` is the converted-

@@ -6,6 +6,7 @@
 #include "records/w_show_shjg.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
+#include "shared/functions.h"
 #include "shared/saveas.h"
 #include "shared/structures.h"
 #include "shared/w_print_page.h"
@@ -249,7 +250,7 @@ void w_tjbb::showCounted(long counted)
 bool w_tjbb::writeTextExport()
 {
     if (dw_1.store().saveAs(app().resolve(kTextExport).string(), dw::SaveAsType::Text, false) == 1) return true;
-    messageBox("错误", std::string("统计结果文件“") + kTextExport + "”写入失败。", Icon::StopSign);
+    messageBox("错误", std::string("统计结果文件“") + kTextExport + "”写入失败。\n" + dw_1.store().sqlErrText(), Icon::StopSign);
     return false;
 }
 
@@ -260,19 +261,25 @@ void w_tjbb::cb_save_clicked()
     Transaction& t = *app().sqlca;
     dw::DataStore& ds = dw_1.store();
     // One transaction: a run's result replaces the year's stored lines.
-    bool ok = newid != "1" || t.execute(std::string("DELETE FROM ") + form_.resultTable + " WHERE year = ?", {Value(y)}) >= 0;
-    std::string error = ok ? std::string() : t.sqlErrText();
+    // Clerks saving at once take turns: the second replaces the first's
+    // lines whole instead of colliding with them.
+    bool ok = t.lockTable(form_.resultTable) == kSqlOk;
+    ok = ok && (newid != "1" ||
+                t.execute(std::string("DELETE FROM ") + form_.resultTable + " WHERE year = ?", {Value(y)}) >= 0);
+    std::string error = ok ? std::string() : saveFailedText(t.sqlErrText());
+    // A line another clerk stored since this one was read is not saved over:
+    // the stored line stays whole.
     if (ok && ds.update(false) != 1) {
         ok = false;
-        error = ds.sqlErrText();
+        error = updateFailedText(ds);
     }
     if (ok && t.commit() != kSqlOk) {
         ok = false;
-        error = t.sqlErrText();
+        error = saveFailedText(t.sqlErrText());
     }
     if (!ok) {
         t.rollback();
-        messageBox("错误", "数据存盘失败!\n" + error, Icon::StopSign);
+        messageBox("错误", error, Icon::StopSign);
         return;
     }
     ds.resetUpdate();

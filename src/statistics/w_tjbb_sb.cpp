@@ -82,11 +82,13 @@ void w_tjbb_sb::cb_ok_clicked()
         prompt->st_prompt.setText("正在生成上报数据库");
         prompt->st_filename.setText(path);
     }
-    const int written = report->dw_1.store().saveAs(path, dw::SaveAsType::DBase3, true);
+    const dw::DataStore& rows = report->dw_1.store();
+    const int written = rows.saveAs(path, dw::SaveAsType::DBase3, true);
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
-        messageBox("错误", "上报文件写入失败：" + path, Icon::StopSign);
+        messageBox("错误", "上报文件写入失败：" + path + "\n" + rows.sqlErrText(),
+                   Icon::StopSign);
         return;
     }
     messageBox("提示", "生成上报数据库完成!");

@@ -46,9 +46,10 @@ int slotNumber(const std::string& column, const std::string& button)
 
 } // namespace
 
-UnitDetailRules::UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, int& l_tag, Level level)
-    : w_(w), dw_(dw), retval_(retval), l_tag_(l_tag), level_(level)
+UnitDetailRules::UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, Marks marks, Level level)
+    : w_(w), dw_(dw), retval_(retval), marks_(std::move(marks)), level_(level)
 {
+    if (!marks_.emptied) marks_.emptied = marks_.written;
     if (level == Level::First)
         families_ = {{"xkfl", "item_15", "优势学科", 1, 10, {}},
                      {"xkfl", "item_15_1", "研究学科", 11, 20, {}},
@@ -114,7 +115,7 @@ void UnitDetailRules::itemFocusChanged(long row, const std::string& column)
     Application& app = w_.app();
     if (app.hasWindowClass(textDialog_))
         app.openByNameWithParm(textDialog_,
-                               UnitTextTarget{column + (level_ == Level::First ? "1" : "2"), &dw_, row, column, &l_tag_});
+                               UnitTextTarget{column + (level_ == Level::First ? "1" : "2"), &dw_, row, column, marks_.written});
     dw_.setColumn("item_61");
 }
 
@@ -123,16 +124,17 @@ void UnitDetailRules::pick(long row, const std::string& button, int n)
     const std::string slot = "s" + button + std::to_string(n);
     if (dw_.store().columnNumber(slot) == 0) return;
     Application& app = w_.app();
-    app.message.clear();
-    if (app.hasWindowClass("w_selectfl")) app.openByNameWithParm("w_selectfl", treeOf(button));
-    retval_.setText(app.message.StringParm);
-    const std::string answer = retval_.text();
-    // 放弃 (or a picker that answered nothing) leaves the slot as it was.
-    if (answer != "null" && !answer.empty()) {
-        const std::string code = text::trim(answer);
+    if (app.hasWindowClass("w_selectfl")) {
+        app.message.clear();
+        app.openByNameWithParm("w_selectfl", treeOf(button));
+        retval_.setText(app.message.StringParm);
+        // 放弃 answers "null": the clerk takes the slot's code away, and the
+        // save joins the slots without it. An answer of blanks empties it too.
+        const bool cancelled = retval_.text() == "null";
+        const std::string code = cancelled ? std::string() : text::trim(retval_.text());
         if (code != dw_.store().getItem(row, slot).str()) {
             dw_.store().setItem(row, slot, Value(code));
-            l_tag_ = 1;
+            (cancelled ? marks_.emptied : marks_.written)();
         }
     }
     dw_.setColumn("item_61");
@@ -141,7 +143,7 @@ void UnitDetailRules::pick(long row, const std::string& button, int n)
 UnitDetail::UnitDetail(Application& app, const char* className, const char* title, Level level)
     : Window(app, className, WindowKind::Response),
       dw_1(*this, "dw_1", level == Level::First ? "d_unitdetail" : "d_unitdetail_2"),
-      rules_(*this, dw_1, sle_retval, l_tag,
+      rules_(*this, dw_1, sle_retval, {[this] { l_tag = 1; }, {}},
              level == Level::First ? UnitDetailRules::Level::First : UnitDetailRules::Level::Sub)
 {
     setTitle(title);

@@ -6,6 +6,7 @@
 // and joined back into the code strings when the form is saved.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ namespace tovu {
 class UnitDetailRules {
 public:
     enum class Level { First, Sub };
-    // `l_tag` is the window's modified state, set by a picked code or text.
-    UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, int& l_tag, Level level);
+    // How the window marks the unit changed: `written` after a picked code or
+    // a long text was written into the row, `emptied` after 放弃 in the
+    // picker emptied a slot (`written` when not given).
+    struct Marks {
+        std::function<void()> written;
+        std::function<void()> emptied;
+    };
+    UnitDetailRules(Window& w, dw::DataWindow& dw, SingleLineEdit& retval, Marks marks, Level level);
 
     // Fills the slots of `row` from its code strings (no change of the row).
     void split(long row);
@@ -56,7 +63,7 @@ private:
     Window& w_;
     dw::DataWindow& dw_;
     SingleLineEdit& retval_;
-    int& l_tag_;
+    Marks marks_;
     Level level_;
     std::vector<Family> families_;
     std::string textDialog_ = "w_unit_filltxt";

@@ -72,7 +72,7 @@ void w_unit_filltxt::open()
             messageBox("系统提示", "单位详细信息窗口没有打开！");
             return;
         }
-        target_ = UnitTextTarget{passval, &form->dw_1, 1, k->column, &form->l_tag};
+        target_ = UnitTextTarget{passval, &form->dw_1, 1, k->column, [form] { form->l_tag = 1; }};
     }
     if (!target_->dw || target_->row < 1 || target_->row > target_->dw->rowCount()) {
         target_.reset();
@@ -93,7 +93,7 @@ void w_unit_filltxt::cb_1_clicked()
         const std::string typed = mle_1.text();
         if (old.str() != typed || (old.isNull() && !typed.empty())) {
             ds.setItem(target_->row, target_->column, typed.empty() ? Value() : Value(typed));
-            if (target_->l_tag) *target_->l_tag = 1;
+            if (target_->written) target_->written();
         }
     }
     app().close(*this);

@@ -5,6 +5,7 @@
 // a detail form and the column.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,14 +20,14 @@ class DataWindow;
 }
 
 // The long text a window asks the dialog to edit: the key that gives the
-// prompt, the DataWindow, row and column of the text, and the window's
-// modified state, set when the text changes.
+// prompt, the DataWindow, row and column of the text, and how the window
+// marks the unit changed when the text is written (as typing there does).
 struct UnitTextTarget {
     std::string key;
     dw::DataWindow* dw = nullptr;
     long row = 0;
     std::string column;
-    int* l_tag = nullptr;
+    std::function<void()> written;
 };
 
 class w_unit_filltxt : public Window {

@@ -133,6 +133,22 @@ TEST_P(QueryCopyDbTest, LocalNumbersShareOneCounterWithTheCurrentWindow)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryCopyDbTest, LocalNumbersAreRefusedForAListOfSeveralYears)
+{
+    // An empty numbering table: no years to pick, and 查找 lists them all.
+    ASSERT_EQ(db().execute("DELETE FROM tovu_dmtj"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    ui.expectMessage("每次只对一年的成果赋值！！！", "系统提示信息");
+    runAs<w_query_copy>("w_query_copy", [&](w_query_copy& q) {
+        q.cb_find.click();
+        ASSERT_EQ(q.dw_1.rowCount(), 4);
+        q.cb_4.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE item_120 IS NOT NULL"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM djb_max"), "0");
+}
+
 TEST_P(QueryCopyDbTest, ToolsActOnTheWindowThatOpenedThem)
 {
     // The sort chooser offers the fields of the opener's list, whichever

@@ -77,6 +77,26 @@ TEST_P(QueryOldDbTest, StartUpListsTheFirstYearOfCategoryOne)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryOldDbTest, ListsAndNumbersInKeyOrderAfterAnUpdate)
+{
+    for (const auto& [item4, dqdm] : {std::pair{"2020000002", "003"}, std::pair{"2020000001", "002"}})
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_sjdr, item_sjdc) "
+                               "VALUES (?, ?, '1', '0', '0')",
+                               {Value(std::string(item4)), Value(std::string(dqdm))}),
+                  0);
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_3 = '节水灌溉技术' WHERE item_4 = '2020000001' AND item_dqdm = '001'"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    runOld([&](w_queryold& q) {
+        chooseYear(q, "2020");
+        std::vector<std::string> shown;
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r) {
+            shown.push_back(q.dw_1.store().getItem(r, "item_4").str() + "/" + q.dw_1.store().getItem(r, "item_dqdm").str());
+            EXPECT_EQ(q.dw_1.store().getItem(r, "jlh").toLong().value_or(-1), r);
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"2020000001/001", "2020000001/002", "2020000002/002", "2020000002/003"}));
+    });
+}
+
 TEST_P(QueryOldDbTest, YearAndCategoryChangesRetrieveAtOnceAndKeepTheOther)
 {
     runOld([&](w_queryold& q) {

@@ -159,6 +159,73 @@ TEST_P(UnitOldDbTest, AFailedSaveKeepsTheEditsAndTheWindowOpen)
     EXPECT_EQ(column("SELECT coalesce(item_61, '-') FROM unit WHERE unitcode = 'K120001000'"), "-");
 }
 
+// In both registers 存储 stores a slot emptied through 放弃 even when nothing
+// else changed; a picked code is an edit like a typed one.
+TEST_P(UnitOldDbTest, ASlotEmptiedByCancellingAndAPickedCodeAreStoredBySaving)
+{
+    for (const char* register_ : {"w_unit_old", "w_unit_copy"}) {
+        SCOPED_TRACE(register_);
+        exec({"UPDATE unit SET item_37 = '地址', item_15_1 = '0203;', item_124_2 = '10101;' WHERE "
+              "unitcode = 'K120001000'"});
+        run<w_unit_old>(register_, "", [&](w_unit_old& w) {
+            ASSERT_EQ(detail(w, "sgxjs11"), "10101");
+            ASSERT_FALSE(w.cb_save.enabled());
+            ui.onOpen("w_selectfl", [](Window& win) { dynamic_cast<w_selectfl&>(win).cb_2.click(); });
+            w.dw_2.setColumn("gxjs11");
+            EXPECT_EQ(detail(w, "sgxjs11"), "");
+            EXPECT_EQ(detail(w, "sxkfl11"), "0203");
+            EXPECT_EQ(w.dw_2.getColumnName(), "item_61");
+            EXPECT_EQ(w.l_tag, 0);
+            EXPECT_TRUE(w.cb_save.enabled());
+            w.cb_save.click();
+            EXPECT_EQ(column("SELECT coalesce(item_124_2, '<null>') FROM unit WHERE unitcode = 'K120001000'"), "");
+
+            ui.onOpen("w_selectfl", [](Window& win) { win.app().closeWithReturn(win, "0304"); });
+            w.dw_2.setColumn("xkfl12");
+            EXPECT_EQ(w.l_tag, 1);
+            EXPECT_TRUE(w.cb_save.enabled());
+            EXPECT_FALSE(w.cb_add.enabled());
+            w.cb_save.click();
+            EXPECT_EQ(w.l_tag, 0);
+            w.cb_exit.click();
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(column("SELECT item_15_1 FROM unit WHERE unitcode = 'K120001000'"), "0203;0304;");
+    }
+}
+
+// A long text written into a clean register makes it modified as typing
+// does: 存储 is offered and the list keeps the unit until it is stored.
+TEST_P(UnitOldDbTest, ALongTextMakesTheRegisterModifiedLikeTyping)
+{
+    exec({"UPDATE unit SET item_37 = '地址'"});
+    for (const auto& [register_, dialog] : {std::pair{"w_unit_old", "w_unit_filltxt"},
+                                            std::pair{"w_unit_copy", "w_unit_filltxt_copy"}}) {
+        SCOPED_TRACE(register_);
+        const std::string textDialog = dialog;
+        run<w_unit_old>(register_, "", [&](w_unit_old& w) {
+            ui.onOpen(textDialog, [](Window& win) {
+                auto& d = dynamic_cast<w_unit_filltxt&>(win);
+                d.mle_1.setText(d.mle_1.text() + "优势");
+                d.cb_1.click();
+            });
+            w.dw_2.setColumn("advantage");
+            EXPECT_EQ(w.l_tag, 1);
+            EXPECT_TRUE(w.cb_save.enabled());
+            EXPECT_FALSE(w.cb_add.enabled());
+            ui.expectMessage("当前记录已经修改，但未存盘", "系统提示");
+            w.dw_1.clickCell(2, "item_9");
+            EXPECT_EQ(w.dw_1.getRow(), 1);
+            EXPECT_EQ(detail(w, "unitcode"), "K120001000");
+            w.cb_save.click();
+            EXPECT_EQ(w.l_tag, 0);
+            w.cb_exit.click();
+        });
+        EXPECT_TRUE(uiDone(ui));
+    }
+    EXPECT_EQ(column("SELECT advantage FROM unit WHERE unitcode = 'K120001000'"), "优势优势");
+}
+
 TOVU_INSTANTIATE_DB_TEST(UnitOldDbTest);
 
 // The older register differs in its save (no required fields) and writes

@@ -78,18 +78,23 @@ protected:
     // afterwards if the body left it open.
     void openList(const std::string& dataWindow, const std::string& title, const std::function<void(w_multi_input&)>& body)
     {
+        openListIn(app(), ui, dataWindow, title, body);
+    }
+    void openListIn(Application& in, ScriptedUi& through, const std::string& dataWindow, const std::string& title,
+                    const std::function<void(w_multi_input&)>& body)
+    {
         str_parm p;
         p.s_title = title;
         p.s_item_4 = kRec;
         p.s_item_dqdm = kUnit;
         p.s_datawindow = dataWindow;
         p.s_item_3 = "示例成果";
-        ui.onOpen("w_multi_input", [&](Window& w) {
+        through.onOpen("w_multi_input", [&](Window& w) {
             auto& m = static_cast<w_multi_input&>(w);
             body(m);
-            if (m.isOpen()) app().close(m);
+            if (m.isOpen()) in.close(m);
         });
-        app().openByNameWithParm("w_multi_input", p);
+        in.openByNameWithParm("w_multi_input", p);
     }
     void persons(const std::function<void(w_multi_input&)>& body) { openList("d_tovu_zyyzry", "成果完成人员名单", body); }
 
@@ -463,6 +468,90 @@ TEST_P(ChildListDbTest, ASaveOverAnotherClerksChangeSaysSo)
         w.cb_exit.click();
     });
     EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:丙"}));
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// Two clerks on one persons list, each having read it before the other
+// saved: the sequence stays 1 to n after both saves, and only a clerk whose
+// save meets another's change of the list is told so.
+TEST_P(ChildListDbTest, TwoClerksOnOneListKeepTheSequenceWhole)
+{
+    ScriptedUi otherUi;
+    Application other(otherUi);
+    other.sqlca = connectAgain();
+    registerChildListWindows(other);
+    auto add = [](const char* name) {
+        return [name](w_multi_input& w) {
+            w.cb_add.click();
+            const long r = w.dw_1.rowCount();
+            w.dw_1.typeText(r, "item_180", name);
+            w.dw_1.typeText(r, "item_181", "0");
+        };
+    };
+    auto remove = [](long row) {
+        return [row](w_multi_input& w) {
+            w.dw_1.setRow(row);
+            w.cb_del.click();
+        };
+    };
+    auto rename = [](long row, const char* name) { return [=](w_multi_input& w) { w.dw_1.typeText(row, "item_180", name); }; };
+    struct Case {
+        const char* name;
+        std::function<void(w_multi_input&)> first, second;  // saved in this order
+        bool secondSaves;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {"an add, then a delete", add("D"), remove(1), false, {"1:A", "2:B", "3:C", "4:D"}},
+        {"a delete, then an add", remove(1), add("D"), false, {"1:B", "2:C"}},
+        {"two adds", add("D"), add("E"), false, {"1:A", "2:B", "3:C", "4:D"}},
+        {"a delete, then an edit of a row it left", remove(2), rename(1, "A2"), true, {"1:A2", "2:C"}},
+        {"a delete, then an edit of a row it moved", remove(2), rename(3, "C2"), false, {"1:A", "2:C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> sql{"DELETE FROM cgwcr"};
+        for (int i = 1; i <= 3; ++i)  // as the list stores them
+            sql.push_back("INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+                          "('2024000001', '370', " + std::to_string(i) + ", '" + std::string(1, static_cast<char>('A' + i - 1)) +
+                          "', '0', '1965.03', '0')");
+        exec(sql);
+        persons([&](w_multi_input& first) {
+            openListIn(other, otherUi, "d_tovu_zyyzry", "成果完成人员名单", [&](w_multi_input& second) {
+                c.first(first);
+                ui.expectMessage("数据存盘成功!", "系统信息");
+                first.cb_save.click();
+                c.second(second);
+                otherUi.expectMessage(c.secondSaves ? "数据存盘成功!" : "记录已被其他用户修改，请重新检索！", "系统信息");
+                second.cb_save.click();
+            });
+        });
+        EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), c.stored);
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_TRUE(uiDone(otherUi));
+    }
+}
+
+// Two clerks add a person at once: the one who saves second loses the rank
+// to the other and is told so; the other's person stays.
+TEST_P(ChildListDbTest, AnAddThatLosesTheRankToAnotherClerksAddSaysSo)
+{
+    exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+          "('2024000001', '370', 1, '甲', '0', '1965.03', '1')"});
+    persons([&](w_multi_input& w) {
+        w.cb_add.click();
+        w.dw_1.typeText(2, "item_180", "乙");
+        w.dw_1.typeText(2, "item_181", "1");
+        w.dw_1.typeText(2, "wyy", "1980");
+        exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
+              "('2024000001', '370', 2, '丙', '0', '1970.01', '1')"});
+        ui.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 1);
+        ui.answer(2, "数据窗中有尚未存盘的信息", "系统信息");
+        w.cb_exit.click();
+    });
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:甲", "2:丙"}));
     EXPECT_TRUE(uiDone(ui));
 }
 

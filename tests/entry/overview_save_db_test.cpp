@@ -42,6 +42,7 @@ public:
         return status(t_->commit());
     }
     long rollback() override { return status(t_->rollback()); }
+    long lockTable(std::string_view table, int waitMs) override { return status(t_->lockTable(table, waitMs)); }
 
 private:
     long status(long code)

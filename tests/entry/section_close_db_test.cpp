@@ -137,6 +137,9 @@ TEST_P(SectionCloseDbTest, SaveWithdrawsPatentsOnlyWhenTheBoxIsNotTicked)
         ui.answer(2, "此操作将删除专利详细情况!!!继续吗？", "系统提示信息");  // Cancel: ticked again
         saveOk(f);
         EXPECT_EQ(item(f, "zscqxz1"), "1");
+        // What the tick shows is back with it.
+        EXPECT_TRUE(f.cb_zlqk.visible());
+        for (const char* o : {"t_14", "item_51_2", "t_16", "item_51_3"}) EXPECT_TRUE(f.dw_1.store().isVisible(o)) << o;
         EXPECT_EQ(patents(), 3);
         enter(f, "zscqxz1", "0");
         ui.answer(1, "此操作将删除专利详细情况!!!继续吗？");

@@ -84,19 +84,21 @@ TEST(DialogKeysGui, TheSortDialogsRowsAreDraggedWithTheMouse)
         shown = true;
         auto& sort = static_cast<w_mepa_sort&>(w);
         v.resize(900, 520);
-        test::pump();
+        // The pointer and the keys come through the X server, to the dialog
+        // the window manager activated.
+        ASSERT_TRUE(test::x::waitActive(&v));
         QTableView* source = tableOf(v, "dw_1");
         QTableView* chosen = tableOf(v, "dw_selected");
         ASSERT_EQ(source->model()->rowCount(), 5);
 
         // Press on a row, move with the button held, release over the other list.
         const std::string name = sort.dw_1.store().getItem(2, "col_name").str();
-        QTest::mousePress(source->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(source, 1));
-        QTest::mouseMove(source->viewport(), cellCenter(source, 1) + QPoint(6, 6));
+        test::x::press(source->viewport(), cellCenter(source, 1));
+        test::x::moveTo(source->viewport(), cellCenter(source, 1) + QPoint(6, 6));
         EXPECT_EQ(d.app.draggedObject(), &sort.dw_1);
         const QPoint target = chosen->viewport()->rect().center();
-        QTest::mouseMove(chosen->viewport(), target);
-        QTest::mouseRelease(chosen->viewport(), Qt::LeftButton, Qt::NoModifier, target);
+        test::x::moveTo(chosen->viewport(), target);
+        test::x::release(chosen->viewport(), target);
         EXPECT_EQ(d.app.draggedObject(), nullptr);
         ASSERT_EQ(sort.dw_selected.rowCount(), 1);
         EXPECT_EQ(sort.dw_selected.store().getItem(1, "col_name").str(), name);
@@ -108,12 +110,12 @@ TEST(DialogKeysGui, TheSortDialogsRowsAreDraggedWithTheMouse)
         // over the list it starts no drag.
         // (A press whose release the list never saw.)
         d.ui.act([&] { sort.dw_1.mouseDown(); });
-        QTest::mouseMove(&v, QPoint(4, v.height() - 4));
-        QTest::mouseMove(source->viewport(), cellCenter(source, 0) + QPoint(3, 3));
+        test::x::moveTo(&v, QPoint(4, v.height() - 4));
+        test::x::moveTo(source->viewport(), cellCenter(source, 0) + QPoint(3, 3));
         EXPECT_EQ(d.app.draggedObject(), nullptr);
 
         // Esc is the dialog's 放弃.
-        QTest::keyClick(source, Qt::Key_Escape);
+        test::x::key(Qt::Key_Escape);
     };
     d.ui.act([&] { d.app.open<w_mepa_sort>(); });
     EXPECT_TRUE(shown);

@@ -82,3 +82,55 @@ TEST(EarlierUnitsGui, TheDetailBelowTheListFollowsTheClickedRow)
         EXPECT_EQ(p.app->findWindow(cls), nullptr) << cls;
     }
 }
+
+// On the X server, as a person does it: a press into the unit's
+// introduction brings the dialog up; the button let go, text typed at the
+// end of the text and 确定 clicked; then 存储.
+TEST(EarlierUnitsGui, ALongTextWrittenThroughItsDialogIsOfferedForStorage)
+{
+    namespace x = test::x;
+    Program p;
+    ASSERT_TRUE(x::onX());
+    ASSERT_NE(p.launcher, nullptr);
+    for (const char* cls : {"w_unit_old", "w_unit_copy"}) {
+        SCOPED_TRACE(cls);
+        const std::string dialog = std::string(cls) == "w_unit_old" ? "w_unit_filltxt" : "w_unit_filltxt_copy";
+        std::string unit;
+        p.onShown[cls] = [&](Window& w, gui::WindowView& v) {
+            auto& u = dynamic_cast<w_unit_old&>(w);
+            ASSERT_TRUE(x::waitActive(&v));
+            unit = u.dw_2.store().getItem(1, "unitcode").str();
+            auto* save = test::widgetOf<QPushButton>(v, "cb_save");
+            ASSERT_NE(save, nullptr);
+            EXPECT_FALSE(save->isEnabled());
+            auto* detail = test::widgetOf<gui::DataWindowWidget>(v, "dw_2");
+            ASSERT_NE(detail->form(), nullptr);
+            QWidget* text = detail->form()->editor(u.dw_2.store().columnNumber("unitintroduce"));
+            ASSERT_NE(text, nullptr);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(text)) text = area->viewport();
+            bool written = false;
+            p.onShown[dialog] = [&](Window& d, gui::WindowView& dv) {
+                x::release(text);  // the press that brought the dialog up ends
+                EXPECT_TRUE(x::waitActive(&dv));
+                x::key(Qt::Key_End, Qt::ControlModifier);
+                x::type(QString::fromUtf8(cls));
+                x::click(test::widgetOf<QPushButton>(dv, "cb_1"));
+                written = !d.isOpen();
+                if (d.isOpen()) p.app->close(d);  // 确定 missed: the test goes on
+            };
+            x::click(text);
+            EXPECT_TRUE(written);
+            ASSERT_TRUE(x::waitActive(&v));
+            EXPECT_TRUE(save->isEnabled());
+            x::click(save);
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(u.l_tag, 0);
+            x::click(test::widgetOf<QPushButton>(v, "cb_exit"));
+            if (w.isOpen()) p.app->close(w);
+        };
+        ASSERT_TRUE(p.openFromLauncher(cls));
+        const std::string stored = p.scalar("SELECT unitintroduce FROM unit WHERE unitcode = ?", {Value(unit)});
+        ASSERT_GE(stored.size(), std::string(cls).size());
+        EXPECT_EQ(stored.substr(stored.size() - std::string(cls).size()), cls);
+    }
+}

@@ -175,26 +175,11 @@ TEST(EntryWindowsGui, TheCleanUpAndImportWindowsOpenFromTheLauncher)
 namespace {
 
 // The keys of a person on the widget that has the focus.
+// A person's key, through the X server to the widget with the focus.
 void keyToFocus(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the focus";
-    QTest::keyClick(focus, static_cast<Qt::Key>(k), mods);
-}
-
-// A message box that shows on the screen, answered by `k` once it has the focus.
-void answerNextBoxBy(int k, std::string* text)
-{
-    QTimer::singleShot(0, [k, text] {
-        QMessageBox* box = nullptr;
-        (void)QTest::qWaitFor([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isVisible() && QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget());
-        }, 3000);
-        if (!box) return;
-        *text = box->text().toStdString();
-        keyToFocus(k);
-    });
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "no widget has the focus";
+    test::x::key(k, mods);
 }
 
 } // namespace
@@ -205,6 +190,8 @@ TEST(EntryWindowsGui, AfterAddAndItsMessagesTheKeysGoWhereTheScriptPutTheFocus)
     bool prompted = false;
     p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
         auto& w = static_cast<w_mepa&>(win);
+        // The keys come through the X server, to the window the window manager activated.
+        ASSERT_TRUE(test::x::waitActive(&v));
         auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_mepa");
         ASSERT_NE(list, nullptr);
         QTableView* table = list->table();
@@ -246,9 +233,10 @@ TEST(EntryWindowsGui, AfterAddAndItsMessagesTheKeysGoWhereTheScriptPutTheFocus)
         // in a message box, then puts the cursor there: after the box the
         // keys go into that cell of the new row.
         p.ui.answerMessage = nullptr;
-        std::string said;
-        answerNextBoxBy(Qt::Key_Space, &said);
+        test::x::BoxAnswerer answer(std::vector<test::x::Key>{{Qt::Key_Space}});
         test::press(v, "cb_save");
+        ASSERT_TRUE(answer.waitDone());
+        const std::string said = answer.boxes().front();
         EXPECT_NE(said.find("必填"), std::string::npos) << said;
         EXPECT_EQ(w.dw_mepa.getRow(), added);
         const int missing = w.dw_mepa.getColumn();
@@ -271,9 +259,9 @@ TEST(EntryWindowsGui, AfterAddAndItsMessagesTheKeysGoWhereTheScriptPutTheFocus)
         widgetOf<QPushButton>(v, "cb_exit")->click();
         if (w.isOpen()) p.app->close(w);
     };
-    p.onShown["w_lr_year_lb"] = [&](Window&, gui::WindowView&) {
+    p.onShown["w_lr_year_lb"] = [&](Window&, gui::WindowView& pv) {
         prompted = true;
-        test::pump();
+        ASSERT_TRUE(test::x::waitActive(&pv));
         // The focus starts on 确定: Space presses it.
         keyToFocus(Qt::Key_Space);
     };

@@ -27,12 +27,14 @@ namespace {
 
 QTableView* tableOf(gui::WindowView& v, const char* name) { return widgetOf<gui::DataWindowWidget>(v, name)->table(); }
 
-QPoint cellCenter(QTableView* t, int row)
+int cellColumn(QTableView* t)
 {
     int col = 0;
     while (col + 1 < t->model()->columnCount() && t->isColumnHidden(col)) ++col;
-    return t->visualRect(t->model()->index(row, col)).center();
+    return col;
 }
+
+QPoint cellCenter(QTableView* t, int row) { return t->visualRect(t->model()->index(row, cellColumn(t))).center(); }
 
 // A press on row `row` of `from`, moves, and the release over `to`.
 void dragRow(QTableView* from, int row, QTableView* to)
@@ -82,6 +84,15 @@ TEST(FieldExportGui, FieldsAreDraggedAndTheFileIsWrittenWithTheMouse)
         ASSERT_EQ(w.dw_selected.rowCount(), 5);
         EXPECT_EQ(w.dw_selected.store().getItem(5, "fieldname").str(), third);
         test::saveScreen(v, "w_selitem_saveas_chosen");
+        // Both lists read as captions; the rows keep their whole items.
+        for (const auto& [table, list] : {std::pair{avail, &w.dw_1}, std::pair{chosen, &w.dw_selected}})
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                const QString shown = table->model()->index(r, cellColumn(table)).data().toString();
+                const std::string item = list->store().getItem(r + 1, "fieldname").str();
+                EXPECT_EQ(shown.toStdString(), w_query::fieldCaption(item));
+                EXPECT_FALSE(shown.contains('/')) << item;
+                EXPECT_NE(w_query::fieldName(item), "");
+            }
         auto* text = widgetOf<QRadioButton>(v, "rb_text");
         ASSERT_NE(text, nullptr);
         // On the button's mark: the widget is wider than mark and caption.

@@ -123,7 +123,7 @@ std::vector<std::pair<QWidget*, QRect>> leaves(QWidget* form)
 void clickBox(QAbstractButton* b)
 {
     ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
+    test::x::click(b, QPoint(8, b->height() / 2));
 }
 
 QString describe(QWidget* w)
@@ -202,6 +202,8 @@ TEST(FormGui, EveryCaptionShowsWholeAndNothingOverlaps)
 TEST(FormGui, TheMouseAndKeyboardEditTheRowThroughTheDataWindow)
 {
     Fixture f;
+    // The clicks and keys come through the X server to the window the window manager activated.
+    ASSERT_TRUE(test::x::waitActive(f.view));
     dw::DataWindow& dw = f.w->dw_1;
     const QRect before = QRect(f.at<QWidget>("item_13_1")->mapTo(f.form, QPoint()), f.at<QWidget>("item_13_1")->size());
 
@@ -223,19 +225,19 @@ TEST(FormGui, TheMouseAndKeyboardEditTheRowThroughTheDataWindow)
 
     // The long text: typed lines are the edit; Tab accepts it and moves on.
     auto* text = f.at<QPlainTextEdit>("item_13_1");
-    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    test::x::click(text->viewport());
     EXPECT_EQ(dw.getColumnName(), "item_13_1");
-    QTest::keyClicks(text, "ab");
-    QTest::keyClick(text, Qt::Key_Return);
-    QTest::keyClicks(text, "cd");
+    test::x::type("ab");
+    test::x::key(Qt::Key_Return);
+    test::x::type("cd");
     EXPECT_EQ(dw.getText(), "ab\r\ncd");
-    QTest::keyClick(text, Qt::Key_Tab);
+    test::x::key(Qt::Key_Tab);
     EXPECT_EQ(dw.store().getItem(1, "item_13_1").str(), "ab\r\ncd");
     EXPECT_EQ(f.at<QLabel>("c_len")->text(), "6");
 
     // The picture button is a click on its column.
     f.w->log.clear();
-    QTest::mouseClick(f.at<QToolButton>("xkfl1"), Qt::LeftButton);
+    test::x::click(f.at<QToolButton>("xkfl1"));
     EXPECT_EQ(dw.getColumnName(), "xkfl1");
     EXPECT_EQ(f.w->log, (std::vector<std::string>{"clicked xkfl1", "focus xkfl1"}));
 

@@ -100,7 +100,8 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
         SCOPED_TRACE(c.dataObject);
         withForm(p, c, [&](Window&, gui::WindowView& v, dw::DataWindow& dw) {
             v.resize(1366, 768);
-            test::pump();
+            // The clicks and keys come through the X server to the window the window manager activated.
+            ASSERT_TRUE(test::x::waitActive(&v));
             auto* face = widgetOf<gui::DataWindowWidget>(v, "dw_1");
             ASSERT_NE(face, nullptr);
             gui::FormView* form = face->form();
@@ -113,8 +114,7 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
                 if (first.empty() || tabOrderOf(dw, name) < tabOrderOf(dw, first)) first = name;
             QWidget* start = form->editor(dw.store().columnNumber(first));
             ASSERT_NE(start, nullptr);
-            QTest::mouseClick(start, Qt::LeftButton, Qt::NoModifier, QPoint(6, start->height() / 2));
-            test::pump();
+            test::x::click(start, QPoint(6, start->height() / 2));
             ASSERT_EQ(dw.getColumnName(), first);
             std::vector<std::string> walked{first};
             int pickers = 0;
@@ -125,8 +125,7 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
             for (int step = 0; step < 200; ++step) {
                 QWidget* focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr) << "after " << walked.back();
-                QTest::keyClick(focus, Qt::Key_Tab);
-                test::pump();
+                test::x::key(Qt::Key_Tab);
                 if (!dw.hasFocus()) break;  // past the last field: the window's next control
                 const std::string now = dw.getColumnName();
                 walked.push_back(now);
@@ -212,14 +211,11 @@ TEST(FormKeysGui, EscClosesTheHelpAndTheFormsShowNoCloseBox)
     p.onShown["w_help"] = [&](Window& help, gui::WindowView& hv) {
         helped = true;
         EXPECT_TRUE(hv.windowFlags() & Qt::WindowCloseButtonHint);
-        test::pump();
-        // The key goes where the window system sends it: the focused widget
-        // of the active (modal) window.
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        ASSERT_NE(to, nullptr);
-        EXPECT_EQ(to->window(), &hv);
-        QTest::keyClick(to, Qt::Key_Escape);
-        test::pump();
+        // The key goes where the X server sends it: to the help, once the
+        // window manager has activated it.
+        ASSERT_TRUE(test::x::waitActive(&hv));
+        EXPECT_EQ(QApplication::activeWindow(), &hv);
+        test::x::key(Qt::Key_Escape);
         EXPECT_FALSE(help.isOpen()) << "Esc closes the help";
         if (help.isOpen()) p.app->close(help);
     };

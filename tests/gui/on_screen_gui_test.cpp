@@ -283,6 +283,8 @@ TEST(OnScreenGui, TheImportListShowsCategoryNamesWholeColumnsAndOpensCentred)
     Window* w = p.app->findWindow("w_sjdr_copy");
     ASSERT_NE(w, nullptr);
     gui::WindowView& v = *p.ui.view(*w);
+    // Measured once the window manager has framed, placed and activated it.
+    ASSERT_TRUE(test::x::waitActive(&v));
     expectCentredOn(v, *p.launcher);
     QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
     ASSERT_GT(table->model()->rowCount(), 0);

@@ -71,14 +71,13 @@ TEST(PrintWindowsGui, TheZoomTypedIsThePagesScaleOnEveryPage)
     auto typeZoom = [](gui::WindowView& v, const char* text) {
         auto* edit = widgetOf<QLineEdit>(v, "sle_factor");
         ASSERT_NE(edit, nullptr);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        test::pump();
+        // The clerk's click and keys, through the X server.
+        test::x::click(edit);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_EQ(focus, edit) << (focus ? focus->metaObject()->className() : "none") << " " << (focus ? focus->objectName().toStdString() : "");
-        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(focus, QString::fromLatin1(text));
-        QTest::keyClick(focus, Qt::Key_Return);
-        test::pump();
+        test::x::key(Qt::Key_A, Qt::ControlModifier);
+        test::x::type(QString::fromLatin1(text));
+        test::x::key(Qt::Key_Return);
     };
     int shown = 0;
     for (const char* window : {"w_tovu_print", "w_tovu_printzs"}) {
@@ -86,9 +85,7 @@ TEST(PrintWindowsGui, TheZoomTypedIsThePagesScaleOnEveryPage)
             ++shown;
             SCOPED_TRACE(window);
             v.resize(1366, 768);
-            v.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-            test::pump();
+            ASSERT_TRUE(test::x::waitActive(&v));
             EXPECT_EQ(widgetOf<QLineEdit>(v, "sle_factor")->text(), "100");
             // The room the larger window gives goes to the pages, not to the range group.
             auto* range = widgetOf<QGroupBox>(v, "gb_1");

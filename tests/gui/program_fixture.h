@@ -46,10 +46,21 @@ struct Program {
         };
         ui.windowShown = [this](Window& w, gui::WindowView& v) {
             auto it = onShown.find(w.className());
-            if (it != onShown.end()) it->second(w, v);
+            if (it == onShown.end()) return;
+            it->second(w, v);
+            // A response window the handler left open (a failed assertion)
+            // is closed, so that the test fails instead of waiting in its loop.
+            if (w.isOpen() && v.isModal()) {
+                ADD_FAILURE() << w.className() << " was left open";
+                app->close(w);
+            }
         };
         ui.act([&] { app->openByNameWithParm("w_launcher", opened.description); });
         if (Window* w = app->findWindow("w_launcher")) launcher = ui.view(*w);
+        // The clerk starts once the window manager has placed and activated it.
+        if (launcher) {
+            EXPECT_TRUE(x::waitActive(launcher)) << "the launcher was not activated";
+        }
     }
 
     // Clicks the launcher's button of an entry window; false when it has none.

@@ -6,7 +6,9 @@
 // paging on a list taller than its view. Pictures go to screens/.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "gui/datawindow_widget.h"
@@ -47,40 +50,21 @@ long addRecords(Program& p, const std::string& year, int n)
                               {Value(year + "000000"), Value(year + "999999")}));
 }
 
-// Notes whether a press reached the widget (a modal window blocks it).
-class PressSeen : public QObject {
-public:
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress) seen = true;
-        return false;
-    }
-};
-
-// A person's click on a widget, delivered to its window by the window
-// system; a window that takes the click becomes the active one, as the
-// window manager makes it.
+// A person's click on a widget, through the X server: the window manager
+// activates the window that takes it.
 void clickOnScreen(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
-    QWidget* top = w->window();
-    PressSeen press;
-    w->installEventFilter(&press);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
-    w->removeEventFilter(&press);
-    if (press.seen && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
-    test::pump();
+    test::x::click(w);
 }
 
 void clickOnScreen(gui::WindowView& v, const char* control) { clickOnScreen(v.widgetOf(control)); }
 
-// A person's key, delivered to the window that has the focus.
+// A person's key, through the X server to the window that has the focus.
 void keyOnScreen(Qt::Key key)
 {
-    QWindow* focus = QGuiApplication::focusWindow();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key);
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    test::x::key(key);
 }
 
 long topRowShown(QTableView* t) { return t->rowAt(0) + 1; }
@@ -112,33 +96,55 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         // A slow register: each row takes a moment to arrive.
         auto row = q.dw_1.retrieverow.script();
         q.dw_1.retrieverow = [row](long r) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
             return row(r);
         };
         auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
         ASSERT_NE(list, nullptr);
 
-        // Once some hundreds of rows are in, the clerk presses Esc.
+        // Once some hundreds of rows are in and the window manager has had
+        // a moment to activate the popup, the clerk presses Esc.
         long atEsc = 0, listedAtEsc = -1;
-        bool popupTookIt = false;
+        bool popupTookIt = false, pressed = false;
+        QElapsedTimer sincePopup;
         QTimer clerk;
         clerk.setInterval(1);
         QObject::connect(&clerk, &QTimer::timeout, [&] {
             auto* popup = p.app->find<w_cancel_button>("w_cancel_button");
-            if (atEsc || !popup || q.dw_1.rowCount() < 500) return;
-            atEsc = q.dw_1.rowCount();
-            listedAtEsc = list->table()->model()->rowCount();
+            if (pressed || !popup) return;
             gui::WindowView* pv = p.ui.view(*popup);
             ASSERT_NE(pv, nullptr);
+            if (!sincePopup.isValid()) sincePopup.start();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
+            if (pressed || q.dw_1.rowCount() < 500 || (!popupTookIt && sincePopup.elapsed() < 3000)) return;
+            pressed = true;
             EXPECT_TRUE(pv->isEnabled());
             EXPECT_FALSE(v.isEnabled());
             test::saveScreen(*pv, "query_retrieval_popup");
-            keyOnScreen(Qt::Key_Escape);
+            // Pressed here, handled by the retrieval's own event processing.
+            test::x::keyNoWait(Qt::Key_Escape);
         });
+        // The rows in at the moment the Esc reaches the program.
+        struct EscSeen : QObject {
+            std::function<void()> seen;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && seen) {
+                    seen();
+                    seen = nullptr;
+                }
+                return false;
+            }
+        } escSeen;
+        escSeen.seen = [&] {
+            atEsc = q.dw_1.rowCount();
+            listedAtEsc = list->table()->model()->rowCount();
+        };
+        qApp->installEventFilter(&escSeen);
         clerk.start();
         clickOnScreen(v, "cb_find");
         clerk.stop();
+        qApp->removeEventFilter(&escSeen);
 
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";

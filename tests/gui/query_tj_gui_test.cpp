@@ -23,6 +23,22 @@ using test::press;
 using test::Program;
 using test::widgetOf;
 
+namespace {
+
+// The query window lists the demo register and opens the cross-tab on it.
+void openFromTheQueryList(Program& p)
+{
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        press(v, "cb_find");
+        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
+        press(v, "cb_tj");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+}
+
+} // namespace
+
 TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
 {
     Program p;
@@ -51,10 +67,11 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         for (int i = 0; i < 7; ++i) QTest::keyClick(bl, Qt::Key_Down);  // 第一完成单位属性
         test::pump();
         ASSERT_EQ(splitItemEntry(tj.ddlb_bl.text()).column, "item_62");
-        // The chosen entry reads as its name: the blanks keep its column out of sight.
+        // The chosen entries read as their names only, as in the lists.
         ASSERT_NE(bl->lineEdit(), nullptr);
         EXPECT_EQ(bl->lineEdit()->cursorPosition(), 0);
-        EXPECT_TRUE(bl->lineEdit()->text().startsWith(QStringLiteral("第一完成单位属性")));
+        EXPECT_EQ(bl->lineEdit()->text(), QStringLiteral("第一完成单位属性"));
+        EXPECT_EQ(zl->currentText(), QStringLiteral("评价方式"));
         EXPECT_EQ(pickers, 7);
         press(v, "cb_tj");
         tabulated = tj.dw_tj.rowCount() > 0;
@@ -93,12 +110,48 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         press(v, "cb_exit");
         EXPECT_FALSE(tj.isOpen());
     };
-    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
-        press(v, "cb_find");
-        ASSERT_GT(static_cast<w_query&>(win).dw_1.rowCount(), 0);
-        press(v, "cb_tj");
+    openFromTheQueryList(p);
+    EXPECT_TRUE(tabulated);
+}
+
+// Entries picked with the mouse through the X server: the column box reads
+// as the entry's name, in the popup and in the box, while the window keeps
+// the whole entry with its column.
+TEST(QueryTjGui, PickedEntriesReadAsTheirNames)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    p.onShown["w_select_bl"] = [&](Window&, gui::WindowView& v) { press(v, "cb_ok"); };
+    int picked = 0;
+    p.onShown["w_query_tj"] = [&](Window& win, gui::WindowView& v) {
+        auto& tj = static_cast<w_query_tj&>(win);
+        auto* bl = widgetOf<QComboBox>(v, "ddlb_bl");
+        ASSERT_NE(bl, nullptr);
+        ASSERT_NE(bl->lineEdit(), nullptr);
+        ASSERT_TRUE(test::x::waitActive(bl));
+        for (int row : {2, 7}) {
+            // The arrow opens the popup; a click on the row picks it.
+            test::x::click(bl, {bl->width() - 8, bl->height() / 2});
+            QAbstractItemView* list = bl->view();
+            ASSERT_TRUE(test::x::waitFor([&] { return list->isVisible(); }));
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            test::x::settle();
+            const QString shown = index.data().toString();
+            EXPECT_FALSE(shown.contains('/')) << shown.toStdString();
+            test::x::click(list->viewport(), list->visualRect(index).center());
+            ASSERT_TRUE(test::x::waitFor([&] { return !list->isVisible(); }));
+            test::x::settle();
+            const ItemEntry entry = splitItemEntry(tj.ddlb_bl.text());
+            EXPECT_EQ(tj.ddlb_bl.text(), tj.ddlb_bl.itemText(row + 1));
+            EXPECT_EQ(shown.toStdString(), entry.name);
+            EXPECT_EQ(bl->lineEdit()->text(), shown);
+            EXPECT_FALSE(entry.column.empty());
+            ++picked;
+        }
+        test::saveScreen(*v.window(), "query_w_query_tj_picked");
         press(v, "cb_exit");
     };
-    ASSERT_TRUE(p.openFromLauncher("w_query"));
-    EXPECT_TRUE(tabulated);
+    openFromTheQueryList(p);
+    EXPECT_EQ(picked, 2);
 }

@@ -148,3 +148,66 @@ TEST(SectionFormsGui, EachSectionOpensFromTheMainWindowAsAForm)
     EXPECT_EQ(opened, (std::vector<std::string>{"d_tovu_lxpjjl", "d_tovu_zscqcgyy", "d_tovu_dywcdw", "d_tovu_pjjl_jcll",
                                                 "d_tovu_dywcdw_jcll"}));
 }
+
+// On the X server: the patent kind unticked with the mouse, 存储, 取消 on the
+// deletion question.
+TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
+{
+    namespace x = test::x;
+    Program p;
+    ASSERT_TRUE(x::onX());
+    std::vector<std::string> asked;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        asked.push_back(m.text);
+        // Keep the patents; leave without saving.
+        return m.text.find("此操作将删除专利详细情况") != std::string::npos || m.text.find("是否存盘") != std::string::npos
+                   ? 2
+                   : 1;
+    };
+    bool shown = false;
+    p.onShown["w_single_input"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& f = static_cast<w_single_input&>(win);
+        ASSERT_TRUE(x::waitActive(&v));
+        auto* dw = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        ASSERT_NE(dw, nullptr);
+        auto* box = qobject_cast<QCheckBox*>(dw->form()->objectWidget("zscqxz1"));
+        auto* patents = widgetOf<QPushButton>(v, "cb_zlqk");
+        QWidget* count = dw->form()->objectWidget("item_51_2");
+        ASSERT_TRUE(box && patents && count);
+        ASSERT_TRUE(box->isChecked());
+        x::click(box, QPoint(6, box->height() / 2));
+        EXPECT_FALSE(patents->isVisible());
+        EXPECT_FALSE(count->isVisible());
+        x::click(widgetOf<QPushButton>(v, "cb_save"));
+        EXPECT_EQ(f.dw_1.store().getItem(1, "zscqxz1").str(), "1");
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(patents->isVisible());
+        EXPECT_TRUE(count->isVisible());
+        EXPECT_TRUE(dw->form()->objectWidget("item_51_3")->isVisible());
+        test::saveScreen(v, "section_patents_kept");
+        x::click(widgetOf<QPushButton>(v, "cb_close"));
+        if (f.isOpen()) p.app->close(f);
+    };
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        auto& m = static_cast<w_mepa&>(win);
+        ASSERT_GT(m.dw_mepa.rowCount(), 0);
+        // The current record has the patent kind and one patent.
+        const long row = std::max(1L, m.dw_mepa.getRow());
+        const std::vector<Value> key{m.dw_mepa.store().getItem(row, "item_4"), m.dw_mepa.store().getItem(row, "item_dqdm")};
+        Transaction& t = *p.app->sqlca;
+        ASSERT_NE(t.execute("DELETE FROM zlqk WHERE item_4 = ? AND item_dqdm = ?", key), -1) << t.sqlErrText();
+        ASSERT_EQ(t.execute("INSERT INTO zlqk (item_4, item_dqdm, item_no) VALUES (?, ?, 1)", key), 0) << t.sqlErrText();
+        ASSERT_EQ(t.execute("UPDATE tovu SET item_51 = '1;', item_51_2 = 1 WHERE item_4 = ? AND item_dqdm = ?", key), 0)
+            << t.sqlErrText();
+        ASSERT_EQ(t.commit(), 0);
+        auto* rb = widgetOf<QRadioButton>(v, "rb_4");
+        ASSERT_TRUE(rb && rb->isVisible());
+        ASSERT_TRUE(x::waitActive(&v));
+        x::click(rb);
+        p.app->close(m);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(shown);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "此操作将删除专利详细情况!!!继续吗？"), asked.end());
+}

@@ -1,6 +1,6 @@
 // Typing into the entry forms on the Qt front end, on the demo register, with
-// the keys going to the widget that has the focus as a clerk's keys do: the
-// long-text dialog, a value its field refuses, the cell a required-field
+// the clicks and keys coming through the X server as a clerk's do, and the
+// message boxes shown and answered by keys: the long-text dialog, a value its field refuses, the cell a required-field
 // message points to, the save after a failed check, and closing with 否.
 // What is typed must land where it was typed, show there, and be stored.
 #include <gtest/gtest.h>
@@ -39,30 +39,46 @@ constexpr const char* kRecord = "2021000001";  // category 1, two persons of 示
 QWidget* focused() { return QApplication::focusWidget(); }
 
 // Keys typed into the widget that has the focus, one character at a time
-// (Chinese text as the characters an input method delivers).
+// (Chinese text as key events carrying its characters).
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        QWidget* w = focused();
-        ASSERT_NE(w, nullptr) << "no widget has the focus";
-        test::pressKey(w, 0, QString(c));
-    }
-    test::pump();
+    ASSERT_NE(focused(), nullptr) << "no widget has the focus";
+    test::x::type(text);
 }
 
 void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QWidget* w = focused();
-    ASSERT_NE(w, nullptr) << "no widget has the focus";
-    QTest::keyClick(w, static_cast<Qt::Key>(k), mods);
-    test::pump();
+    ASSERT_NE(focused(), nullptr) << "no widget has the focus";
+    test::x::key(k, mods);
 }
 
 void clickOn(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+    test::x::click(w, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+}
+
+// Text and keys sent straight to the focused widget, for tests of layout.
+void sendText(const QString& text)
+{
+    for (QChar c : text) {
+        ASSERT_NE(focused(), nullptr) << "no widget has the focus";
+        test::pressKey(focused(), 0, QString(c));
+    }
     test::pump();
+}
+
+void sendKey(int k)
+{
+    ASSERT_NE(focused(), nullptr) << "no widget has the focus";
+    QTest::keyClick(focused(), static_cast<Qt::Key>(k));
+    test::pump();
+}
+
+// A click into a cell of a list.
+void clickCell(QTableView* table, int row, int column)
+{
+    test::x::click(table->viewport(), table->visualRect(table->model()->index(row, column)).center());
 }
 
 void press(gui::WindowView& v, const char* button)
@@ -88,24 +104,24 @@ QString focusedText()
     return {};
 }
 
-// The demo program; message boxes are recorded and answered by `answers`
-// (first button when it gives nothing).
+// The demo program; message boxes are shown, recorded and answered by keys
+// with the button `answers` names (the default button when it names none).
 struct Clerk : test::DemoProgram {
-    std::function<int(const std::string& text)> answers;
+    std::function<QString(const std::string& text)> answers;
+    test::x::BoxAnswerer boxes{[this](const std::string& text) {
+        messages.push_back(text);
+        return answers ? answers(text) : QString();
+    }};
     // What the clerk does in a window as it shows, by class name.
     std::map<std::string, std::function<void(Window&, gui::WindowView&)>> onShown;
 
     Clerk()
     {
-        ui.answerMessage = [this](const gui::MessageRequest& m) {
-            messages.push_back(m.text);
-            return answers ? answers(m.text) : 1;
-        };
+        showBoxes();
         ui.windowShown = [this](Window& w, gui::WindowView& v) {
             auto it = onShown.find(w.className());
             if (it == onShown.end()) return;
-            v.activateWindow();
-            test::pump();
+            EXPECT_TRUE(test::x::waitActive(&v)) << w.className();
             auto body = it->second;
             body(w, v);
             if (w.isOpen()) app->close(w);
@@ -297,8 +313,7 @@ TEST(TypedEntryGui, ASecondChairIsRefusedInItsCellAndEscTakesItBack)
         ASSERT_GT(chair, 0);
         const int other = chair == 1 ? 1 : 0;
         const std::string before = w.dw_1.store().getItem(other + 1, "item_191").str();
-        test::click(table->viewport(), table->visualRect(table->model()->index(other, role)).center());
-        test::pump();
+        clickCell(table, other, role);
         auto* box = qobject_cast<QComboBox*>(focused());
         ASSERT_NE(box, nullptr);
         box->setFocus();
@@ -318,8 +333,7 @@ TEST(TypedEntryGui, ASecondChairIsRefusedInItsCellAndEscTakesItBack)
         // The clerk goes on to another cell and types there.
         c.messages.clear();
         const int name = w.dw_1.store().columnNumber("item_192") - 1;
-        test::click(table->viewport(), table->visualRect(table->model()->index(other, name)).center());
-        test::pump();
+        clickCell(table, other, name);
         key(Qt::Key_End);
         type(QString::fromUtf8("甲"));
         key(Qt::Key_Return);
@@ -377,12 +391,9 @@ TEST(TypedEntryGui, AGridTakesNoTypeAheadJumpToARow)
         const int unit = w.dw_1.store().columnNumber("item_185") - 1;
         // Row 2's unit cell current without an editor: a typed letter is
         // text for that cell, never a jump to row 1.
-        test::click(table->viewport(), table->visualRect(table->model()->index(1, unit)).center());
-        test::pump();
+        clickCell(table, 1, unit);
         table->setFocus();
-        test::pump();
-        test::pressKey(table, 0, QString::fromUtf8("示"));
-        test::pump();
+        type(QString::fromUtf8("示"));
         EXPECT_EQ(w.dw_1.getRow(), 2);
         EXPECT_EQ(w.dw_1.store().getItem(1, "item_185").str(), "示例大学");
     });
@@ -433,7 +444,9 @@ TEST(TypedEntryGui, ClosingWithNoChecksTheRowHeldAndStaysOpenOnAGap)
 {
     Clerk c;
     const std::string before = c.stored("SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'");
-    c.answers = [](const std::string& text) { return text.find("是否存盘") != std::string::npos ? 2 : 1; };
+    c.answers = [](const std::string& text) {
+        return text.find("是否存盘") != std::string::npos ? QStringLiteral("否") : QString();
+    };
     c.section("d_tovu_lxpjjl", [&](w_single_input& f, gui::WindowView& v) {
         QWidget* unit = fieldOf(v, "dw_1", "item_130");
         clickOn(unit);
@@ -459,6 +472,7 @@ TEST(TypedEntryGui, ClosingWithNoChecksTheRowHeldAndStaysOpenOnAGap)
 }
 
 // --- grid widths ------------------------------------------------------------------
+// (a test of the grid's layout: its input goes straight to the widgets)
 
 TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
 {
@@ -468,7 +482,8 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
     c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
         ASSERT_EQ(w.dw_1.rowCount(), 0);
         QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
-        press(v, "cb_add");
+        widgetOf<QPushButton>(v, "cb_add")->click();
+        test::pump();
         ASSERT_EQ(w.dw_1.rowCount(), 1);
         const int name = w.dw_1.store().columnNumber("patent_name") - 1;
         const int number = w.dw_1.store().columnNumber("patent_no") - 1;
@@ -476,8 +491,8 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
         auto typeInto = [&](int row, int col, const QString& text) {
             test::click(table->viewport(), table->visualRect(table->model()->index(row, col)).center());
             test::pump();
-            type(text);
-            key(Qt::Key_Tab);
+            sendText(text);
+            sendKey(Qt::Key_Tab);
         };
         // The first row of the empty list: the name shows whole once accepted.
         const QString longName = QString::fromUtf8("一种用于高温高压环境下的复合材料连续成型装置及其控制方法");
@@ -492,8 +507,8 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
             const int col = w.dw_1.store().columnNumber(list) - 1;
             test::click(table->viewport(), table->visualRect(table->model()->index(0, col)).center());
             test::pump();
-            key(Qt::Key_Down);
-            key(Qt::Key_Tab);
+            sendKey(Qt::Key_Down);
+            sendKey(Qt::Key_Tab);
         }
 
         // The number's column dragged wider by its heading's edge.
@@ -511,7 +526,8 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
 
         // 新增 and typing keep both: the name as wide as before, the number
         // as dragged although its value is longer.
-        press(v, "cb_add");
+        widgetOf<QPushButton>(v, "cb_add")->click();
+        test::pump();
         ASSERT_EQ(w.dw_1.rowCount(), 2) << (c.messages.empty() ? "" : c.messages.back());
         EXPECT_GE(table->columnWidth(name), wide);
         typeInto(1, number, "ZL202110123456.7-ZL202110123456.8");

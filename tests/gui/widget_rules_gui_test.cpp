@@ -430,12 +430,13 @@ TEST(WidgetRulesGui, AfterAButtonTheFocusIsBackInTheFieldAndEnterMovesOn)
 
 TEST(WidgetRulesGui, PickersTakeTheCurrentEntryWithTheKeys)
 {
+    // The keys come through the X server to the dialog the window manager activated.
     Program p;
     // 选择单位: Down to the second unit, Enter.
     std::string second;
     p.onShown["w_selectunit"] = [&](Window& w, gui::WindowView& v) {
-        // Once the window system has made the dialog active.
-        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
+        // Once the window manager has made the dialog active.
+        EXPECT_TRUE(test::x::waitActive(&v));
         QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
         QWidget* f = QApplication::focusWidget();
         ASSERT_TRUE(f == table || table->isAncestorOf(f)) << (f ? f->metaObject()->className() : "none") << " "
@@ -444,9 +445,9 @@ TEST(WidgetRulesGui, PickersTakeTheCurrentEntryWithTheKeys)
         auto& list = static_cast<dw::DataWindow&>(*w.control("dw_1"));
         ASSERT_GE(list.rowCount(), 2);
         second = list.store().getItem(2, "unitcode").str();
-        key(Qt::Key_Down);
+        test::x::key(Qt::Key_Down);
         EXPECT_EQ(list.getRow(), 2);
-        key(Qt::Key_Return);
+        test::x::key(Qt::Key_Return);
         EXPECT_FALSE(w.isOpen());
         if (w.isOpen()) p.app->close(w);
     };
@@ -460,29 +461,29 @@ TEST(WidgetRulesGui, PickersTakeTheCurrentEntryWithTheKeys)
     p.onShown["w_selectfl"] = [&](Window& w, gui::WindowView& v) {
         auto* tree = widgetOf<QTreeWidget>(v, "tv_1");
         auto& tv = static_cast<TreeView&>(*w.control("tv_1"));
-        (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000);
+        EXPECT_TRUE(test::x::waitActive(&v));
         ASSERT_EQ(QApplication::focusWidget(), tree);
-        key(Qt::Key_Down);
+        test::x::key(Qt::Key_Down);
         const long first = tv.selectedItem();
         ASSERT_EQ(tv.level(first), 2);
         const std::string firstLabel = tv.item(first)->label;
-        key(Qt::Key_Right);
+        test::x::key(Qt::Key_Right);
         ASSERT_TRUE(tv.item(first)->expanded);
         EXPECT_EQ(tv.selectedItem(), first);
-        key(Qt::Key_Right);
+        test::x::key(Qt::Key_Right);
         EXPECT_EQ(tv.level(tv.selectedItem()), 3);
-        key(Qt::Key_Left);
+        test::x::key(Qt::Key_Left);
         EXPECT_EQ(tv.selectedItem(), first);
-        key(Qt::Key_Left);
+        test::x::key(Qt::Key_Left);
         EXPECT_FALSE(tree->currentItem()->isExpanded());
         EXPECT_EQ(tree->currentItem()->text(0).toStdString(), firstLabel);
-        key(Qt::Key_Right);
-        key(Qt::Key_Down);
+        test::x::key(Qt::Key_Right);
+        test::x::key(Qt::Key_Down);
         const long child = tv.selectedItem();
         ASSERT_EQ(tv.level(child), 3);
         chosen = tv.item(child)->data.str();
         test::saveScreen(v, "widget_rules_tree_keys");
-        key(Qt::Key_Return);
+        test::x::key(Qt::Key_Return);
         EXPECT_FALSE(w.isOpen());
         if (w.isOpen()) p.app->close(w);
     };

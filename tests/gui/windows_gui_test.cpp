@@ -308,3 +308,109 @@ TEST(WindowsGui, AnApplicationEndingWithOpenWindowsTakesThemOffTheScreen)
     test::pump();
     EXPECT_TRUE(!v || !v->isVisible());
 }
+
+namespace {
+
+// A drop-down the script fills and a list of many rows.
+class w_lists : public Window {
+public:
+    DropDownListBox ddlb_1{*this, "ddlb_1"};
+    dw::DataWindow dw_1{*this, "dw_1", "d_gui_records"};
+
+    explicit w_lists(Application& app) : Window(app, "w_lists", WindowKind::Main)
+    {
+        setTitle("列表");
+        setLayout(column({"ddlb_1", "dw_1"}));
+    }
+};
+
+} // namespace
+
+// Whatever the script does to a drop-down's items, the box on screen holds
+// the same items in the same order, and its list is as wide as the widest.
+TEST(WindowsGui, ADropDownHoldsTheItemsTheScriptGaveIt)
+{
+    Fixture f;
+    w_lists* w = nullptr;
+    f.ui.act([&] { w = f.app.open<w_lists>(); });
+    ASSERT_NE(w, nullptr);
+    auto* box = qobject_cast<QComboBox*>(f.ui.view(*w)->widgetOf("ddlb_1"));
+    ASSERT_NE(box, nullptr);
+    DropDownListBox& list = w->ddlb_1;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"each added at the top", [&] { for (const char* s : {"丙", "乙", "甲"}) list.insertItem(s, 1); }},
+        {"added at the end", [&] { list.addItem("一个很长很长很长的项目名称"); }},
+        {"added in the middle", [&] { list.insertItem("乙", 2); }},
+        {"the same text twice", [&] { list.insertItem("乙", 3); }},
+        {"one deleted", [&] { list.deleteItem(1); }},
+        {"the middle replaced", [&] { list.setItems({"乙", "戊", "己", "一个很长很长很长的项目名称"}); }},
+        {"all replaced", [&] { list.setItems({"子", "丑"}); }},
+        {"emptied", [&] { list.reset(); }},
+        {"filled again", [&] { list.setItems({"寅", "卯", "辰"}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        f.ui.act(step);
+        test::pump();
+        std::vector<std::string> shown;
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            shown.push_back(box->itemData(i).toString().toStdString());
+            widest = std::max(widest, box->view()->fontMetrics().horizontalAdvance(box->itemText(i)));
+        }
+        EXPECT_EQ(shown, list.items());
+        EXPECT_GE(box->view()->minimumWidth(), widest);
+    }
+}
+
+// A long list sizes its columns from a sample of its rows: the rows on the
+// page it shows are never cut, at the top and after a scroll to its end.
+TEST(WindowsGui, ALongListShowsTheValuesOfItsPageWhole)
+{
+    Fixture f;
+    w_lists* w = nullptr;
+    f.ui.act([&] { w = f.app.open<w_lists>(); });
+    ASSERT_NE(w, nullptr);
+    gui::WindowView* v = f.ui.view(*w);
+    v->resize(900, 500);
+    test::pump();
+    QTableView* table = qobject_cast<gui::DataWindowWidget*>(v->widgetOf("dw_1"))->table();
+    constexpr long kRows = 3000;
+    auto fill = [&](long from, long to, const std::function<std::string(long)>& name) {
+        f.ui.act([&] {
+            dw::DataStore& ds = w->dw_1.store();
+            for (long r = from; r <= to; ++r) {
+                const long row = ds.insertRow(0);
+                ds.setItem(row, "item_4", Value(std::to_string(2023000000 + r)));
+                ds.setItem(row, "item_3", Value(name(r)));
+            }
+        });
+        test::pump();
+    };
+    auto expectPageWhole = [&] {
+        const int top = std::max(0, table->rowAt(0));
+        const int bottom = table->rowAt(table->viewport()->height() - 1);
+        ASSERT_GE(bottom, top);
+        for (int r = top; r <= bottom; ++r)
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c)) {
+                    EXPECT_GE(table->columnWidth(c), table->sizeHintForIndex(table->model()->index(r, c)).width())
+                        << "row " << r << " column " << c;
+                }
+    };
+    // Short names but on one row of the first page, and names of many
+    // lengths around row 2000.
+    auto name = [](long r) {
+        std::string s = r == 7 ? "第七行的成果名称比其他的都长" : "成果" + std::to_string(r);
+        if (r >= 1980 && r <= 2040)
+            for (long k = 0; k < r % 17; ++k) s += "长";
+        return s;
+    };
+    fill(1, kRows, name);
+    expectPageWhole();
+    // Scrolled there, a row added makes the columns grow to the page shown.
+    w->dw_1.scrollToRow(2000);
+    test::pump();
+    fill(kRows + 1, kRows + 1, name);
+    expectPageWhole();
+}

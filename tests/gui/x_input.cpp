@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -417,17 +418,25 @@ void release(QWidget* w, QPoint at, Qt::MouseButton button)
     settle();
 }
 
+// Presses and releases the button where the pointer is. The window manager
+// takes the press first (it may raise and activate the window), but Qt sees
+// the release before it acts on the press, as with a person's click: a press
+// that opens a modal window finds the button released inside the window's loop.
+static void sendClick(unsigned int button)
+{
+    sendButton(button, true);
+    flush();
+    if (!wmSync(display())) ADD_FAILURE() << "the window manager did not answer within 5 s";
+    sendButton(button, false);
+}
+
 void click(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
     moveTo(w, at);
     if (!needX()) return;
     {
-        // Pressed and released one after the other, each handled as a
-        // person's would be (the window manager takes the press first).
         Held held(mods);
-        sendButton(xButton(button), true);
-        settle();
-        sendButton(xButton(button), false);
+        sendClick(xButton(button));
     }
     settle();
 }
@@ -436,12 +445,9 @@ void doubleClick(QWidget* w, QPoint at)
 {
     moveTo(w, at);
     if (!needX()) return;
-    for (int i = 0; i < 2; ++i) {
-        sendButton(1, true);
-        settle();
-        sendButton(1, false);
-        settle();
-    }
+    sendClick(1);
+    sendClick(1);
+    settle();
 }
 
 void drag(QWidget* source, QPoint from, QWidget* target, QPoint to)
@@ -474,6 +480,11 @@ void key(int qtKey, Qt::KeyboardModifiers mods)
     if (!needX()) return;
     sendKey(qtKey, mods);
     settle();
+}
+
+void keyNoWait(int qtKey, Qt::KeyboardModifiers mods)
+{
+    if (needX()) sendKey(qtKey, mods);
 }
 
 void type(const QString& text)
@@ -530,6 +541,14 @@ BoxAnswerer::BoxAnswerer(std::vector<Key> answers) : answers_(std::move(answers)
     timer_->start();
 }
 
+BoxAnswerer::BoxAnswerer(std::function<QString(const std::string& text)> button)
+    : button_(std::move(button)), timer_(new QTimer)
+{
+    timer_->setInterval(20);
+    QObject::connect(timer_, &QTimer::timeout, [this] { poll(); });
+    timer_->start();
+}
+
 BoxAnswerer::~BoxAnswerer()
 {
     delete timer_;
@@ -537,15 +556,48 @@ BoxAnswerer::~BoxAnswerer()
 
 void BoxAnswerer::poll()
 {
-    if (answered_ && answered_->isVisible()) return;  // the box answered last has not closed yet
-    answered_ = nullptr;
-    if (done() || !onX()) return;
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
-        !box->isActiveWindow() || !box->focusWidget())
+    const bool ready = box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed() &&
+                       box->isActiveWindow() && box->focusWidget();
+    if (answered_) {
+        if (answered_->isVisible() && answered_ != box) return;  // another box over it
+        if (!answered_->isVisible()) {
+            answered_ = nullptr;  // closed: done with it
+            return;
+        }
+        // Walking the focus to the wanted button of this box.
+        if (!button_ || !ready) return;
+        if (walked_ && box->focusWidget() == walked_) return;  // the last Tab is not handled yet
+        auto* focus = qobject_cast<QAbstractButton*>(box->focusWidget());
+        if (wanted_.isEmpty() || (focus && focus->text() == wanted_) || tabs_ > 12) {
+            walked_ = nullptr;
+            wanted_.clear();
+            sendKey(Qt::Key_Space, Qt::NoModifier);
+            tabs_ = 100;  // pressed: wait for it to close
+            return;
+        }
+        if (tabs_ >= 100) return;
+        walked_ = box->focusWidget();
+        ++tabs_;
+        sendKey(Qt::Key_Tab, Qt::NoModifier);
         return;
-    boxes_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+    }
+    if (!ready || !onX()) return;
+    if (!button_ && done()) return;
+    const std::string text = box->text().toStdString();
+    boxes_.push_back(box->windowTitle().toStdString() + ": " + text);
     answered_ = box;
+    if (button_) {
+        wanted_ = button_(text);
+        tabs_ = 0;
+        walked_ = nullptr;
+        if (wanted_.isEmpty()) {
+            // The default button has the focus; Enter presses it as a person would.
+            sendKey(Qt::Key_Return, Qt::NoModifier);
+            tabs_ = 100;
+        }
+        return;
+    }
     const Key k = answers_[next_++];
     // Only sent here: the box's own loop handles the key.
     sendKey(k.key, k.mods);

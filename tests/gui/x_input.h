@@ -58,6 +58,9 @@ void wheel(QWidget* w, int notches, QPoint at = {-1, -1});
 // Presses and releases a key (Qt::Key_Tab, Key_Return, Key_Escape, Key_F4,
 // Key_Down, Key_A…) holding the modifiers (Shift, Ctrl, Alt): key(Qt::Key_O, Qt::AltModifier).
 void key(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// Presses and releases a key through the X server and returns at once,
+// without processing Qt's events (for a timer inside a running loop).
+void keyNoWait(int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Types the text as key presses, any script: a character that the keyboard
 // map lacks is first given to a spare key code (its Unicode keysym).
 void type(const QString& text);
@@ -68,21 +71,25 @@ struct Key {
     Qt::KeyboardModifiers mods = Qt::NoModifier;
 };
 
-// Answers the next real message boxes (QMessageBox) by keys: once a box is
-// shown, modal and activated by the window manager, it is recorded as
-// "title: text" and the next of `answers` is pressed through the X server.
-// Armed from construction until destruction; works inside the box's own loop.
+// Answers real message boxes (QMessageBox) by keys through the X server:
+// once a box is shown, modal and activated by the window manager, it is
+// recorded as "title: text" and answered. Armed from construction until
+// destruction; works inside the box's own loop.
 class BoxAnswerer {
 public:
+    // The next boxes, each with the next of `answers` pressed.
     explicit BoxAnswerer(std::vector<Key> answers);
+    // Every box: `button` gives, from its text, the caption of the button to
+    // press (empty: the default button); Tab walks the focus to it, Space presses it.
+    explicit BoxAnswerer(std::function<QString(const std::string& text)> button);
     ~BoxAnswerer();
     BoxAnswerer(const BoxAnswerer&) = delete;
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
     // The boxes answered so far, each "title: text".
     const std::vector<std::string>& boxes() const { return boxes_; }
-    // Whether every answer has been given.
-    bool done() const { return next_ >= answers_.size(); }
+    // Whether every answer has been given (with `button`: no box is being answered).
+    bool done() const { return button_ ? !answered_ : next_ >= answers_.size(); }
     // Waits until every answer has been given and the last box has closed; whether it has.
     bool waitDone(int timeoutMs = 10000);
 
@@ -91,6 +98,10 @@ private:
 
     std::vector<Key> answers_;
     std::size_t next_ = 0;
+    std::function<QString(const std::string&)> button_;
+    QString wanted_;              // the caption to press in the box being answered
+    QPointer<QWidget> walked_;    // the focus before the last Tab, until it moves
+    int tabs_ = 0;
     std::vector<std::string> boxes_;
     QPointer<QWidget> answered_;  // the box the last answer went to, until it closes
     QTimer* timer_;

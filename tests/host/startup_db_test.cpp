@@ -116,6 +116,35 @@ TEST_F(StartupTest, ClearErrors)
     EXPECT_EQ(err.find("secret"), std::string::npos) << err;
     EXPECT_NE(err.find("someone:***@"), std::string::npos) << err;
 
+    // Each failure to reach a register says why in Chinese, then as the
+    // database library put it; an address without its kind is shown how to
+    // write one, and nothing is made.
+    fs::path garbage = root_ / "garbage.db";
+    std::ofstream(garbage) << std::string(200, 'x');
+    const fs::path bare = root_ / "bare.db";
+    struct Case {
+        std::string url;
+        std::string chinese, then;
+    };
+    const std::vector<Case> cases = {
+        {bare.string(), "没有写明数据库种类", "sqlite:" + bare.string()},
+        {"sqlite:" + garbage.string(), "无法打开登记库 sqlite:" + garbage.string() + "：这个文件不是 SQLite 数据库",
+         "file is not a database"},
+        {"postgresql://someone@127.0.0.1:1/none", "：连不上数据库服务器", "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(openRegister({c.url, (root_ / "app").string()}, &err));
+        const auto chinese = err.find(c.chinese), then = err.find(c.then, chinese);
+        EXPECT_NE(chinese, std::string::npos) << err;
+        EXPECT_NE(then, std::string::npos) << err;
+    }
+    StartupOptions create{bare.string(), (root_ / "app").string()};
+    create.create = true;
+    create.demo = true;
+    EXPECT_FALSE(createNewRegister(create, &err));
+    EXPECT_NE(err.find("sqlite:FILE（此处即 sqlite:" + bare.string() + "）"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(bare));
+
     // The host setting names the register when no option does.
     files::setProfileString(root_ / "app" / "tovu.ini", "host", "database", "sqlite:" + file.string());
     EXPECT_FALSE(openRegister({"", (root_ / "app").string()}, &err));

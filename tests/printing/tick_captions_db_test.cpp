@@ -2,7 +2,8 @@
 // list of its column: the caption printed beside the box is the name the
 // list gives the code the box ticks on. The boxes are the page's own marks
 // (a field "if(column='code','√',' ')" or a check item with a code) and the
-// tick columns that the check marks fill from a code column.
+// tick columns that the check marks fill from a code column. Each caption
+// fits its box, so none prints smaller than the others.
 #include <cmath>
 #include <map>
 #include <regex>
@@ -11,6 +12,7 @@
 #include "printing/check_marks.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/dataobject.h"
+#include "runtime/print/measure.h"
 #include "runtime/text/gbk.h"
 #include "shared/code_names.h"
 
@@ -102,6 +104,15 @@ TEST_P(TickCaptionsDbTest, EveryBoxIsCaptionedWithTheNameOfTheCodeItTicksOn)
             EXPECT_NE(name, "") << "the list " << list << " has no code " << t.code;
             ASSERT_NE(caption, nullptr);
             EXPECT_EQ(withoutBlanks(caption->text), withoutBlanks(name));
+            // It prints on one line at the size of its neighbours (a box too
+            // narrow would shrink it), short of the next box on its line.
+            EXPECT_LE(print::textWidth(caption->text, caption->font), caption->box.width + 0.5) << caption->text;
+            for (const dw::LayoutItem* it : items) {
+                if (it->kind == dw::LayoutItemKind::Check && it->box.x > caption->box.x &&
+                    std::abs(it->box.y - t.box.y) < 1) {
+                    EXPECT_GE(it->box.x, caption->box.x + caption->box.width) << caption->text;
+                }
+            }
             ++checked;
         }
     }

@@ -1,9 +1,11 @@
 // The bulletin: the item chooser storing table gbitem, and the writer
 // turning the query list into the GBK text file.
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "query/w_gen_gbtxtnew.h"
 #include "query/w_sele_gbitem.h"
@@ -45,6 +47,7 @@ public:
         pass(t_->sqlCode());
         return c;
     }
+    long lockTable(std::string_view table, int waitMs) override { return pass(t_->lockTable(table, waitMs)); }
     long commit() override { return pass(t_->commit()); }
     long rollback() override { return pass(t_->rollback()); }
 
@@ -204,6 +207,28 @@ TEST_P(BulletinDbTest, ChooserStoresTheChoiceInOrderOrNothingOnFailure)
     });
     EXPECT_TRUE(uiDone(ui));
     EXPECT_EQ(storedKeys(), (std::vector<std::string>{"001 item_3", "002 item_no", "003 item_170", "004 item_dqdm"}));
+}
+
+// A choice stored while another clerk's is being stored waits for it and
+// then replaces the table whole, instead of colliding with its rows.
+TEST_P(BulletinDbTest, AChoiceStoredWhileAnotherIsStoredReplacesItWhole)
+{
+    storeItems({{"item_3", "成果名称"}});
+    // The other clerk's choice, written but not yet committed.
+    ASSERT_GE(db().execute("DELETE FROM gbitem"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO gbitem (zddm, zbmc, xh) VALUES ('item_170', '他人的选择', '001')"), 0);
+    std::jthread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        db().commit();
+    });
+    inTool<w_sele_gbitem>("w_sele_gbitem", &w_query::cb_selefd, [&](w_sele_gbitem& w) {
+        choose(w, {"item_no", "item_170"});
+        w.cb_1.click();
+        EXPECT_FALSE(w.isOpen());
+    });
+    other.join();
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(storedKeys(), (std::vector<std::string>{"001 item_3", "002 item_no", "003 item_170"}));
 }
 
 TEST_P(BulletinDbTest, ChooserStoresIntoAnEmptyTable)

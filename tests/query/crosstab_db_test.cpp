@@ -176,6 +176,79 @@ TEST_P(CrossTabDbTest, PersonsAreThoseOfTheListedRecords)
     EXPECT_FALSE(t.unitCaption);
 }
 
+// PostgreSQL counts the persons of the listed records itself, grouped by
+// the values a run reads: the table is the one the persons read row by row
+// give, for the whole range listed, a list that leaves records out, and a
+// list holding a row the register does not.
+TEST_P(CrossTabDbTest, PersonsCountedByTheServerGiveTheTableOfThePersonsRead)
+{
+    if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "the server counts on PostgreSQL only";
+    // Birth months (one record without a registration date), sexes, and one
+    // unlisted title code.
+    ASSERT_GE(db().execute("UPDATE cgwcr SET item_182 = CASE item_187 WHEN 1 THEN '1975.04' WHEN 2 THEN '1990.11' "
+                           "ELSE NULL END, item_181 = CASE WHEN item_187 = 2 THEN '2' ELSE '1' END"), 0)
+        << db().sqlErrText();
+    ASSERT_GE(db().execute("UPDATE tovu SET item_121 = NULL WHERE item_4 = '2019000002'"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    const auto persons = dw::Catalogue::global().find("d_tovu_cgwcr");
+    ASSERT_NE(persons, nullptr);
+    const Value from("2019000000"), to("2021999999");
+
+    auto request = [](const char* row, std::vector<CodeRow> rows, const char* column, std::vector<CodeRow> columns) {
+        return CrossRequest{row, std::move(rows), column, std::move(columns)};
+    };
+    const CrossRequest requests[] = {
+        request("item_183", {{"1a", "正高"}, {"1b", "副高"}, {"1c", "中级"}, {"d", "其他"}}, "", {}),
+        request("item_182", {{"1", "20岁以下"}, {"3", "31-40"}, {"4", "41-50"}, {"1975.04", "未登记"}}, "item_181",
+                {{"1", "男"}, {"2", "女"}}),
+        request("item_180", {{"人0", "甲"}, {"人1", "乙"}, {"人2", "丙"}}, "item_187", {{"01", "第一"}, {"02", "第二"}}),
+        request("sl_jf", {{"item_142", "投资"}, {"item_141", "经费"}}, "item_183", {{"1a", "正高"}, {"1b", "副高"}}),
+    };
+    DataStore all;  // every record of the range listed
+    ASSERT_TRUE(all.setDataObject("d_tovu_all_new"));
+    all.setTransObject(&db());
+    ASSERT_EQ(all.retrieve({from, to}), 7);
+    DataStore more;  // a row the register does not hold beside the listed ones
+    ASSERT_TRUE(more.setDataObject("d_tovu_all_new"));
+    more.setTransObject(&db());
+    ASSERT_EQ(more.retrieve({from, to}), 7);
+    more.setItem(more.insertRow(0), "item_4", Value("2020000009"));
+    const std::pair<DataStore*, ListedRecordKeys::Mode> lists[] = {
+        {&all, ListedRecordKeys::All}, {&list, ListedRecordKeys::AllBut}, {&more, ListedRecordKeys::Only}};
+    for (const auto& [listed, mode] : lists) {
+        const ListedRecordKeys keys = listedRecordKeys(db(), *listed, from, to);
+        EXPECT_EQ(keys.mode, mode);
+        for (const CrossRequest& req : requests) {
+            SCOPED_TRACE(req.rowColumn + " x " + req.colColumn + ", mode " + std::to_string(mode));
+            DataStore read;
+            ASSERT_TRUE(read.setDataObject("d_tovu_cgwcr"));
+            read.setTransObject(&db());
+            ASSERT_GE(read.retrieve({from, to}), 0) << read.sqlErrText();
+            keepListedPersons(read, *listed);
+            const CrossTable expected = crossTabulate(req, read, true);
+
+            DataStore grouped;
+            grouped.setDataObject(groupedPersonsFor(*persons, req, keys.mode));
+            grouped.setTransObject(&db());
+            std::vector<Value> args{from, to};
+            if (keys.mode != ListedRecordKeys::All)
+                for (const std::string& k : keys.keys) args.emplace_back(k);
+            ASSERT_GE(grouped.retrieve(args), 0) << grouped.sqlErrText();
+            // Codes repeat across persons; amounts are the records' own.
+            if (!isAmountItem(req.rowColumn)) EXPECT_LT(grouped.rowCount(), read.rowCount());
+            else EXPECT_LE(grouped.rowCount(), read.rowCount());
+            const CrossTable t = crossTabulate(req, grouped, true, kPersonsColumn);
+            EXPECT_EQ(cells(t), cells(expected));
+            std::vector<std::string> rows, expectedRows;
+            for (const auto& r : t.rows) rows.push_back(r.xxdm);
+            for (const auto& r : expected.rows) expectedRows.push_back(r.xxdm);
+            EXPECT_EQ(rows, expectedRows);
+            EXPECT_EQ(t.sourceRows, read.rowCount());
+            EXPECT_EQ(t.unitCaption, expected.unitCaption);
+        }
+    }
+}
+
 TOVU_INSTANTIATE_DB_TEST(CrossTabDbTest);
 
 } // namespace

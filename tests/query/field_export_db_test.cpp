@@ -8,6 +8,7 @@
 #include "query_fixture.h"
 #include "runtime/text/gbk.h"
 #include "support/office_test_support.h"
+#include "support/small_disk.h"
 
 namespace query_test {
 namespace {
@@ -215,6 +216,25 @@ TEST_P(FieldExportDbTest, RefusesWhatCannotBeWrittenAndCompletesTheName)
         EXPECT_TRUE(std::filesystem::exists(folder_ / "rel.TXT"));
     });
     EXPECT_EQ(value("SELECT count(*) FROM tovu"), "7");
+}
+
+// A workbook that does not fit on the disk: the clerk is told the disk is
+// full, and nothing of it is left there.
+TEST_P(FieldExportDbTest, AFullDiskIsSaidSo)
+{
+    tovu::test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    disk.fill();
+    inExport([&](w_selitem_saveas& w) {
+        choose(w, {"item_3"});
+        w.rb_excel.click();
+        w.sle_filename.setText((disk.path() / "list").string());
+        ui.expectMessage("磁盘空间不足，文件未能存贮！", "错误!");
+        w.cb_1.click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "list.xlsx"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(uiDone(ui));
 }
 
 TEST_P(FieldExportDbTest, AllNoneAndDeleteMoveFieldsBetweenTheLists)

@@ -275,6 +275,56 @@ TEST_P(QueryBatchDbTest, LocalNumbersRefusalsAndAFailedRun)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryBatchDbTest, NumbersAreGivenForOneDataYearOnly)
+{
+    // An empty numbering table: the year pickers offer nothing and 查找
+    // lists the records of every year, one of them numbered already.
+    ASSERT_EQ(db().execute("DELETE FROM tovu_dmtj"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_120 = '1102020Y0007' WHERE item_4 = '2020000001'"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_sjdr) VALUES ('20X0000001', '001', '1', "
+                           "'0')"),
+              0)
+        << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    auto listAll = [](w_query& q, const std::string& filter) {
+        q.ddlb_zblb.chooseItem(2);  // applied technology
+        q.cb_find.click();
+        ASSERT_EQ(q.dw_1.rowCount(), 5);
+        q.dw_1.store().setFilter(filter);
+        q.dw_1.store().filter();
+    };
+    // Several years, or a year that is none: refused, nothing written.
+    const struct {
+        const char* filter;
+        const char* message;
+    } refusals[] = {{"", "每次只对一年的成果赋值！！！"},
+                    {"item_4 > '2020' and item_4 < '2021' or item_4 = '2019000001'", "每次只对一年的成果赋值！！！"},
+                    {"item_4 = '20X0000001'", "成果年份\"20X0\"不是四位数字的年份，不能赋登记号！"}};
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.filter);
+        ui.expectMessage(c.message, "系统提示信息");
+        run([&](w_query& q) {
+            listAll(q, c.filter);
+            q.cb_4.click();
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(value("SELECT count(*) FROM tovu WHERE item_120 IS NOT NULL"), "1");
+        EXPECT_EQ(number("2020000001"), "1102020Y0007");
+        EXPECT_EQ(value("SELECT count(*) FROM djb_max"), "0");
+    }
+    // The list narrowed to one year is numbered with that year.
+    ui.answer(1, "是否真要");
+    confirmStart("");
+    run([&](w_query& q) {
+        listAll(q, "item_4 > '2020' and item_4 < '2021'");
+        q.cb_4.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(number("2020000001"), "1102020Y0001");
+    EXPECT_EQ(number("2020000002"), "1102020Y0002");
+    EXPECT_EQ(value("SELECT year || ':' || cglb || ':' || xh FROM djb_max"), "2020:1:2");
+}
+
 TOVU_INSTANTIATE_DB_TEST(QueryBatchDbTest);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "query/w_query_tj.h"
 #include "query/w_select_bl.h"
 #include "shared/w_saveas.h"
+#include "support/small_disk.h"
 #include "support/office_test_support.h"
 
 namespace query_test {
@@ -133,8 +134,9 @@ TEST_P(QueryTjDbTest, NamesWithQuotesAndTildesBecomeHeadingsAsTheyAre)
     EXPECT_TRUE(ui.messages().empty());
 }
 
-// 保存 writes the table as it shows: each heading as the run set it, only
-// the value columns the run kept, and the figures as numbers. Read back by
+// 保存 writes the table as it shows: each heading as the run set it, the row
+// names without their indent, only the value columns the run kept and not the
+// hidden row code, and the figures as numbers. Read back by
 // openpyxl and csv.
 TEST_P(QueryTjDbTest, SavesHeadingsAndFiguresAsTheTableShowsThem)
 {
@@ -154,14 +156,14 @@ for row in rows:
         tj.cb_tj.click();
         ASSERT_EQ(tj.dw_tj.rowCount(), 3);
         for (const auto& [button, lines] : std::vector<std::pair<RadioButton w_saveas::*, std::string>>{
-                 {&w_saveas::rb_excel, "str:成果类别|str:鉴定|str:验收|str:xxdm\n"
-                                       "str:  应用技术|int:3|int:1|str:1\n"
-                                       "str:  软科学||int:1|str:2\n"
-                                       "str:  基础理论|int:1||str:3\n"},
-                 {&w_saveas::rb_text, "str:成果类别|str:鉴定|str:验收|str:xxdm\n"
-                                      "str:  应用技术|str:3|str:1|str:1\n"
-                                      "str:  软科学|str:|str:1|str:2\n"
-                                      "str:  基础理论|str:1|str:|str:3\n"}}) {
+                 {&w_saveas::rb_excel, "str:成果类别|str:鉴定|str:验收\n"
+                                       "str:应用技术|int:3|int:1\n"
+                                       "str:软科学||int:1\n"
+                                       "str:基础理论|int:1|\n"},
+                 {&w_saveas::rb_text, "str:成果类别|str:鉴定|str:验收\n"
+                                      "str:应用技术|str:3|str:1\n"
+                                      "str:软科学|str:|str:1\n"
+                                      "str:基础理论|str:1|str:\n"}}) {
             std::string file;
             ui.onOpen("w_saveas", [&, button = button](Window& d) {
                 auto& s = static_cast<w_saveas&>(d);
@@ -177,6 +179,18 @@ for row in rows:
             ASSERT_EQ(read.exitCode, 0) << read.output;
             EXPECT_EQ(read.output, lines) << file;
         }
+        // A full disk is said so.
+        tovu::test::SmallDisk disk;
+        if (!disk.mounted()) return;
+        disk.fill();
+        ui.onOpen("w_saveas", [&](Window& d) {
+            auto& s = static_cast<w_saveas&>(d);
+            s.rb_excel.click();
+            s.sle_filename.setText((disk.path() / "tj.xlsx").string());
+            s.cb_1.click();
+        });
+        ui.expectMessage("磁盘空间不足，文件未能存贮！", "错误!");
+        tj.cb_1.click();
     });
     EXPECT_TRUE(uiDone(ui));
 }

@@ -114,6 +114,48 @@ TEST_P(QueryWindowDbTest, RetrievesTheYearRangeOfTheCategory)
     EXPECT_TRUE(uiDone(ui));
 }
 
+TEST_P(QueryWindowDbTest, ListsInKeyOrderAfterAnUpdateAFilterAndRestore)
+{
+    // Numbers and units entered out of order.
+    for (const auto& [item4, dqdm] : {std::pair{"2020000002", "003"}, std::pair{"2020000001", "002"}})
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_sjdr, item_sjdc) "
+                               "VALUES (?, ?, '1', '0', '0')",
+                               {Value(std::string(item4)), Value(std::string(dqdm))}),
+                  0);
+    ASSERT_EQ(db().commit(), 0);
+    const std::vector<std::string> keyOrder = {"2019000001/001", "2019000002/001", "2020000001/001",
+                                               "2020000001/002", "2020000002/002", "2020000002/003",
+                                               "2020000003/001", "2021000001/001", "2021000002/002"};
+    auto listed = [](w_query& q) {
+        std::vector<std::string> out;
+        for (long r = 1; r <= q.dw_1.rowCount(); ++r)
+            out.push_back(q.dw_1.store().getItem(r, "item_4").str() + "/" + q.dw_1.store().getItem(r, "item_dqdm").str());
+        return out;
+    };
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        EXPECT_EQ(listed(q), keyOrder);
+        q.mle_1.setText("item_cglb=\"2\"");
+        q.cb_query.click();
+        ASSERT_EQ(q.dw_1.rowCount(), 2);
+        q.cb_reset.click();
+        EXPECT_EQ(listed(q), keyOrder);
+    });
+    // An update moves its rows to the end of a PostgreSQL table; the list
+    // keeps its order.
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_3 = item_3 || '（修订）' WHERE item_4 IN ('2019000001', '2020000001')"),
+              0);
+    ASSERT_EQ(db().commit(), 0);
+    run([&](w_query& q) {
+        search(q, "2019", "2021");
+        EXPECT_EQ(listed(q), keyOrder);
+    });
+    run([&](w_query& q) {
+        search(q, "2020", "2020", 2);
+        EXPECT_EQ(listed(q), (std::vector<std::string>{"2020000001/001", "2020000001/002", "2020000002/002", "2020000002/003"}));
+    });
+}
+
 TEST_P(QueryWindowDbTest, StartAfterEndIsRefusedAndYearChangeDiscardsTheList)
 {
     run([&](w_query& q) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "records/mepa_fixture.h"
+#include "support/small_disk.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/profile.h"
 #include "runtime/text/gbk.h"
@@ -343,6 +344,118 @@ TEST_P(MepaWindowDbTest, ASaveOverAnotherClerksChangeIsRefusedAndTheListCanBeRel
     EXPECT_TRUE(uiDone(ui));
 }
 
+// A delete is refused as a save is when another clerk changed the record
+// since the list was read, or deleted it: the record and its child rows stay.
+TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"UPDATE tovu SET item_3 = '他人改名' WHERE item_4 = '2023000001' AND item_dqdm = '370'", "他人改名"},
+        {"DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'", "<null>"},
+    };
+    const char* persons = "SELECT count(*) FROM cgwcr WHERE item_4 = '2023000001' AND item_dqdm = '370'";
+    const long before = count(persons);
+    for (const auto& [theirs, stored] : cases) {
+        SCOPED_TRACE(theirs);
+        run([&](w_mepa& m) {
+            const long r = goTo(m, "2023000001", "370");
+            ASSERT_GT(r, 0);
+            ASSERT_GE(db().execute(theirs), 0) << db().sqlErrText();
+            ASSERT_EQ(db().commit(), 0);
+            ui.answer(1, "删除本记录将同时删除", "系统信息");
+            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            m.cb_del.click();
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+        });
+        EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), stored);
+        EXPECT_EQ(count(persons), before);
+        EXPECT_TRUE(uiDone(ui));
+    }
+}
+
+// Clerk B has saved a new record whose sections are still to be entered;
+// clerk A (another connection) moves it away or deletes it. B's save or
+// delete is refused without touching A's work, even when B declines the
+// re-read; once B reads the list again, nothing refers to the record that
+// is gone, B is told where it is, and the window can be left.
+TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewhere)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> byOther;  // what clerk A commits
+        bool reloadByDelete;               // B reads again from 删除, else from 存储
+        std::string told;
+        std::string left;  // SELECT of the record as A left it
+        std::string stored;
+    };
+    std::vector<Value> group;
+    ASSERT_EQ(db().selectInto("SELECT xh, item_4 FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'", {}, group), 0);
+    db().rollback();
+    const std::string byName = "SELECT item_4 || '/' || item_cglb || '/' || item_120 FROM tovu WHERE item_3 = '新型成果'";
+    for (const Case& c : {
+             Case{"moved to 2024",
+                  {"UPDATE tovu SET item_4 = '2024000001' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  false, "该记录已被其他用户移至2024年应用技术，登记号2024000001。", byName, "2024000001/1/A"},
+             Case{"category and number changed",
+                  {"UPDATE tovu SET item_cglb = '2', item_120 = 'B' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  false, "该记录已被其他用户移至2023年软科学，登记号2023000005。", byName, "2023000005/2/B"},
+             Case{"deleted",
+                  {"DELETE FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
+                  true, "该记录已被其他用户删除或移走！", "SELECT count(*) FROM tovu WHERE item_3 = '新型成果'", "0"},
+         }) {
+        SCOPED_TRACE(c.what);
+        answer("w_lr_year_lb", "1%2023");
+        auto other = connectAgain();
+        run([&](w_mepa& m) {
+            m.cb_add.click();
+            m.dw_mepa.typeText(4, "item_3", "新型成果");
+            m.dw_mepa.typeText(4, "item_9", "示例单位");
+            m.dw_mepa.typeText(4, "item_120", "A");
+            ui.expectMessage("数据存盘成功!");
+            m.cb_save.click();
+            ASSERT_EQ(m.modified_table, kApplied);
+            for (const auto& sql : c.byOther) ASSERT_EQ(other->execute(sql), 0) << other->sqlErrText();
+            other->commit();
+
+            m.dw_mepa.typeText(4, "item_120", "X");
+            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            m.cb_save.click();
+            EXPECT_EQ(m.l_tag, 1);
+            if (c.reloadByDelete) {
+                ui.answer(1, "删除本记录", "系统信息");
+                ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+                m.cb_del.click();
+                EXPECT_EQ(m.dw_mepa.rowCount(), 4);
+                ui.answer(1, "删除本记录", "系统信息");
+                ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
+                ui.expectMessage(c.told, "系统信息");
+                m.cb_del.click();
+            } else {
+                ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
+                ui.expectMessage(c.told, "系统信息");
+                m.cb_save.click();
+            }
+            EXPECT_EQ(m.l_tag, 0);
+            EXPECT_EQ(m.modified_table, " ");
+            EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+            EXPECT_EQ(m.rb_2.textColor(), rgb(0, 0, 0));
+            EXPECT_TRUE(m.cb_add.enabled());
+            EXPECT_TRUE(m.cb_next.enabled());
+            // Rows can be visited again, and the window closes.
+            m.dw_mepa.clickCell(2, "item_3");
+            EXPECT_EQ(m.dw_mepa.getRow(), 2);
+            m.cb_exit.click();
+            EXPECT_FALSE(m.isOpen());
+        });
+        EXPECT_EQ(value(c.left), c.stored);
+        EXPECT_TRUE(uiDone(ui));
+        // The next case starts from the seeded register again.
+        db().execute("DELETE FROM tovu WHERE item_3 = '新型成果'");
+        db().execute("UPDATE tovu_dmtj SET xh = ?, item_4 = ? WHERE year = '2023' AND cglb = '1' AND dqdm = '370'",
+                     {group[0], group[1]});
+        db().commit();
+    }
+}
+
 // Two clerks adding at once: the number both were shown is written by the
 // other first, after this save checked it; this save takes the next number
 // inside its own transaction instead of failing.
@@ -376,7 +489,80 @@ TEST_P(MepaWindowDbTest, ConcurrentAddsThatCollideOnTheNumberRetryWithTheNext)
     EXPECT_TRUE(uiDone(ui));
 }
 
-// A register that takes no writes: the save says so with the database's reason.
+// Clerks opening the record list while another clerk's opening rebuilds its
+// unit work list rebuild it in turn: no unit is in it twice, so no record is
+// listed twice.
+TEST_P(MepaWindowDbTest, OpeningsAtOnceNeverDoubleTheUnitWorkList)
+{
+    std::vector<Value> own;
+    ASSERT_EQ(db().selectInto("SELECT unit_code, unit_name FROM userid", {}, own), 0);
+    const long marked = count("SELECT count(*) FROM userlist WHERE unit_lrbz = '1'");
+    ASSERT_GT(marked, 0);
+    // The other clerk's rebuild, written but not yet committed.
+    ASSERT_GE(db().execute("DELETE FROM userlist_lr"), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) VALUES (?, ?)", own), 0);
+    ASSERT_EQ(db().execute("INSERT INTO userlist_lr (unit_code, unit_name) "
+                           "SELECT unit_code, unit_name FROM userlist WHERE unit_lrbz = '1'"),
+              0);
+    constexpr int kClerks = 3;
+    std::vector<std::unique_ptr<Transaction>> clerks;
+    for (int i = 0; i < kClerks; ++i) clerks.push_back(connectAgain());
+    std::vector<std::string> failures(kClerks);
+    {
+        std::vector<std::jthread> openings;
+        for (int i = 0; i < kClerks; ++i)
+            openings.emplace_back([&, i] {
+                std::string why;
+                if (!rebuildUnitWorkList(*clerks[i], own[0].str(), own[1].str(), marked, &why)) failures[i] = "failed: " + why;
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(db().commit(), 0);
+    }
+    for (const auto& f : failures) EXPECT_EQ(f, "");
+    EXPECT_EQ(count("SELECT count(*) FROM userlist_lr"), marked + 1);
+    EXPECT_EQ(count("SELECT count(DISTINCT unit_code) FROM userlist_lr"), marked + 1);
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.dw_mepa.rowCount(), count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1'"));
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A record saved while another clerk's 数据整理 rebuilds the numbering table
+// waits for the rebuild and is then counted into its group.
+TEST_P(MepaWindowDbTest, ASaveDuringANumberingRebuildWaitsAndIsCounted)
+{
+    answer("w_lr_year_lb", "1%2023");
+    std::jthread rebuild;
+    run([&](w_mepa& m) {
+        m.cb_add.click();
+        const long r = m.dw_mepa.rowCount();
+        m.dw_mepa.typeText(r, "item_3", "整理时新增的成果");
+        m.dw_mepa.typeText(r, "item_9", "示例单位");
+        // The rebuild, written but not yet committed.
+        ASSERT_GE(db().execute("DELETE FROM tovu_dmtj"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO tovu_dmtj (xh, item_4, year, dqdm, cglb) "
+                               "SELECT count(*), max(item_4), substr(item_4, 1, 4), item_dqdm, item_cglb FROM tovu "
+                               "GROUP BY substr(item_4, 1, 4), item_dqdm, item_cglb"),
+                  0)
+            << db().sqlErrText();
+        rebuild = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            db().commit();
+        });
+        ui.expectMessage("数据存盘成功!");
+        m.cb_save.click();
+        rebuild.join();
+        m.modified_table = " ";
+    });
+    EXPECT_TRUE(uiDone(ui));
+    const char* group = " FROM tovu_dmtj WHERE year = '2023' AND cglb = '1' AND dqdm = '370'";
+    EXPECT_EQ(count(std::string("SELECT xh") + group),
+              count("SELECT count(*) FROM tovu WHERE item_4 LIKE '2023%' AND item_cglb = '1' AND item_dqdm = '370'"));
+    EXPECT_EQ(value(std::string("SELECT item_4") + group), value("SELECT item_4 FROM tovu WHERE item_3 = '整理时新增的成果'"));
+}
+
+// A register that takes no writes: the save says so in Chinese, then with the
+// database's own text.
 TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
 {
     run([&](w_mepa& m) {
@@ -392,11 +578,38 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
         const std::string shown = ui.messages().back().text;
         EXPECT_GT(shown.size(), std::string("数据存盘失败!\n").size()) << shown;
         EXPECT_NE(shown.find("read"), std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("数据存盘失败!\n数据库只读，不能写入：", 0), 0u) << shown;
         EXPECT_EQ(m.l_tag, 1);
         app().sqlca->execute(isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0");
         app().sqlca->commit();
         m.l_tag = 0;
     });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register file whose disk fills up: the save says so in Chinese, then
+// with the database's text, and keeps the edits.
+TEST_P(MepaWindowDbTest, ASaveOnAFullDiskSaysSoInChinese)
+{
+    if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string file = (disk.path() / "reg.db").string();
+    std::string err;
+    ASSERT_TRUE(db().copyTo(file, &err)) << err;
+    app().sqlca = Transaction::connect("sqlite:" + file);
+    run([&](w_mepa& m) {
+        disk.fill();
+        const long r = goTo(m, "2023000001", "370");
+        ASSERT_GT(r, 0);
+        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+        ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+        m.cb_save.click();
+        EXPECT_EQ(m.l_tag, 1);
+        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+        m.l_tag = 0;
+    });
+    app().sqlca.reset();
     EXPECT_TRUE(uiDone(ui));
 }
 

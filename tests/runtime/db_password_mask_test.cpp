@@ -58,4 +58,49 @@ TEST(PasswordMaskTest, AMisreadPasswordIsRefusedBeforeTheServerSeesIt)
     EXPECT_NE(t->sqlErrText().find("%2F"), std::string::npos) << t->sqlErrText();
 }
 
+// A text libpq cannot parse gets libpq's own reason, the password masked;
+// the advice on '/' and '@' only where the password holds one.
+TEST(PasswordMaskTest, ATextLibpqCannotTakeGetsItsReason)
+{
+    const std::string hint = db_detail::kSlashAtHint;
+    struct Case {
+        const char* text;
+        const char* reason;  // part of libpq's text; nullptr for none
+        bool hint;
+        const char* secret;  // must not show
+    };
+    const Case cases[] = {
+        {"postgresql://clerk:s3cret@dbhost/reg?colour=1", "invalid URI query parameter: \"colour\"", false, "s3cret"},
+        {"postgresql://clerk:s3cret@dbhost/reg?sslmode=disable&x%zz=1", "invalid percent-encoded token", false, "s3cret"},
+        {"postgresql://clerk:p%zz@dbhost/reg", "invalid percent-encoded token: \"***\"", false, "p%zz"},
+        {"postgresql://clerk:p%z@dbhost/reg", "invalid percent-encoded token", false, "p%z"},
+        {"POSTGRESQL://clerk:s3cret@dbhost/reg", "missing \"=\"", false, "s3cret"},
+        {"host=dbhost password=s3cret colour=1", "invalid connection option \"colour\"", false, "s3cret"},
+        {"postgresql://clerk:ab/cdsecret@dbhost/reg?colour=1", "invalid URI query parameter", true, "cdsecret"},
+        {"postgresql://clerk:ab/cdsecret@dbhost/reg", nullptr, true, "cdsecret"},
+        {"postgresql://clerk:ab%2Fcd%40secret@dbhost/reg", nullptr, false, nullptr},
+        {"postgresql://clerk:pa?ss12@dbhost/reg", nullptr, false, nullptr},
+        {"postgresql://dbhost/reg?application_name=a@b", nullptr, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string why = db_detail::connectionTextProblem(c.text);
+        EXPECT_EQ(why.find(hint) != std::string::npos, c.hint) << why;
+        if (c.reason) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        } else if (!c.hint) {
+            EXPECT_EQ(why, "");
+        }
+        if (c.secret) {
+            EXPECT_EQ(why.find(c.secret), std::string::npos) << why;
+        }
+    }
+    // The connection says it before any server is asked.
+    auto t = Transaction::connect("postgresql://clerk:s3cret@127.0.0.1:1/reg?colour=1");
+    EXPECT_FALSE(t->connected());
+    EXPECT_NE(t->sqlErrText().find("invalid URI query parameter"), std::string::npos) << t->sqlErrText();
+    EXPECT_EQ(t->sqlErrText().find("%2F"), std::string::npos) << t->sqlErrText();
+    EXPECT_EQ(t->sqlErrText().find("s3cret"), std::string::npos) << t->sqlErrText();
+}
+
 } // namespace

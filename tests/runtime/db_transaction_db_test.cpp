@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -253,6 +254,8 @@ TEST_P(TransactionDbTest, DuplicateKeyAndRecovery)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {1, "dup"}), -1);
     const std::string err = db().sqlErrText();
     EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    EXPECT_EQ(db().lastFailure(), SqlFailure::KeyTaken);
+    EXPECT_EQ(err.rfind("库中已有关键字相同的记录：", 0), 0u) << err;
     if (isPg()) {
         // The transaction is aborted: everything fails until it is rolled back,
         // and COMMIT says so instead of succeeding.
@@ -324,6 +327,7 @@ TEST_P(TransactionDbTest, StatementsRunTogether)
     EXPECT_EQ(db().executeAll(failing), -1);
     const std::string err = db().sqlErrText();
     EXPECT_TRUE(err.find("UNIQUE") != std::string::npos || err.find("duplicate key") != std::string::npos) << err;
+    EXPECT_EQ(db().lastFailure(), SqlFailure::KeyTaken);
     if (!isPg()) {
         EXPECT_EQ(countRows(db(), "t"), 1);  // the last delete did not run
     }
@@ -399,6 +403,8 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), -1);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
+    EXPECT_EQ(db().lastFailure(), SqlFailure::Locked);
+    EXPECT_EQ(db().sqlErrText().rfind("数据库正被其他用户写入", 0), 0u) << db().sqlErrText();
     EXPECT_GE(waited, std::chrono::seconds(2));
     EXPECT_LT(waited, std::chrono::seconds(20));
     EXPECT_EQ(db().rollback(), 0);
@@ -407,6 +413,89 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     EXPECT_EQ(db().execute("insert into t (id, name) values (?, ?)", {51, "mine"}), 0) << db().sqlErrText();
     EXPECT_EQ(db().commit(), 0);
     EXPECT_EQ(countRows(db(), "t"), 5);
+}
+
+// A table lock serialises two replace-all actions: the second waits for the
+// first's COMMIT and then replaces what it stored, or says in Chinese that
+// it waited in vain; reading is never held up.
+TEST_P(TransactionDbTest, ATableLockMakesTheSecondReplaceWaitThenReplaceWhole)
+{
+    makeTable();
+    auto first = connectAgain();
+    auto replace = [](Transaction& t, const char* name) {
+        return t.lockTable("t") == 0 && t.execute("delete from t") >= 0 &&
+               t.execute("insert into t (id, name) values (?, ?), (?, ?)", {1, name, 2, name}) == 0 && t.commit() == 0;
+    };
+    ASSERT_EQ(first->lockTable("t"), 0) << first->sqlErrText();
+    ASSERT_EQ(first->lockTable("t"), 0) << first->sqlErrText();  // held already: no wait
+    ASSERT_GE(first->execute("delete from t"), 0);
+    ASSERT_EQ(first->execute("insert into t (id, name) values (?, ?), (?, ?)", {1, "first", 2, "first"}), 0);
+
+    EXPECT_EQ(countRows(db(), "t"), 3);  // readers see the last commit
+    db().rollback();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(db().lockTable("t", 300), -1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_TRUE(db().lastFailureWasLock());
+    EXPECT_EQ(db().sqlErrText().rfind("其他用户正在更新数据（t），等待1秒后仍未完成，请稍后再试。\n", 0), 0u) << db().sqlErrText();
+    db().rollback();
+
+    bool second = false;
+    std::thread clerk([&] { second = replace(db(), "second"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(first->commit(), 0) << first->sqlErrText();
+    clerk.join();
+    EXPECT_TRUE(second) << db().sqlErrText();
+    ResultSet rs;
+    ASSERT_EQ(first->query("select id, name from t order by id", {}, rs), 0);
+    ASSERT_EQ(rs.rows.size(), 2u);
+    for (const auto& row : rs.rows) EXPECT_EQ(row[1].str(), "second");
+    first->rollback();
+
+    EXPECT_EQ(db().lockTable("t; drop table t"), -1);
+    EXPECT_FALSE(db().lastFailureWasLock());
+    db().rollback();
+}
+
+// A write the database cannot take says why in Chinese, its own text after
+// it; the next statement is not taken for the same failure.
+TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
+{
+    makeTable();
+    ASSERT_EQ(db().execute("create table big (v text)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> setUp, tearDown;
+        SqlFailure kind;
+        const char* reason;
+        const char* library;  // part of the database's text
+    };
+    std::vector<Case> cases{{"read only",
+                             {isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY" : "PRAGMA query_only = 1"},
+                             {isPg() ? "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE" : "PRAGMA query_only = 0"},
+                             SqlFailure::ReadOnly, "数据库只读，不能写入：", "read"}};
+    // A database file that may grow no further is full, as on a full disk.
+    if (!isPg())
+        cases.push_back({"full", {"PRAGMA max_page_count = 1"}, {"PRAGMA max_page_count = 100000"}, SqlFailure::DiskFull,
+                         "磁盘空间不足或数据库已满，数据未能存入：", "full"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& sql : c.setUp) ASSERT_NE(db().execute(sql), -1) << db().sqlErrText();
+        db().commit();
+        const std::string big(20000, 'x');
+        EXPECT_EQ(db().execute("insert into big (v) values (?)", {big}), -1);
+        EXPECT_EQ(db().lastFailure(), c.kind);
+        const std::string err = db().sqlErrText();
+        EXPECT_EQ(err.rfind(c.reason, 0), 0u) << err;
+        EXPECT_NE(err.find(c.library), std::string::npos) << err;
+        db().rollback();
+        EXPECT_EQ(db().lastFailure(), SqlFailure::None);
+        for (const auto& sql : c.tearDown) ASSERT_NE(db().execute(sql), -1) << db().sqlErrText();
+        db().commit();
+    }
+    EXPECT_EQ(db().execute("insert into big (v) values (?)", {"x"}), 0) << db().sqlErrText();
+    EXPECT_EQ(db().commit(), 0);
 }
 
 TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)

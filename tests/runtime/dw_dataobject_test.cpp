@@ -12,7 +12,7 @@ const char* kList = R"xml(<dataobject name="d_list" style="grid">
   <argument name="yy" type="string"/>
   <argument name="cglb" type="string"/>
   <select>SELECT a.code, a.name, a.amount FROM t a WHERE a.code LIKE :yy AND (a.kind = :cglb OR :cglb = 'x:y') ORDER BY a.code</select>
-  <update table="t" keyinplace="yes"/>
+  <update table="t" keyinplace="yes" where="updatable"/>
   <column name="code" db="t.code" type="char(10)" key="yes" update="yes" tab="10" x="5" width="300">
     <dropdown object="d_codes" data="xxdm" display="xxmc" width="500"/>
   </column>
@@ -46,6 +46,7 @@ TEST(DwDataObject, ParsesDefinition)
     EXPECT_EQ(o.columns[2].type.describe(), "decimal(2)");
     EXPECT_EQ(o.columns[1].props.at("protect"), "if(code='1',1,0)");
     EXPECT_TRUE(o.keyInPlace);
+    EXPECT_EQ(o.updateWhere, UpdateWhere::KeyAndUpdatable);
     EXPECT_EQ(o.props.at("print.orientation"), "1");
 
     // Arguments become '?' in order of use, a repeated one twice; quoted text is left alone.
@@ -78,6 +79,8 @@ TEST(DwDataObject, ReportsProblemsWithFileObjectAndField)
          "x.xml: d_a: argument b: not used in the select"},
         {R"xml(<dataobject name="d_a"><select>SELECT a FROM t</select><update table="t"/><column name="a" db="t.a" type="long" update="yes"/></dataobject>)xml",
          "x.xml: d_a: update: update table without key column"},
+        {R"xml(<dataobject name="d_a"><select>SELECT a FROM t</select><update table="t" where="all"/><column name="a" db="t.a" type="long" key="yes" update="yes"/></dataobject>)xml",
+         "x.xml: d_a: update.where: \"all\" is none of key, modified, updatable"},
         {R"xml(<dataobject name="d_a"><column name="a" type="long"/><column name="A" type="long"/></dataobject>)xml",
          "x.xml: d_a: A: name used twice"},
         {R"xml(<dataobject name="d_a"><column name="a" type="long" initial="x"/></dataobject>)xml",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -43,10 +44,12 @@ const char* kUnits = R"xml(<dataobject name="d_unit_test">
   <column name="uname" db="unit.uname" type="char(20)" update="yes"/>
 </dataobject>)xml";
 
-std::shared_ptr<const DataObject> records(bool keyInPlace)
+// `where`: the update's where="…" setting, none when null.
+std::shared_ptr<const DataObject> records(bool keyInPlace, const char* where = nullptr)
 {
     std::string xml = kRecords;
     xml.replace(xml.find("KEYINPLACE"), 10, keyInPlace ? "yes" : "no");
+    if (where) xml.replace(xml.find("<update "), 8, std::string("<update where=\"") + where + "\" ");
     return parseDataObject(xml);
 }
 
@@ -178,6 +181,7 @@ TEST_P(DwDataStoreDbTest, RejectedUpdateLeavesBuffersForRollbackAndRetry)
     ds.setItem(r, "name", Value("dup"));
     EXPECT_EQ(ds.update(), -1);
     EXPECT_FALSE(ds.sqlErrText().empty());
+    EXPECT_EQ(ds.sqlDbCode(), DataStore::kKeyTaken);
     EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
     EXPECT_EQ(ds.deletedCount(), 1);
     EXPECT_EQ(ds.modifiedCount(), 2);
@@ -261,6 +265,59 @@ TEST_P(DwDataStoreDbTest, ASaveOverAnotherClerksCommittedChangeFails)
     EXPECT_EQ(renumber.sqlDbCode(), DataStore::kRowChanged);
     db().rollback();
     EXPECT_EQ(table()[4], "B02/2019000001/theirs/0.00");
+}
+
+// What another clerk committed since a list was read decides what a save of
+// it may still write: a delete is refused over any change of the row; an
+// update over a change of the columns it writes (or, where the object asks,
+// of any updatable column); a value another clerk already wrote, or one set
+// back to what was read, is no conflict.
+TEST_P(DwDataStoreDbTest, AnotherClerksCommitDecidesWhatASaveMayWrite)
+{
+    struct Case {
+        const char* name;
+        const char* where;
+        const char* theirs;  // committed by the other clerk after the read
+        std::function<void(DataStore&)> mine;
+        bool saves;
+        const char* stored;  // row A01/2019000001 afterwards; "" when gone
+    };
+    auto del = [](DataStore& ds) { ds.deleteRow(1); };
+    auto name = [](const char* v) { return [v](DataStore& ds) { ds.setItem(1, "name", Value(v)); }; };
+    const Case cases[] = {
+        {"delete over a changed amount", nullptr, "UPDATE rec SET amount = 7 WHERE name = 'one'", del, false,
+         "A01/2019000001/one/7.00"},
+        {"delete over a delete", nullptr, "DELETE FROM rec WHERE name = 'one'", del, false, ""},
+        {"delete by the key only", "key", "UPDATE rec SET amount = 7 WHERE name = 'one'", del, true, ""},
+        {"update of another column", nullptr, "UPDATE rec SET amount = 7 WHERE name = 'one'", name("mine"), true,
+         "A01/2019000001/mine/7.00"},
+        {"update over a changed line", "updatable", "UPDATE rec SET amount = 7 WHERE name = 'one'", name("mine"),
+         false, "A01/2019000001/one/7.00"},
+        {"the same value written twice", "updatable", "UPDATE rec SET name = 'same' WHERE name = 'one'",
+         name("same"), true, "A01/2019000001/same/1.50"},
+        {"a value set back to what was read", "updatable", "UPDATE rec SET name = 'theirs' WHERE name = 'one'",
+         name("one"), true, "A01/2019000001/theirs/1.50"},
+    };
+    auto other = connectAgain();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(db().execute("DELETE FROM rec WHERE unit = 'A01' AND num = '2019000001'"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO rec VALUES ('A01', '2019000001', 'one', 1.50, '1')"), 0);
+        ASSERT_EQ(db().commit(), 0);
+        DataStore mine;
+        mine.setDataObject(records(true, c.where));
+        mine.setTransObject(&db());
+        ASSERT_EQ(mine.retrieve({Value("2019%"), Value("1")}), 4);
+        db().rollback();
+        ASSERT_GE(other->execute(c.theirs), 0) << other->sqlErrText();
+        ASSERT_EQ(other->commit(), 0);
+        c.mine(mine);
+        EXPECT_EQ(mine.update(), c.saves ? 1 : -1) << mine.sqlErrText();
+        EXPECT_EQ(mine.sqlDbCode(), c.saves ? 0 : DataStore::kRowChanged);
+        EXPECT_EQ(c.saves ? db().commit() : db().rollback(), 0);
+        const auto t = table();
+        EXPECT_EQ(t[0] == "A01/2019000002/two/2.00" ? std::string() : t[0], c.stored);
+    }
 }
 
 // Both databases are given the same values: what one of them would refuse,

@@ -83,6 +83,36 @@ TEST(FilesProfile, CreatesFilesAndKeepsLineEnds) {
     EXPECT_EQ(dir.get("header.ini"), "[a]\r\nk=v\r\n");
 }
 
+// CR LF, LF and a lone CR all end a line, on reading and on writing; a new
+// line ends as the file's first one does.
+TEST(FilesProfile, EveryKindOfLineEndIsRead) {
+    auto withEnds = [](std::string text, const std::string& end) {
+        for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + end.size()))
+            text.replace(at, 2, end);
+        return text;
+    };
+    TempDir dir;
+    for (const std::string end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string settings = withEnds(kSettings, end);
+        dir.put("ends.ini", settings);
+        EXPECT_EQ(profileString(dir / "ends.ini", "sjdr", "lauto", ""), "0");
+        EXPECT_EQ(profileString(dir / "ends.ini", "sjdr", "quoted", ""), " a ");
+        EXPECT_EQ(profileString(dir / "ends.ini", "tjreport", "year", ""), "2004");
+        EXPECT_EQ(profileString(dir / "ends.ini", "sjdr", "later", "dflt"), "dflt");
+        ASSERT_EQ(setProfileString(dir / "ends.ini", "tjreport", "Month", "12"), 1);
+        std::string want = settings;
+        want.insert(want.find("Year=2004" + end) + 9 + end.size(), "Month=12" + end);
+        EXPECT_EQ(dir.get("ends.ini"), want);
+    }
+    // Mixed ends, each kept; the new line takes the first line's.
+    dir.put("mixed.ini", "[host]\rdatabase=a\r\nusertype=1\n");
+    EXPECT_EQ(profileString(dir / "mixed.ini", "host", "database", ""), "a");
+    EXPECT_EQ(profileString(dir / "mixed.ini", "host", "usertype", ""), "1");
+    ASSERT_EQ(setProfileString(dir / "mixed.ini", "host", "k", "v"), 1);
+    EXPECT_EQ(dir.get("mixed.ini"), "[host]\rdatabase=a\r\nusertype=1\nk=v\r");
+}
+
 TEST(FilesProfile, GbkFilesStayGbk) {
     TempDir dir;
     const std::string gbk = text::toGbk("; 设置\r\n[单位]\r\n名称=科技厅\r\n");

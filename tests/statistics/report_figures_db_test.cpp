@@ -257,6 +257,64 @@ TEST_P(ReportFiguresDbTest, EveryCopyOfTheReportHoldsTheAuditedWholeFigures)
     EXPECT_EQ(settingsFiles, 1u);
 }
 
+// 另存 with 包含列标题: the Excel and text files head their columns as the
+// window's grid does; a dBASE file keeps its field names.
+TEST_P(ReportFiguresDbTest, ExportHeadingsAreTheWindowsOwn)
+{
+    if (IsSkipped()) return;
+    const char* const readHeadings = R"PY(
+import sys, csv, openpyxl
+from dbfread import DBF
+ws = openpyxl.load_workbook(sys.argv[1]).active
+rows = list(ws.iter_rows(values_only=True))
+print('|'.join(rows[0]), len(rows))
+lines = open(sys.argv[2], 'rb').read().decode('gbk').splitlines()
+print('|'.join(next(csv.reader(lines, delimiter='\t'))), len(lines))
+t = DBF(sys.argv[3], encoding='gbk')
+print('|'.join(t.field_names), len(list(t)))
+)PY";
+    const std::string headings = "项目名称|编号|合计|独立科研机构|大专院校|企业|其中：科研机构转制型企业|医疗机构|其他|序号";
+    files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", "2031");
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.window);
+        for (const char* xh : {"1", "2"})
+            ASSERT_EQ(db().execute(std::string("INSERT INTO ") + form.result +
+                                       " (year, xh, xmmc, bh, hj) VALUES ('2031', ?, '成果总数', 'CG01', 3)",
+                                   {Value(xh)}),
+                      0)
+                << db().sqlErrText();
+        ASSERT_EQ(db().commit(), 0);
+        std::string shown;  // the grid's headings
+        ui.onOpen(form.window, [&](Window& win) {
+            auto& w = static_cast<w_tjbb&>(win);
+            for (const char* c : {"xmmc", "bh", "hj", "dlkyjg", "dzyx", "qy", "kyzzqy", "yljg", "qt", "xh"})
+                for (const dw::TextDef& t : w.dw_1.store().object()->texts)
+                    if (t.name == std::string(c) + "_t") shown += (shown.empty() ? "" : "|") + t.text;
+            for (const auto& [button, file] : {std::pair{&w_saveas::rb_excel, "h.xlsx"},
+                                               std::pair{&w_saveas::rb_text, "h.txt"},
+                                               std::pair{&w_saveas::rb_dbf, "h.dbf"}}) {
+                ui.onOpen("w_saveas", [&, button = button, file = file](Window& d) {
+                    auto& s = static_cast<w_saveas&>(d);
+                    (s.*button).click();
+                    s.sle_filename.type(folder.file(file));
+                    s.cbx_header.click();
+                    s.cb_1.click();
+                });
+                ui.expectMessage("另存完成!", "完成!");
+                w.cb_saveas.click();
+            }
+            w.cb_exit.click();
+        });
+        app.openByName(form.window);
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(shown, headings);
+        const test::PythonRun run =
+            test::runPython(readHeadings, {folder.file("h.xlsx"), folder.file("h.txt"), folder.file("h.dbf")});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, headings + " 3\n" + headings + " 3\nXMMC|BH|HJ|DLKYJG|DZYX|QY|KYZZQY|YLJG|QT|XH 2\n");
+    }
+}
+
 TOVU_INSTANTIATE_DB_TEST(ReportFiguresDbTest);
 
 }  // namespace

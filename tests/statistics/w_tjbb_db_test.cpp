@@ -3,10 +3,12 @@
 // before unsaved results are dropped.
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "records/sub3_fixture.h"
 #include "records/w_show_shjg.h"
@@ -21,6 +23,7 @@
 #include "statistics/w_tjbb_sb.h"
 #include "support/db_backends.h"
 #include "support/office_test_support.h"
+#include "support/small_disk.h"
 #include "support/ui_expect.h"
 
 using namespace tovu;
@@ -54,6 +57,28 @@ protected:
     std::string fileText(const char* name)
     {
         return text::fromGbk(files::readFile(folder.file(name)).value_or("missing"));
+    }
+    // Runs the statistics, then 上报 (its audit passes): `inDialog` works
+    // in the submission dialog, which is closed after it.
+    void submit(const std::function<void(w_tjbb_sb&)>& inDialog)
+    {
+        registerStatisticsWindows(app);
+        ui.onOpen("w_tjbb", [&](Window& win) {
+            auto& w = static_cast<w_tjbb&>(win);
+            ui.expectMessage("统计完成！", "提示");
+            w.cb_tj.click();
+            ui.expectMessage("审核通过!", "");
+            ui.onOpen("w_tjbb_sb", [&](Window& d) {
+                auto& sb = static_cast<w_tjbb_sb&>(d);
+                inDialog(sb);
+                if (sb.isOpen()) sb.cb_close.click();
+            });
+            w.cb_sb.click();
+            ui.answer(1, "尚未保存");
+            w.cb_exit.click();
+        });
+        app.open<w_tjbb>();
+        EXPECT_TRUE(uiDone(ui));
     }
 };
 
@@ -188,6 +213,111 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// Two clerks on one year's report: a correction saved over another clerk's
+// newer run is refused, and the stored line stays that run's whole, never a
+// mix of the two.
+TEST_P(TjbbWindowDbTest, ACorrectionOverAnotherClerksNewerRunIsRefused)
+{
+    if (IsSkipped()) return;
+    ScriptedUi otherUi;
+    Application other{otherUi};
+    other.sqlca = connectAgain();
+    ASSERT_TRUE(other.changeFolder(folder.path()));
+    std::string theirQt;
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& a = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        a.cb_tj.click();
+        a.cb_save.click();
+        otherUi.onOpen("w_tjbb", [&](Window& win2) {
+            auto& b = static_cast<w_tjbb&>(win2);
+            ASSERT_EQ(b.dw_1.rowCount(), 191);  // the stored report
+            // The first clerk runs again and stores other figures.
+            ui.expectMessage("统计完成！", "提示");
+            a.cb_tj.click();
+            a.dw_1.typeText(1, "dlkyjg", "1234");
+            theirQt = a.dw_1.store().getItem(1, "qt").str();
+            a.cb_save.click();
+            EXPECT_FALSE(a.cb_save.enabled());
+            // The second corrects a figure of the line it read.
+            b.dw_1.typeText(1, "qt", "7");
+            otherUi.expectMessage("记录已被其他用户修改，请重新检索！", "错误");
+            b.cb_save.click();
+            EXPECT_TRUE(b.cb_save.enabled());
+            otherUi.answer(1, "尚未保存");
+            b.cb_exit.click();
+        });
+        other.open<w_tjbb>();
+        a.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    std::vector<Value> line;
+    ASSERT_EQ(db().selectInto("SELECT dlkyjg, qt FROM tovu_report_result WHERE year = '2021' AND xh = '001'", {}, line), 0);
+    db().rollback();
+    EXPECT_EQ(line.at(0).str(), "1234");
+    EXPECT_EQ(line.at(1).str(), theirQt);
+    EXPECT_EQ(stored("2021"), 191);
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_TRUE(uiDone(otherUi));
+}
+
+// Three clerks storing a run of one year at the same moment: each waits for
+// the one before and replaces the year's lines whole, and none is refused.
+TEST_P(TjbbWindowDbTest, RunsSavedAtOnceEachReplaceTheYearWhole)
+{
+    if (IsSkipped()) return;
+    // One run and save first, so that the year has stored lines to replace.
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        w.cb_save.click();
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    ASSERT_EQ(stored("2021"), 191);
+
+    constexpr int kClerks = 3;
+    std::vector<std::unique_ptr<Transaction>> connections;
+    std::vector<std::unique_ptr<sub3::TempFolder>> folders;
+    for (int i = 0; i < kClerks; ++i) {
+        connections.push_back(connectAgain());
+        folders.push_back(std::make_unique<sub3::TempFolder>());
+        files::setProfileString(folders.back()->file("tovu9.ini"), "TjReport", "Year", "2021");
+    }
+    std::barrier ready(kClerks);
+    std::vector<std::string> shown(kClerks);
+    std::vector<std::thread> clerks;
+    for (int i = 0; i < kClerks; ++i)
+        clerks.emplace_back([&, i] {
+            ScriptedUi clerkUi;
+            Application clerk{clerkUi};
+            clerk.sqlca = std::shared_ptr<Transaction>(connections[i].get(), [](Transaction*) {});
+            clerk.changeFolder(folders[i]->path());
+            clerkUi.onOpen("w_tjbb", [&](Window& win) {
+                auto& w = static_cast<w_tjbb&>(win);
+                clerkUi.expectMessage("统计完成！", "提示");
+                w.cb_tj.click();
+                ready.arrive_and_wait();
+                w.cb_save.click();
+                w.cb_exit.click();
+            });
+            try {
+                clerk.open<w_tjbb>();
+            } catch (const UiScriptError& e) {
+                shown[i] += e.what();  // a message no clerk expects
+            }
+            for (const auto& m : clerkUi.messages()) shown[i] += m.text + "|";
+        });
+    for (auto& t : clerks) t.join();
+    for (int i = 0; i < kClerks; ++i) EXPECT_EQ(shown[i], "统计完成！|") << "clerk " << i;
+    EXPECT_EQ(stored("2021"), 191);
+    std::vector<Value> lines;
+    ASSERT_EQ(db().selectInto("SELECT count(DISTINCT xh) FROM tovu_report_result WHERE year = '2021'", {}, lines), 0);
+    db().rollback();
+    EXPECT_EQ(lines.at(0).str(), "191");
+}
+
 TEST_P(TjbbWindowDbTest, FailedRunIsReportedAndEnablesNothing)
 {
     if (IsSkipped()) return;
@@ -294,36 +424,37 @@ print(len(rows))
 print(rows[0]['XMMC'], rows[0]['BH'], rows[0]['XH'])
 )";
 
+// Submitting into a folder on a full disk names the file and the reason.
+TEST_P(TjbbWindowDbTest, SubmissionIntoAFullFolderSaysWhy)
+{
+    if (IsSkipped()) return;
+    test::SmallDisk disk;
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    disk.fill();
+    submit([&](w_tjbb_sb& sb) {
+        sb.sle_dir.setText(disk.path().string());
+        ui.expectMessage("上报文件写入失败：" + (disk.path() / "TJBB370.DBF").string() + "\n磁盘空间不足：", "错误");
+        sb.cb_ok.click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "TJBB370.DBF"));
+}
+
 TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
 {
     if (IsSkipped()) return;
-    registerStatisticsWindows(app);
     std::filesystem::create_directory(folder.path() / "out");
-    ui.onOpen("w_tjbb", [&](Window& win) {
-        auto& w = static_cast<w_tjbb&>(win);
-        ui.expectMessage("统计完成！", "提示");
-        w.cb_tj.click();
-        // Submitting audits first (it passes), then the dialog writes the file.
-        ui.expectMessage("审核通过!", "");
-        ui.onOpen("w_tjbb_sb", [&](Window& d) {
-            auto& sb = static_cast<w_tjbb_sb&>(d);
-            EXPECT_EQ(sb.l_dqdm, "370");
-            sb.sle_dir.setText((folder.path() / "missing").string());
-            ui.expectMessage("非法路径!", "错误");
-            sb.cb_ok.click();
-            // Blanks around the folder go; the final "/" is added and shown.
-            sb.sle_dir.setText(" " + (folder.path() / "out").string() + " ");
-            ui.expectMessage("生成上报数据库完成!", "提示");
-            sb.cb_ok.click();
-            EXPECT_EQ(sb.sle_dir.text(), (folder.path() / "out").string() + "/");
-            sb.cb_close.click();
-        });
-        w.cb_sb.click();
-        ui.answer(1, "尚未保存");
-        w.cb_exit.click();
+    // Submitting audits first (it passes), then the dialog writes the file.
+    submit([&](w_tjbb_sb& sb) {
+        EXPECT_EQ(sb.l_dqdm, "370");
+        sb.sle_dir.setText((folder.path() / "missing").string());
+        ui.expectMessage("非法路径!", "错误");
+        sb.cb_ok.click();
+        // Blanks around the folder go; the final "/" is added and shown.
+        sb.sle_dir.setText(" " + (folder.path() / "out").string() + " ");
+        ui.expectMessage("生成上报数据库完成!", "提示");
+        sb.cb_ok.click();
+        EXPECT_EQ(sb.sle_dir.text(), (folder.path() / "out").string() + "/");
     });
-    app.open<w_tjbb>();
-    EXPECT_TRUE(uiDone(ui));
     const test::PythonRun dbf = test::runPython(kReadDbf, {(folder.path() / "out" / "TJBB370.DBF").string()});
     ASSERT_EQ(dbf.exitCode, 0) << dbf.output;
     std::istringstream lines(dbf.output);

@@ -97,12 +97,17 @@ TEST_P(UnitFormsDbTest, SlotsShowTheCodesAndSavingKeepsThoseTheyCannotShow)
         EXPECT_EQ(slot(w, "sxkfl10"), "10");
         EXPECT_EQ(slot(w, "sgxjs1"), "");
         EXPECT_EQ(w.l_tag, 0);
-        // 放弃 leaves the slot; a pick fills the slot of its button.
+        // 放弃 empties the slot of its button, and 存储 writes that alone.
         pickerAnswers("");
         w.dw_1.setColumn("xkfl2");
-        EXPECT_EQ(slot(w, "sxkfl2"), "02");
-        EXPECT_EQ(w.l_tag, 0);
+        EXPECT_EQ(slot(w, "sxkfl2"), "");
+        EXPECT_EQ(slot(w, "sxkfl3"), "03");
+        EXPECT_EQ(w.l_tag, 1);
         EXPECT_EQ(w.dw_1.getColumnName(), "item_61");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 0);
+        EXPECT_EQ(value("SELECT item_15 FROM unit WHERE unitcode = 'K120001000'"), "01;03;04;05;06;07;08;09;10;11;");
+        // A pick fills the slot of its button.
         pickerAnswers(" 0701 ");
         w.dw_1.setColumn("gxjs13");
         EXPECT_EQ(slot(w, "sgxjs13"), "0701");
@@ -112,10 +117,24 @@ TEST_P(UnitFormsDbTest, SlotsShowTheCodesAndSavingKeepsThoseTheyCannotShow)
         w.cb_2.click();
     });
     EXPECT_TRUE(uiDone(ui));
-    EXPECT_EQ(value("SELECT item_15 FROM unit WHERE unitcode = 'K120001000'"), "01;02;03;04;05;06;07;08;09;10;11;");
+    EXPECT_EQ(value("SELECT item_15 FROM unit WHERE unitcode = 'K120001000'"), "01;03;04;05;06;07;08;09;10;11;");
     EXPECT_EQ(value("SELECT coalesce(item_124_1, '<null>') || '|' || item_124_2 FROM unit WHERE unitcode = "
                     "'K120001000'"),
               "|0701;");
+
+    // The sub-unit form: 放弃 on the one code of a family leaves it empty.
+    exec({"UPDATE unit SET item_37 = '地址', item_124_1 = '10101;' WHERE unitcode = 'K120001010'"});
+    run<w_unit_detail_2>("w_unit_detail_2", "K120001010/甲大学一院", [&](w_unit_detail_2& w) {
+        EXPECT_EQ(slot(w, "sgxjs1"), "10101");
+        pickerAnswers("");
+        w.dw_1.setColumn("gxjs1");
+        EXPECT_EQ(slot(w, "sgxjs1"), "");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 0);
+        w.cb_2.click();
+    });
+    EXPECT_TRUE(uiDone(ui));
+    EXPECT_EQ(value("SELECT coalesce(item_124_1, '<null>') FROM unit WHERE unitcode = 'K120001010'"), "");
 }
 
 TEST_P(UnitFormsDbTest, ACodeStringLongerThanItsColumnIsRefused)

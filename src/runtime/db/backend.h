@@ -52,10 +52,27 @@ std::string maskPassword(std::string_view url);
 // '/' or '@', which libpq would read as host, port and database instead.
 bool passwordMisread(std::string_view url);
 
+// The advice shown when a URL's password holds an unencoded '/' or '@'.
+inline constexpr const char* kSlashAtHint = "密码中的 / 和 @ 须写作 %2F 和 %40";
+
+// Why libpq cannot take a connection text as written, its password masked:
+// libpq's own reason when it cannot parse the text, followed by
+// kSlashAtHint when the URL's password holds '/' or '@'; kSlashAtHint alone
+// when libpq parses it but reads another password. Empty when it reads well.
+std::string connectionTextProblem(std::string_view url);
+
 // A database library's message about `url` with the URL's password masked:
 // the URL shown masked wherever the message quotes it, and the password
 // itself (as written and percent-decoded) replaced by "***".
 std::string maskPasswordIn(std::string message, std::string_view url);
+
+// Whether `name` can be a table name in the SQL text: letters, digits and
+// '_', not beginning with a digit.
+bool tableName(std::string_view name);
+
+// The status text of a lockTable whose wait ran out: in Chinese, the table
+// and the wait, with the database's own text after it.
+std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason);
 
 // ASCII lower case, for column names.
 std::string lowerAscii(std::string_view s);

@@ -30,6 +30,18 @@ std::string trimmed(const char* msg)
     return s;
 }
 
+// The kind of a failed result, from its SQLSTATE.
+SqlFailure failureOf(const PGresult* r)
+{
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string_view s = state ? state : "";
+    if (s == "23505") return SqlFailure::KeyTaken;         // unique_violation
+    if (s == "53100") return SqlFailure::DiskFull;         // disk_full
+    if (s == "25006") return SqlFailure::ReadOnly;         // read_only_sql_transaction
+    if (s == "55P03") return SqlFailure::Locked;           // lock_not_available
+    return SqlFailure::Other;
+}
+
 std::string paramText(const Value& v)
 {
     switch (v.type()) {
@@ -109,8 +121,9 @@ void ignoreNotice(void*, const char*) {}
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
-    if (passwordMisread(url_)) {
-        fail("cannot connect to " + displayUrl() + ": 密码中的 / 和 @ 须写作 %2F 和 %40");
+    // A text libpq misreads or cannot parse never reaches a server.
+    if (const std::string why = connectionTextProblem(url_); !why.empty()) {
+        fail("cannot connect to " + displayUrl() + ": " + why);
         return;
     }
     conn_ = PQconnectdb(url_.c_str());
@@ -152,7 +165,10 @@ bool PgTransaction::control(const char* sql)
 {
     Result r(PQexec(conn_, sql));
     if (!r) { connectionError(); return false; }
-    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) { fail(trimmed(PQresultErrorMessage(r.get()))); return false; }
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        failAs(failureOf(r.get()), trimmed(PQresultErrorMessage(r.get())));
+        return false;
+    }
     return true;
 }
 
@@ -191,7 +207,7 @@ bool PgTransaction::prepare(Statement& s)
     if (!r) { connectionError(); return false; }
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         // The same text would fail unprepared: the statement's own error.
-        fail(trimmed(PQresultErrorMessage(r.get())));
+        failAs(failureOf(r.get()), trimmed(PQresultErrorMessage(r.get())));
         return false;
     }
     s.name = std::move(name);
@@ -259,6 +275,7 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params)
 bool PgTransaction::sendQuery(const std::string& text, const std::string& name, int count,
                               const std::vector<Value>& params)
 {
+    locked_ = false;  // a new statement: no lock wait ran out for it
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -297,7 +314,8 @@ PGresult* PgTransaction::finish()
     const ExecStatusType s = PQresultStatus(last.get());
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
         std::string msg = trimmed(PQresultErrorMessage(last.get()));
-        fail(msg.empty() ? trimmed(PQerrorMessage(conn_)) : msg);
+        if (msg.empty()) fail(trimmed(PQerrorMessage(conn_)));
+        else failAs(failureOf(last.get()), msg);
         return nullptr;
     }
     return last.release();
@@ -361,6 +379,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
     // Each command's results, in order: after a failure the server skips the
     // rest of the pipeline (PIPELINE_ABORTED), as the transaction is aborted.
     std::string error;
+    SqlFailure kind = SqlFailure::Other;
     long rows = 0;
     for (std::size_t i = 0; i < sent + (idle ? 1 : 0); ++i) {
         const bool begin = idle && i == 0;
@@ -373,11 +392,12 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
             } else if (st != PGRES_PIPELINE_ABORTED && error.empty()) {
                 error = trimmed(PQresultErrorMessage(p));
                 if (error.empty()) error = "the statement failed";
+                kind = failureOf(p);
             }
         }
     }
     endPipeline();
-    if (!error.empty()) return fail(error);
+    if (!error.empty()) return failAs(kind, error);
     if (!ok || PQstatus(conn_) != CONNECTION_OK) return connectionError();
     setStatus(kSqlOk, rows);
     return kSqlOk;
@@ -464,6 +484,29 @@ long PgTransaction::rollback()
         break;
     default:
         return fail("ROLLBACK failed, the connection to the server is lost: " + trimmed(PQerrorMessage(conn_)));
+    }
+    setStatus(kSqlOk);
+    return kSqlOk;
+}
+
+long PgTransaction::lockTable(std::string_view table, int waitMs)
+{
+    if (!conn_) return notConnected();
+    locked_ = false;
+    if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
+    // One round trip, inside the transaction (begun here when none is open);
+    // the wait holds for the LOCK only.
+    std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";
+    sql += "SET LOCAL lock_timeout = " + std::to_string(waitMs) + "; LOCK TABLE " + std::string(table) +
+           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO DEFAULT";
+    Result r(PQexec(conn_, sql.c_str()));
+    if (!r) return connectionError();
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        const std::string reason = trimmed(PQresultErrorMessage(r.get()));
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        locked_ = state && std::string_view(state) == "55P03";  // lock_not_available
+        return fail(locked_ ? lockWaitText(table, waitMs, reason) : reason);
     }
     setStatus(kSqlOk);
     return kSqlOk;

@@ -177,9 +177,15 @@ void SqliteTransaction::clearCache()
 
 long SqliteTransaction::sqliteError()
 {
-    const int code = sqlite3_errcode(db_) & 0xff;
+    const int extended = sqlite3_extended_errcode(db_);
+    const int code = extended & 0xff;
     locked_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    return fail(sqlite3_errmsg(db_));
+    SqlFailure kind = SqlFailure::Other;
+    if (locked_) kind = SqlFailure::Locked;
+    else if (code == SQLITE_FULL) kind = SqlFailure::DiskFull;
+    else if (code == SQLITE_READONLY) kind = SqlFailure::ReadOnly;
+    else if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE) kind = SqlFailure::KeyTaken;
+    return failAs(kind, sqlite3_errmsg(db_));
 }
 
 sqlite3_stmt* SqliteTransaction::prepare(std::string_view sql, const std::vector<Value>& params, bool& blank)
@@ -376,6 +382,27 @@ bool SqliteTransaction::copyTo(const std::string& file, std::string* error)
         return failed(why);
     }
     return true;
+}
+
+long SqliteTransaction::lockTable(std::string_view table, int waitMs)
+{
+    if (!db_) return notConnected();
+    locked_ = false;
+    if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    // A write transaction holds the database already.
+    if (!sqlite3_get_autocommit(db_)) {
+        setStatus(kSqlOk);
+        return kSqlOk;
+    }
+    sqlite3_busy_timeout(db_, waitMs);
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        setStatus(kSqlOk);
+        return kSqlOk;
+    }
+    sqliteError();
+    return locked_ ? fail(lockWaitText(table, waitMs, sqlErrText())) : kSqlError;
 }
 
 } // namespace tovu::db_detail

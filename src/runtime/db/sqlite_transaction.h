@@ -35,6 +35,7 @@ public:
     long rollback() override;
     bool copyTo(const std::string& file, std::string* error) override;
     bool lastFailureWasLock() const override { return locked_; }
+    long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
 
 protected:
     bool readRows(std::string_view sql, const std::vector<Value>& params,

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <algorithm>
 #include <utility>
 
@@ -73,6 +74,22 @@ bool Transaction::copyTo(const std::string&, std::string* error)
 {
     if (error) *error = "this database cannot be copied to a file";
     return false;
+}
+
+long Transaction::failAs(SqlFailure kind, const std::string& message)
+{
+    const char* reason = "";
+    switch (kind) {
+    case SqlFailure::KeyTaken: reason = "库中已有关键字相同的记录："; break;
+    case SqlFailure::DiskFull: reason = "磁盘空间不足或数据库已满，数据未能存入："; break;
+    case SqlFailure::ReadOnly: reason = "数据库只读，不能写入："; break;
+    case SqlFailure::Locked: reason = "数据库正被其他用户写入，等候超时："; break;
+    case SqlFailure::None:
+    case SqlFailure::Other: break;
+    }
+    setStatus(kSqlError, 0, reason + message);
+    failure_ = kind == SqlFailure::None ? SqlFailure::Other : kind;
+    return kSqlError;
 }
 
 long Transaction::executeAll(const std::vector<SqlStatement>& statements)
@@ -261,18 +278,48 @@ std::vector<Span> passwordSpans(std::string_view text)
     return spans;
 }
 
-// The password libpq itself finds in `text` ("" for none or a text it cannot parse).
-std::string libpqPassword(std::string_view text)
+// What libpq's own parser makes of `text`: the password it finds ("" for
+// none), and its reason when it cannot parse the text at all.
+struct LibpqReading {
+    std::string password;
+    std::optional<std::string> error;
+};
+
+LibpqReading libpqReading(std::string_view text)
 {
     const std::string s(text);
     char* err = nullptr;
     PQconninfoOption* opts = PQconninfoParse(s.c_str(), &err);
-    if (err) PQfreemem(err);
-    std::string password;
+    LibpqReading r;
+    if (err) {
+        std::string e = err;
+        while (!e.empty() && std::isspace(static_cast<unsigned char>(e.back()))) e.pop_back();
+        r.error = e;
+        PQfreemem(err);
+    } else if (!opts) {
+        r.error = "out of memory";
+    }
     for (PQconninfoOption* o = opts; o && o->keyword; ++o)
-        if (std::string_view(o->keyword) == "password" && o->val) password = o->val;
+        if (std::string_view(o->keyword) == "password" && o->val) r.password = o->val;
     if (opts) PQconninfoFree(opts);
-    return password;
+    return r;
+}
+
+std::string libpqPassword(std::string_view text) { return libpqReading(text).password; }
+
+// The password of a URL's user info as written: from the user's ':' to the
+// last '@'; nullopt when there is none, or when a '?' in it shows that the
+// '@' stands in a parameter's value.
+std::optional<std::string_view> writtenUserPassword(std::string_view url)
+{
+    const size_t start = uriAuthorityStart(url);
+    if (start == std::string_view::npos) return std::nullopt;
+    const size_t at = url.rfind('@');
+    const size_t colon = url.find(':', start);
+    if (at == std::string_view::npos || at <= start || colon >= at) return std::nullopt;
+    const std::string_view written = url.substr(colon + 1, at - colon - 1);
+    if (written.find('?') != std::string_view::npos) return std::nullopt;
+    return written;
 }
 
 bool isPgText(std::string_view text)
@@ -309,15 +356,20 @@ std::string maskPassword(std::string_view url)
 
 bool passwordMisread(std::string_view url)
 {
-    const size_t start = uriAuthorityStart(url);
-    if (start == std::string_view::npos) return false;
-    const size_t at = url.rfind('@');
-    const size_t colon = url.find(':', start);
-    if (at == std::string_view::npos || at <= start || colon >= at) return false;
-    const std::string_view written = url.substr(colon + 1, at - colon - 1);
-    // An '@' after a '?' may stand in a parameter's value.
-    if (written.find('?') != std::string_view::npos) return false;
-    return percentDecoded(written) != libpqPassword(url);
+    const auto written = writtenUserPassword(url);
+    if (!written || written->find_first_of("/@") == std::string_view::npos) return false;
+    const LibpqReading r = libpqReading(url);
+    return !r.error && percentDecoded(*written) != r.password;
+}
+
+std::string connectionTextProblem(std::string_view url)
+{
+    const LibpqReading r = libpqReading(url);
+    if (!r.error) return passwordMisread(url) ? kSlashAtHint : "";
+    std::string why = maskPasswordIn(*r.error, url);
+    const auto written = writtenUserPassword(url);
+    if (written && written->find_first_of("/@") != std::string_view::npos) why += std::string("；") + kSlashAtHint;
+    return why;
 }
 
 std::string maskPasswordIn(std::string message, std::string_view url)
@@ -336,6 +388,10 @@ std::string maskPasswordIn(std::string message, std::string_view url)
         }
     }
     std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    // A parse error quotes the token it stopped at: the password in quotes
+    // is masked whatever its length.
+    for (const auto& p : secrets)
+        if (!p.empty() && p != "***") replaceAll(message, "\"" + p + "\"", "\"***\"");
     for (const auto& p : secrets) {
         // A password short enough to occur in ordinary words is masked with
         // its URL only.
@@ -350,6 +406,20 @@ std::string lowerAscii(std::string_view s)
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+bool tableName(std::string_view name)
+{
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason)
+{
+    return "其他用户正在更新数据（" + std::string(table) + "），等待" + std::to_string((waitMs + 999) / 1000) +
+           "秒后仍未完成，请稍后再试。\n" + reason;
 }
 
 } // namespace db_detail

@@ -46,6 +46,17 @@ inline constexpr long kSqlOk = 0;
 inline constexpr long kSqlNotFound = 100;  // no row / end of cursor
 inline constexpr long kSqlError = -1;
 
+// What kind of failure the last failed statement was, where the databases
+// tell it apart.
+enum class SqlFailure {
+    None,      // no failure
+    Other,
+    KeyTaken,  // a key (primary or unique) already stored
+    DiskFull,  // the disk or the database file is full
+    ReadOnly,  // the database takes no writes
+    Locked,    // another connection held the lock past the wait
+};
+
 struct ResultSet {
     std::vector<std::string> columns;           // lower-case column names
     // The type each column was declared with, as the database names it
@@ -85,6 +96,10 @@ public:
     long sqlCode() const { return sqlCode_; }
     long sqlNRows() const { return sqlNRows_; }
     const std::string& sqlErrText() const { return sqlErrText_; }
+    // The kind of the last failure: None after a statement that did not fail.
+    // A failure of a known kind has its reason in Chinese at the start of
+    // sqlErrText(), the database's own text after it.
+    SqlFailure lastFailure() const { return failure_; }
 
     // INSERT (also INSERT … SELECT), UPDATE, DELETE or DDL. Sets SQLNRows to
     // the affected rows. Returns SQLCode: 0, or 100 when an UPDATE/DELETE
@@ -112,6 +127,19 @@ public:
     // the status is not 0. It must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
 
+    // Takes the lock that an action replacing rows of `table` holds until its
+    // COMMIT or ROLLBACK, so that another clerk's same action waits and then
+    // replaces whole: another connection's lockTable of the table, and its
+    // writes to it, wait for it; reads do not. PostgreSQL locks the table
+    // (EXCLUSIVE mode), SQLite the database (the write transaction begins).
+    // Waits up to `waitMs` for another connection's lock. Take it before the
+    // action's first statement that touches the table: a connection that
+    // already writes it may meet another one waiting and fail on a deadlock.
+    // 0, or -1 with the status set; after a wait that ran out its text says
+    // so in Chinese and lastFailureWasLock() is true.
+    static constexpr int kLockWaitMs = 15000;
+    virtual long lockTable(std::string_view table, int waitMs = kLockWaitMs) = 0;
+
     // Both return 0 also when no transaction is open. rollback() after a
     // failed statement always ends the transaction while the connection
     // lives; -1 only when the connection is lost.
@@ -124,7 +152,8 @@ public:
     // with `error` elsewhere or on failure, leaving no file behind.
     virtual bool copyTo(const std::string& file, std::string* error);
     // True when the last statement failed because another connection held
-    // the lock past the wait (SQLite's "database is locked").
+    // the lock past the wait (SQLite's "database is locked", PostgreSQL's
+    // lock timeout).
     virtual bool lastFailureWasLock() const { return false; }
 
 protected:
@@ -133,12 +162,17 @@ protected:
         sqlCode_ = code;
         sqlNRows_ = nrows;
         sqlErrText_ = std::move(err);
+        failure_ = code == kSqlError ? SqlFailure::Other : SqlFailure::None;
     }
+    // Sets status -1 with the database's `message` after the Chinese reason
+    // of a failure of kind `kind`; returns -1.
+    long failAs(SqlFailure kind, const std::string& message);
 
 private:
     long sqlCode_ = 0;
     long sqlNRows_ = 0;
     std::string sqlErrText_;
+    SqlFailure failure_ = SqlFailure::None;
     friend class Cursor;
     friend long runScript(Transaction&, std::string_view);
 };

@@ -230,6 +230,10 @@ std::shared_ptr<DataObject> parseOne(const pugi::xml_node& node, Reporter& err)
             obj->updateTable = child.attribute("table").value();
             if (!validName(obj->updateTable)) err("update.table", "missing or not a table name");
             obj->keyInPlace = parseBool(child.attribute("keyinplace"), false, err, "update.keyinplace");
+            const std::string where = child.attribute("where").as_string("modified");
+            if (where == "key") obj->updateWhere = UpdateWhere::Key;
+            else if (where == "updatable") obj->updateWhere = UpdateWhere::KeyAndUpdatable;
+            else if (where != "modified") err("update.where", "\"" + where + "\" is none of key, modified, updatable");
         } else if (tag == "column") {
             ColumnDef c;
             c.name = child.attribute("name").value();
@@ -614,6 +618,8 @@ std::string toXml(const DataObject& o)
         auto n = root.append_child("update");
         n.append_attribute("table") = o.updateTable.c_str();
         n.append_attribute("keyinplace") = o.keyInPlace ? "yes" : "no";
+        if (o.updateWhere == UpdateWhere::Key) n.append_attribute("where") = "key";
+        if (o.updateWhere == UpdateWhere::KeyAndUpdatable) n.append_attribute("where") = "updatable";
     }
     for (const auto& c : o.columns) {
         auto n = root.append_child("column");

@@ -119,6 +119,13 @@ struct FormNode;     // form_layout.h
 
 enum class Presentation { Grid, Tabular, Freeform, Print };
 
+// What the WHERE clause of an UPDATE or DELETE holds besides the keys' original
+// values: nothing else; the original values of the columns the UPDATE changes
+// (a DELETE: of every updatable column); or those of every updatable column,
+// for rows whose columns belong together (a changed one does not save over a
+// line another clerk has rewritten).
+enum class UpdateWhere { Key, KeyAndModified, KeyAndUpdatable };
+
 struct DataObject {
     std::string name;
     Presentation style = Presentation::Grid;
@@ -129,6 +136,7 @@ struct DataObject {
     std::vector<TextDef> texts;
     std::string updateTable;             // empty = not updatable
     bool keyInPlace = false;             // a changed key is updated in place (else delete + insert)
+    UpdateWhere updateWhere = UpdateWhere::KeyAndModified;
     std::vector<std::vector<Value>> rows;  // rows of an external object given in the definition
     PropertyMap props;                   // datawindow-level properties (print.orientation, ...)
     std::shared_ptr<const PrintLayout> layout;  // the <layout> element; null when none

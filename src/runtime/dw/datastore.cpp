@@ -593,13 +593,16 @@ int DataStore::sort()
     // Sort row numbers against the keys, then move the rows once.
     std::vector<std::uint32_t> order(v.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+    auto before = [&keys](std::uint32_t a, std::uint32_t b) {
         for (const auto& k : keys) {
             int c = k.compare(a, b);
             if (c != 0) return k.desc ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
+    // Rows already in order (a list read in the order it is sorted by) stay.
+    if (std::is_sorted(order.begin(), order.end(), before)) return 1;
+    std::stable_sort(order.begin(), order.end(), before);
     keys.clear();  // they point into the rows about to move
     std::vector<Row> sorted;
     sorted.reserve(v.size());

@@ -205,9 +205,12 @@ public:
     // (text: UTF-8, no NUL, held by GBK, at most the declared width in GBK
     // bytes); a value that fails is -1 naming its row and column. A row that
     // another connection changed or deleted since it was read is -1 with
-    // sqlDbCode() kRowChanged. With resetFlag, a successful update also runs
-    // resetUpdate().
+    // sqlDbCode() kRowChanged. A new row (or a new key) that the database
+    // already holds, as when another clerk stored the same key since the
+    // list was read, is -1 with sqlDbCode() kKeyTaken. With resetFlag, a
+    // successful update also runs resetUpdate().
     static constexpr long kRowChanged = -3;
+    static constexpr long kKeyTaken = -4;
     int update(bool resetFlag = true);
     // Marks every row not modified and empties the delete buffer.
     int resetUpdate();
@@ -280,8 +283,12 @@ public:
 
     // --- files ------------------------------------------------------------------
     // Writes the primary buffer (with the column names as heading when asked).
-    // 1, or -1 when the file cannot be written.
+    // 1, or -1 when the file cannot be written (the reason in sqlErrText(),
+    // the system's error number in fileErrorCode()).
     int saveAs(const std::string& fileName, SaveAsType type, bool heading) const;
+    // The system's error number (errno) of the last saveAs that failed in a
+    // system call; 0 otherwise.
+    int fileErrorCode() const { return fileCode_; }
     // Appends the rows of a tab-separated GBK text file; rows added or -1.
     long importFile(const std::string& fileName);
 
@@ -315,6 +322,7 @@ private:
     std::vector<std::pair<int, bool>> sortKeys_;  // column index, descending
     std::string errText_;
     long dbCode_ = 0;
+    int fileCode_ = 0;
     // The drop-down lists of the columns; `unfilled` while a list made
     // before this store had a transaction waits to fill itself.
     struct Child {

@@ -87,7 +87,9 @@ int DataStore::saveAs(const std::string& fileName, SaveAsType type, bool heading
         table.rows.push_back(std::move(row));
     }
     auto status = office::saveTable(table, fileName, formOf(type), heading);
-    const_cast<DataStore*>(this)->errText_ = status.ok() ? std::string() : status.error();
+    auto* self = const_cast<DataStore*>(this);
+    self->errText_ = status.ok() ? std::string() : status.error();
+    self->fileCode_ = status.code();
     return status.ok() ? 1 : -1;
 }
 

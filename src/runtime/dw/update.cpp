@@ -37,33 +37,54 @@ void whereKeys(const DataObject& o, const Row& r, Statement& st)
     }
 }
 
-// " AND col = ?" (amounts with places to the cent: SQLite keeps them as REAL) or
-// " AND col IS NULL" for the original value of column i.
-void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
+// "col = ?" (amounts with places to the cent: SQLite keeps them as REAL) or
+// "col IS NULL": the column holds `v`. Its parameters go to `params`.
+std::string holds(const ColumnDef& c, const Value& v, std::vector<Value>& params)
 {
-    const auto& c = o.columns[i];
-    const Value& was = r.original(i);
-    if (was.isNull()) {
-        st.sql += " AND " + c.updateColumn() + " IS NULL";
-        return;
-    }
-    if (c.type.kind != ColumnKind::Decimal) {
-        st.sql += " AND " + c.updateColumn() + " = ?";
-    } else if (was.type() == ValueType::Decimal && was.asDecimal().cents() % Decimal::kOne == 0) {
+    const std::string col = c.updateColumn();
+    if (v.isNull()) return col + " IS NULL";
+    params.push_back(v);
+    if (c.type.kind != ColumnKind::Decimal) return col + " = ?";
+    if (v.type() == ValueType::Decimal && v.asDecimal().cents() % Decimal::kOne == 0) {
         // A whole amount is compared exactly too: SQLite holds it as an
         // integer, and round() would make a REAL that 16 digits do not fit.
-        st.sql += " AND (" + c.updateColumn() + " = ? OR round(" + c.updateColumn() + ", 2) = ?)";
-        st.params.push_back(was);
-    } else {
-        st.sql += " AND round(" + c.updateColumn() + ", 2) = ?";
+        params.push_back(v);
+        return "(" + col + " = ? OR round(" + col + ", 2) = ?)";
     }
-    st.params.push_back(was);
+    return "round(" + col + ", 2) = ?";
 }
 
+// " AND …": column i still holds the value it was read with.
+void whereOriginal(const DataObject& o, const Row& r, std::size_t i, Statement& st)
+{
+    st.sql += " AND " + holds(o.columns[i], r.original(i), st.params);
+}
+
+// " AND (… OR …)": column i, which the UPDATE changes, holds the value it was
+// read with, or already the value written (another clerk wrote the same).
+void whereOriginalOrNew(const DataObject& o, const Row& r, std::size_t i, Statement& st)
+{
+    st.sql += " AND (" + holds(o.columns[i], r.original(i), st.params);
+    st.sql += " OR " + holds(o.columns[i], r.values[i], st.params) + ")";
+}
+
+// Whether column i is set by the row's UPDATE: updatable, changed, and not
+// back at the value it was read with.
+bool writes(const DataObject& o, const Row& r, std::size_t i)
+{
+    return o.columns[i].updatable && r.changes && r.changes->changed(i) && !(r.values[i] == r.original(i));
+}
+
+// A deleted row must still be the row that was read: besides its keys, its
+// updatable columns hold their original values (unless the object compares
+// keys only), so a delete does not silently remove another clerk's change.
 Statement deleteOf(const DataObject& o, const Row& r)
 {
     Statement st{"DELETE FROM " + o.updateTable, {}, true};
     whereKeys(o, r, st);
+    if (o.updateWhere != UpdateWhere::Key)
+        for (std::size_t i = 0; i < o.columns.size(); ++i)
+            if (o.columns[i].updatable && !o.columns[i].key) whereOriginal(o, r, i, st);
     return st;
 }
 
@@ -72,7 +93,8 @@ Statement deleteOf(const DataObject& o, const Row& r)
 // what was read, or another clerk's change would be overwritten.
 Statement deleteForNewKey(const DataObject& o, const Row& r)
 {
-    Statement st = deleteOf(o, r);
+    Statement st{"DELETE FROM " + o.updateTable, {}, true};
+    whereKeys(o, r, st);
     for (std::size_t i = 0; i < o.columns.size(); ++i)
         if (o.columns[i].updatable && !o.columns[i].key) whereOriginal(o, r, i, st);
     return st;
@@ -99,26 +121,33 @@ Statement insertOf(const DataObject& o, const Row& r)
     return st;
 }
 
-// The UPDATE of a changed row: its changed updatable columns; none when
-// nothing updatable changed. The WHERE clause holds, besides the keys, the
-// original values of the columns it changes, so that a save over another
-// clerk's committed change of them finds no row instead of overwriting it.
+// The UPDATE of a changed row: the updatable columns it changes; none when
+// it changes none. The WHERE clause holds, besides the keys, the original
+// values of the columns it changes (or of every updatable column, as the
+// object asks), so that a save over another clerk's committed change of
+// them finds no row instead of overwriting it or making a mix of the two.
 std::optional<Statement> updateOf(const DataObject& o, const Row& r)
 {
     Statement st{"UPDATE " + o.updateTable + " SET ", {}, true};
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < o.columns.size(); ++i) {
-        const auto& c = o.columns[i];
-        if (!c.updatable || !r.changes || !r.changes->changed(i)) continue;
+        if (!writes(o, r, i)) continue;
         if (!changed.empty()) st.sql += ", ";
         changed.push_back(i);
-        st.sql += c.updateColumn() + " = ?";
+        st.sql += o.columns[i].updateColumn() + " = ?";
         st.params.push_back(r.values[i]);
     }
     if (changed.empty()) return std::nullopt;
     whereKeys(o, r, st);
-    for (std::size_t i : changed)
-        if (!o.columns[i].key) whereOriginal(o, r, i, st);  // keys are there already
+    if (o.updateWhere == UpdateWhere::Key) return st;
+    for (std::size_t i = 0; i < o.columns.size(); ++i) {
+        const auto& c = o.columns[i];
+        if (!c.updatable || c.key) continue;  // keys are there already
+        if (writes(o, r, i))
+            whereOriginalOrNew(o, r, i, st);
+        else if (o.updateWhere == UpdateWhere::KeyAndUpdatable)
+            whereOriginal(o, r, i, st);
+    }
     return st;
 }
 
@@ -230,7 +259,7 @@ int DataStore::update(bool resetFlag)
         long rc = trans_->execute(st.sql, st.params);
         if (rc == kSqlError) {
             errText_ = trans_->sqlErrText();
-            dbCode_ = rc;
+            dbCode_ = !st.mustTouchRow && trans_->lastFailure() == SqlFailure::KeyTaken ? kKeyTaken : rc;
             return -1;
         }
         if (st.mustTouchRow && trans_->sqlNRows() == 0) {

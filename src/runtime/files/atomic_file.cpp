@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-std::string describe(const std::string& what, const std::filesystem::path& p) {
-    return what + " " + p.string() + ": " + std::strerror(errno);
+// The failure of a system call just made, with its error number.
+FileError systemFailure(const std::string& what, const std::filesystem::path& p, int code = errno) {
+    return FileError(what + " " + p.string() + ": " + std::strerror(code), code);
 }
 
 bool isSuffix(std::string_view s)
@@ -90,7 +91,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
     }
     fd_ = createTemporaryFor(target_, temp_);
     if (fd_ < 0)
-        throw FileError(describe("cannot create a file next to", target_));
+        throw systemFailure("cannot create a file next to", target_);
 }
 
 AtomicFile::~AtomicFile() { discard(); }
@@ -110,7 +111,7 @@ void AtomicFile::flush() {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw FileError(describe("cannot write", target_));
+            throw systemFailure("cannot write", target_);
         }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
@@ -121,14 +122,19 @@ void AtomicFile::commit() {
     if (fd_ < 0)
         throw FileError("commit of a closed file " + target_.string());
     flush();
-    const bool ok = fsync(fd_) == 0;
+    // The first failure's number: a full disk may show only at fsync or close.
+    int code = fsync(fd_) == 0 ? 0 : errno;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || !ok || std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        const std::string msg = describe("cannot replace", target_);
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && std::rename(temp_.c_str(), target_.c_str()) != 0)
+        code = errno;
+    if (code != 0) {
+        const FileError failure = systemFailure("cannot replace", target_, code);
         ::unlink(temp_.c_str());
         temp_.clear();
-        throw FileError(msg);
+        throw failure;
     }
     temp_.clear();
 }
@@ -150,7 +156,7 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw FileError(describe("cannot open", path));
+        throw systemFailure("cannot open", path);
     }
     std::string out;
     char buf[65536];
@@ -161,9 +167,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const std::string msg = describe("cannot read", path);
+            const FileError failure = systemFailure("cannot read", path);
             ::close(fd);
-            throw FileError(msg);
+            throw failure;
         }
         out.append(buf, static_cast<size_t>(n));
     }

@@ -32,8 +32,9 @@ struct LineFile::Impl {
         // An unclosed replacement is discarded by AtomicFile.
     }
 
-    std::string error(const std::string& what) const {
-        return what + " " + path.string() + ": " + std::strerror(errno);
+    // The failure of a system call just made, with its error number.
+    FileError error(const std::string& what, int code = errno) const {
+        return FileError(what + " " + path.string() + ": " + std::strerror(code), code);
     }
 
     void writeBytes(const std::string& bytes) {
@@ -52,10 +53,11 @@ struct LineFile::Impl {
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                const std::string message = error("cannot write");
+                const FileError failure = error("cannot write");
                 if (rest.size() != bytes.size() && before >= 0 && ::ftruncate(appendFd, before) != 0)
-                    throw FileError(message + "; the line was cut short and could not be taken back");
-                throw FileError(message);
+                    throw FileError(failure.detail() + "; the line was cut short and could not be taken back",
+                                    failure.code());
+                throw failure;
             }
             rest.remove_prefix(static_cast<size_t>(n));
         }
@@ -73,7 +75,7 @@ LineFile::LineFile(const std::filesystem::path& path, OpenMode mode, FileEncodin
             throw FileError("cannot read " + d_->path.string() + ": it is a folder");
         d_->in = std::fopen(d_->path.c_str(), "rbe");
         if (!d_->in)
-            throw FileError(d_->error("cannot open"));
+            throw d_->error("cannot open");
         break;
     case OpenMode::Replace:
         if (std::filesystem::is_directory(d_->path))
@@ -83,7 +85,7 @@ LineFile::LineFile(const std::filesystem::path& path, OpenMode mode, FileEncodin
     case OpenMode::Append:
         d_->appendFd = ::open(d_->path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (d_->appendFd < 0)
-            throw FileError(d_->error("cannot open"));
+            throw d_->error("cannot open");
         break;
     }
 }
@@ -107,7 +109,7 @@ std::optional<std::string> LineFile::readLine(long* bytes) {
     std::free(buf);
     if (n < 0) {
         if (std::ferror(d_->in))
-            throw FileError(d_->error("cannot read"));
+            throw d_->error("cannot read");
         return std::nullopt;
     }
     if (!raw.empty() && raw.back() == '\n') {
@@ -158,7 +160,7 @@ void LineFile::close() {
         const int rc = ::close(d_->appendFd);
         d_->appendFd = -1;
         if (rc != 0)
-            throw FileError(d_->error("cannot close"));
+            throw d_->error("cannot close");
     }
     if (d_->replace) {
         if (d_->failed) {

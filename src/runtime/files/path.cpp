@@ -1,6 +1,7 @@
 #include "runtime/files/path.h"
 
 #include <cctype>
+#include <cerrno>
 
 #include <optional>
 #include <system_error>
@@ -88,6 +89,30 @@ std::filesystem::path resolveCase(const std::filesystem::path& path, const std::
         }
     }
     return cur;
+}
+
+bool diskFull(int code) { return code == ENOSPC || code == EDQUOT; }
+
+std::string writeFailureReason(int code) {
+    if (diskFull(code))
+        return "磁盘空间不足";
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return "没有写入权限";
+    case EROFS:
+        return "磁盘只读";
+    case ENOENT:
+    case ENOTDIR:
+        return "文件夹不存在";
+    default:
+        return {};
+    }
+}
+
+std::string writeFailureText(int code, const std::string& library) {
+    const std::string reason = writeFailureReason(code);
+    return reason.empty() ? library : reason + "：" + library;
 }
 
 } // namespace tovu::files

@@ -13,10 +13,31 @@
 
 namespace tovu::files {
 
-// A file that cannot be opened, read, written or listed.
+// True for the error numbers of a full disk or a used-up quota.
+bool diskFull(int code);
+
+// Why a file could not be written, in Chinese, from the system's error
+// number ("磁盘空间不足", "没有写入权限", ...); "" for 0 and for the numbers it
+// does not name.
+std::string writeFailureReason(int code);
+
+// A file that could not be written, for the clerk: writeFailureReason(code)
+// and "：" before the library's text, or that text alone.
+std::string writeFailureText(int code, const std::string& library);
+
+// A file that cannot be opened, read, written or listed. code() is the
+// system's error number (errno) when a system call failed, else 0; what()
+// is writeFailureText of it, detail() the library's text alone.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& detail, int code = 0)
+        : std::runtime_error(writeFailureText(code, detail)), code_(code), detail_(detail) {}
+    int code() const { return code_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    int code_;
+    std::string detail_;
 };
 
 // Joins the application folder and a file name as the scripts append them

@@ -181,20 +181,20 @@ SettingsFile parseFile(std::string_view bytes) {
         bytes.remove_prefix(kBom.size());
     }
     f.gbk = !text::isUtf8(bytes);
-    const size_t nl = bytes.find('\n');
-    if (nl != std::string_view::npos)
-        f.newline = (nl > 0 && bytes[nl - 1] == '\r') ? "\r\n" : "\n";
+    // A line ends at CR LF, LF or a lone CR alike; lines added later end as
+    // the file's first line does.
+    bool first = true;
     while (!bytes.empty()) {
         Line line;
-        const size_t end = bytes.find('\n');
-        std::string_view raw = bytes.substr(0, end);
+        const size_t end = bytes.find_first_of("\r\n");
+        const std::string_view raw = bytes.substr(0, end);
         if (end != std::string_view::npos) {
-            line.ending = "\n";
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.remove_suffix(1);
-                line.ending = "\r\n";
-            }
-            bytes.remove_prefix(end + 1);
+            const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+            line.ending = crlf ? "\r\n" : std::string(1, bytes[end]);
+            bytes.remove_prefix(end + line.ending.size());
+            if (first)
+                f.newline = line.ending;
+            first = false;
         } else {
             bytes = {};
         }

@@ -16,7 +16,11 @@ namespace tovu::office {
 
 namespace {
 
-std::string systemError(int err) { return std::strerror(err); }
+// The failure of a system call on `target`, with its error number.
+Status systemFailure(const std::string& target, int code)
+{
+    return Status::failure("cannot write " + target + ": " + std::strerror(code), code);
+}
 
 } // namespace
 
@@ -33,22 +37,24 @@ Status writeAtomically(const std::string& target,
     std::filesystem::path tempPath;
     const int held = files::createTemporaryFor(target, tempPath);
     if (held < 0)
-        return Status::failure("cannot write " + target + ": " + systemError(errno));
+        return systemFailure(target, errno);
     const std::string temp = tempPath.string();
 
     Status st;
     try {
         st = produce(temp);
+    } catch (const files::FileError& e) {
+        st = Status::failure(e.detail(), e.code());
     } catch (const std::exception& e) {
         st = Status::failure(e.what());
     }
     if (st.ok() && std::rename(temp.c_str(), target.c_str()) != 0)
-        st = Status::failure("cannot write " + target + ": " + systemError(errno));
+        st = systemFailure(target, errno);
     ::close(held);
     if (!st.ok()) {
         std::remove(temp.c_str());
-        if (st.error().find(target) == std::string::npos)
-            st = Status::failure("cannot write " + target + ": " + st.error());
+        if (st.detail().find(target) == std::string::npos)
+            st = Status::failure("cannot write " + target + ": " + st.detail(), st.code());
     }
     return st;
 }
@@ -62,8 +68,9 @@ Status writeFileAtomically(const std::string& target, std::string_view bytes)
         file.write(bytes);
         file.commit();
     } catch (const files::FileError& e) {
-        std::string msg = e.what();
-        return Status::failure(msg.find(target) == std::string::npos ? "cannot write " + target + ": " + msg : msg);
+        const std::string& msg = e.detail();
+        return Status::failure(msg.find(target) == std::string::npos ? "cannot write " + target + ": " + msg : msg,
+                               e.code());
     }
     return Status::success();
 }

@@ -2,6 +2,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "runtime/office/atomic_file.h"
@@ -112,10 +113,16 @@ Status writeExcel(const Table& table, const std::string& path, bool heading)
         } catch (const CellError& e) {
             st = Status::failure(e.what());
         }
-        // Closing writes the file and frees the workbook in every case.
+        // Closing writes the file and frees the workbook in every case. A
+        // failed file operation of the package leaves its reason only in
+        // errno.
+        errno = 0;
         lxw_error err = workbook_close(wb);
+        const int code = errno;
+        const bool system = err == LXW_ERROR_ZIP_FILE_OPERATION || err == LXW_ERROR_CREATING_XLSX_FILE ||
+                            err == LXW_ERROR_CREATING_TMPFILE || err == LXW_ERROR_ZIP_CLOSE;
         if (st.ok() && err != LXW_NO_ERROR)
-            st = Status::failure(lxw_strerror(err));
+            st = Status::failure(lxw_strerror(err), system ? code : 0);
         return st;
     });
 }

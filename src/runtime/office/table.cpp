@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "runtime/files/path.h"
+
 namespace tovu::office {
+
+std::string Status::error() const { return files::writeFailureText(code_, detail_); }
 
 namespace {
 

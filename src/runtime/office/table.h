@@ -36,18 +36,27 @@ struct Table {
 class Status {
 public:
     static Status success() { return Status(); }
-    static Status failure(std::string message)
+    // `code` is the system's error number (errno) of the failure, 0 when it
+    // is not a system call's.
+    static Status failure(std::string message, int code = 0)
     {
         Status s;
-        s.error_ = message.empty() ? "failed" : std::move(message);
+        s.detail_ = message.empty() ? "failed" : std::move(message);
+        s.code_ = code;
         return s;
     }
-    bool ok() const { return error_.empty(); }
+    bool ok() const { return detail_.empty(); }
     explicit operator bool() const { return ok(); }
-    const std::string& error() const { return error_; }
+    // What failed, with the reason in Chinese first when the system's error
+    // number tells it (files::writeFailureText).
+    std::string error() const;
+    // The library's text alone, for a failure that wraps this one.
+    const std::string& detail() const { return detail_; }
+    int code() const { return code_; }
 
 private:
-    std::string error_;
+    std::string detail_;
+    int code_ = 0;
 };
 
 // How the writers turn a value of a column into text (UTF-8); nullopt for a

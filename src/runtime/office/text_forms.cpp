@@ -224,7 +224,7 @@ ImportResult importText(const std::string& path)
     if (in.bad()) return failure("");
     ImportResult r = parseText(bytes);
     if (!r.status.ok())
-        r.status = Status::failure(path + ": " + r.status.error());
+        r.status = Status::failure(path + ": " + r.status.detail(), r.status.code());
     return r;
 }
 

@@ -10,6 +10,15 @@ namespace tovu::office {
 
 namespace {
 
+// The failure of an archive being written: libzip's text, with the system's
+// error number when a system call failed.
+Status zipFailure(zip_t* za)
+{
+    zip_error_t* ze = zip_get_error(za);
+    const int code = zip_error_system_type(ze) == ZIP_ET_SYS ? zip_error_code_system(ze) : 0;
+    return Status::failure(zip_strerror(za), code);
+}
+
 std::string zipMessage(int code)
 {
     zip_error_t err;
@@ -88,7 +97,7 @@ Status writeEntries(const std::string& path, const std::vector<ZipEntry>& entrie
             if (!src || (idx = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8)) < 0) {
                 if (src)
                     zip_source_free(src);
-                Status st = Status::failure(zip_strerror(za));
+                Status st = zipFailure(za);
                 zip_discard(za);
                 return st;
             }
@@ -98,7 +107,7 @@ Status writeEntries(const std::string& path, const std::vector<ZipEntry>& entrie
                 zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 6);
         }
         if (zip_close(za) != 0) {
-            Status st = Status::failure(zip_strerror(za));
+            Status st = zipFailure(za);
             zip_discard(za);
             return st;
         }
