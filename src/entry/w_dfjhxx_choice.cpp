@@ -23,6 +23,13 @@ w_dfjhxx_choice::w_dfjhxx_choice(Application& app) : Window(app, "w_dfjhxx_choic
     dw_1.doubleclicked = [this] { dw_1_doubleclicked(); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_cancel.clicked = [this] { cb_cancel_clicked(); };
+    // The keys choose as the mouse does: the arrows move the marked row,
+    // Enter is 确定.
+    dw_1.rowfocuschanged = [this](long row) {
+        dw_1.selectRow(0, false);
+        if (row >= 1) dw_1.selectRow(row, true);
+    };
+    cb_1.setDefault(true);
     cb_cancel.setCancel(true);
     setLayout(column({row({"st_1", "st_2", "st_3"}), "dw_1", row({"cb_1", "cb_cancel"})}));
 }
@@ -82,6 +89,8 @@ void w_dfjhxx_choice::closeWith(const str_dfjhxx& a)
 
 void w_dfjhxx_choice::cb_1_clicked()
 {
+    // The row marked current, reached by a click or by the keys.
+    if (dw_1.getRow() >= 1) takeRow(dw_1.getRow());
     closeWith(ret);
 }
 

@@ -26,7 +26,8 @@ public:
     CommandButton cb_1{*this, "cb_1", "确定"};
     CommandButton cb_cancel{*this, "cb_cancel", "放弃"};
 
-    // The entry clicked or double-clicked last; empty until then.
+    // The entry clicked or double-clicked last; empty until then. 确定
+    // answers the list's current row.
     str_dfjhxx ret;
 
     explicit w_dfjhxx_choice(Application& app);

@@ -155,7 +155,7 @@ long w_multi_input::dw_1_itemchanged(long row, const std::string& column, const 
         const bool before = row > 1 && ds.find(isChair, 1, row - 1) > 0;
         const bool after = row < ds.rowCount() && ds.find(isChair, row + 1, ds.rowCount()) > 0;
         if (before || after) {
-            messageBox(ds.dataObjectName(), ds.describe("item_191.validationmsg"), Icon::Exclamation);
+            messageBox(title(), ds.describe("item_191.validationmsg"), Icon::Exclamation);
             return 1;
         }
     }
@@ -187,10 +187,11 @@ void w_multi_input::cb_add_clicked()
     // 7.
     ds.setItem(row, "item_4", Value(lstr_parm.s_item_4));
     ds.setItem(row, "item_dqdm", Value(lstr_parm.s_item_dqdm));
-    // 8. Column 2 of the patents is the hidden record key: its first cell instead.
+    // 8. Column 2 of the patents is the hidden record key: the first column
+    // a clerk types into, the patent number, instead.
     dw_1.setFocus();
     if (kind() == ListKind::Patents)
-        dw_1.setColumn("patent_st");
+        dw_1.setColumn("patent_no");
     else
         dw_1.setColumn(2);
     // 9.

@@ -395,6 +395,11 @@ void ControlBinding::sync()
 void ControlBinding::refresh()
 {
     if (!control_) return;
+    // An edit laid over a picker: the pick put the item's text into the
+    // edit part; what the edit holds after the pick's scripts (the old
+    // value, where they refused the pick) is what shows.
+    if (!dw_ && !picker_ && qobject_cast<QComboBox*>(widget_->parentWidget()) && qobject_cast<QLineEdit*>(widget_))
+        sync();
     if (dw_) dw_->refresh();
     if (picker_) {
         updating_ = true;
@@ -684,7 +689,21 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
         // F4 opens a drop-down's list, as Alt+Down does.
         if (opensList(watched, *k)) return false;
         Modifiers mods = modifiersOf(k->modifiers());
-        if (k->key() == Qt::Key_Backtab) return false;
+        if (key == Key::Tab) {
+            // An edit and its picker are one drop-down on screen, so one stop
+            // of Tab: the keys go on from the later of the two, back from the earlier.
+            if (auto [first, second] = view_.overPair(*control_); first) {
+                Control* from = (mods & ShiftModifier) ? first : second;
+                act([from, mods] {
+                    from->app().dispatch([from, mods] {
+                        from->app().noteInput(mods, Key::Tab);
+                        if (mods & ShiftModifier) from->window().focusPrior(*from);
+                        else from->window().focusNext(*from);
+                    });
+                });
+                return true;
+            }
+        }
         act([this, key, mods] { control_->pressKey(key, mods); });
         return true;
     }

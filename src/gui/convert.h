@@ -47,7 +47,8 @@ inline Key keyOf(int qtKey)
     switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return Key::Enter;
-    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return Key::Tab;  // Shift comes with the modifiers
     case Qt::Key_Escape: return Key::Escape;
     case Qt::Key_PageUp: return Key::PageUp;
     case Qt::Key_PageDown: return Key::PageDown;

@@ -102,7 +102,7 @@ class DwDelegate : public QStyledItemDelegate {
 public:
     DwDelegate(dw::DataWindow& dw, QObject* parent) : QStyledItemDelegate(parent), dw_(&dw) {}
     void detach() { dw_ = nullptr; }
-    std::function<void(Key)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
+    std::function<void(Key, Modifiers)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
     // A person's typing in a cell's editor, as it happens: row and column from 1.
     std::function<void(long, int, const std::string&)> typed;
 
@@ -156,14 +156,14 @@ protected:
                 auto* editor = qobject_cast<QWidget*>(object);
                 Q_EMIT const_cast<DwDelegate*>(this)->commitData(editor);
                 Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (keyed) keyed(key);
+                if (keyed) keyed(key, modifiersOf(k->modifiers()));
                 return true;
             }
             if (key == Key::Escape && dw_ && dw_->refusedPending()) {
                 // The refused value goes: the DataWindow takes the cell back to its stored value.
                 auto* editor = qobject_cast<QWidget*>(object);
                 Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                if (keyed) keyed(key);
+                if (keyed) keyed(key, NoModifier);
                 return true;
             }
         }
@@ -480,10 +480,10 @@ void DataWindowWidget::makeTable()
     table_ = table;
     table->setModel(model_);
     auto* delegate = new DwDelegate(dw, table);
-    delegate->keyed = [this](Key k) {
+    delegate->keyed = [this](Key k, Modifiers mods) {
         // After the editor has closed: Enter and Tab move on as the DataWindow says.
-        QMetaObject::invokeMethod(this, [this, k] {
-            if (dw_) act([this, k] { dw_->pressKey(k); });
+        QMetaObject::invokeMethod(this, [this, k, mods] {
+            if (dw_) act([this, k, mods] { dw_->pressKey(k, mods); });
         }, Qt::QueuedConnection);
     };
     delegate->typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
@@ -711,10 +711,15 @@ void DataWindowWidget::refresh()
         table->syncing = true;
         model_->refresh();
         const dw::DataStore& ds = dw_->store();
+        bool headed = false;
         for (int c = 1; c <= ds.columnCount(); ++c) {
             const dw::ColumnDef* def = columnDef(ds, c);
-            table_->setColumnHidden(c - 1, !def || !def->displayed || !ds.isVisible(c));
+            const bool hidden = !def || !def->displayed || !ds.isVisible(c);
+            table_->setColumnHidden(c - 1, hidden);
+            if (!hidden && !heading(ds, c).isEmpty()) headed = true;
         }
+        // A list whose columns have no headings shows no empty heading row.
+        if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
         sizeColumns();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);

@@ -59,33 +59,7 @@ QMessageBox::ButtonRole roleOf(const char* name)
     return QMessageBox::ActionRole;
 }
 
-// Places the window with its centre at `centre`, within the screen; a
-// window not framed yet is taken with the frame `margins` it will get.
-void centreAt(QWidget& w, QPoint centre, QMargins margins = {})
-{
-    const bool framed = w.frameGeometry() != w.geometry();
-    QRect r(QPoint(0, 0), framed ? w.frameSize() : w.size().grownBy(margins));
-    r.moveCenter(centre);
-    if (const QScreen* screen = w.screen()) {
-        // Within the screen, the top left corner first.
-        const QRect room = screen->availableGeometry();
-        r.moveRight(std::min(r.right(), room.right()));
-        r.moveBottom(std::min(r.bottom(), room.bottom()));
-        r.moveLeft(std::max(r.left(), room.left()));
-        r.moveTop(std::max(r.top(), room.top()));
-    }
-    w.move(r.topLeft());
-}
-
-// Centres the window on its opener; before the window manager has framed
-// it, it takes the frame of its opener.
-void centreOn(QWidget& w, const QWidget& opener)
-{
-    const QRect frame = opener.frameGeometry(), inside = opener.geometry();
-    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                           frame.bottom() - inside.bottom());
-    centreAt(w, frame.center(), margins);
-}
+void centreOn(WindowView& w, const QWidget& opener) { w.centreAt(opener.frameGeometry().center()); }
 
 void fitTitle(QMessageBox& box)
 {
@@ -313,8 +287,13 @@ int QtUi::messageBox(const std::string& title, const std::string& text, Icon ico
         box.installEventFilter(&noEscape);
     }
     fitTitle(box);
-    // The focus starts on the default button, so Enter and Space answer it.
-    QMetaObject::invokeMethod(first, [first] { first->setFocus(Qt::ActiveWindowFocusReason); }, Qt::QueuedConnection);
+    // Shown, the box stands over its window and has the keys, the focus on
+    // the default button, so Enter and Space answer it.
+    QMetaObject::invokeMethod(first, [first, &box] {
+        box.raise();
+        box.activateWindow();
+        first->setFocus(Qt::ActiveWindowFocusReason);
+    }, Qt::QueuedConnection);
     box.exec();
     returnTo(from, &box);
     for (int i = 0; i < n; ++i)
@@ -327,6 +306,7 @@ void QtUi::runModal(Window& w)
 {
     WindowView* v = view(w);
     if (!v) return;
+    QPointer<WindowView> from = opener();
     QEventLoop loop;
     loops_[w.id()] = &loop;
     modal_.push_back(v);
@@ -339,7 +319,6 @@ void QtUi::runModal(Window& w)
     // shows its lists' columns.
     const QSize before = v->size();
     v->growToContents();
-    QPointer<WindowView> from = opener();
     if (from && from != v && v->size() != before) centreOn(*v, *from);
     v->setWindowModality(Qt::ApplicationModal);
     v->show();
@@ -370,8 +349,16 @@ void QtUi::returnTo(const QPointer<WindowView>& from, QWidget* modal)
 
 WindowView* QtUi::opener() const
 {
-    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached())
-        return active;
+    // While a modal window runs, only it and the windows it owns take input:
+    // what opens then opens over one of them, whichever window the window
+    // system has made active meanwhile.
+    WindowView* top = modal_.empty() ? nullptr : modal_.back();
+    if (auto* active = qobject_cast<WindowView*>(QApplication::activeWindow()); active && active->isAttached()) {
+        for (QWidget* p = active; top && p; p = p->parentWidget())
+            if (p == top) return active;
+        if (!top) return active;
+    }
+    if (top) return top;
     // Without an active window (no window manager): the last one shown.
     for (auto it = views_.rbegin(); it != views_.rend(); ++it)
         if (it->second->isVisible()) return it->second;
@@ -406,7 +393,7 @@ void QtUi::growShown(WindowView& v)
     // The sizes its widgets take once shown (fonts, polish) first reach the layouts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     v.growToContents();
-    if (v.frameGeometry().size() != before.size()) centreAt(v, before.center());
+    if (v.frameGeometry().size() != before.size()) v.centreAt(before.center());
 }
 
 void QtUi::windowOpened(Window& w)

@@ -112,8 +112,9 @@ protected:
 private:
     // Grows a window just shown to the size its polished widgets ask for.
     void growShown(WindowView& v);
-    // The window a new window or message box opens over: the active view,
-    // else the last one shown; nullptr when none shows.
+    // The window a new window or message box opens over: the active view
+    // (while a modal window runs, when it is that window or one it owns;
+    // else that window), else the last one shown; nullptr when none shows.
     WindowView* opener() const;
     // Gives the keys back to `from` after the modal window or box `modal` over it closed.
     void returnTo(const QPointer<WindowView>& from, QWidget* modal);

@@ -47,6 +47,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::Polish) {
+            // Qt gives a widget that takes the focus by the wheel (every
+            // drop-down and spin box) the focus before any filter sees the
+            // wheel: no widget takes it that way, so the rule below holds.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (e->type() == QEvent::FocusIn) {
+            // A drop-down's list opens on the entry chosen, and with none
+            // chosen on no entry (the view would take its first), so that
+            // Down takes the first.
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
+                auto* box = view->parentWidget() ? qobject_cast<QComboBox*>(view->parentWidget()->parentWidget()) : nullptr;
+                if (box && box->view() == view && box->currentIndex() < 0) view->setCurrentIndex(QModelIndex());
+            }
+            return false;
+        }
         if (e->type() != QEvent::Wheel) return false;
         QWidget* box = wheelChanged(watched);
         if (!box || hasKeyboardFocus(box)) return false;

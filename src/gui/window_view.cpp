@@ -44,15 +44,48 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
     resize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
 }
 
+QMargins WindowView::frameMargins() const
+{
+    // The window manager draws the title bar and borders outside the
+    // window; until it has, room for a title bar is kept.
+    const QRect frame = frameGeometry(), inner = geometry();
+    if (frame != inner)
+        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                frame.bottom() - inner.bottom()};
+    return {4, fontMetrics().height() + 16, 4, 4};
+}
+
 QSize WindowView::roomOnScreen() const
 {
     const QScreen* s = screen();
     if (!s) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
-    // The window manager draws the title bar and borders outside the
-    // window; until it has, room for a title bar is kept.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.width() <= 0 && frame.height() <= 0) frame = QSize(8, fontMetrics().height() + 16);
-    return s->availableGeometry().size() - frame;
+    const QMargins m = frameMargins();
+    return s->availableGeometry().size() - QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+void WindowView::centreAt(QPoint centre)
+{
+    const QMargins m = frameMargins();
+    QRect frame(QPoint(0, 0), size().grownBy(m));
+    frame.moveCenter(centre);
+    keepFrameOnScreen(frame);
+}
+
+void WindowView::keepFrameOnScreen(QRect frame)
+{
+    const QMargins m = frameMargins();
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        frame.setSize(frame.size().boundedTo(room.size()));
+        frame.moveRight(std::min(frame.right(), room.right()));
+        frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+        frame.moveLeft(std::max(frame.left(), room.left()));
+        frame.moveTop(std::max(frame.top(), room.top()));
+    }
+    // The window itself, inside its frame: where the frame is not drawn yet
+    // a move would place the window's own top there, its title bar above it.
+    placedFor_ = m;
+    setGeometry(frame.marginsRemoved(m));
 }
 
 WindowView::~WindowView() { detach(); }
@@ -84,7 +117,9 @@ void WindowView::growToContents()
 void WindowView::syncWindow()
 {
     if (!window_) return;
-    setWindowTitle(qs(window_->title()));
+    // A window without a title shows none: the platform would fill an
+    // empty one with the program's name.
+    setWindowTitle(window_->title().empty() ? QStringLiteral(" ") : qs(window_->title()));
     setEnabled(window_->enabled());
     setMouseTracking(static_cast<bool>(window_->mousemove));
     if (window_->backColor()) {
@@ -126,6 +161,18 @@ QComboBox* WindowView::overCombo(const Control& c)
         combo->setCompleter(nullptr);
     }
     return combo;
+}
+
+std::pair<Control*, Control*> WindowView::overPair(const Control& c) const
+{
+    auto it = overs_.find(c.name());
+    if (!window_ || it == overs_.end()) return {nullptr, nullptr};
+    Control* one = window_->control(c.name());
+    Control* other = window_->control(it->second);
+    if (!one || !other) return {nullptr, nullptr};
+    const auto& order = window_->controls();
+    const bool oneFirst = std::find(order.begin(), order.end(), one) < std::find(order.begin(), order.end(), other);
+    return oneFirst ? std::pair{one, other} : std::pair{other, one};
 }
 
 void WindowView::build()
@@ -362,6 +409,22 @@ void WindowView::applyTitleBarHints()
 #endif
 }
 
+bool WindowView::event(QEvent* e)
+{
+    const bool done = QWidget::event(e);
+    // Once the window manager has framed the window shown, the frame with
+    // its title bar lies within the screen's free area: the frame it was
+    // placed for may have been a guess.
+    // Checked again whenever the frame turns out other than it was placed for.
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && isVisible() && frameGeometry() != geometry() &&
+        frameMargins() != placedFor_) {
+        const QRect frame = frameGeometry();
+        placedFor_ = frameMargins();
+        if (const QScreen* s = screen(); s && !s->availableGeometry().contains(frame)) keepFrameOnScreen(frame);
+    }
+    return done;
+}
+
 void WindowView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -382,14 +445,17 @@ void WindowView::syncFocus()
 void WindowView::keyPressEvent(QKeyEvent* e)
 {
     // Esc never closes a window behind its exit checks: it clicks the
-    // window's cancel button, whose script decides; Enter its default button.
+    // window's cancel button, whose script decides; Enter the button with
+    // the focus, else the default button.
     const Key key = keyOf(e->key());
     if (key == Key::Escape || key == Key::Enter) {
         e->accept();
         if (!window_) return;
         Control* focused = window_->focused();
-        if (Control* b = window_->buttonForKey(key, focused))
-            ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
+        if (Control* b = window_->buttonForKey(key, focused)) {
+            if (b == focused) ui_.act([b] { b->click(); });
+            else ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
+        }
         return;
     }
     QWidget::keyPressEvent(e);

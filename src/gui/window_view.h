@@ -11,12 +11,14 @@
 // way.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/window/layout.h"
@@ -58,6 +60,9 @@ public:
     // The size the window's contents may take on its screen: the screen's
     // free area less the window's frame.
     QSize roomOnScreen() const;
+    // Places the window, frame and title bar included, with its centre at
+    // `centre` and within the screen's free area (its top left corner first).
+    void centreAt(QPoint centre);
 
     // The widget of a control, nullptr when none.
     QWidget* widgetOf(const std::string& controlName) const;
@@ -66,11 +71,15 @@ public:
     // The editable drop-down that shows an edit laid over a picker, for the
     // edit and for the picker; nullptr for other controls.
     QComboBox* overCombo(const Control& c);
+    // The edit and the picker shown as that one drop-down, in the window's
+    // tab order; both null for other controls.
+    std::pair<Control*, Control*> overPair(const Control& c) const;
 
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -83,6 +92,12 @@ private:
     // Tells the window manager what the title bar offers (no close box, no
     // minimise or maximise box for a window without a control menu).
     void applyTitleBarHints();
+    // The window manager's frame round the window: as drawn once known, else
+    // room for a title bar and borders.
+    QMargins frameMargins() const;
+    // Moves the frame into the screen's free area (and shrinks the window to
+    // it), the top left corner first.
+    void keepFrameOnScreen(QRect frame);
 
     Window* window_;
     QtUi& ui_;
@@ -92,6 +107,7 @@ private:
     std::map<std::string, std::string> overs_;       // edit and picker of each over node, both ways
     std::map<std::string, QComboBox*> overCombos_;   // by edit name
     int windowSub_ = 0;
+    QMargins placedFor_;  // the frame the window was last placed for
 };
 
 } // namespace tovu::gui

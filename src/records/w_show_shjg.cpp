@@ -13,6 +13,9 @@ w_show_shjg::w_show_shjg(Application& app) : Window(app, "w_show_shjg", WindowKi
     setBackColor(rgb(192, 192, 192));
     cb_print.clicked = [this] { cb_print_clicked(); };
     cb_exit.clicked = [this] { this->app().close(*this); };
+    // Esc and Enter leave the viewer, as 返回 does.
+    cb_exit.setCancel(true);
+    cb_exit.setDefault(true);
     setLayout(column({"dw_1", row({"cb_print", "cb_exit"})}));
 }
 

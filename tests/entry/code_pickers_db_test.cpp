@@ -157,7 +157,17 @@ TEST_P(CodePickersDbTest, PlanChoiceAnswersNameAndCodeApart)
         std::string joined;
     };
     const std::vector<Case> cases = {
-        {"OK without a click", [](w_dfjhxx_choice& w) { w.cb_1.click(); }, {}, ""},
+        {"OK without a click: the current row", [](w_dfjhxx_choice& w) { w.cb_1.click(); }, {"重点研发计划", "001"},
+         "重点研发计划/001"},
+        {"the arrow down, then Enter",
+         [](w_dfjhxx_choice& w) {
+             w.dw_1.pressKey(Key::Down);
+             EXPECT_FALSE(w.dw_1.isSelected(1));
+             EXPECT_TRUE(w.dw_1.isSelected(2));
+             w.dw_1.pressKey(Key::Enter);
+         },
+         {"软科学/管理计划", "002"},
+         "软科学/管理计划/002"},
         {"the last of two clicks",
          [](w_dfjhxx_choice& w) {
              w.dw_1.clickCell(1, "xxmc");

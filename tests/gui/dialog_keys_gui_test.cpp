@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHeaderView>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -13,7 +15,10 @@
 #include "gui/datawindow_widget.h"
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
+#include "entry/w_dfjhxx_choice.h"
 #include "gui_support.h"
+#include "records/w_show_shjg.h"
+#include "x_input.h"
 #include "query/w_cancel_button.h"
 #include "records/w_mepa_sort.h"
 #include "runtime/app/application.h"
@@ -184,4 +189,85 @@ TEST(DialogKeysGui, EscOnTheProgressPopupPressesItsHiddenAbortButton)
     d.app.ib_cancelbut_open = true;
     QTest::keyClick(v, Qt::Key_Return);
     EXPECT_FALSE(d.app.ib_cancelbut_open);
+}
+
+namespace {
+
+// The title the window manager shows for the window: its _NET_WM_NAME.
+std::string titleOnScreen(QWidget& w)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_WM_NAME")});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+    const auto quote = out.indexOf('"');
+    return quote < 0 ? std::string() : out.mid(quote + 1, out.lastIndexOf('"') - quote - 1).toStdString();
+}
+
+} // namespace
+
+// The plan choice by keys: its current row is marked, the arrows move it,
+// Enter and 确定 take it; no program name for a title, no empty heading row.
+TEST(DialogKeysGui, ThePlanChoiceTakesTheCurrentRowByEnterAndOK)
+{
+    test::DemoProgram d;
+    ASSERT_TRUE(test::x::onX());
+    struct Case {
+        const char* what;
+        std::vector<test::x::Key> keys;
+        const char* button;  // clicked after the keys, or none
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"Enter at once", {{Qt::Key_Return}}, nullptr, "部门重点研发计划/001"},
+        {"Down, Enter", {{Qt::Key_Down}, {Qt::Key_Return}}, nullptr, "部门软科学研究计划/002"},
+        {"确定 without a click", {}, "cb_1", "部门重点研发计划/001"},
+        {"Esc", {{Qt::Key_Escape}}, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shown = false;
+        d.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+            if (w.className() != "w_dfjhxx_choice") return;
+            shown = true;
+            ASSERT_TRUE(test::x::waitActive(&v));
+            EXPECT_NE(titleOnScreen(v), "tovu");
+            QTableView* list = tableOf(v, "dw_1");
+            EXPECT_FALSE(list->horizontalHeader()->isVisible());
+            EXPECT_TRUE(static_cast<w_dfjhxx_choice&>(w).dw_1.isSelected(1));
+            test::x::click(list->viewport(), QPoint(list->viewport()->width() / 2, list->viewport()->height() - 4));
+            for (const auto& k : c.keys) test::x::key(k.key, k.mods);
+            if (c.button) test::x::click(v.widgetOf(c.button));
+            EXPECT_TRUE(test::x::waitFor([&] { return !w.isOpen(); }, 3000));
+            if (w.isOpen()) d.app->close(w);
+        };
+        d.ui.act([&] { d.app->openWithParm<w_dfjhxx_choice>(std::string("02")); });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(d.app->message.StringParm, c.answer);
+    }
+}
+
+// The audit-result viewer closes on Esc and on Enter.
+TEST(DialogKeysGui, TheAuditResultViewerClosesOnEscAndEnter)
+{
+    test::DemoProgram d;
+    ASSERT_TRUE(test::x::onX());
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("tjbbshjg.txt"));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("line 1\r\nline 2\r\n");
+    f.close();
+    for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
+        bool closed = false;
+        d.ui.windowShown = [&](Window& w, gui::WindowView& v) {
+            if (w.className() != "w_show_shjg") return;
+            ASSERT_TRUE(test::x::waitActive(&v));
+            test::x::key(k);
+            closed = test::x::waitFor([&] { return !w.isOpen(); }, 3000);
+            if (w.isOpen()) d.app->close(w);
+        };
+        d.ui.act([&] { d.app->openWithParm<w_show_shjg>(report.toStdString()); });
+        EXPECT_TRUE(closed) << k;
+    }
 }

@@ -126,8 +126,8 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
                 QWidget* focus = QApplication::focusWidget();
                 ASSERT_NE(focus, nullptr) << "after " << walked.back();
                 test::x::key(Qt::Key_Tab);
+                if (!dw.hasFocus()) break;  // past the last field: the window's next control
                 const std::string now = dw.getColumnName();
-                if (now == first) break;
                 walked.push_back(now);
                 // The keyboard focus is in the field the DataWindow moved to, on screen.
                 QWidget* at = QApplication::focusWidget();
@@ -135,7 +135,13 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
                 EXPECT_EQ(at->property("tovuColumn").toInt(), dw.getColumn()) << now;
                 EXPECT_TRUE(at->isVisible()) << now;
             }
-            EXPECT_EQ(dw.getColumnName(), first) << "Tab goes round to the first field";
+            EXPECT_FALSE(dw.hasFocus()) << "Tab past the last field leaves the form";
+            // Round the window's other controls, Tab comes back to the first field.
+            for (int step = 0; step < 40 && !dw.hasFocus(); ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                test::pump();
+            }
+            EXPECT_EQ(dw.getColumnName(), first) << "Tab comes round to the first field";
             // The overview's picker fields open their picker and send the
             // cursor to a code field (the discipline pickers to item_12, so
             // xkfl2 is reached by the mouse only); the next Tab goes on.

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include "gui/qt_ui.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
+#include "program_fixture.h"
+#include "x_input.h"
 #include "host/host_app.h"
 #include "host/startup.h"
 #include "runtime/app/application.h"
@@ -163,4 +167,89 @@ TEST(OverviewGui, BothCategoriesShowTheirFormAndTextPages)
         });
         EXPECT_EQ(prog.messages.back(), "系统信息: 数据窗中有尚未存盘的信息，是否存盘？");
     }
+}
+
+// Chinese typed through the X server, as key presses carrying the text: it
+// reaches the fields at once, 存储 saves it and 退出 closes the form.
+TEST(OverviewGui, ChineseTypedAsKeysIsSavedAndTheFormClosesWithoutDelay)
+{
+    Program prog;
+    ASSERT_TRUE(test::x::onX());
+    prog.showBoxes();
+    const QString unit = QStringLiteral("山东省科技成果登记中心");
+    const QString summary = QStringLiteral("智能温室环境监测与控制装置的技术说明").repeated(10);  // 180 characters
+    prog.overview("2021000001", "d_tovu_cggk", [&](w_single_input_cgkg& f, gui::WindowView& v) {
+        ASSERT_TRUE(test::x::waitActive(&v));
+        auto* dw = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_1"));
+        auto* line = qobject_cast<QLineEdit*>(dw->form()->objectWidget("item_128"));
+        ASSERT_NE(line, nullptr);
+        test::x::click(line);
+        test::x::key(Qt::Key_A, Qt::ControlModifier);
+        test::x::type(unit);
+        EXPECT_EQ(line->text(), unit);
+        auto* page = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_13_1"));
+        auto* box = qobject_cast<QPlainTextEdit*>(page->form()->editor(f.dw_13_1.store().columnNumber("item_13_1")));
+        ASSERT_NE(box, nullptr);
+        test::x::click(box->viewport());
+        test::x::key(Qt::Key_A, Qt::ControlModifier);
+        test::x::type(summary);
+        EXPECT_EQ(box->toPlainText(), summary);
+        EXPECT_EQ(f.dw_13_1.getText(), summary.toStdString());
+        {
+            test::x::BoxAnswerer boxes(std::vector<test::x::Key>{{Qt::Key_Return}});
+            test::x::click(v.widgetOf("cb_save"));
+            EXPECT_TRUE(boxes.waitDone(3000));
+            EXPECT_EQ(boxes.boxes(), std::vector<std::string>{"系统信息: 数据存盘成功!"});
+        }
+        EXPECT_EQ(f.l_tag, 0);
+        test::x::click(v.widgetOf("cb_close"));
+        EXPECT_TRUE(test::x::waitFor([&] { return !f.isOpen(); }, 3000));
+        if (f.isOpen()) prog.app->close(f);
+    });
+    std::vector<Value> row;
+    prog.app->sqlca->selectInto("SELECT item_128, item_13_1 FROM tovu WHERE item_4 = '2021000001' AND item_dqdm = '370'",
+                                {}, row);
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0].str(), unit.toStdString());
+    EXPECT_EQ(row[1].str(), summary.toStdString());
+}
+
+// A message box of the form opens over the form, raised and active, also
+// when the window system has made another window of the program active.
+TEST(OverviewGui, AMessageBoxOpensOverItsFormWhicheverWindowIsActive)
+{
+    test::Program p;
+    ASSERT_TRUE(test::x::onX());
+    p.ui.answerMessage = nullptr;
+    bool shown = false;
+    p.onShown["w_single_input_cgkg"] = [&](Window& w, gui::WindowView& v) {
+        shown = true;
+        auto& f = static_cast<w_single_input_cgkg&>(w);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        p.launcher->activateWindow();
+        test::x::waitFor([&] { return QApplication::activeWindow() == p.launcher; }, 1000);
+        QWidget* over = nullptr;
+        bool seen = false, active = false;
+        QTimer::singleShot(0, [&] {
+            seen = test::x::waitFor([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+            if (!seen) return;
+            QWidget* box = QApplication::activeModalWidget();
+            over = box->parentWidget();
+            active = test::x::waitActive(box);
+            test::x::key(Qt::Key_Return);
+        });
+        // 存储 with a summary too short: the length message.
+        p.ui.act([&] {
+            f.dw_13_1.store().setItem(1, "item_13_1", Value("太短"));
+            f.cb_save.click();
+        });
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(over, &v);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(f.isOpen());
+        p.app->close(f);
+    };
+    str_parm parm{"成果概况", "2021000001", "370", "d_tovu_cggk", "示例成果", "0"};
+    p.ui.act([&] { p.app->openByNameWithParm("w_single_input_cgkg", parm); });
+    EXPECT_TRUE(shown);
 }

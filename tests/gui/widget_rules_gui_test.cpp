@@ -36,6 +36,7 @@
 #include "records/w_mepa.h"
 #include "runtime/window/treeview.h"
 #include "shared/structures.h"
+#include "x_input.h"
 
 using namespace tovu;
 using test::Program;
@@ -197,6 +198,124 @@ TEST(WidgetRulesGui, TheWheelScrollsTheFormAndTurnsADropDownOnlyWhileItHasTheFoc
     // Nothing of the unfocused wheel reached the register.
     EXPECT_EQ(p.scalar("SELECT item_161 FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {Value(item4), Value(dqdm)}),
               stored);
+}
+
+// The wheel of the X server's pointer: Qt gives a drop-down the focus for a
+// wheel turned over it before any filter sees the wheel.
+TEST(WidgetRulesGui, TheRealWheelOverADropDownWithoutTheFocusChangesNothingAndTakesNoFocus)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    inSection(p, "rb_4", "w_single_input", [&](Window& win, gui::WindowView& v) {
+        auto& f = static_cast<w_single_input&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+        QWidget* tax = form->objectWidget("item_152_1");
+        auto* kind = qobject_cast<QComboBox*>(form->objectWidget("item_161"));
+        ASSERT_NE(tax, nullptr);
+        ASSERT_NE(kind, nullptr);
+        areaOf(kind)->ensureWidgetVisible(kind);
+        areaOf(tax)->ensureWidgetVisible(tax);
+        test::x::click(tax);
+        ASSERT_EQ(QApplication::focusWidget(), tax);
+        const std::string stored = f.dw_1.store().getItem(1, "item_161").str();
+        const int shown = kind->currentIndex();
+        test::x::wheel(kind, -3);
+        EXPECT_EQ(kind->currentIndex(), shown);
+        EXPECT_EQ(f.dw_1.store().getItem(1, "item_161").str(), stored);
+        EXPECT_EQ(QApplication::focusWidget(), tax);
+        EXPECT_EQ(f.dw_1.getColumnName(), "item_152_1");
+        test::x::key(Qt::Key_End);
+        test::x::type(QStringLiteral("7"));
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(tax)->text().endsWith('7'));
+        EXPECT_EQ(f.l_tag, 1);  // the digit, not the wheel
+        // With the focus the wheel turns it, as before.
+        test::x::click(kind);
+        test::x::key(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), kind);
+        test::x::wheel(kind, shown > 0 ? 1 : -1);
+        EXPECT_NE(kind->currentIndex(), shown);
+        test::press(v, "cb_close");
+    });
+    // The main window: neither the category list nor the year picker turns.
+    bool mainShown = false;
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        mainShown = true;
+        auto& m = static_cast<w_mepa&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        const std::string category = m.ddlb_zblb.text(), year = m.sle_year.text();
+        const long rows = m.dw_mepa.rowCount();
+        for (const char* name : {"ddlb_zblb", "sle_year"}) {
+            QWidget* w = v.widgetOf(name);
+            ASSERT_NE(w, nullptr) << name;
+            if (auto* box = qobject_cast<QComboBox*>(w->parentWidget())) w = box;
+            test::x::wheel(w, -2);
+            test::x::wheel(w, 1);
+        }
+        EXPECT_EQ(m.ddlb_zblb.text(), category);
+        EXPECT_EQ(m.sle_year.text(), year);
+        EXPECT_EQ(m.dw_mepa.rowCount(), rows);
+        p.app->close(m);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(mainShown);
+}
+
+// F4 opens a drop-down's list on its value, and on no entry when it has
+// none: Down then takes the first entry, in a form and in a grid.
+TEST(WidgetRulesGui, F4ThenDownTakesTheFirstEntryOfADropDownWithoutAValue)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    auto firstByKeys = [](QComboBox* box) {
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        test::x::key(Qt::Key_F4);
+        ASSERT_TRUE(test::x::waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        test::x::key(Qt::Key_Down);
+        test::x::key(Qt::Key_Return);
+    };
+    inPatents(p, [&](Window& win, gui::WindowView& v) {
+        auto& l = static_cast<w_multi_input&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        test::press(v, "cb_add");
+        const long row = l.dw_1.getRow();
+        ASSERT_GE(row, 1);
+        ASSERT_TRUE(l.dw_1.store().getItem(row, "patent_st").isNull() || l.dw_1.store().getItem(row, "patent_st").str().empty());
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int col = l.dw_1.store().columnNumber("patent_st") - 1;
+        test::x::click(table->viewport(), table->visualRect(table->model()->index(static_cast<int>(row - 1), col)).center());
+        auto* box = qobject_cast<QComboBox*>(table->indexWidget(table->model()->index(static_cast<int>(row - 1), col)));
+        ASSERT_NE(box, nullptr);
+        if (QApplication::activePopupWidget()) test::x::key(Qt::Key_Escape);
+        firstByKeys(box);
+        test::x::key(Qt::Key_Tab);
+        EXPECT_EQ(l.dw_1.store().getItem(row, "patent_st").str(),
+                  gui::choices(l.dw_1.store(), col + 1).front().second) << "grid";
+    });
+    inSection(p, "rb_4", "w_single_input", [&](Window& win, gui::WindowView& v) {
+        auto& f = static_cast<w_single_input&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+        QComboBox* empty = nullptr;
+        std::string column;
+        for (int c = 1; c <= f.dw_1.store().columnCount() && !empty; ++c) {
+            auto* box = qobject_cast<QComboBox*>(form->editor(c));
+            if (box && box->isEnabled() && box->count() > 1 && box->currentIndex() < 0) {
+                empty = box;
+                column = f.dw_1.store().columnName(c);
+            }
+        }
+        ASSERT_NE(empty, nullptr);
+        areaOf(empty)->ensureWidgetVisible(empty);
+        test::x::click(empty);
+        if (QApplication::activePopupWidget()) test::x::key(Qt::Key_Escape);
+        firstByKeys(empty);
+        EXPECT_EQ(empty->currentIndex(), 0) << column;
+        EXPECT_EQ(f.dw_1.getText(), empty->itemData(0).toString().toStdString()) << column;
+        test::press(v, "cb_close");
+    });
 }
 
 TEST(WidgetRulesGui, AMessageBoxStartsOnItsDefaultButtonAndEscAnswersOnlyACancel)
@@ -529,5 +648,112 @@ TEST(WidgetRulesGui, ASectionFormOpensAtItsLayoutsSizeAndShowsTheFieldWithTheFoc
         }
         EXPECT_GT(area->verticalScrollBar()->value(), 0);
         test::press(v, "cb_close");
+    });
+}
+
+namespace {
+
+// The window's frame, title bar included, once the window manager has drawn it.
+void expectFrameOnScreen(gui::WindowView& v, const char* what)
+{
+    ASSERT_TRUE(test::x::waitShown(&v)) << what;
+    test::x::waitFor([&] { return v.frameGeometry() != v.geometry(); }, 2000);
+    test::x::settle();
+    const QRect room = v.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(v.frameGeometry()))
+        << what << ": frame " << v.frameGeometry().x() << "," << v.frameGeometry().y() << " " << v.frameGeometry().width()
+        << "x" << v.frameGeometry().height() << " on " << room.width() << "x" << room.height();
+    EXPECT_GT(v.frameGeometry().top(), room.top() - 1) << what;
+}
+
+// The overview and the sections of the main window's first record open
+// with their title bars on the screen.
+void sectionsOpenOnTheScreen()
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    for (const auto& [rb, cls] : std::vector<std::pair<const char*, const char*>>{
+             {"rb_1", "w_single_input_cgkg"}, {"rb_2", "w_single_input"}, {"rb_4", "w_single_input"}}) {
+        inSection(p, rb, cls, [&](Window& w, gui::WindowView& v) {
+            expectFrameOnScreen(v, rb);
+            test::saveScreen(v, std::string("frame_") + rb + "_" + std::to_string(v.screen()->size().width()));
+            p.app->close(w);
+        });
+    }
+}
+
+} // namespace
+
+TEST(WidgetRulesGui, SectionFormsOpenWithTheirTitleBarsOnTheScreen1366x768) { sectionsOpenOnTheScreen(); }
+
+TEST(WidgetRulesGui, SectionFormsOpenWithTheirTitleBarsOnTheScreen) { sectionsOpenOnTheScreen(); }
+
+// A year picked while the record has unsaved edits is refused; the picker
+// reads the year the script set back, the year of the list.
+TEST(WidgetRulesGui, ARefusedYearPickShowsTheYearOfTheList)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    p.ui.answerMessage = nullptr;
+    bool shown = false;
+    p.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& m = static_cast<w_mepa&>(win);
+        struct Leave {
+            Program& p;
+            w_mepa& m;
+            ~Leave()
+            {
+                m.l_tag = 0;
+                if (m.isOpen()) p.app->close(m);
+            }
+        } leave{p, m};
+        ASSERT_TRUE(test::x::waitActive(&v));
+        auto* box = qobject_cast<QComboBox*>(v.widgetOf("sle_year")->parentWidget());
+        ASSERT_NE(box, nullptr);
+        const QString year = box->lineEdit()->text();
+        ASSERT_EQ(year.toStdString(), m.sle_year.text());
+        int other = -1;
+        for (int i = 0; i < box->count() && other < 0; ++i)
+            if (box->itemText(i) != year) other = i;
+        ASSERT_GE(other, 0);
+        p.ui.act([&] { m.l_tag = 1; });  // an edit not yet saved
+        {
+            test::x::BoxAnswerer boxes(std::vector<test::x::Key>{{Qt::Key_Return}});
+            test::x::click(box->lineEdit());
+            test::x::key(Qt::Key_F4);
+            ASSERT_TRUE(test::x::waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            const int from = std::max(box->view()->currentIndex().row(), -1);
+            for (int i = from; i < other; ++i) test::x::key(Qt::Key_Down);
+            for (int i = from; i > other; --i) test::x::key(Qt::Key_Up);
+            test::x::key(Qt::Key_Return);
+            EXPECT_TRUE(boxes.waitDone(3000));
+            EXPECT_EQ(boxes.boxes(), std::vector<std::string>{"系统提示: 当前记录已经修改，请先存盘！"});
+        }
+        test::x::settle();
+        EXPECT_EQ(m.sle_year.text(), year.toStdString());
+        EXPECT_EQ(box->lineEdit()->text(), year);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(shown);
+}
+
+// After 新增 in the patents list the cursor stands in the patent number:
+// what the clerk types next is the number.
+TEST(WidgetRulesGui, AfterAddInThePatentsListTheTypedNumberLandsInThePatentNumber)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    leaveWithoutSaving(p);
+    inPatents(p, [&](Window& win, gui::WindowView& v) {
+        auto& l = static_cast<w_multi_input&>(win);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        test::x::click(v.widgetOf("cb_add"));
+        const long row = l.dw_1.getRow();
+        ASSERT_GE(row, 1);
+        test::x::type(QStringLiteral("ZL2024"));
+        test::x::key(Qt::Key_Tab);
+        EXPECT_EQ(l.dw_1.store().getItem(row, "patent_no").str(), "ZL2024");
     });
 }

@@ -89,6 +89,30 @@ TEST_P(DwColumnTypesDbTest, OutOfTypeValuesAreRefusedInChineseAndTheRestReadBack
     }
 }
 
+// A value too long for its column is refused before the database sees it,
+// with the field named by its caption as the clerk reads it, never by the column.
+TEST_P(DwColumnTypesDbTest, AValueTooLongIsRefusedNamingTheFieldsCaption)
+{
+    ASSERT_EQ(db().execute("CREATE TABLE named (id integer PRIMARY KEY, item_3 varchar(40))"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    DataStore ds;
+    ds.setDataObject(tovu::test::parseDataObject(R"xml(<dataobject name="d_named_test" style="freeform">
+      <select>SELECT id, item_3 FROM named</select>
+      <update table="named"/>
+      <column name="id" db="named.id" type="long" key="yes" update="yes"/>
+      <column name="item_3" db="named.item_3" type="char(4)" update="yes" tab="10"/>
+      <text name="item_3_t" text="成果名称："/>
+    </dataobject>)xml"));
+    ds.setTransObject(&db());
+    ASSERT_EQ(ds.retrieve(), 0);
+    const long r = ds.insertRow(0);
+    ds.setItem(r, "id", Value(1LL));
+    ds.setItem(r, "item_3", Value("科技成果"));
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.sqlErrText(), "第1行 成果名称：内容超过4个字节");
+    db().rollback();
+}
+
 TOVU_INSTANTIATE_DB_TEST(DwColumnTypesDbTest);
 
 } // namespace

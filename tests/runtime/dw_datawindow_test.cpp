@@ -8,6 +8,7 @@
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/ui/scripted_ui.h"
+#include "runtime/window/controls.h"
 #include "runtime/window/window.h"
 
 using namespace tovu;
@@ -56,6 +57,7 @@ public:
     long rejectChange = 0;
     explicit w_list(Application& app) : Window(app, "w_list", WindowKind::Main)
     {
+        setTitle("成果列表");
         dw_1.rowfocuschanging = [this](long, long to) { return to == refuseRow ? 1 : 0; };
         dw_1.rowfocuschanged = [this](long r) { log.push_back("row " + std::to_string(r)); };
         dw_1.itemfocuschanged = [this](long, std::string c) { log.push_back("col " + c); };
@@ -107,6 +109,7 @@ TEST_F(DwControl, EditIsValidatedThenOfferedToItemchanged)
     EXPECT_EQ(dw.acceptText(), -1);
     ASSERT_GE(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, "必填项，不能为空!");
+    EXPECT_EQ(ui.messages()[0].title, "成果列表");  // the window's title, not the data object's name
     EXPECT_EQ(dw.store().getItemString(1, "name"), "新名称");
     // The pending edit keeps the row: moving away accepts first and fails.
     ui.expectMessage("必填项，不能为空!");
@@ -136,6 +139,57 @@ TEST_F(DwControl, RowChangeCanBeRefusedAndProtectedCellsTakeNoText)
     dw.typeText(4, "unit", "C03");
     EXPECT_EQ(dw.getText(), "C03");
     EXPECT_EQ(w->log, (std::vector<std::string>{"row 2", "row 4", "edit unit"}));
+}
+
+// A one-row form between two buttons: Tab past its last field, Shift+Tab
+// before its first and Ctrl+Tab from any field go to the window's other controls.
+class w_tabbed : public Window {
+public:
+    CommandButton cb_before{*this, "cb_before", "前"};
+    DataWindow dw_1{*this, "dw_1", "d_dw_form"};
+    CommandButton cb_after{*this, "cb_after", "后"};
+    explicit w_tabbed(Application& app) : Window(app, "w_tabbed", WindowKind::Main) {}
+};
+
+TEST_F(DwControl, TabLeavesTheDataWindowPastItsLastFieldAndCtrlTabFromAnyField)
+{
+    auto* t = app.open<w_tabbed>();
+    ASSERT_NE(t, nullptr);
+    auto& dw = t->dw_1;
+    struct Step {
+        Modifiers mods;
+        const char* from;  // the field the DataWindow starts in
+        const char* to;    // the field it moves to, or the control that takes the focus
+    };
+    const Step steps[] = {
+        {NoModifier, "unit", "name"},     {NoModifier, "amount", "cb_after"},
+        {ShiftModifier, "name", "unit"},  {ShiftModifier, "unit", "cb_before"},
+        {ControlModifier, "unit", "cb_after"}, {ControlModifier | ShiftModifier, "amount", "cb_before"},
+    };
+    for (bool empty : {false, true}) {
+        if (!empty) dw.store().insertRow(0);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.from) + " " + std::to_string(s.mods) + (empty ? " empty" : ""));
+            dw.setFocus();
+            if (!empty) {
+                dw.setRow(1);
+                dw.setColumn(s.from);
+            }
+            dw.pressKey(Key::Tab, s.mods);
+            const std::string to = s.to;
+            if (empty)  // no row to enter: every Tab leaves
+                EXPECT_FALSE(dw.hasFocus());
+            else if (to.rfind("cb_", 0) == 0)
+                EXPECT_EQ(t->focused() ? t->focused()->name() : "", to);
+            else
+                EXPECT_EQ(dw.getColumnName(), to);
+        }
+        dw.store().reset();
+    }
+    // Tab from the last control goes round to the first.
+    t->cb_after.setFocus();
+    t->cb_after.pressKey(Key::Tab);
+    EXPECT_TRUE(t->cb_before.hasFocus());
 }
 
 TEST_F(DwControl, EnterMovesToTheNextFieldInTabOrder)

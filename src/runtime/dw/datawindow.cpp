@@ -1,6 +1,7 @@
 #include "runtime/dw/datawindow.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "runtime/app/application.h"
 #include "runtime/dw/datastore_internal.h"
@@ -235,8 +236,16 @@ std::string DataWindow::getText() const
 
 int DataWindow::acceptText()
 {
+    // Asked again from the item events of the edit being accepted (a script
+    // that moves the focus): that edit is being decided already, once.
+    if (accepting_) return 1;
     refused_ = false;
     if (!editing_) return 1;
+    struct Accepting {
+        bool& on;
+        explicit Accepting(bool& b) : on(b) { on = true; }
+        ~Accepting() { on = false; }
+    } accepting{accepting_};
     const std::string col = store_.columnName(column_);
     std::string message;
     if (!store_.validate(row_, column_, editText_, &message)) {
@@ -252,7 +261,7 @@ int DataWindow::acceptText()
             notify(Property::Text);
             return -1;
         }
-        if (answer != 1) window().messageBox(store_.dataObjectName(), message, Icon::Exclamation);
+        if (answer != 1) window().messageBox(window().title(), message, Icon::Exclamation);
         refuse();
         return -1;
     }
@@ -319,16 +328,23 @@ void DataWindow::doubleClickCell(long row, ColRef col)
     app().dispatch([&] { doubleclicked(); });
 }
 
-int DataWindow::nextInTabOrder(int col, long row) const
+int DataWindow::nextInTabOrder(int col, long row) const { return stepInTabOrder(col, row, true); }
+
+int DataWindow::stepInTabOrder(int col, long row, bool forward) const
 {
+    // From col (0: from before the first or after the last field) to the
+    // nearest field beyond it in tab order, forwards or backwards.
     const DataObject* o = store_.object();
     if (!o) return 0;
-    int current = col >= 1 ? o->columns[static_cast<std::size_t>(col - 1)].tabOrder : 0;
+    const int current = col >= 1 ? o->columns[static_cast<std::size_t>(col - 1)].tabOrder : (forward ? 0 : INT_MAX);
     int best = 0;
     for (std::size_t i = 0; i < o->columns.size(); ++i) {
         const auto& c = o->columns[i];
-        if (c.tabOrder <= current || !c.displayed) continue;
-        if (best && c.tabOrder >= o->columns[static_cast<std::size_t>(best - 1)].tabOrder) continue;
+        if (c.tabOrder <= 0 || !c.displayed || (forward ? c.tabOrder <= current : c.tabOrder >= current)) continue;
+        if (best) {
+            const int b = o->columns[static_cast<std::size_t>(best - 1)].tabOrder;
+            if (forward ? c.tabOrder >= b : c.tabOrder <= b) continue;
+        }
         // The cursor never enters a field that is hidden or protected on the row.
         const int n = static_cast<int>(i) + 1;
         if (row >= 1 && row <= store_.rowCount() && (!store_.isVisible(n, row) || store_.isProtected(row, n))) continue;
@@ -346,7 +362,7 @@ bool DataWindow::takesEnter() const
     return false;
 }
 
-bool DataWindow::keyAction(Key key)
+bool DataWindow::keyAction(Key key, Modifiers mods)
 {
     if (key == Key::Escape && editing_ && refused_) {
         // Esc takes a refused value back to the stored one.
@@ -357,9 +373,30 @@ bool DataWindow::keyAction(Key key)
     }
     // A list with no field to enter leaves Enter to the window's default button.
     if (key == Key::Enter && !takesEnter()) return false;
+    const bool onRow = row_ >= 1 && row_ <= store_.rowCount();
+    if (key == Key::Tab && (mods & (ControlModifier | ShiftModifier))) {
+        // Ctrl+Tab leaves the DataWindow for the next control of the window
+        // (Ctrl+Shift+Tab for the one before); Shift+Tab goes back a field,
+        // and from the first field to the row above or the control before.
+        const bool back = (mods & ShiftModifier) != 0;
+        if (!(mods & ControlModifier) && onRow) {
+            if (const int prior = stepInTabOrder(column_, row_, false)) {
+                moveTo(row_, prior);
+                return false;
+            }
+            if (row_ > 1) {
+                moveTo(row_ - 1, stepInTabOrder(0, row_ - 1, false));
+                return false;
+            }
+        }
+        if (acceptText() == 1) leaveByTab(back);
+        return false;
+    }
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
-        // first field of the next row; a form's last field goes round to its first.
+        // first field of the next row. Past the last field Tab goes on to
+        // the next control of the window; Enter goes round a form to its
+        // first field.
         int next = nextInTabOrder(column_, row_);
         // A field whose script sent the cursor straight back (a picker field
         // that returns to its code field) is passed over by the next Tab, so
@@ -367,7 +404,8 @@ bool DataWindow::keyAction(Key key)
         if (next && next == tabBounceTo_ && column_ == tabBounceFrom_ && row_ == tabBounceRow_)
             next = nextInTabOrder(next, row_);
         tabBounceFrom_ = tabBounceTo_ = 0;
-        if (next) {
+        const bool form = store_.object() && store_.object()->style == Presentation::Freeform;
+        if (next && onRow) {
             const int from = column_;
             const long fromRow = row_;
             if (moveTo(row_, next) && column_ == from && row_ == fromRow) {
@@ -377,7 +415,12 @@ bool DataWindow::keyAction(Key key)
             }
         } else if (row_ < store_.rowCount()) {
             moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
-        } else if (const DataObject* o = store_.object(); o && o->style == Presentation::Freeform && row_ >= 1) {
+        } else if (key == Key::Tab) {
+            if (acceptText() == 1 && !leaveByTab(false) && form && row_ >= 1) {
+                const int first = nextInTabOrder(0, row_);
+                if (first && first != column_) moveTo(row_, first);
+            }
+        } else if (form && row_ >= 1) {
             const int first = nextInTabOrder(0, row_);
             if (first && first != column_) moveTo(row_, first);
             else acceptText();
@@ -392,7 +435,22 @@ bool DataWindow::keyAction(Key key)
         if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0, to));
         return false;
     }
-    return Control::keyAction(key);
+    return Control::keyAction(key, mods);
+}
+
+void DataWindow::enteredByTab(bool forward)
+{
+    // Tab into the DataWindow enters the first field of its row, Shift+Tab the last.
+    if (row_ < 1 || row_ > store_.rowCount()) return;
+    if (const int col = stepInTabOrder(0, row_, forward); col && col != column_) setColumn(col);
+}
+
+bool DataWindow::leaveByTab(bool back)
+{
+    // The window's next (or previous) control takes the focus; false when
+    // there is no other control to go to.
+    Control* to = back ? window().focusPrior(*this) : window().focusNext(*this);
+    return to && to != this;
 }
 
 // --- print preview and printing -------------------------------------------------

@@ -173,8 +173,9 @@ public:
     bool takesEnter() const override;
 
 protected:
-    bool keyAction(Key key) override;
+    bool keyAction(Key key, Modifiers mods) override;
     void leavingFocus() override { acceptText(); }
+    void enteredByTab(bool forward) override;
     bool holdsFocus() const override { return refusedPending(); }
 
 private:
@@ -194,6 +195,11 @@ private:
     // The column after `col` in tab order (0 = the first) that the cursor can
     // enter on `row` (visible, not protected; any when row is 0); 0 when none.
     int nextInTabOrder(int col, long row = 0) const;
+    // The same, forwards or backwards (0 = from the last when backwards).
+    int stepInTabOrder(int col, long row, bool forward) const;
+    // Tab out of the DataWindow: the window's next control (the one before
+    // when back) takes the focus; false when there is no other.
+    bool leaveByTab(bool back);
     // Moves to a cell as a person does: accepts the edit first.
     bool moveTo(long row, int col);
     // Notes that acceptText kept the pending edit.
@@ -203,6 +209,7 @@ private:
     mutable long row_ = 0;
     int column_ = 0;
     // The last Tab move that the column's script sent back: from, to, row.
+    bool accepting_ = false;  // acceptText is running the item events of the edit
     int tabBounceFrom_ = 0, tabBounceTo_ = 0;
     long tabBounceRow_ = 0;
     long top_ = 1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "runtime/db/transaction.h"
+#include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
 #include "runtime/dw/datastore_internal.h"
 
@@ -166,8 +167,19 @@ struct Pending {
     std::size_t number;
 };
 
+// How a message names a column to the clerk: its caption without a
+// trailing colon ("" when it has none); never its internal name.
+std::string fieldCaption(const DataObject& o, const ColumnDef& c)
+{
+    std::string caption = columnHeading(o, c);
+    for (const std::string colon : {":", "：", " "})
+        while (caption.size() >= colon.size() && caption.compare(caption.size() - colon.size(), colon.size(), colon) == 0)
+            caption.erase(caption.size() - colon.size());
+    return caption;
+}
+
 // The first value of the rows to write that cannot be stored, as
-// "第3行 item_3：内容超过80个字节"; empty when all can.
+// "第3行 成果名称：内容超过80个字节"; empty when all can.
 std::string firstUnstorable(const DataObject& o, const std::vector<Pending>& rows)
 {
     for (const auto& [r, number] : rows) {
@@ -176,8 +188,10 @@ std::string firstUnstorable(const DataObject& o, const std::vector<Pending>& row
             const auto& c = o.columns[i];
             if (!(c.updatable || c.key)) continue;
             if (!insert && !(r->changes && r->changes->changed(i))) continue;
-            if (auto why = unstorable(c, r->values[i]); !why.empty())
-                return "第" + std::to_string(number) + "行 " + c.name + "：" + why;
+            if (auto why = unstorable(c, r->values[i]); !why.empty()) {
+                const std::string caption = fieldCaption(o, c);
+                return "第" + std::to_string(number) + "行" + (caption.empty() ? "" : " " + caption) + "：" + why;
+            }
         }
     }
     return {};

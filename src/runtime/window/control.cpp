@@ -246,9 +246,13 @@ void Control::pressKey(Key key, Modifiers mods)
         if (!reachable()) return;
         if (!hasFocus() && !setFocus()) return;
         if (keydown(key, mods) == 1) return;
-        if (keyAction(key)) return;
-        // Enter and Esc then click the window's default or cancel button.
-        if (Control* b = window_->buttonForKey(key, this)) b->clicked();
+        if (keyAction(key, mods)) return;
+        // Enter and Esc then click the window's default or cancel button;
+        // Enter on a button is its click.
+        if (Control* b = window_->buttonForKey(key, this)) {
+            if (b == this) click(mods);
+            else b->clicked();
+        }
     });
 }
 
@@ -261,12 +265,12 @@ void Control::setBringToTop(bool on)
 void Control::sendKey(Key key, Modifiers mods)
 {
     if (keydown(key, mods) == 1) return;
-    keyAction(key);
+    keyAction(key, mods);
 }
 
-bool Control::keyAction(Key key)
+bool Control::keyAction(Key key, Modifiers mods)
 {
-    if (key == Key::Tab) window_->focusNext(*this);
+    if (key == Key::Tab) (mods & ShiftModifier) ? window_->focusPrior(*this) : window_->focusNext(*this);
     return false;
 }
 

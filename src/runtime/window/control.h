@@ -175,10 +175,12 @@ protected:
     virtual void clickAction() {}
     // The control's own handling of a key that keydown did not stop; true
     // when the key is used up (Enter and Esc then press no default or
-    // cancel button).
-    virtual bool keyAction(Key key);
+    // cancel button). Tab moves to the next control, Shift+Tab back.
+    virtual bool keyAction(Key key, Modifiers mods);
     // Called when the control loses the focus, before losefocus.
     virtual void leavingFocus() {}
+    // After Tab (forward) or Shift+Tab gave the control the focus.
+    virtual void enteredByTab(bool /*forward*/) {}
     // After leavingFocus: whether the control keeps the focus, since it
     // refused what was typed into it (the move is then given up).
     virtual bool holdsFocus() const { return false; }

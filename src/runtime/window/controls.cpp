@@ -240,9 +240,9 @@ void EditControl::raiseModifiedIfTyped()
     modified();
 }
 
-bool EditControl::keyAction(Key key)
+bool EditControl::keyAction(Key key, Modifiers mods)
 {
-    if (key != Key::Enter) return Control::keyAction(key);
+    if (key != Key::Enter) return Control::keyAction(key, mods);
     raiseModifiedIfTyped();
     return false;
 }
@@ -276,14 +276,14 @@ MultiLineEdit::MultiLineEdit(Control& parent, std::string name, const std::strin
     setText(text);
 }
 
-bool MultiLineEdit::keyAction(Key key)
+bool MultiLineEdit::keyAction(Key key, Modifiers mods)
 {
     if (key == Key::Enter) {
         if (displayOnly() || (limit() > 0 && static_cast<int>(characters(text()).size()) >= limit())) return false;
         setTyped(text() + "\r\n");
         return false;
     }
-    return EditControl::keyAction(key);
+    return EditControl::keyAction(key, mods);
 }
 
 EditMask::EditMask(Window& w, std::string name, const std::string& mask)
@@ -592,9 +592,9 @@ void DropDownListBox::leavingFocus()
     modified();
 }
 
-bool DropDownListBox::keyAction(Key key)
+bool DropDownListBox::keyAction(Key key, Modifiers mods)
 {
-    if (key != Key::Enter) return ListControl::keyAction(key);
+    if (key != Key::Enter) return ListControl::keyAction(key, mods);
     leavingFocus();
     return false;
 }

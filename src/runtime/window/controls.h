@@ -109,7 +109,7 @@ public:
 protected:
     EditControl(Window& w, std::string name, ControlKind kind);
     EditControl(Control& parent, std::string name, ControlKind kind);
-    bool keyAction(Key key) override;
+    bool keyAction(Key key, Modifiers mods) override;
     void leavingFocus() override;
     // Checks typed text; edit masks refuse what does not fit the mask.
     virtual bool accepts(const std::string&) const { return true; }
@@ -140,7 +140,7 @@ public:
     MultiLineEdit(Control& parent, std::string name, const std::string& text = "");
 
 protected:
-    bool keyAction(Key key) override;
+    bool keyAction(Key key, Modifiers mods) override;
 };
 
 // An edit with a mask: '#' stands for a digit, any other mask character
@@ -267,7 +267,7 @@ public:
 protected:
     void afterSelect() override;
     void leavingFocus() override;
-    bool keyAction(Key key) override;
+    bool keyAction(Key key, Modifiers mods) override;
 
 private:
     void init();

@@ -92,16 +92,21 @@ void Window::returnFocusFrom(Control& button)
     if (worked_->reachable()) worked_->setFocus();
 }
 
-Control* Window::focusNext(Control& from)
+Control* Window::focusNext(Control& from) { return focusStep(from, true); }
+
+Control* Window::focusPrior(Control& from) { return focusStep(from, false); }
+
+Control* Window::focusStep(Control& from, bool forward)
 {
     auto it = std::find(controls_.begin(), controls_.end(), &from);
     if (it == controls_.end()) return nullptr;
     const std::size_t n = controls_.size();
-    std::size_t start = static_cast<std::size_t>(it - controls_.begin());
+    const std::size_t start = static_cast<std::size_t>(it - controls_.begin());
     for (std::size_t i = 1; i <= n; ++i) {
-        Control* c = controls_[(start + i) % n];
-        if (c->acceptsFocus() && c->visible() && c->enabled()) {
-            c->setFocus();
+        Control* c = controls_[(forward ? start + i : start + n - i) % n];
+        // A control on a page not shown, or in a hidden or disabled group, is passed over.
+        if (c->acceptsFocus() && c->reachable()) {
+            if (c->setFocus() && c->hasFocus()) c->enteredByTab(forward);
             return c;
         }
     }
@@ -129,6 +134,10 @@ Control* Window::buttonForKey(Key key, const Control* focused) const
 {
     if (key != Key::Enter && key != Key::Escape) return nullptr;
     if (key == Key::Enter && focused && focused->takesEnter()) return nullptr;
+    // Enter on a button with the focus presses that button.
+    if (key == Key::Enter && focused &&
+        (focused->kind() == ControlKind::CommandButton || focused->kind() == ControlKind::PictureButton))
+        return focused->reachable() ? const_cast<Control*>(focused) : nullptr;
     for (Control* c : controls_) {
         auto* b = dynamic_cast<CommandButton*>(c);
         if (!b || !(key == Key::Enter ? b->isDefault() : b->isCancel())) continue;

@@ -79,11 +79,12 @@ public:
     // Moves the focus to the next control in tab order after from that can
     // take it (wrapping round), as Tab does; returns it, or nullptr.
     Control* focusNext(Control& from);
+    // The same backwards, as Shift+Tab does.
+    Control* focusPrior(Control& from);
 
-    // The button a person's Enter or Esc presses: the default button for
-    // Enter (unless the control with the focus takes Enter itself, see
-    // Control::takesEnter; a button with the focus takes only Space), the
-    // cancel button for Esc,
+    // The button a person's Enter or Esc presses: for Enter the button with
+    // the focus, else the default button (unless the control with the focus
+    // takes Enter itself, see Control::takesEnter), the cancel button for Esc,
     // hidden or not; nullptr when there is none or it is disabled. Its
     // clicked script runs; the focus stays where it is.
     Control* buttonForKey(Key key, const Control* focused) const;
@@ -132,6 +133,7 @@ private:
     void removeControl(Control& c);
     // False when the control that has the focus keeps it.
     bool moveFocus(Control* to);
+    Control* focusStep(Control& from, bool forward);
 
     Application* app_;
     std::string className_;
