@@ -47,11 +47,17 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
 QMargins WindowView::frameMargins() const
 {
     // The window manager draws the title bar and borders outside the
-    // window; until it has, room for a title bar is kept.
+    // window; until it has, the frame it last drew around a window is
+    // taken (the same window manager frames every window alike), and before
+    // any, room for a title bar is kept.
+    static QMargins lastDrawn;
     const QRect frame = frameGeometry(), inner = geometry();
-    if (frame != inner)
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
+    if (frame != inner) {
+        lastDrawn = {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom()};
+        return lastDrawn;
+    }
+    if (!lastDrawn.isNull()) return lastDrawn;
     return {4, fontMetrics().height() + 16, 4, 4};
 }
 

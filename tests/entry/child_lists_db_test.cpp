@@ -321,7 +321,7 @@ TEST_P(ChildListDbTest, CommitteeSortsByRoleAndHasOneChair)
         // A second chair is refused, before or after the chair's row.
         for (long row : {2L, 4L}) {
             w.dw_1.typeText(row, "item_191", "主任委员");
-            ui.expectMessage("鉴定会主任不能设二人！", "d_tovu_jdwyhmd");
+            ui.expectMessage("鉴定会主任不能设二人！", "评价委员会名单");
             EXPECT_EQ(w.dw_1.acceptText(), -1);
             w.dw_1.typeText(row, "item_191", "副主任委员");
             EXPECT_EQ(w.dw_1.acceptText(), 1);

@@ -157,7 +157,7 @@ TEST_P(OverviewSaveDbTest, TheResearchPeriodIsStoredWholeOrNotAtAll)
     form(kCat1, [&](w_single_input_cgkg& f) {
         for (const char* typed : {"2", "195", "2000000", "1948", "2052", "20a0", "20.0"}) {
             SCOPED_TRACE(typed);
-            ui.expectMessage("非法年份", kCat1);
+            ui.expectMessage("非法年份", "成果概况");
             EXPECT_EQ(enter(f, "yy_s", typed), -1);
             f.dw_1.typeText(1, "yy_s", "2020");
         }

@@ -96,8 +96,8 @@ TEST(OnScreenGui, TheLauncherStartsOnItsFirstEntryButtonAndShowsWhereTheFocusIs)
     ASSERT_TRUE(first->hasFocus());
     const QImage focused = first->grab().toImage();
 
-    // Space opens the first entry window; the launcher stays. Enter presses
-    // only a declared default button, which the launcher has not.
+    // Enter, and Space, on the focused entry button open the first entry
+    // window; the launcher stays.
     bool opened = false;
     p.onShown["w_mepa"] = [&](Window& w, gui::WindowView&) {
         opened = true;
@@ -105,7 +105,11 @@ TEST(OnScreenGui, TheLauncherStartsOnItsFirstEntryButtonAndShowsWhereTheFocusIs)
     };
     QTest::keyClick(first, Qt::Key_Return);
     test::pump();
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened);
+    opened = false;
+    p.launcher->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.launcher));
+    first->setFocus();
     QTest::keyClick(first, Qt::Key_Space);
     test::pump();
     EXPECT_TRUE(opened);

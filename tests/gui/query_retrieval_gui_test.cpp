@@ -48,40 +48,21 @@ long addRecords(Program& p, const std::string& year, int n)
                               {Value(year + "000000"), Value(year + "999999")}));
 }
 
-// Notes whether a press reached the widget (a modal window blocks it).
-class PressSeen : public QObject {
-public:
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress) seen = true;
-        return false;
-    }
-};
-
-// A person's click on a widget, delivered to its window by the window
-// system; a window that takes the click becomes the active one, as the
-// window manager makes it.
+// A person's click on a widget, through the X server: the window manager
+// activates the window that takes it.
 void clickOnScreen(QWidget* w)
 {
     ASSERT_NE(w, nullptr);
-    QWidget* top = w->window();
-    PressSeen press;
-    w->installEventFilter(&press);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
-    w->removeEventFilter(&press);
-    if (press.seen && top->isVisible() && !top->isActiveWindow()) top->activateWindow();
-    test::pump();
+    test::x::click(w);
 }
 
 void clickOnScreen(gui::WindowView& v, const char* control) { clickOnScreen(v.widgetOf(control)); }
 
-// A person's key, delivered to the window that has the focus.
+// A person's key, through the X server to the window that has the focus.
 void keyOnScreen(Qt::Key key)
 {
-    QWindow* focus = QGuiApplication::focusWindow();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key);
+    ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+    test::x::key(key);
 }
 
 long topRowShown(QTableView* t) { return t->rowAt(0) + 1; }
