@@ -162,7 +162,7 @@ TEST_P(OverviewSaveDbTest, TheResearchPeriodIsStoredWholeOrNotAtAll)
             f.dw_1.typeText(1, "yy_s", "2020");
         }
         EXPECT_EQ(enter(f, "yy_e", "1949"), 1);
-        ui.expectMessage("非法年法！", kCat2);
+        ui.expectMessage("非法年法！", "成果概况");
     });
     form(kCat2, [&](w_single_input_cgkg& f) {
         EXPECT_EQ(enter(f, "yy_e", "195"), -1);
