@@ -167,7 +167,7 @@ TEST_P(OverviewSaveDbTest, TheResearchPeriodIsStoredWholeOrNotAtAll)
     form(kCat2, [&](w_single_input_cgkg& f) {
         EXPECT_EQ(enter(f, "yy_e", "195"), -1);
         f.dw_1.typeText(1, "yy_e", "2051");
-        ui.expectMessage("非法月份！", kCat2);
+        ui.expectMessage("非法月份！", "成果概况");
         EXPECT_EQ(enter(f, "mm_e", "13"), -1);
         f.dw_1.typeText(1, "mm_e", "1");
     });
