@@ -384,7 +384,6 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params,
 bool PgTransaction::sendQuery(const std::string& text, const std::string& name, int count,
                               const std::vector<Value>& params)
 {
-    locked_ = false;  // a new statement: no lock wait ran out for it
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
     for (std::size_t i = 0; i < params.size(); ++i) {
@@ -631,7 +630,6 @@ long PgTransaction::rollback()
 long PgTransaction::lockTable(std::string_view table, int waitMs)
 {
     if (!conn_) return notConnected();
-    locked_ = false;
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
     if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
     drainCursors();
@@ -645,8 +643,9 @@ long PgTransaction::lockTable(std::string_view table, int waitMs)
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         const std::string reason = trimmed(PQresultErrorMessage(r.get()));
         const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
-        locked_ = state && std::string_view(state) == "55P03";  // lock_not_available
-        return fail(locked_ ? lockWaitText(table, waitMs, reason) : reason);
+        if (state && std::string_view(state) == "55P03")  // lock_not_available
+            return failWith(SqlFailure::Locked, lockWaitText(table, waitMs, reason));
+        return fail(reason);
     }
     setStatus(kSqlOk);
     return kSqlOk;

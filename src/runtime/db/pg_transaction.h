@@ -28,7 +28,6 @@ public:
     long commit() override;
     long rollback() override;
     long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
-    bool lastFailureWasLock() const override { return locked_; }
 
 protected:
     bool readRows(std::string_view sql, const std::vector<Value>& params,
@@ -81,8 +80,7 @@ private:
     Statement scratch_;  // a text past the limit of remembered ones
     std::size_t prepared_ = 0;
     long long nextName_ = 0;
-    bool pipelined_ = false;
-    bool locked_ = false;     // the last lockTable waited in vain  // a statement sent with its BEGIN awaits endPipeline()
+    bool pipelined_ = false;  // a statement sent with its BEGIN awaits endPipeline()
 };
 
 } // namespace tovu::db_detail

@@ -246,9 +246,8 @@ long SqliteTransaction::sqliteError()
 {
     const int extended = sqlite3_extended_errcode(db_);
     const int code = extended & 0xff;
-    locked_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     SqlFailure kind = SqlFailure::Other;
-    if (locked_) kind = SqlFailure::Locked;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) kind = SqlFailure::Locked;
     else if (code == SQLITE_FULL) kind = SqlFailure::DiskFull;
     else if (code == SQLITE_READONLY) kind = SqlFailure::ReadOnly;
     else if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE) kind = SqlFailure::KeyTaken;
@@ -330,7 +329,6 @@ bool SqliteTransaction::beginIfWriting(sqlite3_stmt* st)
 long SqliteTransaction::execute(std::string_view sql, const std::vector<Value>& params)
 {
     if (!db_) return notConnected();
-    locked_ = false;
     if (long code; runTransactionControl(sql, code)) return code;
     if (!paramsAcceptable(params)) return kSqlError;
     bool blank = false;
@@ -361,7 +359,6 @@ bool SqliteTransaction::readRows(std::string_view sql, const std::vector<Value>&
                                  std::size_t maxRows)
 {
     if (!db_) { notConnected(); return false; }
-    locked_ = false;
     if (!paramsAcceptable(params)) return false;
     bool blank = false;
     sqlite3_stmt* st = prepare(sql, params, blank);
@@ -440,7 +437,6 @@ std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, cons
                                               sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
     };
     if (!db_) { notConnected(); return failed(); }
-    locked_ = false;
     if (!paramsAcceptable(params)) return failed();
     // A statement of its own, not one of the cache: it stays running while
     // other statements run.
@@ -563,7 +559,6 @@ bool SqliteTransaction::copyTo(const std::string& file, std::string* error)
 long SqliteTransaction::lockTable(std::string_view table, int waitMs)
 {
     if (!db_) return notConnected();
-    locked_ = false;
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
     drainCursors();
     // A write transaction holds the database already.
@@ -579,7 +574,7 @@ long SqliteTransaction::lockTable(std::string_view table, int waitMs)
         return kSqlOk;
     }
     sqliteError();
-    return locked_ ? fail(lockWaitText(table, waitMs, sqlErrText())) : kSqlError;
+    return lastFailureWasLock() ? failWith(SqlFailure::Locked, lockWaitText(table, waitMs, sqlErrText())) : kSqlError;
 }
 
 } // namespace tovu::db_detail

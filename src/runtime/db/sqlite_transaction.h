@@ -37,7 +37,6 @@ public:
     long commit() override;
     long rollback() override;
     bool copyTo(const std::string& file, std::string* error) override;
-    bool lastFailureWasLock() const override { return locked_; }
     long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
 
 protected:
@@ -61,7 +60,6 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string url_;
-    bool locked_ = false;
     const char* journalMode_ = nullptr;  // the PRAGMA still to run, nullptr once run
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };

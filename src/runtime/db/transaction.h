@@ -169,7 +169,7 @@ public:
     // True when the last statement failed because another connection held
     // the lock past the wait (kRegisterBusy: SQLite's busy wait, PostgreSQL's
     // lock timeout).
-    virtual bool lastFailureWasLock() const { return false; }
+    bool lastFailureWasLock() const { return failure_ == SqlFailure::Locked; }
     // True once after a statement has failed for another connection's lock
     // since the last call, so that the clerk can be told why once.
     bool takeLockFailure() { return std::exchange(lockFailed_, false); }
@@ -185,6 +185,14 @@ protected:
     // Sets status -1 with the database's `message` after the Chinese reason
     // of a failure of kind `kind`; returns -1.
     long failAs(SqlFailure kind, const std::string& message);
+    // Sets status -1 with `text` as it stands, a failure of kind `kind`;
+    // returns -1.
+    long failWith(SqlFailure kind, std::string text)
+    {
+        setStatus(kSqlError, 0, std::move(text));
+        failure_ = kind;
+        return kSqlError;
+    }
 
 private:
     bool lockFailed_ = false;
