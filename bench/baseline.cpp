@@ -154,13 +154,9 @@ std::size_t sqliteRows(const std::string& file, const std::string& sql, const st
     return rows.size();
 }
 
-std::size_t pgRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params)
+// The typed values of a libpq result's rows, appended to `rows`.
+void appendPgRows(PGresult* r, std::vector<std::vector<Value>>& rows)
 {
-    PGconn* c = pgConnection(url);
-    std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p.c_str());
-    PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0);
     const int n = PQntuples(r), cols = PQnfields(r);
     // The type of each column by its OID: 1 amount (numeric), 2 date, 3 whole number, 0 text.
     std::vector<int> kind(static_cast<std::size_t>(cols));
@@ -168,8 +164,6 @@ std::size_t pgRows(const std::string& url, const std::string& sql, const std::ve
         const Oid o = PQftype(r, j);
         kind[static_cast<std::size_t>(j)] = o == 1700 ? 1 : o == 1082 ? 2 : (o == 20 || o == 21 || o == 23) ? 3 : 0;
     }
-    std::vector<std::vector<Value>> rows;
-    rows.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         auto& row = rows.emplace_back();
         row.reserve(static_cast<std::size_t>(cols));
@@ -195,21 +189,44 @@ std::size_t pgRows(const std::string& url, const std::string& sql, const std::ve
             }
         }
     }
+}
+
+std::size_t pgRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                   bool oneByOne)
+{
+    PGconn* c = pgConnection(url);
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    std::vector<std::vector<Value>> rows;
+    if (oneByOne) {
+        PQsendQueryParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+        PQsetSingleRowMode(c);
+        while (PGresult* r = PQgetResult(c)) {
+            appendPgRows(r, rows);
+            PQclear(r);
+        }
+    } else {
+        PGresult* r = PQexecParams(c, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                                   nullptr, 0);
+        rows.reserve(static_cast<std::size_t>(PQntuples(r)));
+        appendPgRows(r, rows);
+        PQclear(r);
+    }
     benchmark::DoNotOptimize(rows);
-    PQclear(r);
     return rows.size();
 }
 
 } // namespace
 
-std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params)
+std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                     bool oneByOne)
 {
     if (url.rfind("sqlite:", 0) == 0) return sqliteRows(url.substr(7), sql, params);
     // $1, $2 … for libpq.
     std::string out;
     int n = 0;
     for (char c : sql) out += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
-    return pgRows(url, out, params);
+    return pgRows(url, out, params, oneByOne);
 }
 
 void frontEndCounters(benchmark::State& state, double best, double base, double engine)

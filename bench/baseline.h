@@ -50,8 +50,11 @@ void frontEndCounters(benchmark::State& state, double best, double base, double 
 // driver on a connection of their own, kept for the run, materialised into
 // the typed values the program holds (texts, whole numbers, amounts as
 // Decimal, dates parsed) as a hand-written loop over sqlite3 or libpq makes
-// them. The count of rows.
-std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params);
+// them. The count of rows. On PostgreSQL the rows come in one result, or
+// with `oneByOne` one at a time as the server sends them (libpq's
+// single-row mode); sqlite3 always steps them one by one.
+std::size_t baseRows(const std::string& url, const std::string& sql, const std::vector<std::string>& params,
+                     bool oneByOne = false);
 // A data object's SELECT with its ":name" arguments as '?' and their values
 // in the order they stand, for baseRows.
 struct Positional {

@@ -4,6 +4,9 @@
 // same rows: the window's columns with the three clauses in the WHERE;
 // "select_ms" and "x_select" compare it with the one SELECT the window runs
 // (the whole range, which the condition then filters in memory).
+// "find_ms" is the window's 查找 alone, "x_rowwise" its ratio to that
+// SELECT read row by row as the server sends it ("rowwise_ms"), as the
+// window reads it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,11 +47,12 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
     const std::vector<std::string> range{from + "000000", to + "999999"};
 
     long rows = 0, shown = 0;
-    double bestBase = 1e300, bestSelect = 1e300, best = 1e300;
+    double bestBase = 1e300, bestSelect = 1e300, bestRowwise = 1e300, best = 1e300, bestFind = 1e300;
     for (auto _ : state) {
         bestBase = std::min(bestBase, bench::seconds([&] { bench::baseRows(url, where, range); }));
         bestSelect = std::min(bestSelect, bench::seconds([&] { bench::baseRows(url, select, range); }));
-        double s = 0;
+        bestRowwise = std::min(bestRowwise, bench::seconds([&] { bench::baseRows(url, select, range, true); }));
+        double s = 0, find = 0;
         ui.onOpen("w_query", [&](Window& w) {
             auto& q = static_cast<w_query&>(w);
             q.dw_yy.typeText(1, "yyear", from);
@@ -56,7 +60,7 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
             q.dw_yy1.typeText(1, "yyear", to);
             q.dw_yy1.acceptText();
             s = bench::seconds([&] {
-                q.cb_find.click();
+                find = bench::seconds([&] { q.cb_find.click(); });
                 rows = q.dw_1.rowCount();
                 q.mle_1.setText(condition);
                 q.cb_query.click();
@@ -66,6 +70,7 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
         });
         app->open<w_query>();
         best = std::min(best, s);
+        bestFind = std::min(bestFind, find);
         state.SetIterationTime(s);
     }
     const std::string problems = ui.problems();
@@ -76,6 +81,9 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
     state.counters["x_base"] = best / bestBase;
     state.counters["select_ms"] = bestSelect * 1e3;
     state.counters["x_select"] = best / bestSelect;
+    state.counters["find_ms"] = bestFind * 1e3;
+    state.counters["rowwise_ms"] = bestRowwise * 1e3;
+    state.counters["x_rowwise"] = bestFind / bestRowwise;
 }
 
 } // namespace
