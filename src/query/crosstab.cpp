@@ -1,10 +1,13 @@
 #include "query/crosstab.h"
 
+#include "runtime/text/text_hash.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -551,16 +554,57 @@ private:
 
 } // namespace
 
+namespace {
+
+// The check sum of the keys of every row the list read from the register,
+// of all buffers and as read: the sum of the server's hash of
+// "registration number|unit", as kRangeKeySum makes it on the server.
+long long listedKeySum(const dw::DataStore& list)
+{
+    const int item4 = list.columnNumber("item_4"), dqdm = list.columnNumber("item_dqdm");
+    long long sum = 0;
+    std::string key;
+    for (dw::Buffer buffer : {dw::Buffer::Primary, dw::Buffer::Filter, dw::Buffer::Delete}) {
+        const long n = buffer == dw::Buffer::Primary ? list.rowCount()
+                       : buffer == dw::Buffer::Filter ? list.filteredCount()
+                                                      : list.deletedCount();
+        for (long r = 1; r <= n; ++r) {
+            const Value a = list.getItem(r, item4, buffer, true), b = list.getItem(r, dqdm, buffer, true);
+            key.assign(a.isNull() ? std::string() : a.str());
+            key += '|';
+            if (!b.isNull()) key += b.str();
+            sum += text::serverTextHash(key);
+        }
+    }
+    return sum;
+}
+
+// The records of the range, as the person list's SELECT bounds them, and
+// the check sum of their keys.
+constexpr const char* kRangeKeySum =
+    "SELECT count(*), COALESCE(sum(hashtext(item_4 || '|' || COALESCE(item_dqdm, ''))), 0) FROM tovu "
+    "WHERE item_4 >= ? AND item_4 <= ?";
+
+} // namespace
+
 ListedRecordKeys listedRecordKeys(Transaction& t, const dw::DataStore& queryList, const Value& from, const Value& to)
 {
     ListedRecordKeys out;
     KeyArrays keys(queryList);
     const long listed = queryList.rowCount(), filtered = queryList.filteredCount(), deleted = queryList.deletedCount();
-    std::vector<Value> stored;
-    // The records of the range, as the person list's SELECT bounds them.
-    if (filtered + deleted < listed &&
-        t.selectInto("SELECT count(*) FROM tovu WHERE item_4 >= ? AND item_4 <= ?", {from, to}, stored) == kSqlOk &&
-        !stored.empty() && stored[0].toLong() == listed + filtered + deleted) {
+    // The range stands for the list when the register holds the very records
+    // the list read: as many, and the same keys (a record deleted and another
+    // added since would keep the count). The list's sum is made while the
+    // server makes its own.
+    bool whole = false;
+    if (filtered + deleted < listed) {
+        std::future<long long> sum = std::async(std::launch::async, [&] { return listedKeySum(queryList); });
+        std::vector<Value> stored;
+        const bool read = t.selectInto(kRangeKeySum, {from, to}, stored) == kSqlOk && stored.size() == 2;
+        const long long listedSum = sum.get();
+        whole = read && stored[0].toLong() == listed + filtered + deleted && stored[1].toLong() == listedSum;
+    }
+    if (whole) {
         out.mode = filtered + deleted == 0 ? ListedRecordKeys::All : ListedRecordKeys::AllBut;
         for (long r = 1; r <= filtered; ++r) keys.add(r, dw::Buffer::Filter, true);
         for (long r = 1; r <= deleted; ++r) keys.add(r, dw::Buffer::Delete, true);

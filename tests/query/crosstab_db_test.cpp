@@ -10,6 +10,7 @@
 
 #include "query/crosstab.h"
 #include "runtime/dw/catalogue.h"
+#include "runtime/text/text_hash.h"
 #include "shared/install.h"
 #include "support/db_backends.h"
 
@@ -247,6 +248,41 @@ TEST_P(CrossTabDbTest, PersonsCountedByTheServerGiveTheTableOfThePersonsRead)
             EXPECT_EQ(t.unitCaption, expected.unitCaption);
         }
     }
+}
+
+// The program's hash of a text is the server's, for every length of the
+// tail the hash reads in words and for texts in Chinese.
+TEST_P(CrossTabDbTest, TheKeyHashIsTheServersOwn)
+{
+    if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "the server's hash";
+    std::vector<std::string> texts{"2019000001|370", "科技成果|登记中心", "|"};
+    for (std::size_t n = 0; n <= 26; ++n) texts.push_back(std::string("abcdefghijklmnopqrstuvwxyz").substr(0, n));
+    for (const std::string& t : texts) {
+        std::vector<Value> out;
+        ASSERT_EQ(db().selectInto("SELECT hashtext(?)", {Value(t)}, out), kSqlOk) << db().sqlErrText();
+        EXPECT_EQ(out[0].toLong(), text::serverTextHash(t)) << t;
+    }
+}
+
+// A record of the listed range that another clerk deleted while one was
+// added keeps the range's count: the keys tell, and the server is then
+// told the listed records one by one.
+TEST_P(CrossTabDbTest, ARecordSwappedSinceTheListWasReadIsNoticed)
+{
+    if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "the server counts on PostgreSQL only";
+    const Value from("2019000000"), to("2021999999");
+    DataStore all;
+    ASSERT_TRUE(all.setDataObject("d_tovu_all_new"));
+    all.setTransObject(&db());
+    ASSERT_EQ(all.retrieve({from, to}), 7);
+    EXPECT_EQ(listedRecordKeys(db(), all, from, to).mode, ListedRecordKeys::All);
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_4 = '2020000099' WHERE item_4 = '2019000002'"), 0) << db().sqlErrText();
+    EXPECT_EQ(listedRecordKeys(db(), all, from, to).mode, ListedRecordKeys::Only);
+    // One listed row deleted by the clerk, and one left out by a filter: the
+    // rows read are still those of the register once the key is back.
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_4 = '2019000002' WHERE item_4 = '2020000099'"), 0) << db().sqlErrText();
+    all.deleteRow(1);
+    EXPECT_EQ(listedRecordKeys(db(), all, from, to).mode, ListedRecordKeys::AllBut);
 }
 
 TOVU_INSTANTIATE_DB_TEST(CrossTabDbTest);
