@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -184,6 +185,33 @@ TEST_P(DwDataStoreDbTest, ARowEventRunsStatementsDuringTheRetrieval)
     EXPECT_FALSE(failing.sqlErrText().empty());
     EXPECT_EQ(failing.rowCount(), 0);
     EXPECT_EQ(seen, 2);
+    ASSERT_EQ(db().rollback(), 0);
+}
+
+// While the server is slow to send the next row, the retrieval waits in
+// short steps and calls the wait hook between them, the rows that came
+// already held.
+TEST_P(DwDataStoreDbTest, ARetrievalLetsThePersonActWhileTheServerIsSlow)
+{
+    if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "SQLite reads in process";
+    DataStore ds;
+    // Rows wider than the server's send buffer, so each goes out as made.
+    ds.setDataObject(parseDataObject(R"xml(<dataobject name="d_slow_test">
+  <select>SELECT n, repeat('x', 20000) AS t FROM generate_series(1, 4) AS g(n),
+          LATERAL (SELECT pg_sleep(CASE WHEN g.n = 3 THEN 0.3 ELSE 0 END)) AS s</select>
+  <column name="n" db="n" type="long"/>
+  <column name="t" db="t" type="char(20000)"/>
+</dataobject>)xml"));
+    ds.setTransObject(&db());
+    std::vector<long> waitsBefore;  // the rows held at each wait
+    ds.hooks.row = [](long) { return 0; };
+    ds.hooks.wait = [&] { waitsBefore.push_back(ds.rowCount()); };
+    ASSERT_EQ(ds.retrieve(), 4) << ds.sqlErrText();
+    for (long r = 1; r <= 4; ++r) EXPECT_EQ(ds.getItemNumber(r, "n"), r);
+    // The server holds the third row (and the tail of the second in its
+    // send buffer) for 0.3 s: the waits fall there, in steps.
+    EXPECT_GE(std::count_if(waitsBefore.begin(), waitsBefore.end(), [](long n) { return n >= 1 && n <= 2; }), 5)
+        << ::testing::PrintToString(waitsBefore);
     ASSERT_EQ(db().rollback(), 0);
 }
 

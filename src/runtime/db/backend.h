@@ -26,6 +26,7 @@ public:
     ~StreamCursor() override;
 
     long fetch(std::vector<Value>& row) override;
+    bool ready(int waitMs) override { return !live_ || !read_.empty() || nextReady(waitMs); }
     const std::vector<std::string>& columns() const override { return columns_; }
     void close() override;
 
@@ -41,6 +42,9 @@ protected:
     // statement is done with), -1 an error in `error` (likewise). Only a
     // live cursor is asked.
     virtual int readNext(std::vector<Value>&, std::string&) { return 0; }
+    // Whether readNext() would return without waiting for the server, after
+    // waiting for it at most `waitMs`.
+    virtual bool nextReady(int waitMs) { (void)waitMs; return true; }
     // Ends the running statement before its end, its rows unread.
     virtual void stop() {}
     SqlBackend& owner() { return *owner_; }

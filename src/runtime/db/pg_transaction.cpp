@@ -1,6 +1,7 @@
 #include "runtime/db/pg_transaction.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <memory>
@@ -190,6 +191,18 @@ protected:
         // A failed statement leaves the transaction to the caller's rollback.
         if (status != PGRES_TUPLES_OK) return -1;
         return release(t_, began_, error) ? 0 : -1;
+    }
+
+    bool nextReady(int waitMs) override
+    {
+        if (first_) return true;
+        if (!PQconsumeInput(t_.conn_)) return true;  // readNext() reports the failure
+        if (!PQisBusy(t_.conn_)) return true;
+        pollfd socket{PQsocket(t_.conn_), POLLIN, 0};
+        if (socket.fd < 0 || poll(&socket, 1, waitMs) != 0) {
+            if (!PQconsumeInput(t_.conn_)) return true;
+        }
+        return !PQisBusy(t_.conn_);
     }
 
     void stop() override

@@ -210,6 +210,10 @@ public:
     // The next row into `row`; returns and sets the transaction's SQLCode:
     // 0 a row, 100 the end, -1 an error.
     virtual long fetch(std::vector<Value>& row) = 0;
+    // Waits at most `waitMs` for the next row (or the end) to be at hand, so
+    // that fetch() then does not wait for the database; false when it is not
+    // yet. A reader that is never kept waiting by a server says true at once.
+    virtual bool ready(int waitMs) { (void)waitMs; return true; }
     virtual const std::vector<std::string>& columns() const = 0;
     virtual void close() = 0;
 

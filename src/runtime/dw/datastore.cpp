@@ -10,6 +10,12 @@
 
 namespace tovu::dw {
 
+namespace {
+// How long a retrieval read row by row waits for the database's next row
+// before it lets the person act.
+constexpr int kRowWaitMs = 10;
+} // namespace
+
 using detail::iequals;
 using detail::RowContext;
 
@@ -249,6 +255,7 @@ long DataStore::retrieve(const std::vector<Value>& args)
             if (!columnsMatch(cursor->columns().size())) return -1;
             std::vector<Value> fetched;
             for (;;) {
+                while (hooks.wait && !cursor->ready(kRowWaitMs)) hooks.wait();
                 const long code = cursor->fetch(fetched);
                 if (code == kSqlNotFound) break;
                 if (code != kSqlOk) {

@@ -126,6 +126,9 @@ struct RetrieveHooks {
     std::function<int(long row)> row;
     std::function<void(long rows)> end;
     std::function<bool()> rowEvent;
+    // Called now and then while a retrieval read row by row waits for the
+    // database's next row.
+    std::function<void()> wait;
 };
 
 // File forms of SaveAs.

@@ -36,19 +36,24 @@ void DataWindow::wireHooks()
         lastYield_ = {};
         return static_cast<int>(retrievestart());
     };
-    store_.hooks.row = [this](long r) {
-        const long answer = retrieverow(r);
-        // A long retrieval with a row script lets the person act between rows
-        // now and then (a progress dialog's abort button); the next row's
-        // script sees what the person did.
-        if (retrieverow && answer != 1) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - lastYield_ >= kRetrieveYieldInterval) {
-                app().yield();
-                lastYield_ = std::chrono::steady_clock::now();
-            }
+    // A long retrieval with a row script lets the person act between rows
+    // now and then (a progress dialog's abort button), and while the
+    // database is slow to send the next row; the next row's script sees
+    // what the person did.
+    auto yieldNowAndThen = [this] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastYield_ >= kRetrieveYieldInterval) {
+            app().yield();
+            lastYield_ = std::chrono::steady_clock::now();
         }
+    };
+    store_.hooks.row = [this, yieldNowAndThen](long r) {
+        const long answer = retrieverow(r);
+        if (retrieverow && answer != 1) yieldNowAndThen();
         return static_cast<int>(answer);
+    };
+    store_.hooks.wait = [this, yieldNowAndThen] {
+        if (retrieverow) yieldNowAndThen();
     };
     store_.hooks.end = [this](long n) { retrieveend(n); };
     store_.hooks.rowEvent = [this] { return static_cast<bool>(retrieverow); };
