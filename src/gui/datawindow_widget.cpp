@@ -398,7 +398,25 @@ bool DataStoreModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-void DataStoreModel::refresh()
+void DataStoreModel::showRetrieved(bool fresh)
+{
+    if (!dw_) return;
+    const int rows = static_cast<int>(dw_->rowCount());
+    if (fresh) {
+        beginResetModel();
+        rows_ = rows;
+        cols_ = dw_->store().columnCount();
+        object_ = dw_->store().object();
+        marked_ = 0;
+        endResetModel();
+    } else if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+}
+
+void DataStoreModel::refresh(bool grown)
 {
     if (!dw_) return;
     const int rows = static_cast<int>(dw_->rowCount());
@@ -406,6 +424,11 @@ void DataStoreModel::refresh()
     const void* object = dw_->store().object();
     const long row = dw_->getRow();
     const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
+    if (grown && rows > rows_ && cols == cols_ && object == object_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;
@@ -555,6 +578,35 @@ void DataWindowWidget::detach()
 
 void DataWindowWidget::listGone() { forget(); }
 
+void DataWindowWidget::rowsRetrieved()
+{
+    // A short retrieval shows its rows once, at its end; a long one shows
+    // the first rows after a tenth of a second and then takes the rows come
+    // in since four times a second: each time the grid lays out and paints
+    // its page again, so not at every pause between rows.
+    constexpr std::chrono::milliseconds kFirstRows{100}, kNextRows{250};
+    if (!dw_ || !table_ || currentWidget() != table_ || freeform()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!retrievalSeen_) {
+        retrievalSeen_ = true;
+        retrievalStart_ = now;
+        return;
+    }
+    if (now - retrievalStart_ < kFirstRows || (growing_ && now - handedOver_ < kNextRows)) return;
+    handedOver_ = now;
+    syncing_ = true;
+    auto* table = static_cast<DwTable*>(table_);
+    table->syncing = true;
+    model_->showRetrieved(!growing_);
+    if (!growing_) {
+        showColumns();
+        sizeColumns();
+    }
+    growing_ = true;
+    table->syncing = false;
+    syncing_ = false;
+}
+
 void DataWindowWidget::forget()
 {
     dw_ = nullptr;
@@ -683,6 +735,10 @@ void DataWindowWidget::scrollToTop(long row)
 void DataWindowWidget::refresh()
 {
     if (!dw_ || dw_->retrieving()) return;
+    // The rows the grid took while a retrieval ran are still the store's
+    // first ones: the rest are added to them.
+    const bool grown = growing_;
+    growing_ = retrievalSeen_ = false;
     if (dw_->refusals() != seenRefusals_) {
         // After the refusal's message and whatever the move that met it does.
         seenRefusals_ = dw_->refusals();
@@ -709,17 +765,8 @@ void DataWindowWidget::refresh()
         showFace(table_);
         auto* table = static_cast<DwTable*>(table_);
         table->syncing = true;
-        model_->refresh();
-        const dw::DataStore& ds = dw_->store();
-        bool headed = false;
-        for (int c = 1; c <= ds.columnCount(); ++c) {
-            const dw::ColumnDef* def = columnDef(ds, c);
-            const bool hidden = !def || !def->displayed || !ds.isVisible(c);
-            table_->setColumnHidden(c - 1, hidden);
-            if (!hidden && !heading(ds, c).isEmpty()) headed = true;
-        }
-        // A list whose columns have no headings shows no empty heading row.
-        if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
+        model_->refresh(grown);
+        showColumns();
         sizeColumns();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
@@ -729,6 +776,20 @@ void DataWindowWidget::refresh()
     }
     setEnabled(dw_->enabled());
     syncing_ = false;
+}
+
+void DataWindowWidget::showColumns()
+{
+    const dw::DataStore& ds = dw_->store();
+    bool headed = false;
+    for (int c = 1; c <= ds.columnCount(); ++c) {
+        const dw::ColumnDef* def = columnDef(ds, c);
+        const bool hidden = !def || !def->displayed || !ds.isVisible(c);
+        table_->setColumnHidden(c - 1, hidden);
+        if (!hidden && !heading(ds, c).isEmpty()) headed = true;
+    }
+    // A list whose columns have no headings shows no empty heading row.
+    if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
 }
 
 void DataWindowWidget::sizeColumns()

@@ -586,7 +586,7 @@ void QtUi::yield()
 {
     // The person's input and the repaints of what changed, nothing more:
     // controls show their changes through their observers, and a list being
-    // filled learns of its rows once its retrieval ends.
+    // filled takes the rows in hand as it chooses (DataWindowWidget).
     QCoreApplication::processEvents();
 }
 

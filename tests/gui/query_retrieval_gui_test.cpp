@@ -78,9 +78,10 @@ long lastRowShown(QTableView* t)
 } // namespace
 
 // A retrieval of a hundred thousand rows started by a click through the X
-// server: the popup shows its count within a fifth of a second, and the
-// clerk's Esc in it, through the X server, stops the retrieval after the row
-// in hand, the list keeping the rows read.
+// server: the popup shows its count within a fifth of a second, the list
+// shows rows while they come, and the clerk's Esc in the popup, through the
+// X server, stops the retrieval after the row in hand, the list keeping the
+// rows read.
 TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
 {
     namespace x = test::x;
@@ -118,7 +119,8 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
             auto* count = widgetOf<QLabel>(*pv, "st_count");
             ASSERT_NE(count, nullptr);
             if (counted == Clock::time_point{} && count->text().toLong() > 0) counted = Clock::now();
-            if (q.dw_1.rowCount() < 3000) return;
+            // The list shows rows while the retrieval runs.
+            if (q.dw_1.rowCount() < 3000 || list->table()->model()->rowCount() == 0) return;
             atEsc = q.dw_1.rowCount();
             listedAtEsc = list->table()->model()->rowCount();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
@@ -137,8 +139,9 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         EXPECT_LE(counted - clicked, std::chrono::milliseconds(200));
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
-        // The list learns of its rows when the retrieval ends, not before.
-        EXPECT_EQ(listedAtEsc, 0);
+        // What the list showed were rows already read.
+        EXPECT_GT(listedAtEsc, 0);
+        EXPECT_LE(listedAtEsc, atEsc);
         // The retrieval stopped after the row in hand, with the rows read.
         const long kept = q.dw_1.rowCount();
         EXPECT_EQ(kept, atEsc + 1);

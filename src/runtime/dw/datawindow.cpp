@@ -44,6 +44,7 @@ void DataWindow::wireHooks()
         if (retrieverow && answer != 1) {
             const auto now = std::chrono::steady_clock::now();
             if (now - lastYield_ >= kRetrieveYieldInterval) {
+                if (view_) view_->rowsRetrieved();
                 app().yield();
                 lastYield_ = std::chrono::steady_clock::now();
             }
