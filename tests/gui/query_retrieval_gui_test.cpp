@@ -125,7 +125,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
             listedAtEsc = list->table()->model()->rowCount();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
             EXPECT_TRUE(pv->isEnabled());
-            EXPECT_FALSE(v.isEnabled());
+            EXPECT_TRUE(v.inputBlocked());
             test::saveScreen(*pv, "query_retrieval_popup");
             escaped = Clock::now();
             x::key(Qt::Key_Escape);
@@ -153,7 +153,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         EXPECT_EQ(p.app->findWindow("w_cancel_button"), nullptr);
         EXPECT_FALSE(p.app->ib_cancelbut_open);
         EXPECT_TRUE(q.enabled());
-        EXPECT_TRUE(v.isEnabled());
+        EXPECT_FALSE(v.inputBlocked());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("检索已中止"), std::string::npos) << messages[0];
         test::saveScreen(v, "query_retrieval_stopped");
