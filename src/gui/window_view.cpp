@@ -411,8 +411,10 @@ bool WindowView::eventFilter(QObject* watched, QEvent* e)
         break;
     default: return false;
     }
-    if (auto* w = qobject_cast<QWidget*>(watched)) return w->window() == this;
     if (auto* win = qobject_cast<QWindow*>(watched)) return win == windowHandle();
+    // A widget of the window, or a shortcut or action one of them owns.
+    for (QObject* o = watched; o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == this;
     return false;
 }
 
