@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -234,8 +235,28 @@ public:
         updateGeometries();
     }
     // The width a cell showing `text` asks for, as the item delegate
-    // measures a plain text cell of this view.
+    // measures a plain text cell of this view: a text of one line is its
+    // advance in the view's font and the cell's margins (the style's own
+    // measure lays every text out, a tenth of the cost of a list's first
+    // showing).
     int textCellWidth(const QString& text) const
+    {
+        if (text.contains(QLatin1Char('\n'))) return styledCellWidth(text);
+        const QFontMetricsF metrics(font());
+        auto advance = [&](const QString& t) { return static_cast<int>(std::ceil(metrics.horizontalAdvance(t))); };
+        if (marginFont_ != font() || margin_ < 0) {
+            marginFont_ = font();
+            const QString probe = QStringLiteral("0");
+            margin_ = std::max(0, styledCellWidth(probe) - advance(probe));
+        }
+        return margin_ + advance(text);
+    }
+    std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
+    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
+    bool syncing = false;
+
+protected:
+    int styledCellWidth(const QString& text) const
     {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
@@ -243,11 +264,9 @@ public:
         option.text = text;
         return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     }
-    std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
-    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
-    bool syncing = false;
+    mutable QFont marginFont_;
+    mutable int margin_ = -1;  // what the style adds round a text of one line, in marginFont_
 
-protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
         QTableView::currentChanged(current, previous);
