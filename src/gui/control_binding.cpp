@@ -98,9 +98,19 @@ void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), view_(view)
 {
     create();
-    sub_ = c.changed.subscribe([this](Control&, Property p) {
-        if (p == Property::TreeItems) scheduleTreeRebuild();
-        else sync();
+    sub_ = c.changed.subscribe([this](Control& changed, Property p) {
+        if (p == Property::TreeItems) {
+            scheduleTreeRebuild();
+        } else if (p == Property::Text && changed.kind() == ControlKind::StaticText) {
+            // A count a row event sets at every row reaches the label once
+            // per look, not once per row.
+            if (!textDeferred_) {
+                textDeferred_ = true;
+                view_.ui().deferSync(*this);
+            }
+        } else {
+            sync();
+        }
     });
     sync();
 }
@@ -390,6 +400,13 @@ void ControlBinding::sync()
     syncKind();
     syncCommon();
     updating_ = false;
+}
+
+void ControlBinding::applyDeferred()
+{
+    if (!textDeferred_) return;
+    textDeferred_ = false;
+    sync();
 }
 
 void ControlBinding::refresh()
