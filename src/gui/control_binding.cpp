@@ -412,6 +412,7 @@ void ControlBinding::applyDeferred()
 void ControlBinding::refresh()
 {
     if (!control_) return;
+    applyDeferred();
     // An edit laid over a picker: the pick put the item's text into the
     // edit part; what the edit holds after the pick's scripts (the old
     // value, where they refused the pick) is what shows.

@@ -43,7 +43,7 @@ public:
     // The control's state into the widget.
     void sync();
     // After a person's action: what observers do not report (rows of a
-    // DataWindow, items of a tree view).
+    // DataWindow, items of a tree view), and a text held back.
     void refresh();
     // A static text's new text, held back until the script lets the person
     // look (QtUi::flushDeferred), goes to its label now.
