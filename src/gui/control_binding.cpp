@@ -98,9 +98,19 @@ void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), view_(view)
 {
     create();
-    sub_ = c.changed.subscribe([this](Control&, Property p) {
-        if (p == Property::TreeItems) scheduleTreeRebuild();
-        else sync();
+    sub_ = c.changed.subscribe([this](Control& changed, Property p) {
+        if (p == Property::TreeItems) {
+            scheduleTreeRebuild();
+        } else if (p == Property::Text && changed.kind() == ControlKind::StaticText) {
+            // A count a row event sets at every row reaches the label once
+            // per look, not once per row.
+            if (!textDeferred_) {
+                textDeferred_ = true;
+                view_.ui().deferSync(*this);
+            }
+        } else {
+            sync();
+        }
     });
     sync();
 }
@@ -392,9 +402,17 @@ void ControlBinding::sync()
     updating_ = false;
 }
 
+void ControlBinding::applyDeferred()
+{
+    if (!textDeferred_) return;
+    textDeferred_ = false;
+    sync();
+}
+
 void ControlBinding::refresh()
 {
     if (!control_) return;
+    applyDeferred();
     // An edit laid over a picker: the pick put the item's text into the
     // edit part; what the edit holds after the pick's scripts (the old
     // value, where they refused the pick) is what shows.

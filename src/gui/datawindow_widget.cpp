@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -234,8 +235,28 @@ public:
         updateGeometries();
     }
     // The width a cell showing `text` asks for, as the item delegate
-    // measures a plain text cell of this view.
+    // measures a plain text cell of this view: a text of one line is its
+    // advance in the view's font and the cell's margins (the style's own
+    // measure lays every text out, a tenth of the cost of a list's first
+    // showing).
     int textCellWidth(const QString& text) const
+    {
+        if (text.contains(QLatin1Char('\n'))) return styledCellWidth(text);
+        const QFontMetricsF metrics(font());
+        auto advance = [&](const QString& t) { return static_cast<int>(std::ceil(metrics.horizontalAdvance(t))); };
+        if (marginFont_ != font() || margin_ < 0) {
+            marginFont_ = font();
+            const QString probe = QStringLiteral("0");
+            margin_ = std::max(0, styledCellWidth(probe) - advance(probe));
+        }
+        return margin_ + advance(text);
+    }
+    std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
+    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
+    bool syncing = false;
+
+protected:
+    int styledCellWidth(const QString& text) const
     {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
@@ -243,11 +264,9 @@ public:
         option.text = text;
         return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     }
-    std::function<void(const QModelIndex&)> moved;           // keyboard move to a cell
-    std::function<void(QMouseEvent*, const QModelIndex&)> pressed, released, doubleClicked, movedOver;
-    bool syncing = false;
+    mutable QFont marginFont_;
+    mutable int margin_ = -1;  // what the style adds round a text of one line, in marginFont_
 
-protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
         QTableView::currentChanged(current, previous);
@@ -398,7 +417,25 @@ bool DataStoreModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-void DataStoreModel::refresh()
+void DataStoreModel::showRetrieved(bool fresh)
+{
+    if (!dw_) return;
+    const int rows = static_cast<int>(dw_->rowCount());
+    if (fresh) {
+        beginResetModel();
+        rows_ = rows;
+        cols_ = dw_->store().columnCount();
+        object_ = dw_->store().object();
+        marked_ = 0;
+        endResetModel();
+    } else if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+}
+
+void DataStoreModel::refresh(bool grown)
 {
     if (!dw_) return;
     const int rows = static_cast<int>(dw_->rowCount());
@@ -406,6 +443,11 @@ void DataStoreModel::refresh()
     const void* object = dw_->store().object();
     const long row = dw_->getRow();
     const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
+    if (grown && rows > rows_ && cols == cols_ && object == object_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;
@@ -555,6 +597,35 @@ void DataWindowWidget::detach()
 
 void DataWindowWidget::listGone() { forget(); }
 
+void DataWindowWidget::rowsRetrieved()
+{
+    // A short retrieval shows its rows once, at its end; a long one shows
+    // the first rows after a tenth of a second and then takes the rows come
+    // in since four times a second: each time the grid lays out and paints
+    // its page again, so not at every pause between rows.
+    constexpr std::chrono::milliseconds kFirstRows{100}, kNextRows{250};
+    if (!dw_ || !table_ || currentWidget() != table_ || freeform()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!retrievalSeen_) {
+        retrievalSeen_ = true;
+        retrievalStart_ = now;
+        return;
+    }
+    if (now - retrievalStart_ < kFirstRows || (growing_ && now - handedOver_ < kNextRows)) return;
+    handedOver_ = now;
+    syncing_ = true;
+    auto* table = static_cast<DwTable*>(table_);
+    table->syncing = true;
+    model_->showRetrieved(!growing_);
+    if (!growing_) {
+        showColumns();
+        sizeColumns();
+    }
+    growing_ = true;
+    table->syncing = false;
+    syncing_ = false;
+}
+
 void DataWindowWidget::forget()
 {
     dw_ = nullptr;
@@ -683,6 +754,10 @@ void DataWindowWidget::scrollToTop(long row)
 void DataWindowWidget::refresh()
 {
     if (!dw_ || dw_->retrieving()) return;
+    // The rows the grid took while a retrieval ran are still the store's
+    // first ones: the rest are added to them.
+    const bool grown = growing_;
+    growing_ = retrievalSeen_ = false;
     if (dw_->refusals() != seenRefusals_) {
         // After the refusal's message and whatever the move that met it does.
         seenRefusals_ = dw_->refusals();
@@ -709,17 +784,8 @@ void DataWindowWidget::refresh()
         showFace(table_);
         auto* table = static_cast<DwTable*>(table_);
         table->syncing = true;
-        model_->refresh();
-        const dw::DataStore& ds = dw_->store();
-        bool headed = false;
-        for (int c = 1; c <= ds.columnCount(); ++c) {
-            const dw::ColumnDef* def = columnDef(ds, c);
-            const bool hidden = !def || !def->displayed || !ds.isVisible(c);
-            table_->setColumnHidden(c - 1, hidden);
-            if (!hidden && !heading(ds, c).isEmpty()) headed = true;
-        }
-        // A list whose columns have no headings shows no empty heading row.
-        if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
+        model_->refresh(grown);
+        showColumns();
         sizeColumns();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
@@ -729,6 +795,20 @@ void DataWindowWidget::refresh()
     }
     setEnabled(dw_->enabled());
     syncing_ = false;
+}
+
+void DataWindowWidget::showColumns()
+{
+    const dw::DataStore& ds = dw_->store();
+    bool headed = false;
+    for (int c = 1; c <= ds.columnCount(); ++c) {
+        const dw::ColumnDef* def = columnDef(ds, c);
+        const bool hidden = !def || !def->displayed || !ds.isVisible(c);
+        table_->setColumnHidden(c - 1, hidden);
+        if (!hidden && !heading(ds, c).isEmpty()) headed = true;
+    }
+    // A list whose columns have no headings shows no empty heading row.
+    if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
 }
 
 void DataWindowWidget::sizeColumns()

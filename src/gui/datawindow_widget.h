@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,8 +76,14 @@ public:
 
     // Tells the views that the rows may have changed: a reset when the shape
     // changed, else every cell and the headings of the rows that showed and
-    // show the current-row indicator.
-    void refresh();
+    // show the current-row indicator. `grown`: the rows shown are still the
+    // store's first ones (a retrieval added to them), so more rows are
+    // inserted at the end rather than the views reset.
+    void refresh(bool grown = false);
+    // The rows a retrieval under way has added at the end of the store:
+    // `fresh` takes the store's rows afresh (the retrieval's first), else
+    // the rows beyond those shown are inserted.
+    void showRetrieved(bool fresh);
 
     // A person's edit of a cell: row and column from 1, the text typed.
     std::function<void(long row, int col, const std::string& text)> edited;
@@ -88,9 +95,10 @@ private:
     int marked_ = 0;  // the row whose heading the views last drew with the indicator, from 1
 };
 
-// While the control retrieves, the widget shows what it showed before: the
-// rows come in at the end, in one go. Its table is the control's ListView:
-// a page is the rows the table shows.
+// While the control retrieves with a row event, the grid shows the rows in
+// hand from a tenth of a second on and takes the next ones a few times a
+// second, inserted at its end; the rest come in when the retrieval ends.
+// Its table is the control's ListView: a page is the rows the table shows.
 class DataWindowWidget : public QStackedWidget, public dw::ListView {
     Q_OBJECT
 public:
@@ -103,6 +111,7 @@ public:
     long topRow() const override;
     void scrollToTop(long row) override;
     void listGone() override;
+    void rowsRetrieved() override;
 
     // Rows, current cell, hidden columns and the form from the control.
     void refresh();
@@ -153,6 +162,13 @@ private:
     // Lets go of the control and stops its model, editors and form reaching it.
     void forget();
     void makeTable();
+    // Hides the columns the control hides, and the headings where none has one.
+    void showColumns();
+    // A retrieval under way: when it started, when the grid last took its
+    // rows, and whether it has taken any.
+    bool retrievalSeen_ = false;
+    bool growing_ = false;
+    std::chrono::steady_clock::time_point retrievalStart_{}, handedOver_{};
 
     dw::DataWindow* dw_;
     QtUi& ui_;

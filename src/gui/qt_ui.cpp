@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/control_binding.h"
 #include "gui/page_painter.h"
 #include "gui/window_view.h"
 #include "gui/convert.h"
@@ -171,7 +172,27 @@ void QtUi::act(const std::function<void()>& action)
 
 void QtUi::refreshAll()
 {
+    flushDeferred();
     for (auto& [id, v] : views_) v->refresh();
+}
+
+void QtUi::deferSync(ControlBinding& b)
+{
+    deferred_.emplace_back(&b);
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        flushQueued_ = false;
+        flushDeferred();
+    }, Qt::QueuedConnection);
+}
+
+void QtUi::flushDeferred()
+{
+    std::vector<QPointer<ControlBinding>> due;
+    due.swap(deferred_);
+    for (const auto& b : due)
+        if (b) b->applyDeferred();
 }
 
 void QtUi::trackDrag(Application& app)
@@ -586,7 +607,8 @@ void QtUi::yield()
 {
     // The person's input and the repaints of what changed, nothing more:
     // controls show their changes through their observers, and a list being
-    // filled learns of its rows once its retrieval ends.
+    // filled takes the rows in hand as it chooses (DataWindowWidget).
+    flushDeferred();
     QCoreApplication::processEvents();
 }
 

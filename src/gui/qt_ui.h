@@ -32,6 +32,7 @@ class Control;
 
 namespace tovu::gui {
 
+class ControlBinding;
 class WindowView;
 
 // A message box as it was asked for (the test hook sees this).
@@ -69,6 +70,10 @@ public:
     void act(const std::function<void()>& action);
     // Brings every view's widgets up to date with their controls.
     void refreshAll();
+    // A binding holds a change back until the script lets the person look:
+    // a yield, the end of an action, or the event loop's next turn.
+    void deferSync(ControlBinding& b);
+    void flushDeferred();
 
     // --- dragging (the runtime's drag model) ---
     // After an action: while the application has a dragged object, the
@@ -133,6 +138,8 @@ private:
     std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
+    std::vector<QPointer<ControlBinding>> deferred_;
+    bool flushQueued_ = false;
     bool hourglass_ = false;
     Application* dragApp_ = nullptr;
     // The print setup's whole choice (a printer or a PDF file, paper,

@@ -1,5 +1,6 @@
 #include "gui/window_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -99,6 +101,7 @@ WindowView::~WindowView() { detach(); }
 void WindowView::detach()
 {
     if (!window_) return;
+    blockInput(false);
     window_->changed.unsubscribe(windowSub_);
     for (auto& [c, b] : bindings_) b->detach();
     window_ = nullptr;
@@ -126,7 +129,7 @@ void WindowView::syncWindow()
     // A window without a title shows none: the platform would fill an
     // empty one with the program's name.
     setWindowTitle(window_->title().empty() ? QStringLiteral(" ") : qs(window_->title()));
-    setEnabled(window_->enabled());
+    blockInput(!window_->enabled());
     setMouseTracking(static_cast<bool>(window_->mousemove));
     if (window_->backColor()) {
         QPalette pal = palette();
@@ -374,13 +377,45 @@ void WindowView::placeRest(const std::vector<Control*>& controls, QBoxLayout& in
     }
 }
 
-void WindowView::changeEvent(QEvent* e)
+void WindowView::blockInput(bool block)
 {
-    QWidget::changeEvent(e);
-    // Qt disables a window with its owner; ours is enabled as its own
-    // runtime window is (the abort popup of a disabled query window).
-    if (e->type() == QEvent::EnabledChange && window_ && parentWidget() && isEnabled() != window_->enabled())
-        setEnabled(window_->enabled());
+    if (block == blocked_) return;
+    blocked_ = block;
+    // Seen before the window's widgets see anything (the focus a click
+    // gives included): at the application, for the window and its widgets.
+    if (block) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+}
+
+bool WindowView::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!blocked_) return false;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default: return false;
+    }
+    if (auto* win = qobject_cast<QWindow*>(watched)) return win == windowHandle();
+    // A widget of the window, or a shortcut or action one of them owns.
+    for (QObject* o = watched; o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o)) return w->window() == this;
+    return false;
 }
 
 void WindowView::closeEvent(QCloseEvent* e)

@@ -75,8 +75,11 @@ public:
     // tab order; both null for other controls.
     std::pair<Control*, Control*> overPair(const Control& c) const;
 
+    // True while its window is disabled: the window takes no input.
+    bool inputBlocked() const { return blocked_; }
+
 protected:
-    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
@@ -89,6 +92,13 @@ private:
     void placeRest(const std::vector<Control*>& controls, QBoxLayout& into);
     void fillContainer(Control& container, const std::vector<LayoutNode>* kids);
     void syncWindow();
+    // A disabled window takes no input but is drawn as it was: its widgets
+    // stay enabled, and what the window system or a test sends to it or to
+    // one of them is dropped (greying every widget would paint the whole
+    // window twice around a short piece of work, the popup over it showing
+    // why it waits).
+    void blockInput(bool block);
+    bool blocked_ = false;
     // Tells the window manager what the title bar offers (no close box, no
     // minimise or maximise box for a window without a control menu).
     void applyTitleBarHints();

@@ -83,7 +83,7 @@ w_query::w_query(Application& app, const char* className) : Window(app, classNam
     dw_yy.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_yy1.itemchanged = [this](long, const std::string&, const std::string&) { yearChanged(); return 0; };
     dw_1.retrievestart = [this] { retrievestart(); return 0; };
-    dw_1.retrieverow = [this](long) { return retrieverow(); };
+    dw_1.retrieverow = [this](long row) { return retrieverow(row); };
     dw_1.retrieveend = [this](long) { retrieveend(); };
     dw_1.clicked = [this] { dw_1_clicked(); };
     dw_1.doubleclicked = [this] { dw_1_doubleclicked(); };

@@ -134,7 +134,7 @@ protected:
     void cb_reset_clicked();
     void yearChanged();
     void retrievestart();
-    long retrieverow();
+    long retrieverow(long row);
     void retrieveend();
     // Ends a retrieval however it went: popup closed, window enabled.
     void endRetrieval();
@@ -180,6 +180,7 @@ protected:
     w_cancel_button* cancel_ = nullptr;  // the popup while a retrieval runs
     bool retrieving_ = false;
     bool aborted_ = false;
+    long ticked_ = 0;  // rows the running retrieval has ticked as they came
     // 下一页 goes to the top row of the new page (the earlier forms), not its last.
     bool nextPageSelectsTop_ = false;
 };

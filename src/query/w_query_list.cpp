@@ -61,6 +61,7 @@ void w_query::cb_find_clicked()
     dw_1.store().setFilter("");
     dw_1.store().filter();
     aborted_ = false;
+    ticked_ = 0;
     const long rows = dw_1.retrieve(args);
     // A retrieval that failed before its end event still ends here.
     endRetrieval();
@@ -69,9 +70,10 @@ void w_query::cb_find_clicked()
         failure = dw_1.store().sqlErrText();
         app().sqlca->rollback();
     }
-    // 6, then 5: every row the restored list shows is ticked.
+    // 6, then 5: every row the restored list shows is ticked (the rows
+    // retrieved were as they came).
     cb_reset_clicked();
-    tickAll("1");
+    if (ticked_ != dw_1.rowCount()) tickAll("1");
     // 7.
     dw_2.setTransObject(app().sqlca.get());
     ddlb_colname.reset();
@@ -119,10 +121,13 @@ void w_query::retrievestart()
     cancel_ = app().open<w_cancel_button>();
 }
 
-long w_query::retrieverow()
+long w_query::retrieverow(long row)
 {
-    // One label and one flag: the list lets the person act between rows
-    // (the popup's Enter or Esc) a few times a second on its own.
+    // The row's tick, one label and one flag: a row ticked as it comes
+    // spares the pass over the whole list once it is in (cb_find). The list
+    // lets the person act between rows (the popup's Enter or Esc) a few
+    // times a second on its own.
+    if (dw_1.store().setItem(row, "item_sjdr", Value(std::string("1"))) == 1) ++ticked_;
     if (cancel_ && cancel_->isOpen()) cancel_->st_count.setText(std::to_string(dw_1.rowCount()));
     if (!app().ib_cancelbut_open) {
         aborted_ = true;
@@ -249,7 +254,8 @@ void w_query::dw_1_doubleclicked()
 void w_query::tickAll(const char* tick)
 {
     const long rows = dw_1.rowCount();
-    for (long r = 1; r <= rows; ++r) dw_1.store().setItem(r, "item_sjdr", Value(std::string(tick)));
+    const Value ticked{std::string(tick)};
+    for (long r = 1; r <= rows; ++r) dw_1.store().setItem(r, "item_sjdr", ticked);
 }
 
 

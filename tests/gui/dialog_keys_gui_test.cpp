@@ -140,12 +140,17 @@ TEST(DialogKeysGui, EscClicksTheCancelButtonAndEnterTheDefaultWithoutPassingTheE
         // The cancel script refuses while the edit holds text: Esc does not close.
         QTest::keyClick(edit, Qt::Key_Escape);
         EXPECT_TRUE(w.isOpen());
-        // A disabled window takes no key and no click.
+        // A disabled window takes no key and no click, from the person or
+        // a script, and is drawn as it was.
         d.ui.act([&] { w.setEnabled(false); });
-        EXPECT_FALSE(v.isEnabled());
+        EXPECT_TRUE(v.inputBlocked());
+        EXPECT_TRUE(v.widgetOf("cb_ok")->isEnabled());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::mouseClick(v.widgetOf("cb_ok"), Qt::LeftButton);
         d.ui.act([&] { ask->cb_ok.click(); });
         EXPECT_EQ(ask->log, (std::vector<std::string>{"ok x", "cancel"}));
         d.ui.act([&] { w.setEnabled(true); });
+        EXPECT_FALSE(v.inputBlocked());
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClick(edit, Qt::Key_Escape);
     };

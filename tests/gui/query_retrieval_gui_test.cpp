@@ -78,9 +78,10 @@ long lastRowShown(QTableView* t)
 } // namespace
 
 // A retrieval of a hundred thousand rows started by a click through the X
-// server: the popup shows its count within a fifth of a second, and the
-// clerk's Esc in it, through the X server, stops the retrieval after the row
-// in hand, the list keeping the rows read.
+// server: the popup shows its count within a fifth of a second, the list
+// shows rows while they come, and the clerk's Esc in the popup, through the
+// X server, stops the retrieval after the row in hand, the list keeping the
+// rows read.
 TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
 {
     namespace x = test::x;
@@ -118,12 +119,13 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
             auto* count = widgetOf<QLabel>(*pv, "st_count");
             ASSERT_NE(count, nullptr);
             if (counted == Clock::time_point{} && count->text().toLong() > 0) counted = Clock::now();
-            if (q.dw_1.rowCount() < 3000) return;
+            // The list shows rows while the retrieval runs.
+            if (q.dw_1.rowCount() < 3000 || list->table()->model()->rowCount() == 0) return;
             atEsc = q.dw_1.rowCount();
             listedAtEsc = list->table()->model()->rowCount();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
             EXPECT_TRUE(pv->isEnabled());
-            EXPECT_FALSE(v.isEnabled());
+            EXPECT_TRUE(v.inputBlocked());
             test::saveScreen(*pv, "query_retrieval_popup");
             escaped = Clock::now();
             x::key(Qt::Key_Escape);
@@ -137,8 +139,9 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         EXPECT_LE(counted - clicked, std::chrono::milliseconds(200));
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
-        // The list learns of its rows when the retrieval ends, not before.
-        EXPECT_EQ(listedAtEsc, 0);
+        // What the list showed were rows already read.
+        EXPECT_GT(listedAtEsc, 0);
+        EXPECT_LE(listedAtEsc, atEsc);
         // The retrieval stopped after the row in hand, with the rows read.
         const long kept = q.dw_1.rowCount();
         EXPECT_EQ(kept, atEsc + 1);
@@ -150,7 +153,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         EXPECT_EQ(p.app->findWindow("w_cancel_button"), nullptr);
         EXPECT_FALSE(p.app->ib_cancelbut_open);
         EXPECT_TRUE(q.enabled());
-        EXPECT_TRUE(v.isEnabled());
+        EXPECT_FALSE(v.inputBlocked());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find("检索已中止"), std::string::npos) << messages[0];
         test::saveScreen(v, "query_retrieval_stopped");

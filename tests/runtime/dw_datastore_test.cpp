@@ -356,15 +356,22 @@ TEST_F(People, SortOrdersTextNumbersAndNullsStably)
         ds.setItem(r, "name", name ? Value(name) : Value());
         ds.setItem(r, "amount", id % 2 ? Value(Decimal::fromCents(id * 50)) : Value(id));
     }
-    ds.setSort("name A");
-    ds.sort();
-    EXPECT_EQ(ids(), (std::vector<long>{7, 4, 6, 5, 3, 2, 1}));
-    ds.setSort("name D, id D");
-    ds.sort();
-    EXPECT_EQ(ids(), (std::vector<long>{1, 2, 3, 5, 6, 4, 7}));
-    ds.setSort("amount D");  // 1 2 1.5 4 2.5 6 3.5
-    ds.sort();
-    EXPECT_EQ(ids(), (std::vector<long>{6, 4, 7, 5, 2, 3, 1}));
+    // Each order sorts the list the one before left: one in order by its
+    // first key but not by the second, which breaks a tie, and one out of
+    // order in a single pair are sorted all the same.
+    const std::pair<const char*, std::vector<long>> orders[] = {
+        {"name A", {7, 4, 6, 5, 3, 2, 1}},
+        {"name D, id D", {1, 2, 3, 5, 6, 4, 7}},
+        {"name D, id A", {1, 2, 3, 5, 4, 6, 7}},
+        {"id A", {1, 2, 3, 4, 5, 6, 7}},
+        {"amount D", {6, 4, 7, 5, 2, 3, 1}},  // 1 2 1.5 4 2.5 6 3.5
+    };
+    for (const auto& [order, want] : orders) {
+        SCOPED_TRACE(order);
+        ds.setSort(order);
+        ds.sort();
+        EXPECT_EQ(ids(), want);
+    }
 }
 
 TEST_F(People, ChineseTextSortsAndComparesInGbkOrder)

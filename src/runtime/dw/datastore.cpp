@@ -622,6 +622,26 @@ int DataStore::sort()
 {
     if (sortKeys_.empty()) return 1;
     auto& v = buffers_->primary;
+    // Rows already in order (a list read in the order it is sorted by) stay:
+    // a walk over neighbouring rows, stopped at the first pair out of order,
+    // spares reading every key into the columns below.
+    auto inOrder = [&](const Row& a, const Row& b) {
+        for (const auto& [idx, desc] : sortKeys_) {
+            const auto i = static_cast<std::size_t>(idx);
+            const int c = detail::orderValues(a.values[i], b.values[i]);
+            if (c != 0) return desc ? c > 0 : c < 0;
+        }
+        return true;
+    };
+    const std::size_t firstKey = static_cast<std::size_t>(sortKeys_.front().first);
+    bool inPlace = true;
+    for (std::size_t i = 1; i < v.size() && inPlace; ++i) {
+        // The rows' values lie apart on the heap: the next ones are fetched
+        // while these compare.
+        if (i + 8 < v.size()) __builtin_prefetch(v[i + 8].values.data() + firstKey);
+        inPlace = inOrder(v[i - 1], v[i]);
+    }
+    if (inPlace) return 1;
     std::vector<SortColumn> keys;
     keys.reserve(sortKeys_.size());
     for (const auto& [idx, desc] : sortKeys_) keys.emplace_back(v, static_cast<std::size_t>(idx), desc);
@@ -635,8 +655,6 @@ int DataStore::sort()
         }
         return false;
     };
-    // Rows already in order (a list read in the order it is sorted by) stay.
-    if (std::is_sorted(order.begin(), order.end(), before)) return 1;
     std::stable_sort(order.begin(), order.end(), before);
     keys.clear();  // they point into the rows about to move
     std::vector<Row> sorted;

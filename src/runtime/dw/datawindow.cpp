@@ -38,11 +38,12 @@ void DataWindow::wireHooks()
     };
     // A long retrieval with a row script lets the person act between rows
     // now and then (a progress dialog's abort button), and while the
-    // database is slow to send the next row; the next row's script sees
-    // what the person did.
+    // database is slow to send the next row, the list first taking the rows
+    // that have come so far. The next row's script sees what the person did.
     auto yieldNowAndThen = [this] {
         const auto now = std::chrono::steady_clock::now();
         if (now - lastYield_ >= kRetrieveYieldInterval) {
+            if (view_) view_->rowsRetrieved();
             app().yield();
             lastYield_ = std::chrono::steady_clock::now();
         }

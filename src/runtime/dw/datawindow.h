@@ -32,6 +32,10 @@ public:
     virtual void scrollToTop(long row) = 0;
     // The control is being destroyed: the view must not reach it again.
     virtual void listGone() = 0;
+    // A retrieval with a row event is about to let the person act between
+    // rows: the view may show the rows in hand so far (more follow at the
+    // end of the list until the retrieval ends).
+    virtual void rowsRetrieved() {}
 };
 
 class DataWindow : public Control {
