@@ -259,7 +259,8 @@ TEST(DialogKeysGui, ThePlanChoiceTakesTheCurrentRowByEnterAndOK)
             if (w.className() != "w_dfjhxx_choice") return;
             shown = true;
             ASSERT_TRUE(test::x::waitActive(&v));
-            EXPECT_NE(titleOnScreen(v), "tovu");
+            // A blank title: not the program's name, which the platform puts in an empty one.
+            EXPECT_EQ(QString::fromStdString(titleOnScreen(v)).trimmed().toStdString(), "");
             QTableView* list = tableOf(v, "dw_1");
             EXPECT_FALSE(list->horizontalHeader()->isVisible());
             EXPECT_TRUE(static_cast<w_dfjhxx_choice&>(w).dw_1.isSelected(1));
