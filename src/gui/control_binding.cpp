@@ -257,6 +257,9 @@ void ControlBinding::create()
             if (updating_ || index + 1 == tab.selectedTab()) return;
             act([&tab, index] { tab.chooseTab(index + 1); });
         });
+        // The tab's focus is its row of page tabs: Tab there goes on in the
+        // window's tab order, as from any control.
+        watch(t->tabBar());
         widget_ = t;
         break;
     }
@@ -469,10 +472,12 @@ void ControlBinding::syncCommon()
         widget_->setPalette(pal);
     }
     if (c.hasFocus()) {
-        // The focus stays where it is inside the control (a form's editor, a cell's editor).
+        // The focus stays where it is inside the control (a form's editor, a
+        // cell's editor); a tab's own focus is on its page tabs, not on a
+        // control of a page.
         QWidget* target = dw_ ? dw_->focusTarget() : widget_;
         QWidget* now = QApplication::focusWidget();
-        const bool inside = now && widget_->isAncestorOf(now);
+        const bool inside = now && widget_->isAncestorOf(now) && c.kind() != ControlKind::Tab;
         if (!target->hasFocus() && !inside && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
     }
 }

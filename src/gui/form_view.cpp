@@ -534,7 +534,11 @@ void FormView::showItem(const Item& item, long row)
         // The current cell shows what is typed (a refused value too); the
         // others their display format.
         const QString t = current && (e->hasFocus() || dw_->editPending()) ? qs(dw_->getText()) : displayText(ds, row, col);
-        if (e->text() != t) e->setText(t);
+        if (e->text() != t) {
+            e->setText(t);
+            // A value wider than its field reads from its start where nobody types in it.
+            if (!e->hasFocus()) e->setCursorPosition(0);
+        }
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         const QString t = toWidgetLines(value);
         if (e->toPlainText() != t) e->setPlainText(t);

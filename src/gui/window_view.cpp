@@ -43,7 +43,16 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
     windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
     syncWindow();
     // At the size its layout asks for, within the screen.
-    resize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
+    takeSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
+}
+
+void WindowView::takeSize(QSize s)
+{
+    // A window a person may not resize is held at its size: its minimum and
+    // maximum are the same, which tells the window manager to offer neither
+    // resizing nor maximising.
+    if (window_ && !window_->resizable()) setFixedSize(s);
+    else resize(s);
 }
 
 QMargins WindowView::frameMargins() const
@@ -93,7 +102,9 @@ void WindowView::keepFrameOnScreen(QRect frame)
     // The window itself, inside its frame: where the frame is not drawn yet
     // a move would place the window's own top there, its title bar above it.
     placedFor_ = m;
-    setGeometry(frame.marginsRemoved(m));
+    const QRect inner = frame.marginsRemoved(m);
+    if (inner.size() != size()) takeSize(inner.size());
+    setGeometry(inner);
 }
 
 WindowView::~WindowView() { detach(); }
@@ -120,7 +131,7 @@ void WindowView::growToContents()
     if (layout()) layout()->activate();
     const QSize want = sizeHint();
     const QSize to = QSize(std::max(width(), want.width()), std::max(height(), want.height())).boundedTo(roomOnScreen());
-    if (to != size()) resize(to);
+    if (to != size()) takeSize(to);
 }
 
 void WindowView::syncWindow()
@@ -443,7 +454,9 @@ void WindowView::applyTitleBarHints()
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
     if (!atom) return;
     enum : std::uint32_t { Functions = 1, Decorations = 2, FuncResize = 2, FuncMove = 4, DecorBorder = 2, DecorResize = 4, DecorTitle = 8 };
-    const std::uint32_t hints[5] = {Functions | Decorations, FuncMove | FuncResize, DecorBorder | DecorResize | DecorTitle, 0, 0};
+    const bool resizable = window_->resizable();
+    const std::uint32_t hints[5] = {Functions | Decorations, FuncMove | (resizable ? FuncResize : 0u),
+                                    DecorBorder | (resizable ? DecorResize : 0u) | DecorTitle, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom->atom, atom->atom, 32, 5, hints);
     xcb_flush(c);
     std::free(atom);

@@ -108,6 +108,8 @@ private:
     // Moves the frame into the screen's free area (and shrinks the window to
     // it), the top left corner first.
     void keepFrameOnScreen(QRect frame);
+    // Resizes the window; one a person may not resize stays at the new size.
+    void takeSize(QSize s);
 
     Window* window_;
     QtUi& ui_;

@@ -198,18 +198,46 @@ TEST(DialogKeysGui, EscOnTheProgressPopupPressesItsHiddenAbortButton)
 
 namespace {
 
+// What xprop prints for one property of the window.
+QString xprop(QWidget& w, const char* property)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QString::fromLatin1(property)});
+    xprop.waitForFinished(5000);
+    return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
 // The title the window manager shows for the window: its _NET_WM_NAME.
 std::string titleOnScreen(QWidget& w)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w.winId()), QStringLiteral("_NET_WM_NAME")});
-    xprop.waitForFinished(5000);
-    const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+    const QString out = xprop(w, "_NET_WM_NAME");
     const auto quote = out.indexOf('"');
     return quote < 0 ? std::string() : out.mid(quote + 1, out.lastIndexOf('"') - quote - 1).toStdString();
 }
 
 } // namespace
+
+// The progress popup cannot be resized: the window manager offers neither
+// resizing nor maximising it; the title bar still moves it.
+TEST(DialogKeysGui, TheProgressPopupCanBeNeitherResizedNorMaximised)
+{
+    Dialogs d;
+    ASSERT_TRUE(test::x::onX());
+    gui::WindowView* v = test::openShown<w_cancel_button>(d.ui, d.app);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(test::x::waitActive(v));
+    const QString hints = xprop(*v, "WM_NORMAL_HINTS");
+    const QString size = QStringLiteral("%1 by %2").arg(v->width()).arg(v->height());
+    EXPECT_TRUE(hints.contains(QStringLiteral("minimum size: ") + size)) << hints.toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("maximum size: ") + size)) << hints.toStdString();
+    QString actions;
+    EXPECT_TRUE(test::x::waitFor([&] {
+        actions = xprop(*v, "_NET_WM_ALLOWED_ACTIONS");
+        return actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE")) && !actions.contains(QStringLiteral("MAXIMIZE"));
+    })) << actions.toStdString();
+    EXPECT_FALSE(actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE"))) << actions.toStdString();
+    test::saveScreen(*v, "progress_popup");
+}
 
 // The plan choice by keys: its current row is marked, the arrows move it,
 // Enter and 确定 take it; no program name for a title, no empty heading row.
@@ -236,7 +264,8 @@ TEST(DialogKeysGui, ThePlanChoiceTakesTheCurrentRowByEnterAndOK)
             if (w.className() != "w_dfjhxx_choice") return;
             shown = true;
             ASSERT_TRUE(test::x::waitActive(&v));
-            EXPECT_NE(titleOnScreen(v), "tovu");
+            // A blank title: not the program's name, which the platform puts in an empty one.
+            EXPECT_EQ(QString::fromStdString(titleOnScreen(v)).trimmed().toStdString(), "");
             QTableView* list = tableOf(v, "dw_1");
             EXPECT_FALSE(list->horizontalHeader()->isVisible());
             EXPECT_TRUE(static_cast<w_dfjhxx_choice&>(w).dw_1.isSelected(1));

@@ -215,19 +215,20 @@ TEST(OverviewGui, ChineseTypedAsKeysIsSavedAndTheFormClosesWithoutDelay)
 }
 
 // A message box of the form opens over the form, raised and active, also
-// when the window system has made another window of the program active.
+// while the window system still has another window of the program active.
 TEST(OverviewGui, AMessageBoxOpensOverItsFormWhicheverWindowIsActive)
 {
     test::Program p;
     ASSERT_TRUE(test::x::onX());
     p.ui.answerMessage = nullptr;
     bool shown = false;
-    p.onShown["w_single_input_cgkg"] = [&](Window& w, gui::WindowView& v) {
+    // The form's script shows the box at once, before the window manager has
+    // activated the form: the window system's active window is still the
+    // launcher behind it.
+    p.ui.windowShown = [&, before = p.ui.windowShown](Window& w, gui::WindowView& v) {
+        if (w.className() != "w_single_input_cgkg") return before(w, v);
         shown = true;
         auto& f = static_cast<w_single_input_cgkg&>(w);
-        ASSERT_TRUE(test::x::waitActive(&v));
-        p.launcher->activateWindow();
-        test::x::waitFor([&] { return QApplication::activeWindow() == p.launcher; }, 1000);
         QWidget* over = nullptr;
         bool seen = false, active = false;
         QTimer::singleShot(0, [&] {

@@ -386,8 +386,8 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
         // and from the first field to the row above or the control before.
         const bool back = (mods & ShiftModifier) != 0;
         if (!(mods & ControlModifier) && onRow) {
-            if (const int prior = stepInTabOrder(column_, row_, false)) {
-                moveTo(row_, prior);
+            if (const int prior = tabTarget(false)) {
+                tabTo(prior);
                 return false;
             }
             if (row_ > 1) {
@@ -403,22 +403,10 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
         // first field of the next row. Past the last field Tab goes on to
         // the next control of the window; Enter goes round a form to its
         // first field.
-        int next = nextInTabOrder(column_, row_);
-        // A field whose script sent the cursor straight back (a picker field
-        // that returns to its code field) is passed over by the next Tab, so
-        // the keys never trap the clerk there.
-        if (next && next == tabBounceTo_ && column_ == tabBounceFrom_ && row_ == tabBounceRow_)
-            next = nextInTabOrder(next, row_);
-        tabBounceFrom_ = tabBounceTo_ = 0;
+        const int next = tabTarget(true);
         const bool form = store_.object() && store_.object()->style == Presentation::Freeform;
         if (next && onRow) {
-            const int from = column_;
-            const long fromRow = row_;
-            if (moveTo(row_, next) && column_ == from && row_ == fromRow) {
-                tabBounceFrom_ = from;
-                tabBounceTo_ = next;
-                tabBounceRow_ = fromRow;
-            }
+            tabTo(next);
         } else if (row_ < store_.rowCount()) {
             moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
         } else if (key == Key::Tab) {
@@ -442,6 +430,31 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
         return false;
     }
     return Control::keyAction(key, mods);
+}
+
+int DataWindow::tabTarget(bool forward)
+{
+    // A field whose script sent the cursor straight back (a picker field
+    // that returns to its code field) is passed over by the next Tabs and
+    // Shift+Tabs, every such field in turn, so the keys never trap the
+    // clerk there.
+    if (column_ != tabBounceFrom_ || row_ != tabBounceRow_) tabBounced_.clear();
+    int to = stepInTabOrder(column_, row_, forward);
+    while (to && tabBounced_.count(to)) to = stepInTabOrder(to, row_, forward);
+    return to;
+}
+
+void DataWindow::tabTo(int column)
+{
+    const int from = column_;
+    const long fromRow = row_;
+    if (moveTo(row_, column) && column_ == from && row_ == fromRow) {
+        tabBounceFrom_ = from;
+        tabBounceRow_ = fromRow;
+        tabBounced_.insert(column);
+    } else {
+        tabBounced_.clear();
+    }
 }
 
 void DataWindow::enteredByTab(bool forward)

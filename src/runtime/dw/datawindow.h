@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "runtime/dw/datastore.h"
@@ -201,6 +202,10 @@ private:
     int nextInTabOrder(int col, long row = 0) const;
     // The same, forwards or backwards (0 = from the last when backwards).
     int stepInTabOrder(int col, long row, bool forward) const;
+    // The field Tab (forward) or Shift+Tab goes to from the current one,
+    // past the fields whose scripts sent the cursor back; and the move there.
+    int tabTarget(bool forward);
+    void tabTo(int column);
     // Tab out of the DataWindow: the window's next control (the one before
     // when back) takes the focus; false when there is no other.
     bool leaveByTab(bool back);
@@ -212,10 +217,11 @@ private:
     DataStore store_;
     mutable long row_ = 0;
     int column_ = 0;
-    // The last Tab move that the column's script sent back: from, to, row.
     bool accepting_ = false;  // acceptText is running the item events of the edit
-    int tabBounceFrom_ = 0, tabBounceTo_ = 0;
+    // The field and row Tab last left for fields whose scripts sent the cursor back.
+    int tabBounceFrom_ = 0;
     long tabBounceRow_ = 0;
+    std::set<int> tabBounced_;  // the fields that sent the cursor back to tabBounceFrom_
     long top_ = 1;
     int rowsPerPage_ = 20;
     bool editing_ = false;

@@ -56,6 +56,10 @@ public:
     // Whether the title bar offers a close box (the control menu).
     bool hasCloseBox() const { return closeBox_; }
     void setCloseBox(bool on) { closeBox_ = on; }
+    // Whether a person may resize (and so maximise) the window; one that may
+    // not keeps the size it opens at.
+    bool resizable() const { return resizable_; }
+    void setResizable(bool on) { resizable_ = on; }
     const std::optional<Rect>& geometry() const { return geometry_; }
     void setGeometry(int x, int y, int width, int height) { geometry_ = Rect{x, y, width, height}; }
     const std::optional<Color>& backColor() const { return backColor_; }
@@ -143,6 +147,7 @@ private:
     bool closing_ = false;
     std::string title_;
     bool closeBox_ = true;
+    bool resizable_ = true;
     bool enabled_ = true;
     std::optional<Rect> geometry_;
     std::optional<Color> backColor_;
