@@ -34,6 +34,7 @@ w_single_input_cgkg::w_single_input_cgkg(Application& app) : Window(app, "w_sing
     dw_13.setDataObject(entry::bulletinPageObject(entry::kOverview));
 
     setCloseBox(false);
+    setResizable(false);
     setGeometry(5, 12, 4256, 2436);
     setBackColor(rgb(192, 192, 192));
     st_2.setEnabled(false);
