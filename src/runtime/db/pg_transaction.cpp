@@ -195,12 +195,13 @@ protected:
 
     bool nextReady(int waitMs) override
     {
-        if (first_) return true;
-        if (!PQconsumeInput(t_.conn_)) return true;  // readNext() reports the failure
-        if (!PQisBusy(t_.conn_)) return true;
+        // A row already come is parsed from libpq's buffer. Input is read
+        // only when none is: reading moves what the buffer still holds, so
+        // reading before every row would cost as much as the rows unread.
+        if (first_ || !PQisBusy(t_.conn_)) return true;
         pollfd socket{PQsocket(t_.conn_), POLLIN, 0};
         if (socket.fd < 0 || poll(&socket, 1, waitMs) != 0) {
-            if (!PQconsumeInput(t_.conn_)) return true;
+            if (!PQconsumeInput(t_.conn_)) return true;  // readNext() reports the failure
         }
         return !PQisBusy(t_.conn_);
     }
