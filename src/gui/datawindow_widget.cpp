@@ -15,7 +15,10 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -147,6 +150,11 @@ public:
         }
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!paintPlainText(painter, option, index)) QStyledItemDelegate::paint(painter, option, index);
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -172,6 +180,83 @@ protected:
     }
 
 private:
+    // Draws a cell of one line of text that fits as the common and fusion
+    // styles draw an item of a view (its background, then the text in the
+    // cell's colour and alignment within the style's margins), with the text
+    // laid out once where the style lays it out three times, once to measure,
+    // once to elide, once to draw. False, nothing drawn, for the cells the
+    // style draws: check boxes, the current cell (its focus frame) and one
+    // being edited, a text of more lines or cut short, another style.
+    bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        const QWidget* view = option.widget;
+        if (!dw_ || !view || option.direction != Qt::LeftToRight || !drawsItemsAsCommonStyle(view->style())) return false;
+        if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) return false;
+        const dw::ColumnDef* c = columnDef(dw_->store(), index.column() + 1);
+        if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) return false;
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt())
+                                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout layout;
+        if (!text.isEmpty()) {
+            QTextOption textOption;
+            textOption.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
+                                                                                    : QTextOption::ManualWrap);
+            textOption.setTextDirection(option.direction);
+            textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
+            layout.setText(text);
+            layout.setFont(option.font);
+            layout.setTextOption(textOption);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+            const bool fits = line.naturalTextWidth() <= textRect.width() && !layout.createLine().isValid();
+            layout.endLayout();
+            if (!fits) return false;
+        }
+        if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
+            const QBrush brush = qvariant_cast<QBrush>(background);
+            if (brush.style() != Qt::NoBrush) {
+                const QPointF origin = painter->brushOrigin();
+                painter->setBrushOrigin(option.rect.topLeft());
+                painter->fillRect(option.rect, brush);
+                painter->setBrushOrigin(origin);
+            }
+        }
+        if (text.isEmpty()) return true;
+        QColor pen;
+        if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QBrush>()) {
+            pen = qvariant_cast<QBrush>(foreground).color();
+        } else {
+            QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+            pen = option.palette.color(group, QPalette::Text);
+        }
+        const QRect laid = QStyle::alignedRect(Qt::LeftToRight, align & Qt::AlignVertical_Mask,
+                                               layout.boundingRect().size().toSize(), textRect);
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setPen(pen);
+        layout.draw(painter, QPointF(textRect.x(), laid.top()));
+        painter->restore();
+        return true;
+    }
+    // Whether the style draws an item of a view as the common style does
+    // (fusion and windows do; a style sheet or another style may not).
+    static bool drawsItemsAsCommonStyle(const QStyle* style)
+    {
+        if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+        if (!style) return false;
+        const QString name = style->name();
+        return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+    }
+
     // The list of a drop-down column: the columns its data object shows
     // (the display column always), each row storing its data column; as
     // wide as its rows, and at least as the definition makes it against the cell.
