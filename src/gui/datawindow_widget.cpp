@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -307,6 +309,18 @@ private:
     dw::DataWindow* dw_;
 };
 
+// The advances of texts of one line measured in a font, in whole pixels,
+// shared by every grid showing that font: the values a list shows (codes,
+// names, dates) come again in the next retrieval and in the other windows'
+// lists, and each is measured once.
+std::shared_ptr<QHash<QString, int>> advancesIn(const QFont& font)
+{
+    static std::map<QString, std::shared_ptr<QHash<QString, int>>> byFont;
+    auto& advances = byFont[font.key()];
+    if (!advances) advances = std::make_shared<QHash<QString, int>>();
+    return advances;
+}
+
 // The table of a grid or tabular object: clicks and moves go to the
 // DataWindow, which decides the current cell.
 class DwTable : public QTableView {
@@ -327,10 +341,9 @@ public:
     int textCellWidth(const QString& text) const
     {
         if (text.contains(QLatin1Char('\n'))) return styledCellWidth(text);
-        const QFontMetricsF metrics(font());
-        auto advance = [&](const QString& t) { return static_cast<int>(std::ceil(metrics.horizontalAdvance(t))); };
         if (marginFont_ != font() || margin_ < 0) {
             marginFont_ = font();
+            advances_ = advancesIn(font());
             const QString probe = QStringLiteral("0");
             margin_ = std::max(0, styledCellWidth(probe) - advance(probe));
         }
@@ -349,8 +362,19 @@ protected:
         option.text = text;
         return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     }
+    // The advance of a text of one line in marginFont_.
+    int advance(const QString& text) const
+    {
+        auto known = advances_->constFind(text);
+        if (known == advances_->constEnd()) {
+            if (advances_->size() > 100000) advances_->clear();
+            known = advances_->insert(text, static_cast<int>(std::ceil(QFontMetricsF(marginFont_).horizontalAdvance(text))));
+        }
+        return *known;
+    }
     mutable QFont marginFont_;
     mutable int margin_ = -1;  // what the style adds round a text of one line, in marginFont_
+    mutable std::shared_ptr<QHash<QString, int>> advances_;  // texts measured in marginFont_
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
@@ -973,19 +997,8 @@ int DataWindowWidget::cellWidth(int row, int c)
     const QModelIndex cell = model_->index(row, c);
     const dw::ColumnDef* def = columnDef(dw_->store(), c + 1);
     if (!def || def->edit.kind == dw::EditStyleKind::CheckBox) return table_->sizeHintForIndex(cell).width() + grid;
-    // A text cell asks for its text's width with the view's margins: the
-    // same text, in the same font, is measured once.
-    if (measuredFont_ != table_->font()) {
-        measuredFont_ = table_->font();
-        textWidths_.clear();
-    }
-    const QString text = model_->data(cell, Qt::DisplayRole).toString();
-    auto known = textWidths_.constFind(text);
-    if (known == textWidths_.constEnd()) {
-        if (textWidths_.size() > 50000) textWidths_.clear();
-        known = textWidths_.insert(text, static_cast<const DwTable*>(table_)->textCellWidth(text));
-    }
-    return *known + grid;
+    // A text cell asks for its text's width with the view's margins.
+    return static_cast<const DwTable*>(table_)->textCellWidth(model_->data(cell, Qt::DisplayRole).toString()) + grid;
 }
 
 void DataWindowWidget::selectRefused()
