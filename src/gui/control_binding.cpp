@@ -101,11 +101,14 @@ ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), vie
     sub_ = c.changed.subscribe([this](Control& changed, Property p) {
         if (p == Property::TreeItems) {
             scheduleTreeRebuild();
-        } else if (p == Property::Text && changed.kind() == ControlKind::StaticText) {
+        } else if ((p == Property::Text && changed.kind() == ControlKind::StaticText) ||
+                   (p == Property::Items && changed.kind() != ControlKind::DataWindow)) {
             // A count a row event sets at every row reaches the label once
-            // per look, not once per row.
-            if (!textDeferred_) {
-                textDeferred_ = true;
+            // per look, not once per row; the entries a window adds to a
+            // list one by one reach the list once, not the whole list again
+            // at each entry.
+            if (!syncDeferred_) {
+                syncDeferred_ = true;
                 view_.ui().deferSync(*this);
             }
         } else {
@@ -407,8 +410,8 @@ void ControlBinding::sync()
 
 void ControlBinding::applyDeferred()
 {
-    if (!textDeferred_) return;
-    textDeferred_ = false;
+    if (!syncDeferred_) return;
+    syncDeferred_ = false;
     sync();
 }
 

@@ -45,8 +45,8 @@ public:
     // After a person's action: what observers do not report (rows of a
     // DataWindow, items of a tree view), and a text held back.
     void refresh();
-    // A static text's new text, held back until the script lets the person
-    // look (QtUi::flushDeferred), goes to its label now.
+    // A static text's new text or a list's new entries, held back until the
+    // script lets the person look (QtUi::flushDeferred), go to the widget now.
     void applyDeferred();
 
 protected:
@@ -77,7 +77,7 @@ private:
     int sub_ = 0;
     bool updating_ = false;  // widget signals during a push are not the person's
     bool treeQueued_ = false;
-    bool textDeferred_ = false;  // the label does not show the control's text yet
+    bool syncDeferred_ = false;  // the widget does not show the control's text or entries yet
     bool fontSet_ = false;
     bool pressRefused_ = false;  // the press that gave the widget the focus met a refused value
     bool typing_ = false;        // a text box's typed text is being passed to the control

@@ -15,11 +15,16 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -147,6 +152,11 @@ public:
         }
     }
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!paintPlainText(painter, option, index)) QStyledItemDelegate::paint(painter, option, index);
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -172,6 +182,83 @@ protected:
     }
 
 private:
+    // Draws a cell of one line of text that fits as the common and fusion
+    // styles draw an item of a view (its background, then the text in the
+    // cell's colour and alignment within the style's margins), with the text
+    // laid out once where the style lays it out three times, once to measure,
+    // once to elide, once to draw. False, nothing drawn, for the cells the
+    // style draws: check boxes, the current cell (its focus frame) and one
+    // being edited, a text of more lines or cut short, another style.
+    bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        const QWidget* view = option.widget;
+        if (!dw_ || !view || option.direction != Qt::LeftToRight || !drawsItemsAsCommonStyle(view->style())) return false;
+        if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) return false;
+        const dw::ColumnDef* c = columnDef(dw_->store(), index.column() + 1);
+        if (!c || c->edit.kind == dw::EditStyleKind::CheckBox) return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator)) return false;
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt())
+                                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout layout;
+        if (!text.isEmpty()) {
+            QTextOption textOption;
+            textOption.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
+                                                                                    : QTextOption::ManualWrap);
+            textOption.setTextDirection(option.direction);
+            textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
+            layout.setText(text);
+            layout.setFont(option.font);
+            layout.setTextOption(textOption);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+            const bool fits = line.naturalTextWidth() <= textRect.width() && !layout.createLine().isValid();
+            layout.endLayout();
+            if (!fits) return false;
+        }
+        if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
+            const QBrush brush = qvariant_cast<QBrush>(background);
+            if (brush.style() != Qt::NoBrush) {
+                const QPointF origin = painter->brushOrigin();
+                painter->setBrushOrigin(option.rect.topLeft());
+                painter->fillRect(option.rect, brush);
+                painter->setBrushOrigin(origin);
+            }
+        }
+        if (text.isEmpty()) return true;
+        QColor pen;
+        if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QBrush>()) {
+            pen = qvariant_cast<QBrush>(foreground).color();
+        } else {
+            QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
+            pen = option.palette.color(group, QPalette::Text);
+        }
+        const QRect laid = QStyle::alignedRect(Qt::LeftToRight, align & Qt::AlignVertical_Mask,
+                                               layout.boundingRect().size().toSize(), textRect);
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->setPen(pen);
+        layout.draw(painter, QPointF(textRect.x(), laid.top()));
+        painter->restore();
+        return true;
+    }
+    // Whether the style draws an item of a view as the common style does
+    // (fusion and windows do; a style sheet or another style may not).
+    static bool drawsItemsAsCommonStyle(const QStyle* style)
+    {
+        if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+        if (!style) return false;
+        const QString name = style->name();
+        return name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0;
+    }
+
     // The list of a drop-down column: the columns its data object shows
     // (the display column always), each row storing its data column; as
     // wide as its rows, and at least as the definition makes it against the cell.
@@ -222,6 +309,18 @@ private:
     dw::DataWindow* dw_;
 };
 
+// The advances of texts of one line measured in a font, in whole pixels,
+// shared by every grid showing that font: the values a list shows (codes,
+// names, dates) come again in the next retrieval and in the other windows'
+// lists, and each is measured once.
+std::shared_ptr<QHash<QString, int>> advancesIn(const QFont& font)
+{
+    static std::map<QString, std::shared_ptr<QHash<QString, int>>> byFont;
+    auto& advances = byFont[font.key()];
+    if (!advances) advances = std::make_shared<QHash<QString, int>>();
+    return advances;
+}
+
 // The table of a grid or tabular object: clicks and moves go to the
 // DataWindow, which decides the current cell.
 class DwTable : public QTableView {
@@ -242,10 +341,9 @@ public:
     int textCellWidth(const QString& text) const
     {
         if (text.contains(QLatin1Char('\n'))) return styledCellWidth(text);
-        const QFontMetricsF metrics(font());
-        auto advance = [&](const QString& t) { return static_cast<int>(std::ceil(metrics.horizontalAdvance(t))); };
         if (marginFont_ != font() || margin_ < 0) {
             marginFont_ = font();
+            advances_ = advancesIn(font());
             const QString probe = QStringLiteral("0");
             margin_ = std::max(0, styledCellWidth(probe) - advance(probe));
         }
@@ -264,8 +362,19 @@ protected:
         option.text = text;
         return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
     }
+    // The advance of a text of one line in marginFont_.
+    int advance(const QString& text) const
+    {
+        auto known = advances_->constFind(text);
+        if (known == advances_->constEnd()) {
+            if (advances_->size() > 100000) advances_->clear();
+            known = advances_->insert(text, static_cast<int>(std::ceil(QFontMetricsF(marginFont_).horizontalAdvance(text))));
+        }
+        return *known;
+    }
     mutable QFont marginFont_;
     mutable int margin_ = -1;  // what the style adds round a text of one line, in marginFont_
+    mutable std::shared_ptr<QHash<QString, int>> advances_;  // texts measured in marginFont_
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
@@ -888,19 +997,8 @@ int DataWindowWidget::cellWidth(int row, int c)
     const QModelIndex cell = model_->index(row, c);
     const dw::ColumnDef* def = columnDef(dw_->store(), c + 1);
     if (!def || def->edit.kind == dw::EditStyleKind::CheckBox) return table_->sizeHintForIndex(cell).width() + grid;
-    // A text cell asks for its text's width with the view's margins: the
-    // same text, in the same font, is measured once.
-    if (measuredFont_ != table_->font()) {
-        measuredFont_ = table_->font();
-        textWidths_.clear();
-    }
-    const QString text = model_->data(cell, Qt::DisplayRole).toString();
-    auto known = textWidths_.constFind(text);
-    if (known == textWidths_.constEnd()) {
-        if (textWidths_.size() > 50000) textWidths_.clear();
-        known = textWidths_.insert(text, static_cast<const DwTable*>(table_)->textCellWidth(text));
-    }
-    return *known + grid;
+    // A text cell asks for its text's width with the view's margins.
+    return static_cast<const DwTable*>(table_)->textCellWidth(model_->data(cell, Qt::DisplayRole).toString()) + grid;
 }
 
 void DataWindowWidget::selectRefused()

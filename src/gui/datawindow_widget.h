@@ -185,8 +185,6 @@ private:
     std::vector<int> sampleRows(int rows) const;
     // The width the cell of row `row` (from 0; none below 0) in model column `c` asks for.
     int cellWidth(int row, int c);
-    QHash<QString, int> textWidths_;  // measured texts, in measuredFont_
-    QFont measuredFont_;
     std::vector<int> widths_;
     const void* widthsOf_ = nullptr;  // the object the widths are for
     int sizedRows_ = -1;  // row count the columns were last grown for
