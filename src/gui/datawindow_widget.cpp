@@ -24,7 +24,6 @@
 #include <climits>
 #include <cmath>
 #include <map>
-#include <memory>
 
 #include "gui/convert.h"
 #include "gui/form_view.h"
@@ -313,12 +312,10 @@ private:
 // shared by every grid showing that font: the values a list shows (codes,
 // names, dates) come again in the next retrieval and in the other windows'
 // lists, and each is measured once.
-std::shared_ptr<QHash<QString, int>> advancesIn(const QFont& font)
+QHash<QString, int>& advancesIn(const QFont& font)
 {
-    static std::map<QString, std::shared_ptr<QHash<QString, int>>> byFont;
-    auto& advances = byFont[font.key()];
-    if (!advances) advances = std::make_shared<QHash<QString, int>>();
-    return advances;
+    static std::map<QString, QHash<QString, int>> byFont;
+    return byFont[font.key()];
 }
 
 // The table of a grid or tabular object: clicks and moves go to the
@@ -343,7 +340,7 @@ public:
         if (text.contains(QLatin1Char('\n'))) return styledCellWidth(text);
         if (marginFont_ != font() || margin_ < 0) {
             marginFont_ = font();
-            advances_ = advancesIn(font());
+            advances_ = &advancesIn(font());
             const QString probe = QStringLiteral("0");
             margin_ = std::max(0, styledCellWidth(probe) - advance(probe));
         }
@@ -374,7 +371,7 @@ protected:
     }
     mutable QFont marginFont_;
     mutable int margin_ = -1;  // what the style adds round a text of one line, in marginFont_
-    mutable std::shared_ptr<QHash<QString, int>> advances_;  // texts measured in marginFont_
+    mutable QHash<QString, int>* advances_ = nullptr;  // texts measured in marginFont_
 
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
@@ -537,11 +534,17 @@ void DataStoreModel::showRetrieved(bool fresh)
         object_ = dw_->store().object();
         marked_ = 0;
         endResetModel();
-    } else if (rows > rows_) {
-        beginInsertRows({}, rows_, rows - 1);
-        rows_ = rows;
-        endInsertRows();
+    } else {
+        appendRows(rows);
     }
+}
+
+void DataStoreModel::appendRows(int rows)
+{
+    if (rows <= rows_) return;
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
 }
 
 void DataStoreModel::refresh(bool grown)
@@ -552,11 +555,7 @@ void DataStoreModel::refresh(bool grown)
     const void* object = dw_->store().object();
     const long row = dw_->getRow();
     const int current = row >= 1 && row <= rows ? static_cast<int>(row) : 0;
-    if (grown && rows > rows_ && cols == cols_ && object == object_) {
-        beginInsertRows({}, rows_, rows - 1);
-        rows_ = rows;
-        endInsertRows();
-    }
+    if (grown && cols == cols_ && object == object_) appendRows(rows);
     if (rows != rows_ || cols != cols_ || object != object_) {
         beginResetModel();
         rows_ = rows;

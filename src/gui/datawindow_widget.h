@@ -89,6 +89,9 @@ public:
     std::function<void(long row, int col, const std::string& text)> edited;
 
 private:
+    // Inserts the store's rows beyond those the views show, up to `rows`.
+    void appendRows(int rows);
+
     dw::DataWindow* dw_;
     int rows_ = 0, cols_ = 0;
     const void* object_ = nullptr;

@@ -563,16 +563,12 @@ long long listedKeySum(const dw::DataStore& list)
 {
     const int item4 = list.columnNumber("item_4"), dqdm = list.columnNumber("item_dqdm");
     long long sum = 0;
-    std::string key;
     for (dw::Buffer buffer : {dw::Buffer::Primary, dw::Buffer::Filter, dw::Buffer::Delete}) {
         const long n = buffer == dw::Buffer::Primary ? list.rowCount()
                        : buffer == dw::Buffer::Filter ? list.filteredCount()
                                                       : list.deletedCount();
         for (long r = 1; r <= n; ++r) {
-            const Value a = list.getItem(r, item4, buffer, true), b = list.getItem(r, dqdm, buffer, true);
-            key.assign(a.isNull() ? std::string() : a.str());
-            key += '|';
-            if (!b.isNull()) key += b.str();
+            const std::string key = list.getItem(r, item4, buffer, true).str() + '|' + list.getItem(r, dqdm, buffer, true).str();
             sum += text::serverTextHash(key);
         }
     }

@@ -82,6 +82,8 @@ protected:
 
     // Sets status -1 "not connected" and returns -1.
     long notConnected();
+    // A cursor that failed to open: it repeats the status's message.
+    std::unique_ptr<Cursor> failedCursor();
     // False, with status -1, when a text parameter holds a NUL or is not
     // UTF-8, or a number parameter is NaN or infinite: SQLite would store it
     // as given (or as NULL), PostgreSQL refuse it or cut it at the NUL, so

@@ -528,15 +528,11 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
 
 std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
 {
-    auto failed = [&] {
-        return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
-                                              sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
-    };
-    if (!conn_) { notConnected(); return failed(); }
-    if (!paramsAcceptable(params)) return failed();
+    if (!conn_) { notConnected(); return failedCursor(); }
+    if (!paramsAcceptable(params)) return failedCursor();
     drainCursors();
     const bool began = PQtransactionStatus(conn_) == PQTRANS_IDLE;
-    if (!send(sql, params, kCursorSavepoint)) return failed();
+    if (!send(sql, params, kCursorSavepoint)) return failedCursor();
     PQsetSingleRowMode(conn_);
     Result first(PQgetResult(conn_));
     const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
@@ -561,7 +557,7 @@ std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const st
         return std::make_unique<StreamCursor>(*this, std::move(columns));
     }
     fail(error);
-    return failed();
+    return failedCursor();
 }
 
 bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,

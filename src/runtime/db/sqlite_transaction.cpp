@@ -432,19 +432,15 @@ private:
 
 std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
 {
-    auto failed = [&] {
-        return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
-                                              sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
-    };
-    if (!db_) { notConnected(); return failed(); }
-    if (!paramsAcceptable(params)) return failed();
+    if (!db_) { notConnected(); return failedCursor(); }
+    if (!paramsAcceptable(params)) return failedCursor();
     // A statement of its own, not one of the cache: it stays running while
     // other statements run.
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
         sqliteError();
-        return failed();
+        return failedCursor();
     }
     std::string problem;
     if (!st) problem = "no statement to run";
@@ -456,13 +452,13 @@ std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, cons
     if (!problem.empty()) {
         sqlite3_finalize(st);
         fail(problem);
-        return failed();
+        return failedCursor();
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         if (bindValue(st, static_cast<int>(i + 1), params[i]) != SQLITE_OK) {
             sqliteError();
             sqlite3_finalize(st);
-            return failed();
+            return failedCursor();
         }
     }
     if (!sqlite3_stmt_readonly(st)) {
@@ -470,14 +466,14 @@ std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, cons
         if (sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqliteError();
             sqlite3_finalize(st);
-            return failed();
+            return failedCursor();
         }
     }
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqliteError();
         sqlite3_finalize(st);
-        return failed();
+        return failedCursor();
     }
     std::vector<std::string> columns, types;
     std::vector<ColumnKind> kinds;

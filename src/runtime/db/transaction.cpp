@@ -82,6 +82,12 @@ long SqlBackend::notConnected()
     return fail("not connected to a database");
 }
 
+std::unique_ptr<Cursor> SqlBackend::failedCursor()
+{
+    return std::make_unique<StreamCursor>(*this, std::vector<std::string>{},
+                                          sqlErrText().empty() ? std::string("cursor could not be opened") : sqlErrText());
+}
+
 bool SqlBackend::paramsAcceptable(const std::vector<Value>& params)
 {
     for (std::size_t i = 0; i < params.size(); ++i) {
