@@ -89,6 +89,13 @@ private:
         long last = 0;
     };
     std::optional<Sequence> storedSequence();
+    // The sequence numbers of the record's stored rows that the list did not
+    // read (another clerk added them since), in their order; nullopt when
+    // they could not be read.
+    std::optional<std::vector<long>> rowsAddedMeanwhile();
+    // Gives the stored row numbered from[i] the number to[i]; false when a
+    // statement failed.
+    bool renumberStored(const std::vector<long>& from, const std::vector<long>& to);
 };
 
 } // namespace tovu

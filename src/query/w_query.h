@@ -9,6 +9,7 @@
 // host's flag ib_cancelbut_open, tested after every fetched row.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -165,6 +166,17 @@ protected:
     void cb_del_clicked();
     void cb_3_clicked();
     void cb_4_clicked();
+    // Sets `column` of the given rows and saves the list in the open
+    // transaction, then runs `finish` (the rest of the action and its
+    // COMMIT). The list's save refuses a row another clerk changed or
+    // deleted since it was read. True when all went through; else the rows
+    // have their values back and the caller rolls back through batchFailed.
+    bool saveColumn(const char* column, const std::vector<std::pair<long, Value>>& values,
+                    const std::function<bool()>& finish);
+    // Rolls a failed batch action back and tells the clerk: a row changed
+    // meanwhile (when the list's save was tried and refused) with the offer
+    // to read the list again, any other failure with its reason.
+    void batchFailed(bool listTried, const std::string& failed, const std::string& nothing);
     void cb_sort_clicked();
     void cb_pr_clicked();
     // help and exit

@@ -5,6 +5,9 @@
 // reported, and the list shows what the database holds.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <set>
 
 #include "query/w_djhmax_qr.h"
 #include "query/w_query.h"
@@ -47,7 +50,78 @@ std::string numberingYear(const dw::DataStore& ds, long n, const std::string& fr
     return {};
 }
 
+// A number to give a row of the list.
+struct Numbered {
+    long row;
+    std::string number;
+};
+
+// The first of the numbers that a record not numbered by this run holds,
+// as "登记号…已赋给成果…（单位…）"; empty when none is held, nullopt when
+// the register cannot be read. The records numbered by this run give up
+// their numbers, so they may take any of them again.
+std::optional<std::string> numberHeldElsewhere(Transaction& t, const dw::DataStore& ds, const std::vector<Numbered>& given)
+{
+    std::set<std::pair<std::string, std::string>> numberedKeys;
+    for (const Numbered& n : given) numberedKeys.emplace(ds.getItem(n.row, "item_4").str(), ds.getItem(n.row, "item_dqdm").str());
+    // A few hundred numbers a statement, through the index on item_120.
+    constexpr std::size_t kPerStatement = 500;
+    for (std::size_t from = 0; from < given.size(); from += kPerStatement) {
+        const std::size_t to = std::min(given.size(), from + kPerStatement);
+        std::string sql = "SELECT item_120, item_4, item_dqdm FROM tovu WHERE item_120 IN (";
+        std::vector<Value> params;
+        for (std::size_t i = from; i < to; ++i) {
+            sql += i == from ? "?" : ", ?";
+            params.emplace_back(given[i].number);
+        }
+        ResultSet rs;
+        if (t.query(sql + ") ORDER BY item_120, item_4, item_dqdm", params, rs) != kSqlOk) return std::nullopt;
+        for (const auto& r : rs.rows)
+            if (!numberedKeys.count({r[1].str(), r[2].str()}))
+                return "登记号" + r[0].str() + "已赋给成果" + r[1].str() + "（单位" + r[2].str() + "），起始值与已有的登记号重复，不能赋号！";
+    }
+    return std::string();
+}
+
 } // namespace
+
+bool w_query::saveColumn(const char* column, const std::vector<std::pair<long, Value>>& values,
+                         const std::function<bool()>& finish)
+{
+    dw::DataStore& ds = dw_1.store();
+    std::vector<std::pair<Value, bool>> before;  // value and whether it was changed already
+    for (const auto& [r, v] : values) {
+        before.emplace_back(ds.getItem(r, column), ds.getItemStatus(r, column) == dw::RowStatus::DataModified);
+        ds.setItem(r, column, v);
+    }
+    if (ds.update(false) == 1 && finish()) {
+        for (const auto& [r, v] : values) ds.setItemStatus(r, column, dw::Buffer::Primary, dw::RowStatus::NotModified);
+        return true;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long r = values[i].first;
+        ds.setItem(r, column, before[i].first);
+        if (!before[i].second) ds.setItemStatus(r, column, dw::Buffer::Primary, dw::RowStatus::NotModified);
+    }
+    return false;
+}
+
+void w_query::batchFailed(bool listTried, const std::string& failed, const std::string& nothing)
+{
+    Transaction& t = *app().sqlca;
+    const dw::DataStore& ds = dw_1.store();
+    const std::string why = listTried && !ds.sqlErrText().empty() ? ds.sqlErrText() : t.sqlErrText();
+    t.rollback();
+    // A row another clerk changed or deleted since the list was read: the
+    // clerk may read it again at once.
+    if (listTried && (ds.sqlDbCode() == dw::DataStore::kRowChanged || ds.sqlDbCode() == dw::DataStore::kKeyTaken)) {
+        if (messageBox("系统提示信息", std::string(kChangedMeanwhile) + "\n" + nothing + "。是否现在重新检索？", Icon::Question,
+                       Buttons::YesNo) == 1)
+            cb_find_clicked();
+        return;
+    }
+    messageBox("系统提示信息", failed + "，" + nothing + "：" + why, Icon::StopSign);
+}
 
 bool w_query::deleteRecord(const std::string& item4, const std::string& dqdm)
 {
@@ -121,25 +195,13 @@ void w_query::cb_3_clicked()
         t.rollback();
         return;
     }
-    // All ticked records or none.
-    std::vector<long> merged;
-    bool ok = true;
-    for (long r = first; r <= rows && ok; ++r) {
-        if (!ticked(ds, r)) continue;
-        ok = t.execute("UPDATE tovu SET outcomebelong = ? WHERE item_4 = ? AND item_dqdm = ?",
-                       {Value(code), ds.getItem(r, "item_4"), ds.getItem(r, "item_dqdm")}) != kSqlError;
-        merged.push_back(r);
-    }
-    if (!ok || t.commit() != kSqlOk) {
-        const std::string why = t.sqlErrText();
-        t.rollback();
-        messageBox("系统提示信息", "成果归并失败，没有成果被归并：" + why, Icon::StopSign);
-        return;
-    }
-    for (long r : merged) {
-        ds.setItem(r, "outcomebelong", Value(code));
-        ds.setItemStatus(r, "outcomebelong", dw::Buffer::Primary, dw::RowStatus::NotModified);
-    }
+    // All ticked records or none, each written only while it is as the
+    // list read it.
+    std::vector<std::pair<long, Value>> merged;
+    for (long r = first; r <= rows; ++r)
+        if (ticked(ds, r)) merged.emplace_back(r, Value(code));
+    if (!saveColumn("outcomebelong", merged, [&] { return t.commit() == kSqlOk; }))
+        batchFailed(true, "成果归并失败", "没有成果被归并");
 }
 
 void w_query::cb_4_clicked()
@@ -210,7 +272,6 @@ void w_query::cb_4_clicked()
     // taken meanwhile, a typed start is warned about again (with the lock
     // released while the clerk answers).
     const std::string letter = cglb == "1" ? "Y" : cglb == "2" ? "R" : "J";
-    std::vector<std::pair<long, std::string>> numbered;
     bool ok = true;
     long current = 0;
     for (;;) {
@@ -230,28 +291,37 @@ void w_query::cb_4_clicked()
         accepted = current;
     }
     long serial = start - 1;
-    for (long r = 1; ok && r <= ds.rowCount(); ++r) {
-        if (!ticked(ds, r)) continue;
-        const std::string number = localNumber(unit, year, letter, ++serial);
-        const std::vector<Value> args{Value(number), ds.getItem(r, "item_4"), ds.getItem(r, "item_dqdm")};
-        ok = t.execute("UPDATE tovu SET item_120 = ? WHERE item_4 = ? AND item_dqdm = ?", args) != kSqlError &&
-             (ds.getItem(r, "item_sjdc").str() != "1" ||
-              t.execute("UPDATE dcqkk SET item_120 = ? WHERE item_4 = ? AND item_dqdm = ?", args) != kSqlError);
-        numbered.emplace_back(r, number);
+    std::vector<Numbered> given;
+    for (long r = 1; r <= ds.rowCount(); ++r)
+        if (ticked(ds, r)) given.push_back({r, localNumber(unit, year, letter, ++serial)});
+    // A number another record holds is not given twice.
+    if (ok) {
+        const auto held = numberHeldElsewhere(t, ds, given);
+        ok = held.has_value();
+        if (ok && !held->empty()) {
+            t.rollback();
+            messageBox("系统提示信息", *held, Icon::StopSign);
+            return;
+        }
     }
-    // The counter keeps the highest serial given out: it never goes down.
-    ok = ok && t.execute("UPDATE djb_max SET xh = ? WHERE year = ? AND cglb = ?",
-                         {Value(static_cast<long long>(std::max(serial, current))), Value(year), Value(cglb)}) != kSqlError;
-    if (!ok || t.commit() != kSqlOk) {
-        const std::string why = t.sqlErrText();
-        t.rollback();
-        messageBox("系统提示信息", "赋登记号失败，没有记录被赋号：" + why, Icon::StopSign);
-        return;
+    for (std::size_t i = 0; ok && i < given.size(); ++i) {
+        const long r = given[i].row;
+        ok = ds.getItem(r, "item_sjdc").str() != "1" ||
+             t.execute("UPDATE dcqkk SET item_120 = ? WHERE item_4 = ? AND item_dqdm = ?",
+                       {Value(given[i].number), ds.getItem(r, "item_4"), ds.getItem(r, "item_dqdm")}) != kSqlError;
     }
-    for (const auto& [r, number] : numbered) {
-        ds.setItem(r, "item_120", Value(number));
-        ds.setItemStatus(r, "item_120", dw::Buffer::Primary, dw::RowStatus::NotModified);
-    }
+    // The list's save writes each number only where the record is as it was
+    // read; the counter keeps the highest serial given out, it never goes down.
+    std::vector<std::pair<long, Value>> numbers;
+    for (const Numbered& n : given) numbers.emplace_back(n.row, Value(n.number));
+    const bool listTried = ok;
+    ok = ok && saveColumn("item_120", numbers, [&] {
+             return t.execute("UPDATE djb_max SET xh = ? WHERE year = ? AND cglb = ?",
+                              {Value(static_cast<long long>(std::max(serial, current))), Value(year), Value(cglb)}) !=
+                        kSqlError &&
+                    t.commit() == kSqlOk;
+         });
+    if (!ok) batchFailed(listTried, "赋登记号失败", "没有记录被赋号");
 }
 
 } // namespace tovu

@@ -3,6 +3,7 @@
 #include "entry/overview_objects.h"
 #include "entry/section_load.h"
 #include "records/list_tools.h"
+#include "runtime/db/transaction.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/print_layout.h"
 #include "runtime/print/textjob.h"
@@ -122,6 +123,22 @@ std::string w_query_detail::formObject(const FormChoice& f) const
 void w_query_detail::open()
 {
     if (auto* given = std::any_cast<str_parm>(&app().message.PowerObjectParm)) lstr_parm = *given;
+    // A record another clerk deleted (or moved to another number) since the
+    // opener's list was read is not shown as an empty form.
+    std::vector<Value> found;
+    Transaction& t = *app().sqlca;
+    const long rc = t.selectInto("SELECT count(*) FROM tovu WHERE item_4 = ? AND item_dqdm = ?",
+                                 {Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)}, found);
+    const std::string why = t.sqlErrText();
+    t.rollback();
+    if (rc != kSqlOk || found.empty() || found[0].toLong().value_or(0) == 0) {
+        messageBox("系统提示信息",
+                   rc != kSqlOk ? "成果记录未能读取：" + why
+                                : "登记号为" + lstr_parm.s_item_4 + "的成果已不在登记库中（可能已被其他用户删除），请重新检索！",
+                   Icon::StopSign);
+        app().close(*this);
+        return;
+    }
     l_cglb = lstr_parm.s_title;
     for (const FormChoice& f : forms_) f.button->setVisible(applied() ? f.applied : f.others);
     dwn = formObject(forms_.front());

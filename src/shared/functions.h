@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/dw/datastore.h"
 #include "runtime/values/value.h"
 
 namespace tovu {
@@ -78,8 +79,9 @@ bool isFourDigitYear(std::string_view y);
 // database's reason on the next line when there is one.
 std::string saveFailedText(const std::string& reason);
 // What a save tells the clerk when its record was saved or deleted by another
-// clerk since it was read (DataStore::update answered kRowChanged).
-inline constexpr const char* kChangedMeanwhile = "记录已被其他用户修改，请重新检索！";
+// clerk since it was read (DataStore::update answered kRowChanged): the
+// engine's own message for it.
+inline constexpr const char* kChangedMeanwhile = dw::DataStore::kChangedMeanwhileText;
 // The message of a failed DataStore update: kChangedMeanwhile for a row
 // changed meanwhile or a new row whose key another clerk stored first, else
 // saveFailedText with the update's reason.

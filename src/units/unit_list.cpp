@@ -365,7 +365,19 @@ bool UnitList::cb_save_clicked()
         }
         return true;
     };
+    bool adds = false;
+    for (long r = 1; r <= ds.rowCount() && !adds; ++r) adds = isNew(ds.getItemStatus(r, 0));
     for (int attempt = 1;; ++attempt) {
+        // A save that adds a unit holds the unit table's lock from the
+        // choice of its code to its commit: clerks adding at once take
+        // their turns, each after the codes the others stored.
+        // The checks before read only: their transaction ends, so that the
+        // lock begins the one that writes.
+        if (adds) t.rollback();
+        if (adds && t.lockTable("unit") != kSqlOk) {
+            failAction("数据存盘失败!");
+            return false;
+        }
         if (!retakeNewCodes()) {
             t.rollback();
             return false;

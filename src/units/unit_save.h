@@ -18,10 +18,12 @@ namespace units {
 
 // Writes the store's changes and commits them once `beforeCommit` (when
 // given) agrees; the store's changes are cleared only then. On failure, or
-// when `beforeCommit` refuses, rolls back and returns the database's message.
+// when `beforeCommit` refuses, rolls back and returns what the clerk is told:
+// the engine's message for a row changed by another clerk meanwhile, else
+// "数据存盘失败!" with the database's reason.
 std::optional<std::string> writeRows(dw::DataStore& ds, Transaction& t, const std::function<bool()>& beforeCommit = {});
-// "数据存盘失败!" with the database's message, titled "系统信息".
-void reportSaveFailure(Window& w, const std::string& error);
+// Shows the text of a failed writeRows, titled "系统信息".
+void reportSaveFailure(Window& w, const std::string& text);
 // writeRows, reporting a failure; true when written.
 bool saveRows(Window& w, dw::DataStore& ds, Transaction& t);
 

@@ -263,3 +263,74 @@ TEST_P(UnitOldDbTest, TheOlderRegisterSavesWithoutRequiredFieldsThroughItsOwnTex
     EXPECT_EQ(column("SELECT coalesce(item_37, '-') || '|' || advantage FROM unit WHERE unitcode = 'K120001000'"),
               "-|优势");
 }
+
+// Every window of the unit register that saves, run into a change another
+// clerk stored meanwhile: the clerk gets the one message of the engine,
+// without any database text, and the other clerk's value stays.
+TEST_P(UnitOldDbTest, EveryUnitWindowTellsAChangeMeanwhileInOneMessage)
+{
+    exec({"UPDATE unit SET item_37 = '地址'"});
+    auto other = connectAgain();
+    const struct Case {
+        const char* window;
+        const char* parm;
+        const char* list;  // the DataWindow typed into
+        const char* column;
+        const char* code;  // the unit of the row typed into
+        const char* meanwhile;
+        const char* stored;  // the column afterwards
+    } cases[] = {
+        {"w_unit", "", "dw_1", "item_9", "K120003000", "UPDATE unit SET item_9 = '丙所' WHERE unitcode = 'K120003000'",
+         "SELECT item_9 FROM unit WHERE unitcode = 'K120003000'"},
+        {"w_unit_2", "K120001000%甲大学", "dw_1", "item_9", "K120001010",
+         "UPDATE unit SET item_9 = '一院' WHERE unitcode = 'K120001010'",
+         "SELECT item_9 FROM unit WHERE unitcode = 'K120001010'"},
+        {"w_unit_detail", "K120001000/甲大学", "dw_1", "item_37", "K120001000",
+         "UPDATE unit SET item_37 = '他址' WHERE unitcode = 'K120001000'",
+         "SELECT item_37 FROM unit WHERE unitcode = 'K120001000'"},
+        {"w_unit_detail_2", "K120001010/甲大学一院", "dw_1", "item_37", "K120001010",
+         "UPDATE unit SET item_37 = '他址二' WHERE unitcode = 'K120001010'",
+         "SELECT item_37 FROM unit WHERE unitcode = 'K120001010'"},
+        {"w_unitexpert", "K120001000%甲大学", "dw_1", "item_180", "K120001000",
+         "UPDATE unitexpert SET item_180 = '张二' WHERE unitcode = 'K120001000'",
+         "SELECT item_180 FROM unitexpert WHERE unitcode = 'K120001000'"},
+        {"w_unit_old", "", "dw_2", "item_37", "K120001000",
+         "UPDATE unit SET item_37 = '他址三' WHERE unitcode = 'K120001000'",
+         "SELECT item_37 FROM unit WHERE unitcode = 'K120001000'"},
+        {"w_unit_copy", "", "dw_2", "item_37", "K120001000",
+         "UPDATE unit SET item_37 = '他址四' WHERE unitcode = 'K120001000'",
+         "SELECT item_37 FROM unit WHERE unitcode = 'K120001000'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const std::string before = column(c.stored);
+        ui.onOpen(c.window, [&](Window& w) {
+            auto* dw = w.find<dw::DataWindow>(c.list);
+            ASSERT_NE(dw, nullptr);
+            const long row = std::string(c.list) == "dw_2" ? 1
+                                                           : dw->store().find(
+                                                                 [&](const dw::RowView& r) {
+                                                                     return r["unitcode"].str() == c.code;
+                                                                 },
+                                                                 1, dw->rowCount());
+            ASSERT_GT(row, 0);
+            dw->setRow(row);
+            w.app().yield();  // the row's focus change is taken in
+            dw->typeText(row, c.column, "本人改");
+            ASSERT_EQ(other->execute(c.meanwhile), 0) << other->sqlErrText();
+            ASSERT_EQ(other->commit(), 0);
+            const std::size_t shown = ui.messages().size();
+            ui.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+            w.find<CommandButton>("cb_save")->click();
+            ASSERT_EQ(ui.messages().size(), shown + 1);
+            EXPECT_EQ(ui.messages().back().text, "记录已被其他用户修改，请重新检索！");
+            // The edit stays; leaving without saving.
+            EXPECT_EQ(dw->store().getItem(row, c.column).str(), "本人改");
+            w.app().close(w);
+        });
+        app().openByNameWithParm(c.window, std::string(c.parm));
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_NE(column(c.stored), before);
+        EXPECT_EQ(column(c.stored).find("本人改"), std::string::npos);
+    }
+}

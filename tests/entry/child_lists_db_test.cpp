@@ -472,8 +472,9 @@ TEST_P(ChildListDbTest, ASaveOverAnotherClerksChangeSaysSo)
 }
 
 // Two clerks on one persons list, each having read it before the other
-// saved: the sequence stays 1 to n after both saves, and only a clerk whose
-// save meets another's change of the list is told so.
+// saved: the sequence stays 1 to n after both saves, rows the first clerk
+// added follow the second clerk's, and only a clerk whose save meets a row
+// the other changed or removed is told so.
 TEST_P(ChildListDbTest, TwoClerksOnOneListKeepTheSequenceWhole)
 {
     ScriptedUi otherUi;
@@ -502,9 +503,10 @@ TEST_P(ChildListDbTest, TwoClerksOnOneListKeepTheSequenceWhole)
         std::vector<std::string> stored;
     };
     const Case cases[] = {
-        {"an add, then a delete", add("D"), remove(1), false, {"1:A", "2:B", "3:C", "4:D"}},
+        {"an add, then a delete", add("D"), remove(1), true, {"1:B", "2:C", "3:D"}},
+        {"an add, then a delete of the last row", add("D"), remove(3), true, {"1:A", "2:B", "3:D"}},
         {"a delete, then an add", remove(1), add("D"), false, {"1:B", "2:C"}},
-        {"two adds", add("D"), add("E"), false, {"1:A", "2:B", "3:C", "4:D"}},
+        {"two adds", add("D"), add("E"), true, {"1:A", "2:B", "3:C", "4:E", "5:D"}},
         {"a delete, then an edit of a row it left", remove(2), rename(1, "A2"), true, {"1:A2", "2:C"}},
         {"a delete, then an edit of a row it moved", remove(2), rename(3, "C2"), false, {"1:A", "2:C"}},
     };
@@ -532,9 +534,9 @@ TEST_P(ChildListDbTest, TwoClerksOnOneListKeepTheSequenceWhole)
     }
 }
 
-// Two clerks add a person at once: the one who saves second loses the rank
-// to the other and is told so; the other's person stays.
-TEST_P(ChildListDbTest, AnAddThatLosesTheRankToAnotherClerksAddSaysSo)
+// Two clerks add a person at once: both persons are stored, the one added
+// meanwhile after the list of the clerk who saves second.
+TEST_P(ChildListDbTest, AnAddBesideAnotherClerksAddKeepsBoth)
 {
     exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
           "('2024000001', '370', 1, '甲', '0', '1965.03', '1')"});
@@ -545,13 +547,12 @@ TEST_P(ChildListDbTest, AnAddThatLosesTheRankToAnotherClerksAddSaysSo)
         w.dw_1.typeText(2, "wyy", "1980");
         exec({"INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180, item_181, item_182, item_188) VALUES "
               "('2024000001', '370', 2, '丙', '0', '1970.01', '1')"});
-        ui.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+        ui.expectMessage("数据存盘成功!", "系统信息");
         w.cb_save.click();
-        EXPECT_EQ(w.l_tag, 1);
-        ui.answer(2, "数据窗中有尚未存盘的信息", "系统信息");
+        EXPECT_EQ(w.l_tag, 0);
         w.cb_exit.click();
     });
-    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:甲", "2:丙"}));
+    EXPECT_EQ(stored("cgwcr", "item_187", "item_180"), (std::vector<std::string>{"1:甲", "2:乙", "3:丙"}));
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -3,7 +3,10 @@
 //   register_helper write FILE STOPFILE  commits one row into probe (n) every
 //       few milliseconds and prints each n once its COMMIT succeeded, until STOPFILE exists;
 //   register_helper open FILE DATADIR APPDIR  opens the register as the
-//       program does, upgrading it after consent, and prints the outcome.
+//       program does, upgrading it after consent, and prints the outcome;
+//   register_helper addunits URL N NAME  adds N first-level units named NAME1
+//       to NAMEn in the unit register window, as a clerk saving each one,
+//       and prints "saved CODE" per save, or "told TEXT" for a message.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +14,12 @@
 #include <thread>
 
 #include "host/startup.h"
+#include "runtime/app/application.h"
 #include "runtime/db/transaction.h"
+#include "runtime/dw/catalogue.h"
+#include "runtime/ui/scripted_ui.h"
+#include "units/register_units.h"
+#include "units/w_unit.h"
 
 using namespace tovu;
 
@@ -43,6 +51,41 @@ int main(int argc, char** argv)
         std::printf("from %d\n", opened->upgradedFrom);
         return 0;
     }
-    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR\n");
+    if (mode == "addunits" && argc == 5) {
+        dw::Catalogue::global().loadEmbedded();
+        ScriptedUi ui;
+        Application app(ui);
+        app.sqlca = Transaction::connect(argv[2]);
+        if (!app.sqlca->connected()) return std::printf("told %s\n", app.sqlca->sqlErrText().c_str()), 1;
+        registerUnitWindows(app);
+        const long n = std::stol(argv[3]);
+        ui.onOpen("w_unit", [&](Window& win) {
+            auto& w = dynamic_cast<w_unit&>(win);
+            for (long i = 1; i <= n; ++i) {
+                w.cb_add.click();
+                const long row = w.dw_1.getRow();
+                w.dw_1.typeText(row, "item_9", argv[4] + std::to_string(i));
+                const std::size_t shown = ui.messages().size();
+                try {
+                    w.cb_save.click();
+                } catch (const std::exception&) {  // a message box the script did not expect
+                }
+                for (std::size_t m = shown; m < ui.messages().size(); ++m)
+                    std::printf("told %s\n", ui.messages()[m].text.c_str());
+                if (w.l_tag != 0) return;
+                std::printf("saved %s\n", w.dw_1.store().getItem(row, "unitcode").str().c_str());
+                std::fflush(stdout);
+            }
+            app.close(w);
+        });
+        try {
+            app.openByName("w_unit");
+        } catch (const std::exception& e) {
+            std::printf("told %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | addunits URL N NAME\n");
     return 2;
 }

@@ -325,6 +325,107 @@ TEST_P(QueryBatchDbTest, NumbersAreGivenForOneDataYearOnly)
     EXPECT_EQ(value("SELECT year || ':' || cglb || ':' || xh FROM djb_max"), "2020:1:2");
 }
 
+// Another clerk changes or deletes a listed record after the list was read:
+// the numbering or the merge writes nothing, the counter included, says so
+// and offers to read the list again.
+TEST_P(QueryBatchDbTest, ABatchOverAnotherClerksChangeWritesNothing)
+{
+    auto other = connectAgain();
+    ASSERT_EQ(db().execute("INSERT INTO unit (unitcode, item_9, unitlevel) VALUES ('U02', '林业厅', '1')"), 0);
+    ASSERT_EQ(db().commit(), 0);
+    const struct Case {
+        const char* name;
+        bool merge;
+        std::vector<std::string> meanwhile;  // the other clerk's statements
+        std::string numbers, belongs, counter;  // stored afterwards
+    } cases[] = {
+        {"numbered meanwhile", false,
+         {"UPDATE tovu SET item_120 = '1102020Y0001' WHERE item_4 = '2020000001'",
+          "INSERT INTO djb_max (year, cglb, xh) VALUES ('2020', '1', 1)"},
+         "1102020Y0001,<null>", "<null>,<null>", "1"},
+        {"deleted before the numbering", false, {"DELETE FROM tovu WHERE item_4 = '2020000002'"}, "<null>", "<null>",
+         "<null>"},
+        {"merged meanwhile", true, {"UPDATE tovu SET outcomebelong = 'U02' WHERE item_4 = '2020000001'"}, "<null>,<null>",
+         "U02,<null>", "<null>"},
+        {"deleted before the merge", true, {"DELETE FROM tovu WHERE item_4 = '2020000002'"}, "<null>", "<null>", "<null>"},
+    };
+    auto stored = [&](const char* column) {
+        ResultSet rs;
+        db().query(std::string("SELECT ") + column + " FROM tovu WHERE item_4 IN ('2020000001', '2020000002') ORDER BY item_4",
+                   {}, rs);
+        db().rollback();
+        std::string out;
+        for (const auto& r : rs.rows) out += (out.empty() ? "" : ",") + r[0].str("<null>");
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* sql : {"UPDATE tovu SET item_120 = NULL, outcomebelong = NULL", "DELETE FROM djb_max"})
+            ASSERT_NE(db().execute(sql), -1);
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_sjdr, item_sjdc) VALUES "
+                                   "('2020000002', '002', '1', '土壤改良', '0', '1') ON CONFLICT DO NOTHING"),
+                      0);
+        ASSERT_EQ(db().commit(), 0);
+        if (c.merge) {
+            standIn("w_selectunit", [&](Window& w) { app().closeWithReturn(w, std::string("U01")); });
+            ui.answer(1, "农业厅");
+        } else {
+            ui.answer(1, "是否真要");
+            confirmStart("");
+        }
+        // Yes reads the list again: it shows what the other clerk stored.
+        ui.answer(1, std::string("记录已被其他用户修改，请重新检索！\n") + (c.merge ? "没有成果被归并" : "没有记录被赋号"),
+                  "系统提示信息");
+        run([&](w_query& q) {
+            search(q, "2020", "2020", 2);
+            ASSERT_EQ(q.dw_1.rowCount(), 2);
+            for (const std::string& sql : c.meanwhile) ASSERT_EQ(other->execute(sql), 0) << other->sqlErrText();
+            ASSERT_EQ(other->commit(), 0);
+            (c.merge ? q.cb_3 : q.cb_4).click();
+            EXPECT_EQ(q.dw_1.rowCount(), c.meanwhile.front().rfind("DELETE", 0) == 0 ? 1 : 2);
+            EXPECT_EQ(q.dw_1.store().modifiedCount(), q.dw_1.rowCount()) << "only the ticks";
+            EXPECT_EQ(q.dw_1.store().getItem(1, c.merge ? "outcomebelong" : "item_120").str("<null>"),
+                      c.merge ? c.belongs.substr(0, c.belongs.find(',')) : c.numbers.substr(0, c.numbers.find(',')));
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(stored("item_120"), c.numbers);
+        EXPECT_EQ(stored("outcomebelong"), c.belongs);
+        EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), c.counter);
+        EXPECT_EQ(value("SELECT item_120 FROM dcqkk WHERE item_4 = '2020000002'"), "<null>");
+    }
+}
+
+// A start that would give a number another record of the year holds (one
+// the list does not number, here hidden by a filter) is refused with the
+// number and the record, also where the counter knows nothing of it.
+TEST_P(QueryBatchDbTest, ANumberAnotherRecordHoldsIsNotGivenAgain)
+{
+    for (bool counterKnows : {false, true}) {
+        SCOPED_TRACE(counterKnows);
+        ASSERT_NE(db().execute("DELETE FROM djb_max"), -1);
+        ASSERT_EQ(db().execute("UPDATE tovu SET item_120 = '1102020Y0001' WHERE item_4 = '2020000001'"), 0);
+        if (counterKnows) {
+            ASSERT_EQ(db().execute("INSERT INTO djb_max (year, cglb, xh) VALUES ('2020', '1', 1)"), 0);
+        }
+        ASSERT_EQ(db().commit(), 0);
+        ui.answer(1, "是否真要");
+        if (counterKnows) ui.answer(1, "起始值1小于已赋的最大序号1");
+        ui.expectMessage("登记号1102020Y0001已赋给成果2020000001（单位001）", "系统提示信息");
+        confirmStart("1");
+        run([&](w_query& q) {
+            search(q, "2020", "2020", 2);
+            q.dw_1.store().setFilter("item_4 = '2020000002'");
+            q.dw_1.store().filter();
+            q.cb_4.click();
+            EXPECT_TRUE(q.dw_1.store().getItem(1, "item_120").isNull());
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(number("2020000002"), "<null>");
+        EXPECT_EQ(number("2020000001"), "1102020Y0001");
+        EXPECT_EQ(value("SELECT xh FROM djb_max WHERE year = '2020' AND cglb = '1'"), counterKnows ? "1" : "<null>");
+    }
+}
+
 TOVU_INSTANTIATE_DB_TEST(QueryBatchDbTest);
 
 } // namespace

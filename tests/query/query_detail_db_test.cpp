@@ -371,6 +371,30 @@ TEST_P(QueryDetailDbTest, TheEarlierWindowDecodesByItsOwnCodeLists)
     }
 }
 
+// A record another clerk deleted after the list was read: the view says so
+// and does not open, in both forms of the window.
+TEST_P(QueryDetailDbTest, ARecordDeletedMeanwhileIsNotShown)
+{
+    auto other = connectAgain();
+    ASSERT_EQ(other->execute("DELETE FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {Value(kSoft.item4), Value(kSoft.dqdm)}),
+              0);
+    ASSERT_EQ(other->commit(), 0);
+    // No handler for the windows: one that opened would fail the script.
+    const str_parm p{"2", kSoft.item4, kSoft.dqdm, "", "区域发展规划", ""};
+    ui.expectMessage("登记号为2021000003的成果已不在登记库中", "系统提示信息");
+    app().openWithParm<w_query_detail>(p);
+    ui.expectMessage("登记号为2021000003的成果已不在登记库中", "系统提示信息");
+    app().openWithParm<w_query_detail_1>(p);
+    EXPECT_EQ(app().findWindow("w_query_detail"), nullptr);
+    EXPECT_EQ(app().findWindow("w_query_detail_1"), nullptr);
+    EXPECT_TRUE(uiDone(ui));
+    // A record that is there opens as before.
+    bool shown = false;
+    detail(kApplied, "1", [&](w_query_detail& d) { shown = item(d.dw_1, "item_4") == kApplied.item4; });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TOVU_INSTANTIATE_DB_TEST(QueryDetailDbTest);
 
 } // namespace

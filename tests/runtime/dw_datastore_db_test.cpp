@@ -265,7 +265,7 @@ TEST_P(DwDataStoreDbTest, RejectedUpdateLeavesBuffersForRollbackAndRetry)
     ds.setItem(r, "num", Value("2019000002"));  // duplicate key: the database refuses
     ds.setItem(r, "name", Value("dup"));
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_FALSE(ds.sqlErrText().empty());
+    EXPECT_EQ(ds.sqlErrText(), DataStore::kChangedMeanwhileText) << "no database text";
     EXPECT_EQ(ds.sqlDbCode(), DataStore::kKeyTaken);
     EXPECT_EQ(ds.getItemStatus(1, 0), RowStatus::DataModified);
     EXPECT_EQ(ds.deletedCount(), 1);
@@ -317,6 +317,7 @@ TEST_P(DwDataStoreDbTest, ASaveOverAnotherClerksCommittedChangeFails)
     mine.setItem(1, "name", Value("mine"));
     EXPECT_EQ(mine.update(), -1);
     EXPECT_EQ(mine.sqlDbCode(), DataStore::kRowChanged);
+    EXPECT_EQ(mine.sqlErrText(), DataStore::kChangedMeanwhileText);
     EXPECT_EQ(mine.getItemString(1, "name"), "mine");
     EXPECT_EQ(mine.getItemStatus(1, 0), RowStatus::DataModified);
     db().rollback();

@@ -5,9 +5,13 @@
 #include "units_fixture.h"
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <memory>
+#include <set>
 #include <thread>
 
+#include "support/helper_process.h"
 #include "units/w_unit.h"
 
 using namespace units_test;
@@ -289,6 +293,38 @@ TEST_P(UnitListDbTest, ACodeTakenWhileTheSaveWaitsIsTakenAgain)
     EXPECT_TRUE(uiDone(ui));
     EXPECT_EQ(column("SELECT unitcode || ':' || item_9 FROM unit WHERE unitcode > 'K120003000' ORDER BY unitcode"),
               "K120004000:戊公司,K120005000:丁公司");
+}
+
+// Three programs adding units at once, each saving one after another: every
+// save takes the next free code and is stored, none is refused.
+TEST_P(UnitListDbTest, ThreeProgramsAddingAtOnceStoreEveryUnit)
+{
+    constexpr int kEach = 30;
+    std::vector<std::unique_ptr<tovu::test::Helper>> programs;
+    for (const char* name : {"甲方", "乙方", "丙方"})
+        programs.push_back(std::make_unique<tovu::test::Helper>(
+            std::vector<std::string>{"addunits", url(), std::to_string(kEach), name}));
+    std::set<std::string> codes;
+    for (auto& p : programs) {
+        std::string line;
+        int saved = 0;
+        while (p->line(line)) {
+            EXPECT_EQ(line.rfind("saved K12", 0), 0u) << line;
+            if (line.rfind("saved ", 0) == 0 && codes.insert(line.substr(6)).second) ++saved;
+        }
+        EXPECT_EQ(p->finish(), 0);
+        EXPECT_EQ(saved, kEach);
+    }
+    // The codes follow the highest one before, without a gap.
+    std::string expected;
+    for (int n = 4; n < 4 + 3 * kEach; ++n) {
+        char code[16];
+        std::snprintf(code, sizeof code, "K12%04d000", n);
+        expected += (expected.empty() ? "" : ",") + std::string(code);
+    }
+    EXPECT_EQ(column("SELECT unitcode FROM unit WHERE unitlevel = '1' AND unitcode > 'K120003000' ORDER BY unitcode"),
+              expected);
+    EXPECT_EQ(column("SELECT count(DISTINCT item_9) FROM unit WHERE unitcode > 'K120003000'"), std::to_string(3 * kEach));
 }
 
 TEST_P(UnitListDbTest, CodesPastTheirLastNumberAreRefused)

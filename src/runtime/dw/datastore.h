@@ -213,10 +213,13 @@ public:
     // another connection changed or deleted since it was read is -1 with
     // sqlDbCode() kRowChanged. A new row (or a new key) that the database
     // already holds, as when another clerk stored the same key since the
-    // list was read, is -1 with sqlDbCode() kKeyTaken. With resetFlag, a
-    // successful update also runs resetUpdate().
+    // list was read, is -1 with sqlDbCode() kKeyTaken. Both have
+    // kChangedMeanwhileText in sqlErrText(), the one message every window
+    // gives for them. With resetFlag, a successful update also runs
+    // resetUpdate().
     static constexpr long kRowChanged = -3;
     static constexpr long kKeyTaken = -4;
+    static constexpr const char* kChangedMeanwhileText = "记录已被其他用户修改，请重新检索！";
     int update(bool resetFlag = true);
     // Marks every row not modified and empties the delete buffer.
     int resetUpdate();

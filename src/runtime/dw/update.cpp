@@ -258,12 +258,15 @@ int DataStore::update(bool resetFlag)
     for (const auto& st : plan) {
         long rc = trans_->execute(st.sql, st.params);
         if (rc == kSqlError) {
-            errText_ = trans_->sqlErrText();
-            dbCode_ = !st.mustTouchRow && trans_->lastFailure() == SqlFailure::KeyTaken ? kKeyTaken : rc;
+            // A key another clerk stored first is told as a change by
+            // another clerk, without the database's text.
+            const bool taken = !st.mustTouchRow && trans_->lastFailure() == SqlFailure::KeyTaken;
+            errText_ = taken ? kChangedMeanwhileText : trans_->sqlErrText();
+            dbCode_ = taken ? kKeyTaken : rc;
             return -1;
         }
         if (st.mustTouchRow && trans_->sqlNRows() == 0) {
-            errText_ = "Row changed between retrieve and update.";
+            errText_ = kChangedMeanwhileText;
             dbCode_ = kRowChanged;
             return -1;
         }
