@@ -122,7 +122,8 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
     ASSERT_TRUE(loadAuditRules(db(), "tovu_report_c", rules, &err)) << err;
     ASSERT_EQ(rules.size(), 8u);
     const AuditResult audit = auditReport(run.report, rules);
-    EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+    EXPECT_TRUE(audit.passed()) << audit.lines[3] + audit.lines[4];
+    EXPECT_TRUE(audit.unread.empty()) << audit.unread.front();
 }
 
 // The installation's own records pass the earlier report's rules, year by year.
@@ -137,8 +138,7 @@ TEST_P(EarlierStatisticsRunDbTest, DemoYearsPassTheRules)
         ASSERT_TRUE(run.ok) << run.error;
         EXPECT_GT(run.records, 0) << year;
         const AuditResult audit = auditReport(run.report, rules);
-        EXPECT_TRUE(audit.passed()) << year << ": "
-                                    << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+        EXPECT_TRUE(audit.passed()) << year << ": " << audit.lines[3] + audit.lines[4];
     }
 }
 
