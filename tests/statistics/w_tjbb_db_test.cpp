@@ -530,19 +530,22 @@ TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
     EXPECT_EQ(first, "成果总数 CZS01 001");
 }
 
+// Neither a unit code of "." nor an ambiguous one (two rows) names a file.
 TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
 {
     if (IsSkipped()) return;
-    ASSERT_EQ(db().execute("INSERT INTO userid (unit_code) VALUES ('999')"), 0);
-    ASSERT_EQ(db().commit(), 0);
-    ui.onOpen("w_tjbb_sb", [&](Window& d) {
-        auto& sb = static_cast<w_tjbb_sb&>(d);
-        EXPECT_EQ(sb.l_dqdm, "");
-        EXPECT_FALSE(sb.cb_ok.enabled());
-        EXPECT_EQ(sb.st_tjbb.text(), "本单位代码缺失，不能生成上报文件。");
-        sb.cb_close.click();
-    });
-    app.open<w_tjbb_sb>();
+    for (const char* sql : {"UPDATE userid SET unit_code = '.'", "INSERT INTO userid (unit_code) VALUES ('999')"}) {
+        ASSERT_EQ(db().execute(sql), 0) << sql;
+        ASSERT_EQ(db().commit(), 0);
+        ui.onOpen("w_tjbb_sb", [&](Window& d) {
+            auto& sb = static_cast<w_tjbb_sb&>(d);
+            EXPECT_EQ(sb.l_dqdm, "") << sql;
+            EXPECT_FALSE(sb.cb_ok.enabled()) << sql;
+            EXPECT_EQ(sb.st_tjbb.text(), "本单位代码缺失，不能生成上报文件。") << sql;
+            sb.cb_close.click();
+        });
+        app.open<w_tjbb_sb>();
+    }
     EXPECT_TRUE(uiDone(ui));
 }
 
