@@ -181,6 +181,22 @@ TEST_P(TjbbCDbTest, AuditPassesOverARuleNamingAMissingLine)
     });
 }
 
+// 退出 after an unsaved run asks first; 否 keeps the window and its report.
+TEST_P(TjbbCDbTest, LeavingAnUnsavedRunAsks)
+{
+    if (IsSkipped()) return;
+    withWindow([&](w_tjbb_c_fixed& w) {
+        runReport(w);
+        ui.answer(2, "统计报表的结果或修改尚未保存，放弃吗？");
+        w.cb_exit.click();
+        EXPECT_TRUE(w.isOpen());
+        EXPECT_EQ(w.dw_1.rowCount(), 90);
+        ui.answer(1, "统计报表的结果或修改尚未保存，放弃吗？");
+        w.cb_exit.click();
+        EXPECT_FALSE(w.isOpen());
+    });
+}
+
 // The archive's entries and each file's fields and records, read by Python's
 // zipfile and dbfread: "name fields records same-bytes-as-on-disk" per line.
 const char* kPackage = R"PY(
