@@ -20,9 +20,24 @@ QRectF toDevice(const print::Rect& r, double scale)
     return QRectF(r.x * scale, r.y * scale, r.width * scale, r.height * scale);
 }
 
-QFont qtFont(const print::Font& f, double scale, const QPaintDevice* device)
+// The face of a layout font, unsized. Text is drawn unshaped: the shaper
+// puts glyphs of its own in place of some characters (the CJK faces' digits)
+// that the face's character map does not reach, and the PDF's text layer,
+// built from that map, would lose those characters. Measured the same way,
+// the advances agree with what is drawn.
+QFont printFace(const print::Font& f)
 {
     QFont font(QString::fromStdString(print::fontFamilyFor(f.family)));
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+QFont qtFont(const print::Font& f, double scale, const QPaintDevice* device)
+{
+    QFont font = printFace(f);
     // Point size in layout units, then to device pixels: the painter may not
     // be at the device's resolution when the preview zooms. The size stays
     // fractional and unhinted, so that a line is as wide as the layout
@@ -30,9 +45,6 @@ QFont qtFont(const print::Font& f, double scale, const QPaintDevice* device)
     const double pixels = std::max(0.5, f.pointSize * print::kUnitsPerInch / 72.0 * scale);
     const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
     font.setPointSizeF(pixels * 72.0 / dpi);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
     font.setUnderline(f.underline);
     return font;
 }
@@ -107,11 +119,8 @@ double fontAdvance(const print::Font& f, char32_t c)
 {
     // Measured large, so that the advance is exact to a fraction of a pixel.
     constexpr int kPixels = 1000;
-    QFont font(QString::fromStdString(print::fontFamilyFor(f.family)));
+    QFont font = printFace(f);
     font.setPixelSize(kPixels);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
     return QFontMetricsF(font).horizontalAdvance(QString::fromUcs4(&c, 1)) / kPixels;
 }
 

@@ -406,7 +406,7 @@ void w_query_tj::cb_1_clicked()
             prompt->st_filename.setText(answer.filename);
         }
         figuresOf(dw_tj.store(), saved);
-        result = wf_saveas(answer.filename, answer.l_format, answer.l_header, saved);
+        result = wf_saveas(app().resolve(answer.filename).string(), answer.l_format, answer.l_header, saved);
         if (prompt) app().close(*prompt);
     }
     if (result == -1) messageBox("错误!", saveAsFailedText(saved), Icon::StopSign);

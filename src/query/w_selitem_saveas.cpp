@@ -288,11 +288,7 @@ void w_selitem_saveas::cb_1_clicked()
         if (!names.errorText().empty()) t.rollback();
     }
     // The name ends with the form's extension (in any letter case).
-    const std::string name = sle_filename.text();
-    const std::size_t n = fileformat.size();
-    std::string ending = name.size() >= n ? name.substr(name.size() - n) : name;
-    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (ending != fileformat) sle_filename.setText(name + "." + fileformat);
+    sle_filename.setText(withExtension(sle_filename.text(), fileformat));
     const int written = wf_saveas(app().resolve(sle_filename.text()).string(), id_fileformat, l_header,
                                   dw_2.store());
     if (prompt) app().close(*prompt);

@@ -7,6 +7,17 @@
 
 namespace tovu {
 
+std::string withExtension(const std::string& name, const std::string& extension)
+{
+    const std::string ending = "." + extension;  // the extension is given in lower case
+    if (name.size() >= ending.size()) {
+        std::string tail = name.substr(name.size() - ending.size());
+        std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (tail == ending) return name;
+    }
+    return name + ending;
+}
+
 int wf_saveas(const std::string& filename, const std::string& saveastype, const std::string& idheader,
               const dw::DataStore& dwindow, bool excelHeading)
 {
@@ -15,7 +26,8 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
     std::string flag = idheader;
     std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::toupper(c); });
     bool heading = flag == "TRUE" || (excelHeading && *type == dw::SaveAsType::Excel);
-    return dwindow.saveAs(filename, *type, heading) == 1 ? 1 : -1;
+    const std::string path = *type == dw::SaveAsType::Excel ? withExtension(filename, "xlsx") : filename;
+    return dwindow.saveAs(path, *type, heading) == 1 ? 1 : -1;
 }
 
 std::string saveAsFailedText(const dw::DataStore& dwindow)

@@ -20,52 +20,43 @@ const char* const kCaptions[kColumnCount] = {"合计", "独立科研机构", "�
 // Report column number (3..9) of each value column.
 int columnNumber(int c) { return c + 3; }
 
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const auto blank = text.find(' ', start);
-        out.push_back(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-        if (blank == std::string::npos) break;
-        start = blank + 1;
-    }
-    return out;
-}
-
 // Reads the value of a term; nullopt when the term names nothing.
 using Lookup = std::function<std::optional<Decimal>(const std::string&)>;
 
-// A sum of terms joined by + and -; nullopt (with `why`) when malformed.
-std::optional<Decimal> sum(const std::vector<std::string>& t, std::size_t from, std::size_t to, const Lookup& value,
-                           std::string& why)
+// Takes the first token of `s`: the text before its first blank (all of it
+// when there is none), leaving `s` the text after that blank.
+std::string take(std::string& s)
 {
-    if (from >= to || (to - from) % 2 == 0) {
-        why = "表达式不完整";
-        return std::nullopt;
-    }
+    const auto blank = s.find(' ');
+    std::string token = s.substr(0, blank);
+    s = blank == std::string::npos ? std::string() : s.substr(blank + 1);
+    return token;
+}
+
+// A sum read from left to right: each term after the first is added after
+// "+", subtracted after "-", and not counted after any other token; a
+// trailing operator adds nothing. `s` ends with a blank or is empty.
+// Nullopt when a term names nothing.
+std::optional<Decimal> sum(std::string s, const Lookup& value)
+{
     Decimal total{};
-    for (std::size_t i = from; i < to; i += 2) {
-        const auto v = value(t[i]);
-        if (!v) {
-            why = "无法识别的项“" + t[i] + "”";
-            return std::nullopt;
-        }
-        if (i == from)
-            total = *v;
-        else if (t[i - 1] == "+")
+    std::string pending = " ";  // stands for the first term
+    while (s.find(' ') != std::string::npos) {
+        const auto v = value(take(s));
+        if (!v) return std::nullopt;
+        if (pending == "+")
             total += *v;
-        else if (t[i - 1] == "-")
+        else if (pending == "-")
             total -= *v;
-        else {
-            why = "无法识别的运算符“" + t[i - 1] + "”";
-            return std::nullopt;
-        }
+        else if (pending == " ")
+            total = *v;
+        pending = take(s);
     }
     return total;
 }
 
-std::optional<bool> fails(const std::string& op, Decimal l, Decimal r)
+// Whether L op R fails; an unknown or empty operator never fails.
+bool fails(const std::string& op, Decimal l, Decimal r)
 {
     if (op == "=") return l != r;
     if (op == ">=") return l < r;
@@ -73,41 +64,28 @@ std::optional<bool> fails(const std::string& op, Decimal l, Decimal r)
     if (op == ">") return l <= r;
     if (op == "<") return l >= r;
     if (op == "<>") return l == r;
-    return std::nullopt;
+    return false;
 }
 
 // Evaluates one rule against one row or column: true when it fails,
-// nullopt (with `why`) when it cannot be read.
-std::optional<bool> evaluate(const AuditRule& rule, const Lookup& value, std::string& why)
+// nullopt when a term names nothing or a "*" rule has no "=".
+std::optional<bool> evaluate(const AuditRule& rule, const Lookup& value)
 {
-    const auto t = tokens(rule.tj);
+    std::string s = rule.tj + " ";
     if (rule.lb == "*") {
-        const auto eq = std::find(t.begin(), t.end(), "=");
-        if (eq == t.end()) {
-            why = "缺少“=”";
-            return std::nullopt;
-        }
-        const std::size_t at = static_cast<std::size_t>(eq - t.begin());
-        const auto l = sum(t, 0, at, value, why);
-        if (!l) return std::nullopt;
-        const auto r = sum(t, at + 1, t.size(), value, why);
-        if (!r) return std::nullopt;
+        const auto eq = s.find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        const auto l = sum(s.substr(0, eq), value);
+        const auto r = sum(eq + 2 <= s.size() ? s.substr(eq + 2) : std::string(), value);
+        if (!l || !r) return std::nullopt;
         return *l != *r;
     }
-    if (t.size() < 3) {
-        why = "表达式不完整";
-        return std::nullopt;
-    }
-    const auto l = value(t[0]);
-    if (!l) {
-        why = "无法识别的项“" + t[0] + "”";
-        return std::nullopt;
-    }
-    const auto r = sum(t, 2, t.size(), value, why);
+    const auto l = value(take(s));
+    if (!l) return std::nullopt;
+    const std::string op = take(s);
+    const auto r = sum(s, value);
     if (!r) return std::nullopt;
-    const auto f = fails(t[1], *l, *r);
-    if (!f) why = "无法识别的比较符“" + t[1] + "”";
-    return f;
+    return fails(op, *l, *r);
 }
 
 }  // namespace
@@ -151,42 +129,44 @@ AuditResult auditReport(const Report& report, const std::vector<AuditRule>& rule
     for (const AuditRule& rule : rules) {
         const int kind = rule.lb == "*" ? 0 : rule.lb == "H" ? 1 : rule.lb == "Z" ? 2 : -1;
         if (kind < 0) continue;
-        std::string why;
-        bool bad = false;
+        // The failure lines of this rule; none are written when a term of it names nothing.
+        std::vector<std::string> failed;
+        bool unread = false;
         if (kind == 1) {
-            for (std::size_t row = 0; row < report.lines().size() && !bad; ++row) {
+            for (std::size_t row = 0; row < report.lines().size() && !unread; ++row) {
                 const ReportLine& line = report.lines()[row];
                 const Lookup value = [&](const std::string& name) -> std::optional<Decimal> {
                     for (int c = 0; c < kColumnCount; ++c)
                         if (name == kColumnNames[c]) return line.value(static_cast<Col>(c));
                     return std::nullopt;
                 };
-                const auto f = evaluate(rule, value, why);
-                if (!f) bad = true;
-                else if (*f) {
-                    head(kind);
-                    out.lines.push_back("  第" + std::to_string(row + 1) + "行不满足如下条件:");
-                    out.lines.push_back("    " + rule.pmt);
-                }
+                const auto f = evaluate(rule, value);
+                if (!f) unread = true;
+                else if (*f) failed.push_back("  第" + std::to_string(row + 1) + "行不满足如下条件:");
             }
         } else {
-            for (int c = 0; c < kColumnCount && !bad; ++c) {
+            for (int c = 0; c < kColumnCount && !unread; ++c) {
                 const Lookup value = [&](const std::string& bh) -> std::optional<Decimal> {
                     const ReportLine* l = firstCode(bh);
                     if (!l) return std::nullopt;
                     return l->value(static_cast<Col>(c));
                 };
-                const auto f = evaluate(rule, value, why);
-                if (!f) bad = true;
-                else if (*f) {
-                    head(kind);
-                    out.lines.push_back("  第" + std::to_string(columnNumber(c)) + "栏：" + kCaptions[c] +
-                                        " 不满足如下条件:");
-                    out.lines.push_back("    " + rule.pmt);
-                }
+                const auto f = evaluate(rule, value);
+                if (!f) unread = true;
+                else if (*f)
+                    failed.push_back("  第" + std::to_string(columnNumber(c)) + "栏：" + kCaptions[c] +
+                                     " 不满足如下条件:");
             }
         }
-        if (bad) out.configErrors.push_back("  " + rule.lb + " " + rule.tj + "：" + why);
+        if (unread) {
+            out.unread.push_back(rule.lb + " " + rule.tj);
+            continue;
+        }
+        if (!failed.empty()) head(kind);
+        for (const std::string& l : failed) {
+            out.lines.push_back(l);
+            out.lines.push_back("    " + rule.pmt);
+        }
     }
     return out;
 }
@@ -195,10 +175,6 @@ bool writeAuditFile(const std::string& path, const AuditResult& result, std::str
 {
     std::string text;
     for (const auto& l : result.lines) text += l + "\r\n";
-    if (!result.configErrors.empty()) {
-        text += "审核条件配置错误，以下条件无法审核：\r\n";
-        for (const auto& l : result.configErrors) text += l + "\r\n";
-    }
     try {
         files::AtomicFile f(path);
         f.write(text::toGbk(text));

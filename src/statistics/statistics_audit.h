@@ -3,9 +3,12 @@
 // code) in each value column, "*" rules set two sums of lines equal.
 // A rule is tokens separated by single blanks: a term, an operator
 // (= >= <= > < <>) and a sum of terms joined by + and -; a "*" rule is
-// sum = sum. A rule that cannot be read (an unknown column or line code, an
-// unknown operator, a missing "=") is a configuration error, reported as
-// such, never a pass.
+// sum = sum. The rules are installation data the clerk cannot change, so
+// every text is read to the end and none can make a report impossible to
+// pass: a rule of one term or with any other comparison token never fails,
+// a trailing + or - adds nothing, a term after any other token is not
+// counted, and a rule with a term that names no column or line code (a
+// doubled blank gives an empty one) or a "*" rule without "=" is not applied.
 #pragma once
 
 #include <string>
@@ -24,9 +27,9 @@ struct AuditRule {
 };
 
 struct AuditResult {
-    std::vector<std::string> lines;         // the failure report, one entry per line
-    std::vector<std::string> configErrors;  // rules that cannot be evaluated
-    bool passed() const { return lines.empty() && configErrors.empty(); }
+    std::vector<std::string> lines;   // the failure report, one entry per line
+    std::vector<std::string> unread;  // "kind text" of the rules not applied
+    bool passed() const { return lines.empty(); }
 };
 
 // The rules of the report, in the order the audit applies them ("*", "H",
@@ -37,9 +40,8 @@ bool loadAuditRules(Transaction& t, const std::string& shbmc, std::vector<AuditR
 
 AuditResult auditReport(const Report& report, const std::vector<AuditRule>& rules);
 
-// The report file: its lines, then the configuration errors under a heading
-// of their own; each line ends with CR LF, in GBK. False when the file
-// cannot be written.
+// The report file: its lines, each ending with CR LF, in GBK (empty after a
+// pass). False when the file cannot be written.
 bool writeAuditFile(const std::string& path, const AuditResult& result, std::string* error);
 
 }  // namespace tovu::stats

@@ -122,7 +122,8 @@ TEST_P(EarlierStatisticsRunDbTest, WholeYearMatchesSqlRecount)
     ASSERT_TRUE(loadAuditRules(db(), "tovu_report_c", rules, &err)) << err;
     ASSERT_EQ(rules.size(), 8u);
     const AuditResult audit = auditReport(run.report, rules);
-    EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+    EXPECT_TRUE(audit.passed()) << audit.lines[3] + audit.lines[4];
+    EXPECT_TRUE(audit.unread.empty()) << audit.unread.front();
 }
 
 // The installation's own records pass the earlier report's rules, year by year.
@@ -137,9 +138,42 @@ TEST_P(EarlierStatisticsRunDbTest, DemoYearsPassTheRules)
         ASSERT_TRUE(run.ok) << run.error;
         EXPECT_GT(run.records, 0) << year;
         const AuditResult audit = auditReport(run.report, rules);
-        EXPECT_TRUE(audit.passed()) << year << ": "
-                                    << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+        EXPECT_TRUE(audit.passed()) << year << ": " << audit.lines[3] + audit.lines[4];
     }
+}
+
+// 地方投入 with fractions: tallied whole into 企业, 合计 and 其中 alike and made a
+// whole number with the report, so 企业 stays at least its 其中 and the
+// report passes its rules.
+TEST_P(EarlierStatisticsRunDbTest, LocalFundingIsTalliedWithItsFraction)
+{
+    if (IsSkipped()) return;
+    const struct {
+        const char* item4;
+        const char* unitType;
+        const char* converted;
+        const char* amount;
+    } records[] = {{"2033000001", "3", "1", "0.6"},
+                   {"2033000002", "3", "1", "0.7"},
+                   {"2033000003", "3", "1", "1234.56"},
+                   {"2033000004", "1", "0", "2.75"}};
+    for (const auto& r : records)
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_3, item_62, item_163, item_cglb, item_142) "
+                               "VALUES (?, '370', 'x', ?, ?, '2', ?)",
+                               {Value(r.item4), Value(r.unitType), Value(r.converted), Value(*Decimal::parse(r.amount))}),
+                  0)
+            << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    RunResult run = earlier::runEarlierStatistics(db(), "2033", "370", templ_, 2033);
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.records, 4);
+    // hj dlkyjg dzyx qy kyzzqy yljg qt
+    EXPECT_EQ(test::cellsOf(*run.report.find("item_142")), "1239.00 3.00 - 1236.00 1236.00 - - ");
+    std::vector<AuditRule> rules;
+    std::string err;
+    ASSERT_TRUE(loadAuditRules(db(), "tovu_report_c", rules, &err)) << err;
+    const AuditResult audit = auditReport(run.report, rules);
+    EXPECT_TRUE(audit.passed()) << audit.lines[3] + audit.lines[4];
 }
 
 TOVU_INSTANTIATE_DB_TEST(EarlierStatisticsRunDbTest);

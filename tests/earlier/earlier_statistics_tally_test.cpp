@@ -114,3 +114,30 @@ TEST(EarlierStatisticsDerived, OtherFundingKeepsTheEighthSource)
     earlier::deriveEarlierLines(r);
     EXPECT_EQ(rowOf(r, "i"), "10.00 5.00 2.00 1.00 1.00 1.00 1.00");
 }
+
+// 地方投入 is tallied like every other source, fraction included, into the
+// unit column, 合计 and 其中 alike, and made whole with the report: cutting
+// the unit column's share alone would leave 企业 below its 其中.
+TEST(EarlierStatisticsTally, LocalFundingKeepsItsFractionLikeEverySource)
+{
+    Report r = reportOf({"cgzs", "item_141", "item_142", "item_149"});
+    const struct {
+        const char* unitType;
+        const char* converted;
+        const char* amount;
+    } records[] = {{"3", "1", "1234.56"}, {"3", "1", "0.6"}, {"1", "", "2.75"}};
+    for (const auto& rec : records) {
+        StatRecord s;
+        s.item_62 = rec.unitType;
+        s.item_163 = rec.converted;
+        s.item_141 = dec(rec.amount);
+        s.item_142 = dec(rec.amount);
+        earlier::tallyEarlierRecord(r, s, 2031);
+    }
+    // columns: hj dlkyjg dzyx qy kyzzqy yljg qt
+    EXPECT_EQ(rowOf(r, "item_142"), "1237.91 2.75 null 1235.16 1235.16 null null");
+    earlier::deriveEarlierLines(r);
+    makeWhole(r);
+    EXPECT_EQ(rowOf(r, "item_142"), "1238.00 3.00 null 1235.00 1235.00 null null");
+    EXPECT_EQ(rowOf(r, "item_142"), rowOf(r, "item_141"));
+}

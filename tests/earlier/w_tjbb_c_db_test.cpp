@@ -10,7 +10,6 @@
 #include "earlier/w_tjbb_c.h"
 #include "earlier/w_tjbb_sb1.h"
 #include "records/sub3_fixture.h"
-#include "records/w_show_shjg.h"
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profile.h"
@@ -165,24 +164,36 @@ TEST_P(TjbbCDbTest, RunSaveAndPrintUseTheEarlierFormsTables)
     EXPECT_EQ(files::profileString(settings[0], "TjReport", "Year", "?"), "2021");
 }
 
-TEST_P(TjbbCDbTest, AuditReportsARuleNamingAMissingLineAndShowsItsFile)
+// A rule naming a line the report lacks is not applied: the installation's
+// rules never make a sound report impossible to pass.
+TEST_P(TjbbCDbTest, AuditPassesOverARuleNamingAMissingLine)
 {
     if (IsSkipped()) return;
     exec("INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report_c', 'C999 = C001', '缺行', 'Z')");
     ASSERT_EQ(db().commit(), 0);
     withWindow([&](w_tjbb_c_fixed& w) {
         runReport(w);
-        std::string shown;
-        ui.onOpen("w_show_shjg", [&](Window& v) {
-            shown = static_cast<w_show_shjg&>(v).file();
-            app.close(v);
-        });
+        ui.expectMessage("审核通过! 符合全国科技成果年度统计要求。", "");
         w.cb_sh.click();
-        EXPECT_EQ(shown, folder.file(w_tjbb::kAuditFile));
-        EXPECT_TRUE(w.cb_sh.enabled());
-        const std::string report = text::fromGbk(files::readFile(folder.file(w_tjbb::kAuditFile)).value_or(""));
-        EXPECT_NE(report.find("Z C999 = C001"), std::string::npos) << report;
-        EXPECT_NE(report.find("C999"), std::string::npos) << report;
+        EXPECT_FALSE(w.cb_sh.enabled());
+        EXPECT_TRUE(w.cb_save.enabled());
+        EXPECT_EQ(files::readFile(folder.file(w_tjbb::kAuditFile)).value_or("missing"), "");
+    });
+}
+
+// 退出 after an unsaved run asks first; 否 keeps the window and its report.
+TEST_P(TjbbCDbTest, LeavingAnUnsavedRunAsks)
+{
+    if (IsSkipped()) return;
+    withWindow([&](w_tjbb_c_fixed& w) {
+        runReport(w);
+        ui.answer(2, "统计报表的结果或修改尚未保存，放弃吗？");
+        w.cb_exit.click();
+        EXPECT_TRUE(w.isOpen());
+        EXPECT_EQ(w.dw_1.rowCount(), 90);
+        ui.answer(1, "统计报表的结果或修改尚未保存，放弃吗？");
+        w.cb_exit.click();
+        EXPECT_FALSE(w.isOpen());
     });
 }
 

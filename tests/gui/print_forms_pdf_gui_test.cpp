@@ -63,8 +63,8 @@ TEST(PrintFormsPdf, EveryPageOfBothFormsAndCategoriesPrintsItsRecord)
     };
     const Form forms[] = {
         {"2023000001", "djb_cat1",
-         {{"d_djbnew_pr1", {"科技成果登记表", "（应用技术类科技成果）", "智能温室环境监测与控制装置", "示例省农业科学院"}, 0},
-          {"d_djbnew_pr2", {"一、成果概况", "二、立项情况"}, 4},  // hydm7, ktly3, gxjsdm13, cgxsb
+         {{"d_djbnew_pr1", {"科技成果登记表", "（应用技术类科技成果）", "智能温室环境监测与控制装置", "示例省农业科学院", "CG002"}, 0},
+          {"d_djbnew_pr2", {"一、成果概况", "二、立项情况", "表号：CG002", "TP31", "370-2023-001"}, 4},  // hydm7, ktly3, gxjsdm13, cgxsb
           {"d_djbnew_pr3", {"三、评价情况", "四、知识产权状况", "五、成果转移转化情况"}, 1},
           {"d_djbnew_pr4", {"六、成果转化需求", "七、成果完成单位情况"}, 1},
           {"d_djbnew_pr5", {"同意登记", "2023-03-14"}, 0},

@@ -23,13 +23,17 @@ using namespace tovu;
 
 namespace {
 
-// Text of `chars` Chinese characters, different for every column.
+// Text of `chars` units of two GBK bytes, different for every column: Chinese
+// characters mixed with pairs of Latin letters and digits (a face may draw
+// digits after letters with glyphs of its own, which the text must survive).
 std::string fullText(int chars, int seed)
 {
-    static const char* const kChars[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", "子", "丑",
-                                         "寅", "卯", "辰", "林", "午", "未", "申", "酉", "戌", "亥", "天", "地"};
+    static const char* const kChars[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸", "子", "丑", "寅", "卯",
+                                         "辰", "林", "午", "未", "申", "酉", "戌", "亥", "天", "地", "G3", "11", "NY", "00",
+                                         "Cb", "7q", "x9"};
+    constexpr int n = static_cast<int>(std::size(kChars));
     std::string s;
-    for (int i = 0; i < chars; ++i) s += kChars[(i * 7 + seed + i / 24) % 24];
+    for (int i = 0; i < chars; ++i) s += kChars[(i * 7 + seed + i / n) % n];
     return s;
 }
 
@@ -133,7 +137,7 @@ TEST(PrintFullWidthPdf, EveryTextColumnAtItsFullWidthPrintsWhole)
             const std::string text = drawnText(pdf);
             for (const Column& c : columns)
                 EXPECT_NE(text.find(test::comparablePdfText(QString::fromStdString(c.value))), std::string::npos)
-                    << c.table << "." << c.column << " (" << c.value.size() / 3 << " characters) is not whole";
+                    << c.table << "." << c.column << " (" << c.value.size() << " bytes from " << c.value.substr(0, 12) << ") is not whole";
             if (doc->pages.size() > 1) {
                 // The pages of a text that runs on, for a person to look at.
                 for (int p : {1, 2}) {

@@ -50,6 +50,13 @@ TEST_P(QuerySummaryDbTest, NarrowsNumbersAndSavesTheWorkbook)
         EXPECT_EQ(s.dw_1.store().getItem(1, "item_15").str(), "农学");
         EXPECT_EQ(s.dw_1.store().getItem(1, "item_14").str(), "张三;李四");
         EXPECT_TRUE(s.cb_2.enabled());
+        // The list's headings are those of the file.
+        const tovu::dw::DataObject& list = *s.dw_1.store().object();
+        std::vector<std::string> headings;
+        for (const auto& c : list.columns)
+            if (s.dw_1.store().isVisible(c.name)) headings.push_back(tovu::dw::columnHeading(list, c));
+        EXPECT_EQ(headings, (std::vector<std::string>{"序号", "地方部门登记号", "项目名称", "完成单位", "学科分类", "完成人",
+                                                      "推荐部门", "联系人", "联系人电话"}));
         s.cb_2.click();
         s.cb_2.click();  // saved again: still one caption row
     });

@@ -155,29 +155,38 @@ for row in rows:
         tj.ddlb_bl.chooseItem(1);
         tj.cb_tj.click();
         ASSERT_EQ(tj.dw_tj.rowCount(), 3);
-        for (const auto& [button, lines] : std::vector<std::pair<RadioButton w_saveas::*, std::string>>{
-                 {&w_saveas::rb_excel, "str:成果类别|str:鉴定|str:验收\n"
-                                       "str:应用技术|int:3|int:1\n"
-                                       "str:软科学||int:1\n"
-                                       "str:基础理论|int:1|\n"},
-                 {&w_saveas::rb_text, "str:成果类别|str:鉴定|str:验收\n"
-                                      "str:应用技术|str:3|str:1\n"
-                                      "str:软科学|str:|str:1\n"
-                                      "str:基础理论|str:1|str:\n"}}) {
-            std::string file;
-            ui.onOpen("w_saveas", [&, button = button](Window& d) {
+        const std::string excel = "str:成果类别|str:鉴定|str:验收\n"
+                                  "str:应用技术|int:3|int:1\n"
+                                  "str:软科学||int:1\n"
+                                  "str:基础理论|int:1|\n";
+        const struct {
+            RadioButton w_saveas::*button;
+            const char* typed;    // the name before the form is chosen
+            const char* written;  // the file written
+            std::string lines;
+        } saves[] = {
+            {&w_saveas::rb_excel, "tj.dbf", "tj.xlsx", excel},
+            {&w_saveas::rb_text, "tj.dbf", "tj.txt",
+             "str:成果类别|str:鉴定|str:验收\n"
+             "str:应用技术|str:3|str:1\n"
+             "str:软科学|str:|str:1\n"
+             "str:基础理论|str:1|str:\n"},
+            {&w_saveas::rb_excel, "tj_bare", "tj_bare.xlsx", excel},  // a name without extension gets the form's
+        };
+        for (const auto& save : saves) {
+            ui.onOpen("w_saveas", [&](Window& d) {
                 auto& s = static_cast<w_saveas&>(d);
-                s.sle_filename.setText((folder_ / "tj.dbf").string());
-                (s.*button).click();
+                s.sle_filename.setText((folder_ / save.typed).string());
+                (s.*save.button).click();
                 s.cbx_header.click();
-                file = s.sle_filename.text();
                 s.cb_1.click();
             });
             ui.expectMessage("存贮完成!", "完成!");
             tj.cb_1.click();
+            const std::string file = (folder_ / save.written).string();
             const auto read = tovu::test::runPython(reader, {file});
             ASSERT_EQ(read.exitCode, 0) << read.output;
-            EXPECT_EQ(read.output, lines) << file;
+            EXPECT_EQ(read.output, save.lines) << file;
         }
         // A full disk is said so.
         tovu::test::SmallDisk disk;

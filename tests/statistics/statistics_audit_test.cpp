@@ -75,7 +75,7 @@ TEST(StatisticsAudit, FailuresOfEveryKindInOrder)
         "  第3栏：合计 不满足如下条件:", "    水平之和超过类别",
         "  第5栏：大专院校 不满足如下条件:", "    水平之和超过类别"};
     EXPECT_EQ(a.lines, expected);
-    EXPECT_TRUE(a.configErrors.empty());
+    EXPECT_TRUE(a.unread.empty());
 
     const auto path = std::filesystem::temp_directory_path() / "stats_audit_fail.txt";
     ASSERT_TRUE(writeAuditFile(path.string(), a, nullptr));
@@ -88,18 +88,50 @@ TEST(StatisticsAudit, FailuresOfEveryKindInOrder)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(StatisticsAudit, MalformedRulesAreConfigurationErrors)
+// Every rule text is read to its end: a lone term or an unknown comparison
+// never fails, a trailing operator adds nothing, a term after any other token
+// is not counted; a rule with a term naming nothing is not applied. What
+// fails is reported as any failure is. Failures: rows (H) or columns (Z, *).
+TEST(StatisticsAudit, EveryRuleTextIsReadToItsEnd)
 {
-    Report r = report({{"CLB01", {"1", "1", "", "", "", "", ""}}});
-    const AuditRule malformed[] = {{"hj = qy + yljg +", "", "H"},  {"hj = qy X yljg", "", "H"},
-                                   {"hj => qy", "", "H"},          {"hj", "", "H"},
-                                   {"hj = nosuch", "", "H"},       {"CLB01 = CSP09", "", "Z"},
-                                   {"CLB01 + CLB01", "", "*"},     {"", "", "Z"},
-                                   {"hj  = qy", "", "H"}};
-    for (const AuditRule& rule : malformed) {
+    Report r = report({{"CLB01", {"3", "1", "", "2", "", "1", ""}}, {"CLB02", {"1", "1", "", "", "", "", ""}}});
+    const struct {
+        AuditRule rule;
+        std::vector<int> failing;
+        bool unread;
+    } cases[] = {
+        {{"hj", "", "H"}, {}, false},
+        {{"hj => qy", "", "H"}, {}, false},
+        {{"hj = qy + yljg +", "", "H"}, {2}, false},
+        {{"hj = qy X yljg", "", "H"}, {1, 2}, false},
+        {{"hj = qy X yljg + dlkyjg - dlkyjg", "", "H"}, {1, 2}, false},
+        {{"hj <> hj + qy X", "", "H"}, {2}, false},
+        {{"CLB01 >= CLB01 +", "", "Z"}, {}, false},
+        {{"CLB01 > CLB01 +", "", "Z"}, {3, 4, 5, 6, 7, 8, 9}, false},
+        {{"CLB01 = CLB01 X CLB02", "", "Z"}, {}, false},
+        {{"CLB02 = CLB01 X CLB02", "", "Z"}, {3, 6, 8}, false},
+        {{"CLB01 = CLB01 + CLB02 -", "", "*"}, {3, 4}, false},
+        {{"CLB01 + CLB02 X CLB02 = CLB02 + CLB01", "", "*"}, {}, false},
+        {{"hj = nosuch", "", "H"}, {}, true},
+        {{"CLB01 = CSP09", "", "Z"}, {}, true},
+        {{"CLB01 + CLB01", "", "*"}, {}, true},
+        {{"", "", "Z"}, {}, true},
+        {{"hj  = qy", "", "H"}, {}, true},
+    };
+    const char* const captions[] = {"合计", "独立科研机构", "大专院校", "企业", "其中：科研机构转制型企业", "医疗机构", "其他"};
+    for (const auto& c : cases) {
+        const AuditRule rule{c.rule.tj, "说明", c.rule.lb};
         const AuditResult a = auditReport(r, {rule});
-        EXPECT_FALSE(a.passed()) << rule.tj;
-        EXPECT_EQ(a.configErrors.size(), 1u) << rule.tj;
-        EXPECT_TRUE(a.lines.empty()) << rule.tj;
+        std::vector<std::string> expected;
+        if (!c.failing.empty())
+            expected = {"审核未通过！", " ", rule.lb == "H" ? "横向条件审核未通过记录如下：" : "纵向条件审核未通过记录如下："};
+        for (int n : c.failing) {
+            expected.push_back(rule.lb == "H" ? "  第" + std::to_string(n) + "行不满足如下条件:"
+                                              : "  第" + std::to_string(n) + "栏：" + captions[n - 3] + " 不满足如下条件:");
+            expected.push_back("    说明");
+        }
+        EXPECT_EQ(a.lines, expected) << rule.lb << " " << rule.tj;
+        EXPECT_EQ(a.passed(), c.failing.empty()) << rule.tj;
+        EXPECT_EQ(a.unread.size(), c.unread ? 1u : 0u) << rule.tj;
     }
 }

@@ -85,7 +85,8 @@ TEST_P(StatisticsRunDbTest, WholeYearMatchesSqlRecount)
     ASSERT_FALSE(rules.empty());
     EXPECT_EQ(rules.front().lb, "*");
     const AuditResult audit = auditReport(run.report, rules);
-    EXPECT_TRUE(audit.passed()) << (audit.lines.empty() ? audit.configErrors.front() : audit.lines[3] + audit.lines[4]);
+    EXPECT_TRUE(audit.passed()) << audit.lines[3] + audit.lines[4];
+    EXPECT_TRUE(audit.unread.empty()) << audit.unread.front();
     Report edited = run.report;
     edited.line(4).cells[Dzyx] = edited.line(4).value(Dzyx) + Decimal::fromInt(1);
     const AuditResult failed = auditReport(edited, rules);

@@ -373,6 +373,67 @@ TEST_P(TjbbWindowDbTest, YearChangeAsksBeforeDroppingARun)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// Rules an installation may hold are read to their end and never make a sound
+// report impossible to pass; one that the reading makes fail is reported as
+// any failure, in its own block.
+TEST_P(TjbbWindowDbTest, InstalledRulesAreReadToTheirEnd)
+{
+    if (IsSkipped()) return;
+    const char* const rules[][2] = {
+        {"H", "hj"},
+        {"H", "hj => qy"},
+        {"H", "hj = hj X qy"},
+        {"H", "qt >= qt +"},
+        {"Z", "CLB01 >= CLB01 +"},
+        {"Z", "CLB01 = CLB01 X CLB02"},
+        {"Z", "CLB01 = NOSUCH"},
+        {"*", "CLB01 + CLB01"},
+        {"*", "CLB01 + CLB02 X CLB02 = CLB02 + CLB01 -"},
+        {"h", "hj = 1"},
+    };
+    for (const auto& [lb, tj] : rules)
+        ASSERT_EQ(db().execute("INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', ?, '装入的条件', ?)",
+                               {Value(tj), Value(lb)}),
+                  0)
+            << tj;
+    ASSERT_EQ(db().commit(), 0);
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        ui.expectMessage("审核通过! 符合全国科技成果年度统计要求。", "");
+        w.cb_sh.click();
+        EXPECT_TRUE(w.cb_save.enabled());
+        EXPECT_FALSE(w.cb_sh.enabled());
+        EXPECT_EQ(fileText(w_tjbb::kAuditFile), "");
+
+        // A comparison with a trailing operator fails in every column.
+        ASSERT_EQ(db().execute("INSERT INTO shdmb (shbmc, tj, pmt, lb) VALUES ('tovu_report', 'CLB01 > CLB01 +', "
+                               "'应大于自身', 'Z')"),
+                  0);
+        ASSERT_EQ(db().commit(), 0);
+        w.cb_sh.setEnabled(true);
+        w.cb_save.setEnabled(false);
+        bool shown = false;
+        ui.onOpen("w_show_shjg", [&](Window& v) {
+            shown = true;
+            app.close(v);
+        });
+        w.cb_sh.click();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(w.cb_save.enabled());
+        std::string expected = "审核未通过！\r\n \r\n纵向条件审核未通过记录如下：\r\n";
+        int column = 3;
+        for (const char* caption : {"合计", "独立科研机构", "大专院校", "企业", "其中：科研机构转制型企业", "医疗机构", "其他"})
+            expected += "  第" + std::to_string(column++) + "栏：" + caption + " 不满足如下条件:\r\n    应大于自身\r\n";
+        EXPECT_EQ(fileText(w_tjbb::kAuditFile), expected);
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_TRUE(uiDone(ui));
+}
+
 // An audit that cannot write its report or read its rules says so and never
 // passes; 上报 still opens the submission dialog after it.
 TEST_P(TjbbWindowDbTest, AuditThatCannotWriteOrReadNeverPasses)
@@ -469,19 +530,22 @@ TEST_P(TjbbWindowDbTest, SubmissionWritesTheDbfOfTheUnit)
     EXPECT_EQ(first, "成果总数 CZS01 001");
 }
 
+// Neither a unit code of "." nor an ambiguous one (two rows) names a file.
 TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
 {
     if (IsSkipped()) return;
-    ASSERT_EQ(db().execute("INSERT INTO userid (unit_code) VALUES ('999')"), 0);
-    ASSERT_EQ(db().commit(), 0);
-    ui.onOpen("w_tjbb_sb", [&](Window& d) {
-        auto& sb = static_cast<w_tjbb_sb&>(d);
-        EXPECT_EQ(sb.l_dqdm, "");
-        EXPECT_FALSE(sb.cb_ok.enabled());
-        EXPECT_EQ(sb.st_tjbb.text(), "本单位代码缺失，不能生成上报文件。");
-        sb.cb_close.click();
-    });
-    app.open<w_tjbb_sb>();
+    for (const char* sql : {"UPDATE userid SET unit_code = '.'", "INSERT INTO userid (unit_code) VALUES ('999')"}) {
+        ASSERT_EQ(db().execute(sql), 0) << sql;
+        ASSERT_EQ(db().commit(), 0);
+        ui.onOpen("w_tjbb_sb", [&](Window& d) {
+            auto& sb = static_cast<w_tjbb_sb&>(d);
+            EXPECT_EQ(sb.l_dqdm, "") << sql;
+            EXPECT_FALSE(sb.cb_ok.enabled()) << sql;
+            EXPECT_EQ(sb.st_tjbb.text(), "本单位代码缺失，不能生成上报文件。") << sql;
+            sb.cb_close.click();
+        });
+        app.open<w_tjbb_sb>();
+    }
     EXPECT_TRUE(uiDone(ui));
 }
 
