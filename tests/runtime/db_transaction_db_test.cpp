@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
@@ -548,20 +549,84 @@ TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
     EXPECT_EQ(db().commit(), 0);
 }
 
-TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)
+// A server process that ends (a server restart, an administrator, a network
+// break) is found lost by whatever statement meets it, a live cursor's fetch
+// included: that one and every one after it fail at once with the Chinese
+// text, the connection still counted as connected, until a rollback (which
+// the server has done) or reconnectWhenLost(); the next statement then
+// connects again, with its statements prepared anew, and what the lost
+// transaction held is gone. A COMMIT the server did not answer may have been
+// carried out, and is said so.
+TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
-    std::vector<Value> pid;
-    ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, pid), 0) << db().sqlErrText();
-    auto killer = connectAgain();
+    ASSERT_EQ(db().execute("create table held (a integer primary key)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
     std::vector<Value> into;
-    ASSERT_EQ(killer->selectInto("select pg_terminate_backend(?)", {pid[0]}, into), 0) << killer->sqlErrText();
-    EXPECT_EQ(db().execute("create table x (a integer)"), -1);
-    EXPECT_FALSE(db().sqlErrText().empty());
-    EXPECT_EQ(db().selectInto("select 1", {}, into), -1);
-    EXPECT_EQ(db().rollback(), -1);
-    EXPECT_NE(db().sqlErrText().find("lost"), std::string::npos) << db().sqlErrText();
-    EXPECT_EQ(db().commit(), -1);
+    ResultSet rs;
+    std::unique_ptr<Cursor> cursor;
+    auto fetchAll = [&] {
+        long code = kSqlOk;
+        while (code == kSqlOk) code = cursor->fetch(into);
+        return code;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // run before the server process ends
+        std::function<long()> meet;
+        long code;
+        const char* text = kConnectionLost;
+    };
+    const Case cases[] = {
+        {"execute", {}, [&] { return db().execute("insert into held values (2)"); }, kSqlError},
+        {"selectInto", {}, [&] { return db().selectInto("select count(*) from held", {}, into); }, kSqlError},
+        {"query", {}, [&] { return db().query("select a from held", {}, rs); }, kSqlError},
+        {"openCursor", {}, [&] { cursor = db().openCursor("select a from held", {}); return fetchAll(); }, kSqlError},
+        {"cursor in mid-read",
+         [&] {
+             cursor = db().openCursor("select g, repeat('x', 100) from generate_series(1, 200000) g", {});
+             ASSERT_EQ(cursor->fetch(into), kSqlOk) << db().sqlErrText();
+         },
+         fetchAll, kSqlError},
+        {"executeAll", {},
+         [&] { return db().executeAll({{"insert into held values (3)", {}}, {"insert into held values (4)", {}}}); },
+         kSqlError},
+        {"lockTable", {}, [&] { return db().lockTable("held"); }, kSqlError},
+        {"commit", {}, [&] { return db().commit(); }, kSqlError, kConnectionLostAtCommit},
+        {"rollback", {}, [&] { return db().rollback(); }, kSqlOk},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long pid = backendPid(db());
+        // A statement run twice is prepared on the server process.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(db().selectInto("select count(*) from held where a > ?", {Value(0)}, into), 0) << db().sqlErrText();
+        ASSERT_EQ(db().execute("insert into held values (1)"), 0) << db().sqlErrText();
+        if (c.before) c.before();
+        endBackend(pid);
+        EXPECT_EQ(c.meet(), c.code) << db().sqlErrText();
+        EXPECT_TRUE(db().connectionLost());
+        EXPECT_TRUE(db().connected());
+        EXPECT_EQ(db().lostText().rfind(c.text, 0), 0u) << db().lostText();
+        EXPECT_TRUE(db().takeConnectionLoss());
+        if (c.code == kSqlError) {
+            EXPECT_EQ(db().sqlErrText(), db().lostText());
+            EXPECT_EQ(db().lastFailure(), SqlFailure::ConnectionLost);
+            // Nothing reaches a server until the loss is acknowledged.
+            EXPECT_EQ(db().execute("insert into held values (5)"), kSqlError);
+            EXPECT_EQ(db().sqlErrText(), db().lostText());
+            EXPECT_EQ(db().commit(), kSqlError);
+            if (n++ % 2 == 0) EXPECT_EQ(db().rollback(), kSqlOk);
+            else db().reconnectWhenLost();
+        }
+        cursor.reset();
+        ASSERT_EQ(db().selectInto("select count(*) from held where a > ?", {Value(0)}, into), 0) << db().sqlErrText();
+        EXPECT_EQ(into.at(0).toLong(), 0);
+        EXPECT_FALSE(db().connectionLost());
+        EXPECT_NE(backendPid(db()), pid);
+    }
+    EXPECT_EQ(db().lossCount(), static_cast<long>(std::size(cases)));
 }
 
 TEST_P(TransactionDbTest, RunScript)

@@ -189,11 +189,24 @@ void Application::afterScript()
     // A statement of the action waited in vain for another clerk's lock and
     // the window did not say so: the clerk learns why it failed.
     if (sqlca && sqlca->takeLockFailure()) ui_->messageBox("系统提示", kRegisterBusy, Icon::Exclamation, Buttons::OK, 1);
+    // Likewise a lost connection; it is made again at the next action's
+    // first statement (not within a script, whose transaction is lost).
+    if (sqlca && sqlca->takeConnectionLoss() && tellConnectionLoss())
+        ui_->messageBox("系统提示", sqlca->lostText(), Icon::Exclamation, Buttons::OK, 1);
+    lossTold_ = 0;
+    if (sqlca && depth_ == 0) sqlca->reconnectWhenLost();
     if (pointerSet_) {
         pointerSet_ = false;
         ui_->setPointer(Pointer::Arrow);
     }
     if (depth_ == 0) closed_.clear();
+}
+
+bool Application::tellConnectionLoss()
+{
+    if (!sqlca || lossTold_ == sqlca->lossCount()) return false;
+    lossTold_ = sqlca->lossCount();
+    return true;
 }
 
 void Application::yield()
