@@ -556,7 +556,7 @@ TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
 // the server has done) or reconnectWhenLost(); the next statement then
 // connects again, with its statements prepared anew, and what the lost
 // transaction held is gone. A COMMIT the server did not answer may have been
-// carried out, and is said so.
+// carried out, and is said so; a rollback that meets the loss succeeds.
 TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
@@ -609,7 +609,9 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
         EXPECT_TRUE(db().connectionLost());
         EXPECT_TRUE(db().connected());
         EXPECT_EQ(db().lostText().rfind(c.text, 0), 0u) << db().lostText();
-        EXPECT_TRUE(db().takeConnectionLoss());
+        // A rollback that finds the loss has done what it was asked: no
+        // failure to tell.
+        EXPECT_EQ(db().takeConnectionLoss(), c.code == kSqlError);
         if (c.code == kSqlError) {
             EXPECT_EQ(db().sqlErrText(), db().lostText());
             EXPECT_EQ(db().lastFailure(), SqlFailure::ConnectionLost);
@@ -617,6 +619,7 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
             EXPECT_EQ(db().execute("insert into held values (5)"), kSqlError);
             EXPECT_EQ(db().sqlErrText(), db().lostText());
             EXPECT_EQ(db().commit(), kSqlError);
+            EXPECT_TRUE(db().takeConnectionLoss());
             if (n++ % 2 == 0) EXPECT_EQ(db().rollback(), kSqlOk);
             else db().reconnectWhenLost();
         }

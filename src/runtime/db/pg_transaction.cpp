@@ -689,6 +689,13 @@ long PgTransaction::rollback()
 {
     if (!connectionLost()) {
         if (!conn_) return notConnected();
+        // A loss that the rollback itself finds undoes what it was asked to:
+        // no action failed for it, so there is nothing to tell the clerk.
+        struct Untold {
+            PgTransaction& t;
+            bool pending;
+            ~Untold() { if (!pending && t.connectionLost()) t.takeConnectionLoss(); }
+        } untold{*this, lossPending()};
         drainCursors();
         switch (PQtransactionStatus(conn_)) {
         case PQTRANS_IDLE:

@@ -1,0 +1,76 @@
+// What the clerk is told when the actions of a window meet a lost server
+// connection, and when it is made again.
+#include <gtest/gtest.h>
+
+#include "runtime/app/application.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/scripted_ui.h"
+#include "runtime/window/controls.h"
+#include "runtime/window/window.h"
+#include "support/db_backends.h"
+#include "support/ui_expect.h"
+
+using namespace tovu;
+
+namespace {
+
+// A window whose actions read the register: one that says nothing when its
+// read fails (and does not roll back), one that says so twice, in its own
+// words and then with the database's, and one that shows what it read.
+class w_reader : public Window {
+public:
+    CommandButton cb_quiet{*this, "cb_quiet"}, cb_twice{*this, "cb_twice"}, cb_show{*this, "cb_show"};
+    explicit w_reader(Application& a) : Window(a, "w_reader", WindowKind::Main)
+    {
+        cb_quiet.clicked = [this] { read(); };
+        cb_twice.clicked = [this] {
+            if (read()) return;
+            messageBox("系统信息", "读取失败!", Icon::StopSign);
+            if (!read()) messageBox("系统信息", "读取失败：" + app().sqlca->sqlErrText(), Icon::StopSign);
+        };
+        cb_show.clicked = [this] {
+            messageBox("系统信息", read() ? "读出" + row_.at(0).str() : "失败：" + app().sqlca->sqlErrText());
+        };
+    }
+
+private:
+    bool read() { return app().sqlca->selectInto("SELECT count(*) FROM t", {}, row_) == kSqlOk; }
+    std::vector<Value> row_;
+};
+
+class LostConnectionDbTest : public test::DbTest {};
+
+// Each action that meets the loss says so once, in place of its own failure
+// box, or after the action when it shows none; an action's further failure
+// boxes are left out, and the action after it connects again, also when no
+// rollback came between.
+TEST_P(LostConnectionDbTest, EachActionSaysTheLossOnceAndTheNextConnectsAgain)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    ASSERT_EQ(db().execute("CREATE TABLE t (n integer)"), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    ScriptedUi ui;
+    Application app(ui);
+    app.sqlca = connectAgain();
+    w_reader* w = app.open<w_reader>();
+    ASSERT_TRUE(w);
+
+    endBackend(*app.sqlca);
+    ui.expectMessage(kConnectionLost, "系统提示");
+    w->cb_quiet.click();
+    ui.expectMessage("读出0", "系统信息");
+    w->cb_show.click();
+
+    endBackend(*app.sqlca);
+    ui.expectMessage(kConnectionLost, "系统信息");
+    w->cb_twice.click();
+    ui.expectMessage("读出0", "系统信息");
+    w->cb_show.click();
+
+    EXPECT_EQ(ui.messages().size(), 4u);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+TOVU_INSTANTIATE_DB_TEST(LostConnectionDbTest);
+
+} // namespace
