@@ -632,6 +632,45 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
     EXPECT_EQ(db().lossCount(), static_cast<long>(std::size(cases)));
 }
 
+// A lost connection that cannot be made again (the server refuses the login
+// meanwhile) says so; it is tried again after the next rollback only, and
+// then works once the server takes it.
+TEST_P(TransactionDbTest, ALostConnectionThatCannotBeMadeAgainIsTriedAgainLater)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    const std::string role = "tovu_lost_" + std::to_string(::getpid());
+    auto admin = connectAgain();
+    if (admin->execute("CREATE ROLE " + role + " LOGIN") != kSqlOk)
+        GTEST_SKIP() << "no role can be made here: " << admin->sqlErrText();
+    ASSERT_EQ(admin->commit(), kSqlOk);
+    auto login = [&](const char* how) {
+        ASSERT_EQ(admin->execute("ALTER ROLE " + role + " " + how), kSqlOk) << admin->sqlErrText();
+        ASSERT_EQ(admin->commit(), kSqlOk);
+    };
+    {
+        auto t = Transaction::connect(url() + "&user=" + role);
+        ASSERT_TRUE(t->connected()) << t->sqlErrText();
+        login("NOLOGIN");
+        endBackend(*t);
+        std::vector<Value> into;
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->rollback(), kSqlOk);
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->sqlErrText().rfind(kReconnectFailed, 0), 0u) << t->sqlErrText();
+        EXPECT_NE(t->sqlErrText().find(role), std::string::npos) << t->sqlErrText();
+        EXPECT_TRUE(t->connected());
+        EXPECT_EQ(t->lossCount(), 2);
+        login("LOGIN");
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->lossCount(), 2);
+        EXPECT_EQ(t->rollback(), kSqlOk);
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlOk) << t->sqlErrText();
+        EXPECT_FALSE(t->connectionLost());
+    }
+    EXPECT_EQ(admin->execute("DROP ROLE " + role), kSqlOk) << admin->sqlErrText();
+    admin->commit();
+}
+
 TEST_P(TransactionDbTest, RunScript)
 {
     const char* script = R"(
