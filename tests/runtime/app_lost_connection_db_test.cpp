@@ -20,7 +20,7 @@ namespace {
 class w_reader : public Window {
 public:
     CommandButton cb_quiet{*this, "cb_quiet"}, cb_twice{*this, "cb_twice"}, cb_show{*this, "cb_show"};
-    explicit w_reader(Application& a) : Window(a, "w_reader", WindowKind::Main)
+    w_reader(Application& a, WindowKind kind) : Window(a, "w_reader", kind)
     {
         cb_quiet.clicked = [this] { read(); };
         cb_twice.clicked = [this] {
@@ -43,32 +43,38 @@ class LostConnectionDbTest : public test::DbTest {};
 // Each action that meets the loss says so once, in place of its own failure
 // box, or after the action when it shows none; an action's further failure
 // boxes are left out, and the action after it connects again, also when no
-// rollback came between.
+// rollback came between: in a main window and in a response window's loop.
 TEST_P(LostConnectionDbTest, EachActionSaysTheLossOnceAndTheNextConnectsAgain)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
     ASSERT_EQ(db().execute("CREATE TABLE t (n integer)"), kSqlOk) << db().sqlErrText();
     ASSERT_EQ(db().commit(), kSqlOk);
-    ScriptedUi ui;
-    Application app(ui);
-    app.sqlca = connectAgain();
-    w_reader* w = app.open<w_reader>();
-    ASSERT_TRUE(w);
+    for (const WindowKind kind : {WindowKind::Main, WindowKind::Response}) {
+        SCOPED_TRACE(kind == WindowKind::Main ? "main" : "response");
+        ScriptedUi ui;
+        Application app(ui);
+        app.sqlca = connectAgain();
+        auto actions = [&](Window& win) {
+            auto& w = static_cast<w_reader&>(win);
+            endBackend(*app.sqlca);
+            ui.expectMessage(kConnectionLost, "系统提示");
+            w.cb_quiet.click();
+            ui.expectMessage("读出0", "系统信息");
+            w.cb_show.click();
 
-    endBackend(*app.sqlca);
-    ui.expectMessage(kConnectionLost, "系统提示");
-    w->cb_quiet.click();
-    ui.expectMessage("读出0", "系统信息");
-    w->cb_show.click();
-
-    endBackend(*app.sqlca);
-    ui.expectMessage(kConnectionLost, "系统信息");
-    w->cb_twice.click();
-    ui.expectMessage("读出0", "系统信息");
-    w->cb_show.click();
-
-    EXPECT_EQ(ui.messages().size(), 4u);
-    EXPECT_TRUE(uiDone(ui));
+            endBackend(*app.sqlca);
+            ui.expectMessage(kConnectionLost, "系统信息");
+            w.cb_twice.click();
+            ui.expectMessage("读出0", "系统信息");
+            w.cb_show.click();
+            EXPECT_EQ(ui.messages().size(), 4u);
+            app.close(w);
+        };
+        // A response window's actions run in its loop, a main window's at the top.
+        if (kind == WindowKind::Response) ui.onOpen("w_reader", actions);
+        if (w_reader* w = app.open<w_reader>(kind); w) actions(*w);
+        EXPECT_TRUE(uiDone(ui));
+    }
 }
 
 TOVU_INSTANTIATE_DB_TEST(LostConnectionDbTest);

@@ -189,12 +189,13 @@ void Application::afterScript()
     // A statement of the action waited in vain for another clerk's lock and
     // the window did not say so: the clerk learns why it failed.
     if (sqlca && sqlca->takeLockFailure()) ui_->messageBox("系统提示", kRegisterBusy, Icon::Exclamation, Buttons::OK, 1);
-    // Likewise a lost connection; it is made again at the next action's
-    // first statement (not within a script, whose transaction is lost).
+    // Likewise a lost connection. The action has ended (within it a script
+    // might go on with the lost transaction), so the next statement may make
+    // the connection again.
     if (sqlca && sqlca->takeConnectionLoss() && tellConnectionLoss())
         ui_->messageBox("系统提示", sqlca->lostText(), Icon::Exclamation, Buttons::OK, 1);
     lossTold_ = 0;
-    if (sqlca && depth_ == 0) sqlca->reconnectWhenLost();
+    if (sqlca) sqlca->reconnectWhenLost();
     if (pointerSet_) {
         pointerSet_ = false;
         ui_->setPointer(Pointer::Arrow);

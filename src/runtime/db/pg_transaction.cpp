@@ -687,15 +687,9 @@ long PgTransaction::commit()
 
 long PgTransaction::rollback()
 {
-    if (!connectionLost()) {
+    const bool wasLost = connectionLost(), told = !lossPending();
+    if (!wasLost) {
         if (!conn_) return notConnected();
-        // A loss that the rollback itself finds undoes what it was asked to:
-        // no action failed for it, so there is nothing to tell the clerk.
-        struct Untold {
-            PgTransaction& t;
-            bool pending;
-            ~Untold() { if (!pending && t.connectionLost()) t.takeConnectionLoss(); }
-        } untold{*this, lossPending()};
         drainCursors();
         switch (PQtransactionStatus(conn_)) {
         case PQTRANS_IDLE:
@@ -709,9 +703,13 @@ long PgTransaction::rollback()
             if (!connectionLost()) return kSqlError;
         }
     }
-    // The server rolls a lost connection's transaction back: the rollback
-    // is done, and the next statement connects again.
-    if (connectionLost()) remake_ = true;
+    if (connectionLost()) {
+        // The server rolls a lost connection's transaction back: the
+        // rollback is done, and the next statement connects again. A loss
+        // the rollback itself finds failed no action: nothing to tell.
+        remake_ = true;
+        if (!wasLost && told) takeConnectionLoss();
+    }
     setStatus(kSqlOk);
     return kSqlOk;
 }

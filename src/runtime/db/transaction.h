@@ -51,10 +51,10 @@ inline constexpr const char* kRegisterBusy = "登记库正忙：其他用户正�
 
 // What the clerk is told when a statement has found the connection to the
 // register's server lost (a server restart, the server process ended, a
-// network break), then the database library's words in brackets: the
-// loss of a statement's or COMMIT's transaction that the server rolled
-// back, that of a COMMIT the server may or may not have carried out, and
-// that of a connection that could not be made again.
+// network break), the database library's words after it in brackets: a
+// loss whose transaction the server has rolled back, a loss in a COMMIT
+// that the server may have carried out, and a connection that could not be
+// made again.
 inline constexpr const char* kConnectionLost =
     "与登记库的连接已中断，本次操作没有完成：其中尚未提交的修改已由数据库全部撤销，登记库仍是操作前的数据。"
     "下次操作时将重新连接登记库；窗口中尚未存盘的内容仍在，可以再做一次本操作。";
