@@ -44,6 +44,7 @@ class LostConnectionDbTest : public test::DbTest {};
 // box, or after the action when it shows none; an action's further failure
 // boxes are left out, and the action after it connects again, also when no
 // rollback came between: in a main window and in a response window's loop.
+// A loss met outside any action is not told.
 TEST_P(LostConnectionDbTest, EachActionSaysTheLossOnceAndTheNextConnectsAgain)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
@@ -67,7 +68,15 @@ TEST_P(LostConnectionDbTest, EachActionSaysTheLossOnceAndTheNextConnectsAgain)
             w.cb_twice.click();
             ui.expectMessage("读出0", "系统信息");
             w.cb_show.click();
-            EXPECT_EQ(ui.messages().size(), 4u);
+
+            // Met outside any action (as by a list filled as it shows), the
+            // loss failed none: the next action connects again, telling nothing.
+            endBackend(*app.sqlca);
+            std::vector<Value> row;
+            EXPECT_EQ(app.sqlca->selectInto("SELECT 1", {}, row), kSqlError);
+            ui.expectMessage("读出0", "系统信息");
+            w.cb_show.click();
+            EXPECT_EQ(ui.messages().size(), 5u);
             app.close(w);
         };
         // A response window's actions run in its loop, a main window's at the top.

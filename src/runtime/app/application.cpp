@@ -170,6 +170,13 @@ Window* Application::openWindowById(long id) const
 
 void Application::dispatch(const std::function<void()>& action)
 {
+    // An action begins: a connection lost outside any (by a list filled as
+    // it shows) may be made again by its first statement, and as no action
+    // failed for that loss, the clerk is not told of it.
+    if (sqlca && depth_ == loopBase()) {
+        sqlca->takeConnectionLoss();
+        sqlca->reconnectWhenLost();
+    }
     {
         ScriptDepth d(depth_);
         action();
