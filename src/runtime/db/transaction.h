@@ -174,8 +174,8 @@ public:
     virtual long lockTable(std::string_view table, int waitMs = kLockWaitMs) = 0;
 
     // Both return 0 also when no transaction is open. rollback() after a
-    // failed statement always ends the transaction while the connection
-    // lives; -1 only when the connection is lost.
+    // failed statement always ends the transaction, also that of a lost
+    // connection (the server has rolled it back; see connectionLost()).
     virtual long commit() = 0;
     virtual long rollback() = 0;
 
@@ -201,7 +201,8 @@ public:
     // reconnectWhenLost(), connects again with the same connection text
     // and runs in a new transaction; should that fail, the statement fails
     // with kReconnectFailed and the next rollback() or
-    // reconnectWhenLost() lets the connection be tried again.
+    // reconnectWhenLost() lets the connection be tried again. (The
+    // application calls reconnectWhenLost() as each action begins and ends.)
     bool connectionLost() const { return lost_; }
     // The text of the last loss found.
     const std::string& lostText() const { return lostText_; }
@@ -209,7 +210,8 @@ public:
     // again is one more), so that the clerk is told of each once.
     long lossCount() const { return losses_; }
     // True once after statements have failed for a lost connection since
-    // the last call; lossPending() says so without taking it.
+    // the last call (a rollback that finds the loss failed nothing);
+    // lossPending() says so without taking it.
     bool takeConnectionLoss() { return std::exchange(lossFailed_, false); }
     bool lossPending() const { return lossFailed_; }
     // Lets the next statement make a lost connection again (SQLite has none to lose).
