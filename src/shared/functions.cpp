@@ -81,6 +81,9 @@ std::string f_validation(dw::DataWindow& dw1, std::string_view ldwn, long lrow)
             if (code != 0) {
                 const std::string error = sqlca.sqlErrText();
                 cursor->close();
+                // The failed read ends its transaction, which PostgreSQL
+                // would refuse the next statement in.
+                sqlca.rollback();
                 dw1.window().messageBox("系统提示", "无法读取必填项规则：" + error, Icon::StopSign);
                 return kValidationUnreadable;
             }

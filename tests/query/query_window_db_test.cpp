@@ -5,6 +5,8 @@
 #include "runtime/files/profile.h"
 #include "shared/structures.h"
 
+#include <utility>
+
 namespace query_test {
 namespace {
 
@@ -340,6 +342,39 @@ TEST_P(QueryWindowDbTest, PrintsTheConditionAboveTheListShown)
     const std::string list = pages[1].plainText();
     EXPECT_NE(list.find("土壤改良"), std::string::npos) << list;
     EXPECT_EQ(list.find("节水灌溉"), std::string::npos) << list;
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// The server process of the window's connection ends before a 查找, and in
+// the middle of one over many records: each time one message says the
+// connection was lost, and the next 查找 lists every record on the
+// connection made again.
+TEST_P(QueryWindowDbTest, ALostConnectionIsToldOnceAndTheNextSearchWorks)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    // So many records that the server is still sending when its process ends.
+    ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_8, item_sjdr, item_sjdc) "
+                           "SELECT '2020' || lpad(g::text, 6, '0'), '009', '1', repeat('名', 60) || g, "
+                           "'2019.01   至2020.06', '0', '0' FROM generate_series(100, 30099) g"),
+              0)
+        << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    long midway = 0;  // the server process to end at the retrieval's first yield
+    ui.onYield([&] {
+        if (midway) endBackend(std::exchange(midway, 0));
+    });
+    run([&](w_query& q) {
+        endBackend(*app().sqlca);
+        ui.expectMessage(kConnectionLost);
+        search(q, "2019", "2021");
+        ui.expectMessage(kConnectionLost);
+        midway = backendPid(*app().sqlca);
+        search(q, "2020", "2021");
+        EXPECT_EQ(midway, 0);
+        search(q, "2019", "2021");
+        EXPECT_EQ(q.dw_1.rowCount(), static_cast<long>(30000 + fixtureRecords().size()));
+        EXPECT_TRUE(q.enabled());
+    });
     EXPECT_TRUE(uiDone(ui));
 }
 

@@ -613,6 +613,57 @@ TEST_P(MepaWindowDbTest, ASaveOnAFullDiskSaysSoInChinese)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// The server process of the window's connection ends before or in the
+// middle of a save and of a delete: the clerk is told once that the
+// connection was lost and what the action held rolled back; the edits stay,
+// nothing of the action is stored, and doing it again works on the
+// connection made again.
+TEST_P(MepaWindowDbTest, ALostConnectionIsToldOnceAndTheActionWorksAgain)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    struct Case {
+        const char* item4;
+        bool during;  // the connection is lost by the action's own UPDATE or DELETE
+    };
+    for (const Case& c : {Case{"2023000001", false}, Case{"2023000004", true}}) {
+        SCOPED_TRACE(c.item4);
+        const std::vector<Value> key{Value(c.item4)};
+        const char* persons = "SELECT count(*) FROM cgwcr WHERE item_4 = ? AND item_dqdm = '370'";
+        const char* code = "SELECT item_120 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'";
+        const long before = count(persons, key);
+        ASSERT_GT(before, 0);
+        if (c.during) {
+            endBackendAt("tovu", "UPDATE");
+            endBackendAt("cgwcr", "DELETE");
+        }
+        run([&](w_mepa& m) {
+            const long r = goTo(m, c.item4, "370");
+            ASSERT_GT(r, 0);
+            m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+            if (!c.during) endBackend(*app().sqlca);
+            ui.expectMessage(kConnectionLost);
+            m.cb_save.click();
+            EXPECT_EQ(m.l_tag, 1);
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+            EXPECT_NE(value(code, key), "3702023Y0009");
+            ui.expectMessage("数据存盘成功!");
+            m.cb_save.click();
+            EXPECT_EQ(value(code, key), "3702023Y0009");
+
+            if (!c.during) endBackend(*app().sqlca);
+            ui.answer(1, "删除本记录将同时删除", "系统信息").expectMessage(kConnectionLost);
+            m.cb_del.click();
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), c.item4);
+            EXPECT_EQ(count(persons, key), before);
+            ui.answer(1, "删除本记录将同时删除", "系统信息");
+            m.cb_del.click();
+            EXPECT_EQ(value(code, key), "<null>");
+            EXPECT_EQ(count(persons, key), 0);
+        });
+        EXPECT_TRUE(uiDone(ui));
+    }
+}
+
 TOVU_INSTANTIATE_DB_TEST(MepaWindowDbTest);
 
 } // namespace mepa_test

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
@@ -548,20 +549,126 @@ TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
     EXPECT_EQ(db().commit(), 0);
 }
 
-TEST_P(TransactionDbTest, LostServerGivesErrorsNotCrashes)
+// A server process that ends (a server restart, an administrator, a network
+// break) is found lost by whatever statement meets it, a live cursor's fetch
+// included: that one and every one after it fail at once with the Chinese
+// text, the connection still counted as connected, until a rollback (which
+// the server has done) or reconnectWhenLost(); the next statement then
+// connects again, with its statements prepared anew, and what the lost
+// transaction held is gone. A COMMIT the server did not answer may have been
+// carried out, and is said so; a rollback that meets the loss succeeds.
+TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
-    std::vector<Value> pid;
-    ASSERT_EQ(db().selectInto("select pg_backend_pid()", {}, pid), 0) << db().sqlErrText();
-    auto killer = connectAgain();
+    ASSERT_EQ(db().execute("create table held (a integer primary key)"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
     std::vector<Value> into;
-    ASSERT_EQ(killer->selectInto("select pg_terminate_backend(?)", {pid[0]}, into), 0) << killer->sqlErrText();
-    EXPECT_EQ(db().execute("create table x (a integer)"), -1);
-    EXPECT_FALSE(db().sqlErrText().empty());
-    EXPECT_EQ(db().selectInto("select 1", {}, into), -1);
-    EXPECT_EQ(db().rollback(), -1);
-    EXPECT_NE(db().sqlErrText().find("lost"), std::string::npos) << db().sqlErrText();
-    EXPECT_EQ(db().commit(), -1);
+    ResultSet rs;
+    std::unique_ptr<Cursor> cursor;
+    auto fetchAll = [&] {
+        long code = kSqlOk;
+        while (code == kSqlOk) code = cursor->fetch(into);
+        return code;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // run before the server process ends
+        std::function<long()> meet;
+        long code;
+        const char* text = kConnectionLost;
+    };
+    const Case cases[] = {
+        {"execute", {}, [&] { return db().execute("insert into held values (2)"); }, kSqlError},
+        {"selectInto", {}, [&] { return db().selectInto("select count(*) from held", {}, into); }, kSqlError},
+        {"query", {}, [&] { return db().query("select a from held", {}, rs); }, kSqlError},
+        {"openCursor", {}, [&] { cursor = db().openCursor("select a from held", {}); return fetchAll(); }, kSqlError},
+        {"cursor in mid-read",
+         [&] {
+             cursor = db().openCursor("select g, repeat('x', 100) from generate_series(1, 200000) g", {});
+             ASSERT_EQ(cursor->fetch(into), kSqlOk) << db().sqlErrText();
+         },
+         fetchAll, kSqlError},
+        {"executeAll", {},
+         [&] { return db().executeAll({{"insert into held values (3)", {}}, {"insert into held values (4)", {}}}); },
+         kSqlError},
+        {"lockTable", {}, [&] { return db().lockTable("held"); }, kSqlError},
+        {"commit", {}, [&] { return db().commit(); }, kSqlError, kConnectionLostAtCommit},
+        {"rollback", {}, [&] { return db().rollback(); }, kSqlOk},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long pid = backendPid(db());
+        // A statement run twice is prepared on the server process.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(db().selectInto("select count(*) from held where a > ?", {Value(0)}, into), 0) << db().sqlErrText();
+        ASSERT_EQ(db().execute("insert into held values (1)"), 0) << db().sqlErrText();
+        if (c.before) c.before();
+        endBackend(pid);
+        EXPECT_EQ(c.meet(), c.code) << db().sqlErrText();
+        EXPECT_TRUE(db().connectionLost());
+        EXPECT_TRUE(db().connected());
+        EXPECT_EQ(db().lostText().rfind(c.text, 0), 0u) << db().lostText();
+        // A rollback that finds the loss has done what it was asked: no
+        // failure to tell.
+        EXPECT_EQ(db().takeConnectionLoss(), c.code == kSqlError);
+        if (c.code == kSqlError) {
+            EXPECT_EQ(db().sqlErrText(), db().lostText());
+            EXPECT_EQ(db().lastFailure(), SqlFailure::ConnectionLost);
+            // Nothing reaches a server until the loss is acknowledged.
+            EXPECT_EQ(db().execute("insert into held values (5)"), kSqlError);
+            EXPECT_EQ(db().sqlErrText(), db().lostText());
+            EXPECT_EQ(db().commit(), kSqlError);
+            EXPECT_TRUE(db().takeConnectionLoss());
+            if (n++ % 2 == 0) EXPECT_EQ(db().rollback(), kSqlOk);
+            else db().reconnectWhenLost();
+        }
+        cursor.reset();
+        ASSERT_EQ(db().selectInto("select count(*) from held where a > ?", {Value(0)}, into), 0) << db().sqlErrText();
+        EXPECT_EQ(into.at(0).toLong(), 0);
+        EXPECT_FALSE(db().connectionLost());
+        EXPECT_NE(backendPid(db()), pid);
+    }
+    EXPECT_EQ(db().lossCount(), static_cast<long>(std::size(cases)));
+}
+
+// A lost connection that cannot be made again (the server refuses the login
+// meanwhile) says so; it is tried again after the next rollback only, and
+// then works once the server takes it.
+TEST_P(TransactionDbTest, ALostConnectionThatCannotBeMadeAgainIsTriedAgainLater)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    const std::string role = "tovu_lost_" + std::to_string(::getpid());
+    auto admin = connectAgain();
+    if (admin->execute("CREATE ROLE " + role + " LOGIN") != kSqlOk)
+        GTEST_SKIP() << "no role can be made here: " << admin->sqlErrText();
+    ASSERT_EQ(admin->commit(), kSqlOk);
+    auto login = [&](const char* how) {
+        ASSERT_EQ(admin->execute("ALTER ROLE " + role + " " + how), kSqlOk) << admin->sqlErrText();
+        ASSERT_EQ(admin->commit(), kSqlOk);
+    };
+    {
+        auto t = Transaction::connect(url() + "&user=" + role);
+        ASSERT_TRUE(t->connected()) << t->sqlErrText();
+        login("NOLOGIN");
+        endBackend(*t);
+        std::vector<Value> into;
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->rollback(), kSqlOk);
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->sqlErrText().rfind(kReconnectFailed, 0), 0u) << t->sqlErrText();
+        EXPECT_NE(t->sqlErrText().find(role), std::string::npos) << t->sqlErrText();
+        EXPECT_TRUE(t->connected());
+        EXPECT_EQ(t->lossCount(), 2);
+        login("LOGIN");
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        EXPECT_EQ(t->lossCount(), 2);
+        EXPECT_EQ(t->rollback(), kSqlOk);
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlOk) << t->sqlErrText();
+        EXPECT_FALSE(t->connectionLost());
+    }
+    EXPECT_EQ(admin->execute("DROP ROLE " + role), kSqlOk) << admin->sqlErrText();
+    admin->commit();
 }
 
 TEST_P(TransactionDbTest, RunScript)

@@ -549,6 +549,45 @@ TEST_P(TjbbWindowDbTest, SubmissionWithoutAUnitCodeWritesNothing)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// The server process of the window's connection ends before a run, and in
+// the middle of one (as it reads the patents, after the persons): each time
+// the clerk is told once that the connection was lost, and the next run
+// works on the connection made again.
+TEST_P(TjbbWindowDbTest, ALostConnectionIsToldOnceAndTheNextRunWorks)
+{
+    if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
+    const char* midway[] = {
+        "CREATE SEQUENCE end_run",
+        "CREATE FUNCTION end_run() RETURNS boolean AS $$ BEGIN IF nextval('end_run') = 2 THEN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); END IF; RETURN true; END $$ "
+        "LANGUAGE plpgsql VOLATILE",
+        "ALTER TABLE zlqk RENAME TO zlqk_rows",
+        "CREATE VIEW zlqk AS SELECT * FROM zlqk_rows WHERE end_run()",
+        "SELECT nextval('end_run')",
+    };
+    for (const char* sql : midway) ASSERT_NE(db().execute(sql), kSqlError) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    ui.onOpen("w_tjbb", [&](Window& win) {
+        auto& w = static_cast<w_tjbb&>(win);
+        endBackend(db());
+        for (int lost = 0; lost < 2; ++lost) {
+            ui.expectMessage(kConnectionLost, "错误");
+            w.cb_tj.click();
+            EXPECT_EQ(w.newid, "0");
+            EXPECT_FALSE(w.cb_save.enabled());
+        }
+        ui.expectMessage("统计完成！", "提示");
+        w.cb_tj.click();
+        EXPECT_EQ(w.newid, "1");
+        EXPECT_EQ(w.dw_1.rowCount(), 191);
+        ui.answer(1, "尚未保存");
+        w.cb_exit.click();
+    });
+    app.open<w_tjbb>();
+    EXPECT_EQ(db().lossCount(), 2);
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TOVU_INSTANTIATE_DB_TEST(TjbbWindowDbTest);
 
 }  // namespace

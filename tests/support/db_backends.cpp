@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 namespace tovu::test {
 
@@ -113,6 +115,47 @@ void DbTest::refuse(const std::string& table, const std::string& what)
             << db().sqlErrText();
     }
     db().commit();
+}
+
+long DbTest::backendPid(Transaction& t)
+{
+    std::vector<Value> pid;
+    EXPECT_EQ(t.selectInto("SELECT pg_backend_pid()", {}, pid), kSqlOk) << t.sqlErrText();
+    t.rollback();
+    return pid.empty() ? 0 : pid[0].toLong().value_or(0);
+}
+
+void DbTest::endBackend(long pid)
+{
+    auto admin = connectAgain();
+    std::vector<Value> row;
+    ASSERT_EQ(admin->selectInto("SELECT pg_terminate_backend(?)", {Value(pid)}, row), kSqlOk) << admin->sqlErrText();
+    ASSERT_TRUE(row.at(0).toBool().value_or(false)) << "no server process " << pid;
+    admin->rollback();
+    for (int tries = 0; tries < 500; ++tries) {
+        ASSERT_EQ(admin->selectInto("SELECT count(*) FROM pg_stat_activity WHERE pid = ?", {Value(pid)}, row), kSqlOk);
+        admin->rollback();
+        if (row.at(0).toLong() == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "server process " << pid << " did not end";
+}
+
+void DbTest::endBackendAt(const std::string& table, const std::string& what)
+{
+    std::string name = "end_" + table + "_" + what;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string statements[] = {
+        "CREATE OR REPLACE FUNCTION end_backend_once() RETURNS trigger AS $$ BEGIN "
+        "IF nextval(TG_ARGV[0]::regclass) = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+        "PERFORM pg_sleep(10); END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$ "
+        "LANGUAGE plpgsql",
+        "CREATE SEQUENCE " + name,
+        "CREATE TRIGGER " + name + " BEFORE " + what + " ON " + table +
+            " FOR EACH ROW EXECUTE FUNCTION end_backend_once('" + name + "')",
+    };
+    for (const auto& sql : statements) ASSERT_EQ(db().execute(sql), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk) << db().sqlErrText();
 }
 
 } // namespace tovu::test

@@ -47,6 +47,15 @@ protected:
     // A trigger that makes every write of that kind ("INSERT", "UPDATE",
     // "DELETE") to `table` fail; once per test.
     void refuse(const std::string& table, const std::string& what);
+    // PostgreSQL: the number of `t`'s server process (`t` rolls back after asking).
+    long backendPid(Transaction& t);
+    // PostgreSQL: ends server process `pid` from a connection of its own, as
+    // a server restart or an administrator does, and waits until it is gone.
+    void endBackend(long pid);
+    void endBackend(Transaction& t) { endBackend(backendPid(t)); }
+    // PostgreSQL: the next write of kind `what` ("UPDATE", "DELETE") to
+    // `table` ends its own server process in mid-statement; once.
+    void endBackendAt(const std::string& table, const std::string& what);
 
 private:
     std::unique_ptr<Transaction> db_;

@@ -170,6 +170,13 @@ Window* Application::openWindowById(long id) const
 
 void Application::dispatch(const std::function<void()>& action)
 {
+    // An action begins: a connection lost outside any (by a list filled as
+    // it shows) may be made again by its first statement, and as no action
+    // failed for that loss, the clerk is not told of it.
+    if (sqlca && depth_ == loopBase()) {
+        sqlca->takeConnectionLoss();
+        sqlca->reconnectWhenLost();
+    }
     {
         ScriptDepth d(depth_);
         action();
@@ -189,11 +196,25 @@ void Application::afterScript()
     // A statement of the action waited in vain for another clerk's lock and
     // the window did not say so: the clerk learns why it failed.
     if (sqlca && sqlca->takeLockFailure()) ui_->messageBox("系统提示", kRegisterBusy, Icon::Exclamation, Buttons::OK, 1);
+    // Likewise a lost connection. The action has ended (within it a script
+    // might go on with the lost transaction), so the next statement may make
+    // the connection again.
+    if (sqlca && sqlca->takeConnectionLoss() && tellConnectionLoss())
+        ui_->messageBox("系统提示", sqlca->lostText(), Icon::Exclamation, Buttons::OK, 1);
+    lossTold_ = 0;
+    if (sqlca) sqlca->reconnectWhenLost();
     if (pointerSet_) {
         pointerSet_ = false;
         ui_->setPointer(Pointer::Arrow);
     }
     if (depth_ == 0) closed_.clear();
+}
+
+bool Application::tellConnectionLoss()
+{
+    if (!sqlca || lossTold_ == sqlca->lossCount()) return false;
+    lossTold_ = sqlca->lossCount();
+    return true;
 }
 
 void Application::yield()

@@ -156,6 +156,10 @@ public:
     // scripts run nested in the long one), then the events they posted.
     void yield();
 
+    // A failed statement met the lost connection to the register: true when
+    // the clerk is to be told of the loss now, once per loss and action.
+    bool tellConnectionLoss();
+
     // --- drag and drop ---
     // The control being dragged (DraggedObject), nullptr when none.
     Control* draggedObject() const { return dragged_; }
@@ -206,6 +210,7 @@ private:
     Modifiers mods_ = NoModifier;
     Key lastKey_ = Key::None;
     bool pointerSet_ = false;
+    long lossTold_ = 0;  // the last loss of the connection told in this action
     Control* dragged_ = nullptr;
     Control* dragTarget_ = nullptr;
 };

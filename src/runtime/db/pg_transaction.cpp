@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "runtime/db/sql_text.h"
 
@@ -40,6 +41,9 @@ SqlFailure failureOf(const PGresult* r)
     if (s == "53100") return SqlFailure::DiskFull;         // disk_full
     if (s == "25006") return SqlFailure::ReadOnly;         // read_only_sql_transaction
     if (s == "55P03") return SqlFailure::Locked;           // lock_not_available
+    // The server process ends (admin_shutdown, crash_shutdown), is not yet
+    // taking connections (cannot_connect_now), or the connection failed.
+    if (s == "57P01" || s == "57P02" || s == "57P03" || s.substr(0, 2) == "08") return SqlFailure::ConnectionLost;
     return SqlFailure::Other;
 }
 
@@ -117,6 +121,13 @@ Value readField(const PGresult* r, int row, int col, Oid type)
 }
 
 void ignoreNotice(void*, const char*) {}
+
+// The library's words after a Chinese text: their first line, in brackets.
+std::string inBrackets(const std::string& said)
+{
+    const std::string line = said.substr(0, said.find('\n'));
+    return line.empty() ? std::string() : "（" + line + "）";
+}
 
 // The columns of a result: names, declared types and type OIDs.
 void describe(const PGresult* p, std::vector<std::string>& names, std::vector<std::string>& declared,
@@ -209,6 +220,8 @@ protected:
     void stop() override
     {
         first_.reset();
+        // Nothing goes to a server that is gone, a cancel included.
+        if (t_.connectionLost()) return;
         if (PGcancel* c = PQgetCancel(t_.conn_)) {
             char why[256];
             PQcancel(c, why, sizeof why);
@@ -246,21 +259,67 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
         fail("cannot connect to " + displayUrl() + ": " + why);
         return;
     }
-    conn_ = PQconnectdb(url_.c_str());
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        std::string msg = conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory";
-        disconnect();
-        fail("cannot connect to " + displayUrl() + ": " + msg);
-        return;
-    }
-    PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
-    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
-        std::string msg = trimmed(PQerrorMessage(conn_));
-        disconnect();
-        fail("cannot set the client encoding UTF8: " + msg);
+    if (std::string why; !open(why)) {
+        fail(why);
         return;
     }
     setStatus(kSqlOk);
+}
+
+bool PgTransaction::open(std::string& why)
+{
+    conn_ = PQconnectdb(url_.c_str());
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        why = "cannot connect to " + displayUrl() + ": " +
+              (conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory");
+        disconnect();
+        return false;
+    }
+    PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
+    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
+        why = "cannot set the client encoding UTF8: " + trimmed(PQerrorMessage(conn_));
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool PgTransaction::usable()
+{
+    if (connectionLost()) {
+        if (std::exchange(remake_, false) && reconnect()) return true;
+        failLost();
+        return false;
+    }
+    if (!conn_) {
+        notConnected();
+        return false;
+    }
+    return true;
+}
+
+bool PgTransaction::reconnect()
+{
+    // The lost connection's cursors fail from now on, and the statements
+    // prepared on its server process are forgotten with it.
+    disconnect();
+    if (std::string why; !open(why)) {
+        lose(std::string(kReconnectFailed) + inBrackets(why));
+        return false;
+    }
+    return true;
+}
+
+void PgTransaction::failed()
+{
+    if (!connectionLost()) {
+        const bool serverSaid = lastFailure() == SqlFailure::ConnectionLost;
+        if (!serverSaid && (!conn_ || PQstatus(conn_) != CONNECTION_BAD)) return;
+        // A COMMIT the server did not answer may have been carried out.
+        const bool inDoubt = committing_ && !serverSaid;
+        lose((inDoubt ? kConnectionLostAtCommit : kConnectionLost) + inBrackets(sqlErrText()));
+    }
+    failLost();
 }
 
 PgTransaction::~PgTransaction()
@@ -275,6 +334,9 @@ void PgTransaction::disconnect()
     conn_ = nullptr;
     statements_.clear();
     prepared_ = 0;
+    pipelined_ = false;
+    remake_ = false;
+    found();
 }
 
 long PgTransaction::connectionError()
@@ -445,8 +507,8 @@ PGresult* PgTransaction::finish()
 
 long PgTransaction::execute(std::string_view sql, const std::vector<Value>& params)
 {
-    if (!conn_) return notConnected();
     if (long code; runTransactionControl(sql, code)) return code;
+    if (!usable()) return kSqlError;
     if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
     if (!paramsAcceptable(params)) return kSqlError;
     if (!send(sql, params)) return kSqlError;
@@ -466,7 +528,7 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
 
 long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
 {
-    if (!conn_) return notConnected();
+    if (!usable()) return kSqlError;
     // Statements that change what the connection knows (transaction control,
     // DDL) run one by one, as do a single statement and no statement.
     bool plain = statements.size() >= 2;
@@ -528,7 +590,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
 
 std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
 {
-    if (!conn_) { notConnected(); return failedCursor(); }
+    if (!usable()) return failedCursor();
     if (!paramsAcceptable(params)) return failedCursor();
     drainCursors();
     const bool began = PQtransactionStatus(conn_) == PQTRANS_IDLE;
@@ -563,7 +625,7 @@ std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const st
 bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,
                              std::size_t maxRows)
 {
-    if (!conn_) { notConnected(); return false; }
+    if (!usable()) return false;
     if (!paramsAcceptable(params)) return false;
     if (!send(sql, params)) return false;
     // Row by row: only one row of the server's text is held beside the
@@ -600,7 +662,7 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
 
 long PgTransaction::commit()
 {
-    if (!conn_) return notConnected();
+    if (!usable()) return kSqlError;
     drainCursors();
     switch (PQtransactionStatus(conn_)) {
     case PQTRANS_IDLE:
@@ -609,9 +671,13 @@ long PgTransaction::commit()
         // COMMIT of an aborted transaction would quietly roll it back; say so.
         if (!control("ROLLBACK")) return kSqlError;
         return fail("COMMIT failed: the transaction was aborted by an earlier error and has been rolled back");
-    case PQTRANS_INTRANS:
-        if (!control("COMMIT")) return kSqlError;
+    case PQTRANS_INTRANS: {
+        committing_ = true;
+        const bool done = control("COMMIT");
+        committing_ = false;
+        if (!done) return kSqlError;
         break;
+    }
     default:
         return connectionError();
     }
@@ -621,17 +687,28 @@ long PgTransaction::commit()
 
 long PgTransaction::rollback()
 {
-    if (!conn_) return notConnected();
-    drainCursors();
-    switch (PQtransactionStatus(conn_)) {
-    case PQTRANS_IDLE:
-        break;
-    case PQTRANS_INTRANS:
-    case PQTRANS_INERROR:
-        if (!control("ROLLBACK")) return kSqlError;
-        break;
-    default:
-        return fail("ROLLBACK failed, the connection to the server is lost: " + trimmed(PQerrorMessage(conn_)));
+    const bool wasLost = connectionLost(), told = !lossPending();
+    if (!wasLost) {
+        if (!conn_) return notConnected();
+        drainCursors();
+        switch (PQtransactionStatus(conn_)) {
+        case PQTRANS_IDLE:
+            break;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+            if (!control("ROLLBACK") && !connectionLost()) return kSqlError;
+            break;
+        default:
+            fail("ROLLBACK failed, the connection to the server is lost: " + trimmed(PQerrorMessage(conn_)));
+            if (!connectionLost()) return kSqlError;
+        }
+    }
+    if (connectionLost()) {
+        // The server rolls a lost connection's transaction back: the
+        // rollback is done, and the next statement connects again. A loss
+        // the rollback itself finds failed no action: nothing to tell.
+        remake_ = true;
+        if (!wasLost && told) takeConnectionLoss();
     }
     setStatus(kSqlOk);
     return kSqlOk;
@@ -639,8 +716,8 @@ long PgTransaction::rollback()
 
 long PgTransaction::lockTable(std::string_view table, int waitMs)
 {
-    if (!conn_) return notConnected();
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
+    if (!usable()) return kSqlError;
     if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
     drainCursors();
     // One round trip, inside the transaction (begun here when none is open);

@@ -17,7 +17,7 @@ public:
     explicit PgTransaction(std::string url);
     ~PgTransaction() override;
 
-    bool connected() const override { return conn_ != nullptr; }
+    bool connected() const override { return conn_ != nullptr || connectionLost(); }
     SqlDialect dialect() const override { return SqlDialect::PostgreSQL; }
     std::string displayUrl() const override { return maskPassword(url_); }
     void disconnect() override;
@@ -28,10 +28,14 @@ public:
     long commit() override;
     long rollback() override;
     long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
+    void reconnectWhenLost() override { remake_ = connectionLost(); }
 
 protected:
     bool readRows(std::string_view sql, const std::vector<Value>& params,
                   ResultSet& out, std::size_t maxRows) override;
+    // A failure that finds the connection gone (the library says so, or the
+    // server's SQLSTATE does) makes it a loss, whatever the statement.
+    void failed() override;
 
 private:
     friend class PgCursor;
@@ -73,6 +77,14 @@ private:
     // Runs a statement of transaction control; false with the status set on failure.
     bool control(const char* sql);
     long connectionError();
+    // Connects with url_ and sets the session up; false with the reason
+    // (conn_ then null). Every connection of the object is made here.
+    bool open(std::string& why);
+    // Whether a statement can be sent: a lost connection is made again
+    // first when that is allowed. False with the status set otherwise.
+    bool usable();
+    // Makes a lost connection again; false, with a new loss, when it cannot.
+    bool reconnect();
 
     PGconn* conn_ = nullptr;
     std::string url_;
@@ -81,6 +93,8 @@ private:
     std::size_t prepared_ = 0;
     long long nextName_ = 0;
     bool pipelined_ = false;  // a statement sent with its BEGIN awaits endPipeline()
+    bool remake_ = false;     // the next statement may make a lost connection again
+    bool committing_ = false; // a COMMIT is on its way to the server
 };
 
 } // namespace tovu::db_detail

@@ -53,14 +53,13 @@ long Transaction::failAs(SqlFailure kind, const std::string& message)
     case SqlFailure::Locked:
         // The clerk is told once, also where the window shows only its own message.
         lockFailed_ = true;
-        setStatus(kSqlError, 0, std::string(kRegisterBusy) + "（" + message + "）");
-        failure_ = kind;
+        setStatus(kSqlError, 0, std::string(kRegisterBusy) + "（" + message + "）", kind);
         return kSqlError;
     case SqlFailure::None:
-    case SqlFailure::Other: break;
+    case SqlFailure::Other:
+    case SqlFailure::ConnectionLost: break;
     }
-    setStatus(kSqlError, 0, reason + message);
-    failure_ = kind == SqlFailure::None ? SqlFailure::Other : kind;
+    setStatus(kSqlError, 0, reason + message, kind == SqlFailure::None ? SqlFailure::Other : kind);
     return kSqlError;
 }
 

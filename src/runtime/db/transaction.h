@@ -49,6 +49,22 @@ enum class SqlDialect { SQLite, PostgreSQL };
 // vain (SQLite).
 inline constexpr const char* kRegisterBusy = "登记库正忙：其他用户正在使用登记库，等候多时仍未能写入，请稍后再试。";
 
+// What the clerk is told when a statement has found the connection to the
+// register's server lost (a server restart, the server process ended, a
+// network break), the database library's words after it in brackets: a
+// loss whose transaction the server has rolled back, a loss in a COMMIT
+// that the server may have carried out, and a connection that could not be
+// made again.
+inline constexpr const char* kConnectionLost =
+    "与登记库的连接已中断，本次操作没有完成：其中尚未提交的修改已由数据库全部撤销，登记库仍是操作前的数据。"
+    "下次操作时将重新连接登记库；窗口中尚未存盘的内容仍在，可以再做一次本操作。";
+inline constexpr const char* kConnectionLostAtCommit =
+    "与登记库的连接在提交修改时中断，无法确知本次修改是否已存入登记库。"
+    "下次操作时将重新连接登记库；窗口中的内容仍在，请重新检索核对后再决定是否重做本操作。";
+inline constexpr const char* kReconnectFailed =
+    "与登记库的连接已中断，重新连接没有成功，本次操作没有完成。"
+    "窗口中尚未存盘的内容仍在；登记库服务器恢复后，下次操作时将再次连接。";
+
 // Status codes of SQLCode.
 inline constexpr long kSqlOk = 0;
 inline constexpr long kSqlNotFound = 100;  // no row / end of cursor
@@ -63,6 +79,7 @@ enum class SqlFailure {
     DiskFull,  // the disk or the database file is full
     ReadOnly,  // the database takes no writes
     Locked,    // another connection held the lock past the wait
+    ConnectionLost,  // the connection to the server is lost
 };
 
 struct ResultSet {
@@ -93,6 +110,7 @@ public:
     // status is -1 with the database's message.
     static std::unique_ptr<Transaction> connect(const std::string& url);
 
+    // Also true while a lost connection waits to be made again.
     virtual bool connected() const = 0;
     virtual SqlDialect dialect() const = 0;
     // The URL with any password replaced by "***", for messages and logs.
@@ -156,8 +174,8 @@ public:
     virtual long lockTable(std::string_view table, int waitMs = kLockWaitMs) = 0;
 
     // Both return 0 also when no transaction is open. rollback() after a
-    // failed statement always ends the transaction while the connection
-    // lives; -1 only when the connection is lost.
+    // failed statement always ends the transaction, also that of a lost
+    // connection (the server has rolled it back; see connectionLost()).
     virtual long commit() = 0;
     virtual long rollback() = 0;
 
@@ -174,13 +192,61 @@ public:
     // since the last call, so that the clerk can be told why once.
     bool takeLockFailure() { return std::exchange(lockFailed_, false); }
 
+    // A server connection found lost (PostgreSQL). From the statement that
+    // finds it until it is made again, connectionLost() is true and every
+    // statement fails at once, without the server, with lostText() (one of
+    // the kConnectionLost texts) and lastFailure() ConnectionLost. What the
+    // lost transaction held is gone: the server rolls it back. rollback()
+    // then returns 0, and the first statement after it, or after
+    // reconnectWhenLost(), connects again with the same connection text
+    // and runs in a new transaction; should that fail, the statement fails
+    // with kReconnectFailed and the next rollback() or
+    // reconnectWhenLost() lets the connection be tried again. (The
+    // application calls reconnectWhenLost() as each action begins and ends.)
+    bool connectionLost() const { return lost_; }
+    // The text of the last loss found.
+    const std::string& lostText() const { return lostText_; }
+    // How many losses have been found (a connection that could not be made
+    // again is one more), so that the clerk is told of each once.
+    long lossCount() const { return losses_; }
+    // True once after statements have failed for a lost connection since
+    // the last call (a rollback that finds the loss failed nothing);
+    // lossPending() says so without taking it.
+    bool takeConnectionLoss() { return std::exchange(lossFailed_, false); }
+    bool lossPending() const { return lossFailed_; }
+    // Lets the next statement make a lost connection again (SQLite has none to lose).
+    virtual void reconnectWhenLost() {}
+
 protected:
-    void setStatus(long code, long nrows = 0, std::string err = {})
+    void setStatus(long code, long nrows = 0, std::string err = {}, SqlFailure kind = SqlFailure::Other)
     {
         sqlCode_ = code;
         sqlNRows_ = nrows;
         sqlErrText_ = std::move(err);
-        failure_ = code == kSqlError ? SqlFailure::Other : SqlFailure::None;
+        failure_ = code == kSqlError ? kind : SqlFailure::None;
+        if (code == kSqlError) failed();
+    }
+    // Called after each failed statement with its status set, so that a
+    // backend can tell a lost connection from the statement's failure.
+    virtual void failed() {}
+    // The connection is lost: `text` is the status of every statement until
+    // found() says it has been made again.
+    void lose(std::string text)
+    {
+        lost_ = true;
+        lostText_ = std::move(text);
+        ++losses_;
+    }
+    void found() { lost_ = false; }
+    // Sets the status to the loss: -1 with lostText(); returns -1.
+    long failLost()
+    {
+        sqlCode_ = kSqlError;
+        sqlNRows_ = 0;
+        sqlErrText_ = lostText_;
+        failure_ = SqlFailure::ConnectionLost;
+        lossFailed_ = true;
+        return kSqlError;
     }
     // Sets status -1 with the database's `message` after the Chinese reason
     // of a failure of kind `kind`; returns -1.
@@ -189,13 +255,16 @@ protected:
     // returns -1.
     long failWith(SqlFailure kind, std::string text)
     {
-        setStatus(kSqlError, 0, std::move(text));
-        failure_ = kind;
+        setStatus(kSqlError, 0, std::move(text), kind);
         return kSqlError;
     }
 
 private:
     bool lockFailed_ = false;
+    bool lost_ = false;
+    bool lossFailed_ = false;
+    long losses_ = 0;
+    std::string lostText_;
     long sqlCode_ = 0;
     long sqlNRows_ = 0;
     std::string sqlErrText_;

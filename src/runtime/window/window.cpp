@@ -173,6 +173,15 @@ int Window::messageBox(const std::string& title, const std::string& text, Icon i
 {
     // A failure told with the database's busy message needs no second telling.
     if (app_->sqlca && text.find(kRegisterBusy) != std::string::npos) app_->sqlca->takeLockFailure();
+    // The box of a failure that met a lost connection (shown while it is
+    // lost, or quoting the loss) tells the loss instead, whatever its own
+    // words, once: a further one is left out.
+    if (Transaction* t = app_->sqlca.get(); t && buttons == Buttons::OK && t->lossPending() &&
+                                            (t->connectionLost() || text.find(t->lostText()) != std::string::npos)) {
+        t->takeConnectionLoss();
+        if (!app_->tellConnectionLoss()) return 1;
+        return app_->ui().messageBox(title, t->lostText(), Icon::Exclamation, Buttons::OK, 1);
+    }
     return app_->ui().messageBox(title, text, icon, buttons, defaultButton);
 }
 
