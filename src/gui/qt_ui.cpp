@@ -446,7 +446,7 @@ void QtUi::windowClosed(Window& w)
 
 std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+    QString name = QFileDialog::getOpenFileName(opener(), q(p.title), q(p.defaultName),
                                                 qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     return name.toStdString();
@@ -454,7 +454,7 @@ std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
 
 std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+    QString name = QFileDialog::getSaveFileName(opener(), q(p.title), q(p.defaultName),
                                                 qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     if (!p.extension.empty() && QFileInfo(name).suffix().isEmpty()) name += "." + q(p.extension);
@@ -463,7 +463,7 @@ std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 
 std::optional<std::string> QtUi::folderName(const std::string& title, const std::string& initial)
 {
-    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(initial));
+    QString dir = QFileDialog::getExistingDirectory(opener(), q(title), q(initial));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
 }
@@ -496,7 +496,7 @@ std::optional<std::string> QtUi::printerName(const std::string& current)
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir::home().filePath(QStringLiteral("tovu.pdf")));
     }
-    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    QPrintDialog dialog(printer.get(), opener());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     printer_ = std::move(printer);

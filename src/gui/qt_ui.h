@@ -117,7 +117,7 @@ protected:
 private:
     // Grows a window just shown to the size its polished widgets ask for.
     void growShown(WindowView& v);
-    // The window a new window or message box opens over: the active view
+    // The window a new window, message box or prompt opens over: the active view
     // (while a modal window runs, when it is that window or one it owns;
     // else that window), else the last one shown; nullptr when none shows.
     WindowView* opener() const;
