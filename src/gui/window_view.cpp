@@ -54,6 +54,17 @@ QMargins frameExtentsAsked(xcb_window_t window)
     const xcb_atom_t request = xcbAtom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = xcbAtom(c, "_NET_FRAME_EXTENTS");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!request || !extents || !screen) return {};
+    // Only a window manager that says it answers is asked (none: no wait).
+    bool answers = false;
+    const xcb_atom_t supported = xcbAtom(c, "_NET_SUPPORTED");
+    if (xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int n = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+        answers = reply->format == 32 && std::find(atoms, atoms + n, request) != atoms + n;
+        std::free(reply);
+    }
+    if (!answers) return {};
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
