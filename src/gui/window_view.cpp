@@ -107,7 +107,7 @@ Qt::WindowFlags WindowView::flagsFor(const QWidget* owner) const
 {
     // A window with an owner is a dialog of it to the window system: Qt
     // writes WM_TRANSIENT_FOR only for dialogs, and with it every window
-    // manager that follows the freedesktop specification stacks the window
+    // manager that keeps the freedesktop window-manager hints stacks the window
     // over its owner and gives it the keys (a modal owner included).
     Qt::WindowFlags flags = window_->kind() == WindowKind::Response || owner ? Qt::Dialog : Qt::Window;
     if (!window_->hasCloseBox())
