@@ -5,7 +5,7 @@
 #   deps.sh       that and testing and benchmarking it (GoogleTest, Google
 #                 Benchmark, a PostgreSQL server, the independent readers, and
 #                 for the gui tests an X server of their own: Xvfb, the openbox
-#                 window manager, XTest input, the X utilities)
+#                 and metacity window managers, XTest input, the X utilities)
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsqlite3-dev libpq-dev
@@ -14,7 +14,7 @@ pkgs=(build-essential cmake pkg-config
 if [ "${1:-}" != run ]; then
   pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev
          python3 python3-dbfread python3-openpyxl python3-docx poppler-utils
-         xvfb openbox libxtst-dev x11-utils)
+         xvfb openbox metacity libxtst-dev x11-utils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

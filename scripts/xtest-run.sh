@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a gui test program on an X server of its own: a fresh Xvfb display
-# (a free one, picked by the server) with the openbox window manager, Qt on
-# xcb; both are stopped when the program ends, fails, or is stopped itself.
+# (a free one, picked by the server) with a window manager, Qt on xcb; both
+# are stopped when the program ends, fails, or is stopped itself.
 #   xtest-run.sh PROGRAM [ARGS...]
+# TOVU_TEST_WM names the window manager: openbox (the default) or metacity.
 # The screen is 1600x1000x24; a test whose name contains "1366x768" gets a
 # 1366x768x24 screen; TOVU_TEST_SCREEN (WIDTHxHEIGHT) overrides both.
 # Listing the tests (--gtest_list_tests) runs the program without a display.
@@ -51,14 +52,21 @@ export XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
-# openbox with its own empty configuration and cache folders, so that it
-# reads the system's defaults and nothing of the user's.
-XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# The window manager with its own empty configuration and cache folders, so
+# that it reads the system's defaults and nothing of the user's (metacity's
+# settings in memory, without a session bus; no compositing on Xvfb).
+wm=${TOVU_TEST_WM:-openbox}
+case $wm in
+  openbox) wmcmd=(openbox --sm-disable) ;;
+  metacity) wmcmd=(env GSETTINGS_BACKEND=memory metacity --sm-disable --compositor=none) ;;
+  *) echo "xtest-run: unknown window manager '$wm' (openbox or metacity)" >&2; exit 2 ;;
+esac
+XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "${wmcmd[@]}" >"$work/wm.log" 2>&1 &
 wpid=$!
 # The window manager manages the screen once it has named itself on the root window.
 managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 if ! await 100 managing; then
-  echo "xtest-run: openbox did not start on $DISPLAY" >&2; cat "$work/openbox.log" >&2; exit 1
+  echo "xtest-run: $wm did not start on $DISPLAY" >&2; cat "$work/wm.log" >&2; exit 1
 fi
 
 "$@" &

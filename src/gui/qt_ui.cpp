@@ -60,7 +60,7 @@ QMessageBox::ButtonRole roleOf(const char* name)
     return QMessageBox::ActionRole;
 }
 
-void centreOn(WindowView& w, const QWidget& opener) { w.centreAt(opener.frameGeometry().center()); }
+void centreOn(WindowView& w, const WindowView& opener) { w.centreAt(opener.frameRect().center()); }
 
 void fitTitle(QMessageBox& box)
 {
@@ -388,43 +388,36 @@ WindowView* QtUi::opener() const
 
 WindowView* QtUi::ownerFor(WindowView* from) const
 {
-    if (modal_.empty()) return nullptr;
+    if (modal_.empty()) return from;
     WindowView* top = modal_.back();
     for (QWidget* p = from; p; p = p->parentWidget())
         if (p == top) return from;
     return top;
 }
 
-void QtUi::rehome(WindowView& v, QWidget* owner)
-{
-    const QRect at = v.geometry();
-    const bool shown = v.isVisible();
-    const Qt::WindowModality modality = v.windowModality();
-    v.setParent(owner, v.windowFlags());
-    v.setWindowModality(modality);
-    v.setGeometry(at);
-    if (shown) v.show();
-}
-
 void QtUi::growShown(WindowView& v)
 {
     // Shown, its widgets are polished and ask for their real sizes: the
     // window grows to them (within the screen), centred where it stood.
-    const QRect before = v.frameGeometry();
+    const QRect before = v.frameRect();
     // The sizes its widgets take once shown (fonts, polish) first reach the layouts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     v.growToContents();
-    if (v.frameGeometry().size() != before.size()) v.centreAt(before.center());
+    if (v.frameRect().size() != before.size()) v.centreAt(before.center());
 }
 
 void QtUi::windowOpened(Window& w)
 {
     WindowView* from = opener();
-    // A window opened while a modal one runs belongs to it (or to the window
-    // of it that opened it): Qt blocks the input of every other window.
+    // A window belongs to the window it opens from; one opened while a modal
+    // window runs belongs to that one (or to the window of it that opened
+    // it), since Qt blocks the input of every other window.
     auto* v = new WindowView(w, *this, ownerFor(from));
     views_[w.id()] = v;
+    // Placed before it shows, so that the window manager keeps it there
+    // (the position is the program's): over its opener, else on the screen.
     if (from) centreOn(*v, *from);
+    else if (const QScreen* s = v->screen()) v->centreAt(s->availableGeometry().center());
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
     v->show();
     growShown(*v);
@@ -439,7 +432,7 @@ void QtUi::windowClosed(Window& w)
         views_.erase(it);
         // The windows it owns stay open: they pass to its own owner.
         for (auto& [id, other] : views_)
-            if (other->parentWidget() == v) rehome(*other, v->parentWidget());
+            if (other->parentWidget() == v) other->setOwner(v->parentWidget());
         v->detach();
         v->hide();
         if (v->parentWidget()) v->setParent(nullptr);
@@ -453,7 +446,7 @@ void QtUi::windowClosed(Window& w)
 
 std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+    QString name = QFileDialog::getOpenFileName(opener(), q(p.title), q(p.defaultName),
                                                 qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     return name.toStdString();
@@ -461,7 +454,7 @@ std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
 
 std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(p.title), q(p.defaultName),
+    QString name = QFileDialog::getSaveFileName(opener(), q(p.title), q(p.defaultName),
                                                 qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     if (!p.extension.empty() && QFileInfo(name).suffix().isEmpty()) name += "." + q(p.extension);
@@ -470,7 +463,7 @@ std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 
 std::optional<std::string> QtUi::folderName(const std::string& title, const std::string& initial)
 {
-    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(initial));
+    QString dir = QFileDialog::getExistingDirectory(opener(), q(title), q(initial));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
 }
@@ -503,7 +496,7 @@ std::optional<std::string> QtUi::printerName(const std::string& current)
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir::home().filePath(QStringLiteral("tovu.pdf")));
     }
-    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    QPrintDialog dialog(printer.get(), opener());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     printer_ = std::move(printer);

@@ -117,7 +117,7 @@ protected:
 private:
     // Grows a window just shown to the size its polished widgets ask for.
     void growShown(WindowView& v);
-    // The window a new window or message box opens over: the active view
+    // The window a new window, message box or prompt opens over: the active view
     // (while a modal window runs, when it is that window or one it owns;
     // else that window), else the last one shown; nullptr when none shows.
     WindowView* opener() const;
@@ -125,12 +125,10 @@ private:
     void returnTo(const QPointer<WindowView>& from, QWidget* modal);
     void buryClosedViews();
     void stopDrag();
-    // The window a new window belongs to: nullptr unless a modal window
-    // runs; then the innermost modal window, or the window opened from it
-    // that opens the new one.
+    // The window a new window opened from `from` belongs to: `from`, but
+    // while a modal window runs, the innermost modal window unless `from`
+    // is that window or one opened from it.
     WindowView* ownerFor(WindowView* from) const;
-    // Gives an open window another owner (nullptr: none), where it stands.
-    static void rehome(WindowView& v, QWidget* owner);
 
     std::map<long, WindowView*> views_;        // by window id
     std::map<long, QEventLoop*> loops_;        // nested loops of response windows

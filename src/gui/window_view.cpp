@@ -9,12 +9,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -29,21 +31,101 @@
 
 namespace tovu::gui {
 
+#if QT_CONFIG(xcb)
+namespace {
+
+xcb_atom_t xcbAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+// The frame the window manager will draw round the native window, asked of
+// it before the window is mapped (_NET_REQUEST_FRAME_EXTENTS, answered in
+// _NET_FRAME_EXTENTS); null when it does not answer within a moment.
+QMargins frameExtentsAsked(xcb_window_t window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return {};
+    xcb_connection_t* c = x11->connection();
+    const xcb_atom_t request = xcbAtom(c, "_NET_REQUEST_FRAME_EXTENTS"), extents = xcbAtom(c, "_NET_FRAME_EXTENTS");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!request || !extents || !screen) return {};
+    // Only a window manager that says it answers is asked (none: no wait).
+    bool answers = false;
+    const xcb_atom_t supported = xcbAtom(c, "_NET_SUPPORTED");
+    if (xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int n = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+        answers = reply->format == 32 && std::find(atoms, atoms + n, request) != atoms + n;
+        std::free(reply);
+    }
+    if (!answers) return {};
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    for (int i = 0; i < 100; ++i) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        QMargins m;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));  // left, right, top, bottom
+            m = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+        }
+        std::free(reply);
+        if (!m.isNull()) return m;
+        QThread::msleep(5);
+    }
+    return {};
+}
+
+} // namespace
+#endif
+
 WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), window_(&w), ui_(ui)
 {
     useInputRules();
     setObjectName(qs(w.className()));
-    Qt::WindowFlags flags = w.kind() == WindowKind::Response ? Qt::Dialog : Qt::Window;
-    if (!w.hasCloseBox())
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // no close button, no system menu close
-    else
-        flags |= Qt::WindowCloseButtonHint;
-    setWindowFlags(flags);
+    setWindowFlags(flagsFor(owner));
     build();
     windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
     syncWindow();
     // At the size its layout asks for, within the screen.
     takeSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
+}
+
+Qt::WindowFlags WindowView::flagsFor(const QWidget* owner) const
+{
+    // A window with an owner is a dialog of it to the window system: Qt
+    // writes WM_TRANSIENT_FOR only for dialogs, and with it every window
+    // manager that keeps the freedesktop window-manager hints stacks the window
+    // over its owner and gives it the keys (a modal owner included).
+    Qt::WindowFlags flags = window_->kind() == WindowKind::Response || owner ? Qt::Dialog : Qt::Window;
+    if (!window_->hasCloseBox())
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;  // no close button, no system menu close
+    else
+        flags |= Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+void WindowView::setOwner(QWidget* owner)
+{
+    const QRect at = geometry();
+    const bool shown = isVisible();
+    const Qt::WindowModality modality = windowModality();
+    setParent(owner, window_ ? flagsFor(owner) : windowFlags());
+    setWindowModality(modality);
+    setGeometry(at);
+    if (shown) show();
 }
 
 void WindowView::takeSize(QSize s)
@@ -59,8 +141,9 @@ QMargins WindowView::frameMargins() const
 {
     // The window manager draws the title bar and borders outside the
     // window; until it has, the frame it last drew around a window is
-    // taken (the same window manager frames every window alike), and before
-    // any, room for a title bar is kept.
+    // taken (the same window manager frames every window alike). Before
+    // any, the window manager is asked once what it will draw, and room for
+    // a title bar is kept when it does not say.
     static QMargins lastDrawn;
     const QRect frame = frameGeometry(), inner = geometry();
     if (frame != inner) {
@@ -69,6 +152,14 @@ QMargins WindowView::frameMargins() const
         return lastDrawn;
     }
     if (!lastDrawn.isNull()) return lastDrawn;
+#if QT_CONFIG(xcb)
+    static bool asked = false;
+    if (!asked && isWindow()) {
+        asked = true;
+        lastDrawn = frameExtentsAsked(static_cast<xcb_window_t>(const_cast<WindowView*>(this)->winId()));
+        if (!lastDrawn.isNull()) return lastDrawn;
+    }
+#endif
     return {4, fontMetrics().height() + 16, 4, 4};
 }
 
@@ -450,16 +541,14 @@ void WindowView::applyTitleBarHints()
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection() || !windowHandle()) return;
     xcb_connection_t* c = x11->connection();
-    static const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t atom = xcbAtom(c, "_MOTIF_WM_HINTS");
     if (!atom) return;
     enum : std::uint32_t { Functions = 1, Decorations = 2, FuncResize = 2, FuncMove = 4, DecorBorder = 2, DecorResize = 4, DecorTitle = 8 };
     const bool resizable = window_->resizable();
     const std::uint32_t hints[5] = {Functions | Decorations, FuncMove | (resizable ? FuncResize : 0u),
                                     DecorBorder | (resizable ? DecorResize : 0u) | DecorTitle, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom->atom, atom->atom, 32, 5, hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(winId()), atom, atom, 32, 5, hints);
     xcb_flush(c);
-    std::free(atom);
 #endif
 }
 

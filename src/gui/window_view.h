@@ -39,9 +39,13 @@ class QtUi;
 class WindowView : public QWidget {
     Q_OBJECT
 public:
-    // `owner`: the window this one belongs to (it stays a window of its own).
+    // `owner`: the window this one belongs to (it stays a window of its own,
+    // stacked over its owner).
     WindowView(Window& w, QtUi& ui, QWidget* owner = nullptr);
     ~WindowView() override;
+
+    // Gives the open window another owner (nullptr: none), where it stands.
+    void setOwner(QWidget* owner);
 
     QtUi& ui() const { return ui_; }
     // The window while it is open; detach() forgets it.
@@ -60,6 +64,9 @@ public:
     // The size the window's contents may take on its screen: the screen's
     // free area less the window's frame.
     QSize roomOnScreen() const;
+    // The window with its frame, title bar included: as drawn once shown,
+    // before that as the window manager will draw it.
+    QRect frameRect() const { return geometry().marginsAdded(frameMargins()); }
     // Places the window, frame and title bar included, with its centre at
     // `centre` and within the screen's free area (its top left corner first).
     void centreAt(QPoint centre);
@@ -99,6 +106,8 @@ private:
     // why it waits).
     void blockInput(bool block);
     bool blocked_ = false;
+    // The window's flags as a window of `owner` (nullptr: of none).
+    Qt::WindowFlags flagsFor(const QWidget* owner) const;
     // Tells the window manager what the title bar offers (no close box, no
     // minimise or maximise box for a window without a control menu).
     void applyTitleBarHints();

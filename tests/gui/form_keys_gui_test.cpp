@@ -129,7 +129,10 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
                 if (!dw.hasFocus()) break;  // past the last field: the window's next control
                 const std::string now = dw.getColumnName();
                 walked.push_back(now);
-                // The keyboard focus is in the field the DataWindow moved to, on screen.
+                // The keyboard focus is in the field the DataWindow moved to, on
+                // screen (after a picker, once the window manager has given the
+                // window the keys again).
+                ASSERT_TRUE(test::x::waitActive(&v)) << now;
                 QWidget* at = QApplication::focusWidget();
                 ASSERT_NE(at, nullptr) << now;
                 EXPECT_EQ(at->property("tovuColumn").toInt(), dw.getColumn()) << now;

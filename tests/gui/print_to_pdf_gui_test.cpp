@@ -67,6 +67,8 @@ TEST(PrintToPdfGui, ThePrintSetupChoosesAPdfFileAndPrintWritesEveryPageIntoIt)
         bool chose = false;
         onPrintDialog([&](QPrintDialog& d) {
             test::saveScreen(d, "print_setup_pdf");
+            // It belongs to the print window: the window manager keeps it over that one.
+            EXPECT_EQ(test::x::transientFor(&d), v.winId());
             // Qt's own dialog speaks Chinese.
             auto* box = d.findChild<QDialogButtonBox*>();
             ASSERT_NE(box, nullptr);

@@ -203,9 +203,11 @@ TEST(QueryDetailGui, FitsA1366By768ScreenAndTheCertificateTakesTheFormsPlace)
             SCOPED_TRACE(size);
             click(widgetOf<QRadioButton>(v, "rb_1"), widgetOf<QRadioButton>(v, "rb_1")->rect().center());
             test::pump();
-            v.resize(screen - QSize(0, titleBar));
+            // The window with the window manager's frame as large as the screen.
+            const QSize frame = v.frameGeometry().size() - v.size();
+            v.resize(screen - frame);
             test::pump();
-            EXPECT_EQ(v.size(), screen - QSize(0, titleBar));
+            EXPECT_EQ(v.size(), screen - frame);
             auto* form = widgetOf<gui::DataWindowWidget>(v, "dw_1");
             auto* summary = widgetOf<gui::DataWindowWidget>(v, "dw_13_1");
             for (QWidget* w : {v.widgetOf("cb_close"), v.widgetOf("sle_2"), static_cast<QWidget*>(form), static_cast<QWidget*>(summary)})

@@ -109,7 +109,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         // rows are in, presses Esc.
         Clock::time_point clicked, counted, escaped;
         long atEsc = 0, listedAtEsc = -1;
-        bool popupTookIt = false;
+        bool popupTookIt = false, popupOver = false;
         QTimer clerk;
         clerk.setInterval(2);
         QObject::connect(&clerk, &QTimer::timeout, [&] {
@@ -124,6 +124,8 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
             atEsc = q.dw_1.rowCount();
             listedAtEsc = list->table()->model()->rowCount();
             popupTookIt = QGuiApplication::focusWindow() == pv->windowHandle();
+            // The window manager keeps it over the modal query window it belongs to.
+            popupOver = x::transientFor(pv) == v.winId() && x::stackedOver(pv, &v);
             EXPECT_TRUE(pv->isEnabled());
             EXPECT_TRUE(v.inputBlocked());
             test::saveScreen(*pv, "query_retrieval_popup");
@@ -139,6 +141,7 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
         EXPECT_LE(counted - clicked, std::chrono::milliseconds(200));
         ASSERT_GT(atEsc, 0) << "the popup never showed with rows counted";
         EXPECT_TRUE(popupTookIt) << "the popup did not have the focus";
+        EXPECT_TRUE(popupOver) << "the popup stood under the query window";
         // What the list showed were rows already read.
         EXPECT_GT(listedAtEsc, 0);
         EXPECT_LE(listedAtEsc, atEsc);

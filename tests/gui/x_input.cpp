@@ -383,6 +383,58 @@ bool waitActive(QWidget* w, int timeoutMs)
         timeoutMs);
 }
 
+namespace {
+
+// The 32-bit items of a property of an X window; empty when it has none.
+std::vector<unsigned long> windowProperty(Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> items;
+    Display* d = display();
+    if (!d) return items;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False, type, &actual, &format, &count,
+                           &left, &data) == Success && data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+Window topLevelOf(QWidget* w) { return static_cast<Window>(w->window()->winId()); }
+
+} // namespace
+
+unsigned long transientFor(QWidget* w)
+{
+    const auto v = windowProperty(topLevelOf(w), "WM_TRANSIENT_FOR", XA_WINDOW);
+    return v.empty() ? 0 : v.front();
+}
+
+std::vector<unsigned long> stackingOrder()
+{
+    Display* d = display();
+    return d ? windowProperty(DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING", XA_WINDOW) : std::vector<unsigned long>{};
+}
+
+unsigned long activeWindow()
+{
+    Display* d = display();
+    const auto v = d ? windowProperty(DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW) : std::vector<unsigned long>{};
+    return v.empty() ? 0 : v.front();
+}
+
+bool stackedOver(QWidget* upper, QWidget* lower)
+{
+    const std::vector<unsigned long> stack = stackingOrder();
+    const auto up = std::find(stack.begin(), stack.end(), topLevelOf(upper));
+    const auto low = std::find(stack.begin(), stack.end(), topLevelOf(lower));
+    return up != stack.end() && low != stack.end() && up > low;
+}
+
 QPoint globalPoint(const QWidget* w, QPoint at)
 {
     if (at == QPoint(-1, -1)) at = w->rect().center();

@@ -32,6 +32,17 @@ bool waitShown(QWidget* w, int timeoutMs = 5000);
 // window manager (it has the keys); whether it is.
 bool waitActive(QWidget* w, int timeoutMs = 5000);
 
+// What the window manager knows of the windows (their properties on the X
+// server), read through the tests' own connection.
+// The window the top-level window of `w` is transient for (WM_TRANSIENT_FOR), 0 when none.
+unsigned long transientFor(QWidget* w);
+// The managed windows from the bottom of the stack to its top (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> stackingOrder();
+// The window the window manager has made active (_NET_ACTIVE_WINDOW), 0 when none.
+unsigned long activeWindow();
+// Whether the top-level window of `upper` stands over that of `lower` in the window manager's stack.
+bool stackedOver(QWidget* upper, QWidget* lower);
+
 // A point of `w` on the screen: `at` in its coordinates, its centre when `at` is (-1, -1).
 QPoint globalPoint(const QWidget* w, QPoint at = {-1, -1});
 
