@@ -3,12 +3,15 @@
 //   register_helper write FILE STOPFILE  commits one row into probe (n) every
 //       few milliseconds and prints each n once its COMMIT succeeded, until STOPFILE exists;
 //   register_helper open FILE DATADIR APPDIR  opens the register as the
-//       program does, upgrading it after consent, and prints the outcome.
+//       program does, upgrading it after consent, and prints the outcome;
+//   register_helper probe FILE N  commits the row n = N into probe, then
+//       prints every n of probe in order, separated by blanks, and closes.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
@@ -43,6 +46,18 @@ int main(int argc, char** argv)
         std::printf("from %d\n", opened->upgradedFrom);
         return 0;
     }
-    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR\n");
+    if (mode == "probe" && argc == 4) {
+        auto t = Transaction::connect(std::string("sqlite:") + argv[2]);
+        if (!t->connected()) return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
+        if (t->execute("INSERT INTO probe (n) VALUES (?)", {Value(std::stoll(argv[3]))}) != kSqlOk || t->commit() != kSqlOk)
+            return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
+        auto c = t->openCursor("SELECT n FROM probe ORDER BY n", {});
+        std::vector<Value> row;
+        std::string out;
+        while (c && c->fetch(row) == kSqlOk) out += (out.empty() ? "" : " ") + row[0].str();
+        std::printf("%s\n", out.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | probe FILE N\n");
     return 2;
 }

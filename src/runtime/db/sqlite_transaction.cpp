@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "runtime/db/sql_text.h"
+#include "runtime/files/register_guard.h"
 #include "runtime/text/gbk.h"
 
 namespace tovu::db_detail {
@@ -213,6 +214,10 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
         fail("cannot open " + displayUrl() + ": " + msg);
         return;
     }
+    if (const char* name = sqlite3_db_filename(db_, "main"); name && *name) {
+        guarded_ = name;
+        files::guardDatabaseFile(guarded_);
+    }
     setStatus(kSqlOk);
 }
 
@@ -234,6 +239,8 @@ void SqliteTransaction::disconnect()
     // Closing with an open transaction rolls it back, as on a lost connection.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (!guarded_.empty()) files::unguardDatabaseFile(guarded_);
+    guarded_.clear();
 }
 
 void SqliteTransaction::clearCache()

@@ -61,6 +61,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string url_;
     const char* journalMode_ = nullptr;  // the PRAGMA still to run, nullptr once run
+    std::string guarded_;  // the file guarded against the program's own access while open
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
