@@ -47,13 +47,16 @@ public:
 
     QString type(const QFileInfo& info) const override
     {
-        auto tr = [](const char* text) { return QCoreApplication::translate("QAbstractFileIconProvider", text); };
+        // Qt's own texts, which its translations give in Chinese.
+        auto tr = [](const char* text, const char* which = nullptr) {
+            return QCoreApplication::translate("QAbstractFileIconProvider", text, which);
+        };
         if (info.isRoot()) return tr("Drive");
-        if (info.isDir()) return tr("Folder");
+        if (info.isDir()) return tr("Folder", "All other platforms");
         const QMimeType type = byName(info);
         if (type.isValid()) return type.comment().isEmpty() ? type.name() : type.comment();
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? tr("File") : tr("%1 File").arg(suffix);
+        return suffix.isEmpty() ? tr("File") : tr("%1 File", "%1 is a file name suffix, for example txt").arg(suffix);
     }
 
 private:
