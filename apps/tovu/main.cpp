@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = tovu::parseStartupOptions(args, &error);
+    // A password given with --db leaves the process list at once.
+    tovu::hideCommandLinePasswords(argc, argv);
     if (!options) {
         std::fprintf(stderr, "tovu: %s\n%s", error.c_str(), tovu::startupUsage().c_str());
         return 2;

@@ -1,11 +1,14 @@
 #include "host/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <system_error>
 
+#include "runtime/db/backend.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profile.h"
@@ -32,6 +35,24 @@ std::string startupUsage()
            "  --unit-name NAME   with --create-register: the own unit's name\n"
            "  --demo             with --create-register: add the demo installation (its own\n"
            "                     unit 370, units and sample records) instead of a unit code\n";
+}
+
+void hideCommandLinePasswords(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        char* value = nullptr;
+        if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) value = argv[++i];
+        else if (std::strncmp(argv[i], "--db=", 5) == 0) value = argv[i] + 5;
+        if (!value) continue;
+        const std::size_t room = std::strlen(value);
+        std::string shown = db_detail::maskPassword(value);
+        if (shown == value) continue;
+        if (shown.size() > room) shown = "***";
+        // The bytes the masked form leaves over become ends of string, so
+        // that nothing of the password stays in the process's memory.
+        std::memset(value, 0, room);
+        std::memcpy(value, shown.data(), std::min(shown.size(), room));
+    }
 }
 
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error)

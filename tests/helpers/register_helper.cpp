@@ -4,6 +4,8 @@
 //       few milliseconds and prints each n once its COMMIT succeeded, until STOPFILE exists;
 //   register_helper open FILE DATADIR APPDIR  opens the register as the
 //       program does, upgrading it after consent, and prints the outcome;
+//   register_helper hide ARGS...  hides the passwords of the command line
+//       as the program does and prints /proc/self/cmdline (NULs as "|");
 //   register_helper probe FILE N  commits the row n = N into probe, then
 //       prints every n of probe in order, separated by blanks, and closes.
 #include <chrono>
@@ -46,6 +48,15 @@ int main(int argc, char** argv)
         std::printf("from %d\n", opened->upgradedFrom);
         return 0;
     }
+    if (mode == "hide") {
+        hideCommandLinePasswords(argc, argv);
+        std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+        if (!f) return 1;
+        for (int c; (c = std::fgetc(f)) != EOF;) std::putchar(c ? c : '|');
+        std::fclose(f);
+        std::putchar('\n');
+        return 0;
+    }
     if (mode == "probe" && argc == 4) {
         auto t = Transaction::connect(std::string("sqlite:") + argv[2]);
         if (!t->connected()) return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
@@ -58,6 +69,6 @@ int main(int argc, char** argv)
         std::printf("%s\n", out.c_str());
         return 0;
     }
-    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | probe FILE N\n");
+    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | hide ARGS... | probe FILE N\n");
     return 2;
 }
