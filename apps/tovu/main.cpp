@@ -85,7 +85,10 @@ int main(int argc, char** argv)
     std::printf("tovu: opened %s%s\n", reg->description.c_str(),
                 reg->created ? " (created with the demo installation)" : "");
     if (reg->upgradedFrom) std::printf("tovu: upgraded it from version %d\n", reg->upgradedFrom);
+    if (!reg->readOnly.empty()) std::fprintf(stderr, "tovu: %s\n", reg->readOnly.c_str());
 #ifdef TOVU_HAVE_GUI
+    if (!reg->readOnly.empty())
+        ui.messageBox("登记库只读", reg->readOnly, tovu::Icon::Exclamation, tovu::Buttons::OK, 1);
     std::vector<std::string> problems;
     auto app = tovu::createHostApplication(ui, *options, *reg, &problems);
     for (const auto& p : problems) std::fprintf(stderr, "tovu: %s\n", p.c_str());

@@ -204,7 +204,9 @@ std::string connectFailure(const Transaction& t)
     const std::string said = t.sqlErrText();
     auto says = [&said](const char* what) { return said.find(what) != std::string::npos; };
     std::string why;
-    if (t.dialect() == SqlDialect::SQLite)
+    if (t.dialect() == SqlDialect::SQLite && t.lastFailure() == SqlFailure::DiskFull)
+        why = "磁盘空间已满，登记库文件打不开（请先腾出磁盘空间）";
+    else if (t.dialect() == SqlDialect::SQLite)
         why = says("not a database") ? "这个文件不是 SQLite 数据库" : "数据库文件打不开（请查看路径和读写权限）";
     else if (says("authentication") || says("password"))
         why = "数据库服务器拒绝了登录（请查看用户名和密码）";
@@ -330,6 +332,7 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         return std::nullopt;
     }
     out.description = t->displayUrl();
+    out.readOnly = t->readOnlyReason();
     // Another clerk's upgrade may hold the file a little longer than one wait.
     int version = registerVersion(*t);
     for (int tries = 0; version < 0 && t->lastFailureWasLock() && tries < 20; ++tries) version = registerVersion(*t);

@@ -60,6 +60,7 @@ struct OpenedRegister {
     std::string description;   // which register was opened, password hidden
     bool created = false;      // created on this start with the demo installation
     int upgradedFrom = 0;      // the version it had when this start upgraded it, else 0
+    std::string readOnly = {}; // why it was opened for reading only (a full disk), else ""
 };
 
 // Asked before an older register is upgraded, with the message that says
