@@ -202,6 +202,8 @@ std::string databaseKindHint(const std::string& url)
 std::string connectFailure(const Transaction& t)
 {
     const std::string said = t.sqlErrText();
+    // A text that names no server the library can read is said so as it stands.
+    if (said.rfind(db_detail::kConnectionTextFault, 0) == 0) return said;
     auto says = [&said](const char* what) { return said.find(what) != std::string::npos; };
     std::string why;
     if (t.dialect() == SqlDialect::SQLite && t.lastFailure() == SqlFailure::DiskFull)

@@ -132,9 +132,15 @@ TEST_F(StartupTest, ClearErrors)
         {"sqlite:" + garbage.string(), "无法打开登记库 sqlite:" + garbage.string() + "：这个文件不是 SQLite 数据库",
          "file is not a database"},
         {"postgresql://someone@127.0.0.1:1/none", "：连不上数据库服务器", "127.0.0.1"},
+        // A text libpq cannot parse is no server's fault: what in it cannot be read.
+        {"postgresql://someone@127.0.0.1:1/none?colour=1", "：登记库地址写法有误，无法解读：", "invalid URI query parameter: \"colour\""},
+        {"postgresql://someone@127.0.0.1:1/none?sslmode=disable&x%zz=1", "：登记库地址写法有误，无法解读：", "invalid percent-encoded token"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(openRegister({c.url, (root_ / "app").string()}, &err));
+        if (c.url.rfind("postgresql:", 0) == 0) {
+            EXPECT_EQ(err.find("连不上数据库服务器") != std::string::npos, c.url.find('?') == std::string::npos) << err;
+        }
         const auto chinese = err.find(c.chinese), then = err.find(c.then, chinese);
         EXPECT_NE(chinese, std::string::npos) << err;
         EXPECT_NE(then, std::string::npos) << err;

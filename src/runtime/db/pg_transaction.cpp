@@ -243,7 +243,7 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
     // A text libpq misreads or cannot parse never reaches a server.
     if (const std::string why = connectionTextProblem(url_); !why.empty()) {
-        fail("cannot connect to " + displayUrl() + ": " + why);
+        fail(kConnectionTextFault + why);
         return;
     }
     conn_ = PQconnectdb(url_.c_str());
