@@ -14,9 +14,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -24,6 +22,7 @@
 
 #include "gui_support.h"
 #include "program_fixture.h"
+#include "support/register_probe.h"
 #include "runtime/ui/ui.h"
 
 using namespace tovu;
@@ -32,21 +31,6 @@ namespace x = test::x;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs `work` on the modal dialog of type D once it shows; the work closes it.
-template <class D>
-void onModal(std::function<void(D&)> work)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, work] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        work(*dialog);
-    });
-    poll->start(20);
-}
 
 // True once the dialog's file model has taken in the register's folder: the
 // folder "app" in it has its type, found with those of the files beside it
@@ -86,25 +70,6 @@ void visitAndLeave(QFileDialog& d, const QString& folder, bool typeFolder)
     x::click(box->button(QDialogButtonBox::Cancel));
 }
 
-// What the second program prints after committing n: every n of probe.
-std::string probe(const std::string& reg, int n)
-{
-    QProcess helper;
-    helper.start(QStringLiteral(TOVU_REGISTER_HELPER), {QStringLiteral("probe"), QString::fromStdString(reg), QString::number(n)});
-    if (!helper.waitForFinished(20000) || helper.exitCode() != 0)
-        return "helper failed: " + helper.readAllStandardError().toStdString();
-    return helper.readAllStandardOutput().trimmed().toStdString();
-}
-
-std::string values(Transaction& t)
-{
-    auto c = t.openCursor("SELECT n FROM probe ORDER BY n", {});
-    std::vector<Value> row;
-    std::string out;
-    while (c && c->fetch(row) == kSqlOk) out += (out.empty() ? "" : " ") + row[0].str();
-    return out;
-}
-
 } // namespace
 
 TEST(RegisterFolderDialogsGui, EveryFileDialogListsTheRegistersFolderAndBothProgramsStillShareTheRegister)
@@ -121,19 +86,19 @@ TEST(RegisterFolderDialogsGui, EveryFileDialogListsTheRegistersFolderAndBothProg
 
     const std::vector<std::pair<const char*, std::function<void()>>> dialogs = {
         {"file open", [&] {
-             onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, true); });
+             test::onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, true); });
              EXPECT_FALSE(p.ui.fileOpenName({"打开", elsewhere.toStdString(), "", "所有文件,*.*"}));
          }},
         {"file save", [&] {
-             onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, true); });
+             test::onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, true); });
              EXPECT_FALSE(p.ui.fileSaveName({"另存为", (elsewhere + "/out.xls").toStdString(), "xls", "Excel,*.xls"}));
          }},
         {"folder", [&] {
-             onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, false); });
+             test::onModal<QFileDialog>([&](QFileDialog& d) { visitAndLeave(d, folder, false); });
              EXPECT_FALSE(p.ui.folderName("选择文件夹", folder.toStdString()));
          }},
         {"print setup, its file completer and its browser", [&] {
-             onModal<QPrintDialog>([&](QPrintDialog& d) {
+             test::onModal<QPrintDialog>([&](QPrintDialog& d) {
                  auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
                  ASSERT_NE(printers, nullptr);
                  test::pickFromList(printers, printers->count() - 1);
@@ -147,7 +112,7 @@ TEST(RegisterFolderDialogsGui, EveryFileDialogListsTheRegistersFolderAndBothProg
                  x::key(Qt::Key_Escape);  // the completer's list
                  auto* browse = d.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
                  ASSERT_NE(browse, nullptr);
-                 onModal<QFileDialog>([&](QFileDialog& f) { visitAndLeave(f, folder, false); });
+                 test::onModal<QFileDialog>([&](QFileDialog& f) { visitAndLeave(f, folder, false); });
                  x::click(browse);
                  x::waitFor([&] { return QApplication::activeModalWidget() == &d; });
                  auto* box = d.findChild<QDialogButtonBox*>();
@@ -169,9 +134,9 @@ TEST(RegisterFolderDialogsGui, EveryFileDialogListsTheRegistersFolderAndBothProg
         ASSERT_EQ(t.commit(), kSqlOk);
         add(n);
         add(++n);
-        EXPECT_EQ(probe(reg, n), seen);
+        EXPECT_EQ(test::probeBeside(reg, n), seen);
         EXPECT_TRUE(fs::exists(reg + "-wal"));
         EXPECT_TRUE(fs::exists(reg + "-shm"));
-        EXPECT_EQ(values(t), seen);
+        EXPECT_EQ(test::probeValues(t), seen);
     }
 }

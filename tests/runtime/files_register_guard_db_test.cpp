@@ -4,7 +4,6 @@
 // seeing this one's commits and leaves the write-ahead log in place.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,36 +18,10 @@
 #include "runtime/files_tempdir.h"
 #include "runtime/office/atomic_file.h"
 #include "runtime/office/writers.h"
+#include "support/register_probe.h"
 
 using namespace tovu;
 namespace fs = std::filesystem;
-
-namespace {
-
-// What the second program prints after committing n: every n of probe.
-std::string probe(const fs::path& reg, int n)
-{
-    const std::string cmd = std::string("'") + TOVU_REGISTER_HELPER + "' probe '" + reg.string() + "' " + std::to_string(n);
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return "cannot start the helper";
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return status == 0 ? out : "helper failed: " + out;
-}
-
-std::string values(Transaction& t)
-{
-    auto c = t.openCursor("SELECT n FROM probe ORDER BY n", {});
-    std::vector<Value> row;
-    std::string out;
-    while (c && c->fetch(row) == kSqlOk) out += (out.empty() ? "" : " ") + row[0].str();
-    return out;
-}
-
-} // namespace
 
 TEST(RegisterGuardDb, TheProgramsOwnFileAccessRefusesTheOpenRegistersFilesAndTheLocksHold)
 {
@@ -105,13 +78,13 @@ TEST(RegisterGuardDb, TheProgramsOwnFileAccessRefusesTheOpenRegistersFilesAndThe
 
     // A second program beside this one sees this one's commits and this one
     // its, and its closing leaves the log to this one.
-    EXPECT_EQ(probe(reg, 1), "0 1");
+    EXPECT_EQ(test::probeBeside(reg.string(), 1), "0 1");
     EXPECT_TRUE(fs::exists(dir / "reg.db-wal"));
     EXPECT_TRUE(fs::exists(dir / "reg.db-shm"));
-    EXPECT_EQ(values(*t), "0 1");
+    EXPECT_EQ(test::probeValues(*t), "0 1");
     ASSERT_EQ(t->execute("INSERT INTO probe (n) VALUES (2)"), kSqlOk);
     ASSERT_EQ(t->commit(), kSqlOk);
-    EXPECT_EQ(probe(reg, 3), "0 1 2 3");
+    EXPECT_EQ(test::probeBeside(reg.string(), 3), "0 1 2 3");
     EXPECT_TRUE(fs::exists(dir / "reg.db-wal"));
 
     // Closed, the register is a file like any other.
