@@ -90,9 +90,11 @@ void guardDatabaseFile(const std::filesystem::path& file)
 
 void unguardDatabaseFile(const std::filesystem::path& file)
 {
+    const auto id = identityOf(file);
     std::lock_guard<std::mutex> hold(lock());
     auto& all = guarded();
-    auto it = std::find_if(all.begin(), all.end(), [&](const Guarded& g) { return g.file == file; });
+    // The file as guarded, also where another name of it was guarded first.
+    auto it = std::find_if(all.begin(), all.end(), [&](const Guarded& g) { return g.file == file || (id && g.id == *id); });
     if (it != all.end() && --it->count == 0) all.erase(it);
 }
 
