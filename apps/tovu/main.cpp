@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = tovu::parseStartupOptions(args, &error);
+    // A password given with --db leaves the process list at once.
+    tovu::hideCommandLinePasswords(argc, argv);
     if (!options) {
         std::fprintf(stderr, "tovu: %s\n%s", error.c_str(), tovu::startupUsage().c_str());
         return 2;
@@ -83,7 +85,10 @@ int main(int argc, char** argv)
     std::printf("tovu: opened %s%s\n", reg->description.c_str(),
                 reg->created ? " (created with the demo installation)" : "");
     if (reg->upgradedFrom) std::printf("tovu: upgraded it from version %d\n", reg->upgradedFrom);
+    if (!reg->readOnly.empty()) std::fprintf(stderr, "tovu: %s\n", reg->readOnly.c_str());
 #ifdef TOVU_HAVE_GUI
+    if (!reg->readOnly.empty())
+        ui.messageBox("登记库只读", reg->readOnly, tovu::Icon::Exclamation, tovu::Buttons::OK, 1);
     std::vector<std::string> problems;
     auto app = tovu::createHostApplication(ui, *options, *reg, &problems);
     for (const auto& p : problems) std::fprintf(stderr, "tovu: %s\n", p.c_str());

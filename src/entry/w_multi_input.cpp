@@ -329,19 +329,19 @@ void w_multi_input::cb_save_clicked()
     }
     const auto stored = storedSequence();
     if (!stored || (stored->count > 0 && (stored->first != 1 || stored->last != stored->count))) {
-        saveFailed(stored ? kChangedMeanwhile : "数据存盘失败!");
+        saveFailed(stored ? kChangedMeanwhile : saveFailedText(t->sqlErrText()));
         return;
     }
     std::optional<PatentFigures> figures;
     if (kind() == ListKind::Patents) {
         figures = readPatentFigures();
         if (!figures || !writePatentFigures(*figures)) {
-            saveFailed();
+            saveFailed(saveFailedText(t->sqlErrText()));
             return;
         }
     }
-    if (app().sqlca->commit() != kSqlOk) {
-        saveFailed();
+    if (t->commit() != kSqlOk) {
+        saveFailed(saveFailedText(t->sqlErrText()));
         return;
     }
     ds.resetUpdate();

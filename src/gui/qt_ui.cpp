@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,10 +23,12 @@
 #include <cstring>
 
 #include "gui/control_binding.h"
+#include "gui/file_dialogs.h"
 #include "gui/page_painter.h"
 #include "gui/window_view.h"
 #include "gui/convert.h"
 #include "runtime/app/application.h"
+#include "runtime/files/register_guard.h"
 #include "runtime/window/window.h"
 
 #include <QKeyEvent>
@@ -133,6 +134,7 @@ QtUi::QtUi()
 {
     // Layouts wrap and fit their texts by the fonts the pages are drawn with.
     useFontAdvances();
+    guardFileDialogs();
 }
 
 QtUi::~QtUi()
@@ -446,16 +448,14 @@ void QtUi::windowClosed(Window& w)
 
 std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getOpenFileName(opener(), q(p.title), q(p.defaultName),
-                                                qtFileFilter(p.filter));
+    QString name = runFileDialog(opener(), FileDialogKind::Open, q(p.title), q(p.defaultName), qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     return name.toStdString();
 }
 
 std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 {
-    QString name = QFileDialog::getSaveFileName(opener(), q(p.title), q(p.defaultName),
-                                                qtFileFilter(p.filter));
+    QString name = runFileDialog(opener(), FileDialogKind::Save, q(p.title), q(p.defaultName), qtFileFilter(p.filter));
     if (name.isEmpty()) return std::nullopt;
     if (!p.extension.empty() && QFileInfo(name).suffix().isEmpty()) name += "." + q(p.extension);
     return name.toStdString();
@@ -463,7 +463,7 @@ std::optional<std::string> QtUi::fileSaveName(const FilePrompt& p)
 
 std::optional<std::string> QtUi::folderName(const std::string& title, const std::string& initial)
 {
-    QString dir = QFileDialog::getExistingDirectory(opener(), q(title), q(initial));
+    QString dir = runFileDialog(opener(), FileDialogKind::Folder, q(title), q(initial), {});
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
 }
@@ -496,7 +496,9 @@ std::optional<std::string> QtUi::printerName(const std::string& current)
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir::home().filePath(QStringLiteral("tovu.pdf")));
     }
+    guardFileDialogs();
     QPrintDialog dialog(printer.get(), opener());
+    useNameOnlyIcons(&dialog);  // the output file's completer lists folders
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     printer_ = std::move(printer);
@@ -513,6 +515,15 @@ std::string QtUi::currentPrinter()
 bool QtUi::print(const print::Document& doc, const print::PrintSettings& settings, std::string* error)
 {
     QString err;
+    // A PDF never takes the place of the open register's files.
+    const bool toPdf = printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
+    const std::string pdfFile = !settings.fileName.empty() ? settings.fileName
+                                : toPdf                    ? printer_->outputFileName().toStdString()
+                                                           : std::string();
+    if (std::string problem = files::databaseFileProblem(pdfFile); !problem.empty()) {
+        if (error) *error = problem;
+        return false;
+    }
     if (!settings.fileName.empty()) {
         bool ok = writePdf(doc, q(settings.fileName), settings, &err);
         if (!ok && error) *error = err.toStdString();
@@ -523,7 +534,7 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
         if (error) *error = "没有要打印的页";
         return false;
     }
-    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) {
+    if (toPdf) {
         // Qt's PDF printer into the chosen file. A print command that prints
         // page after page as jobs of their own gets all of them in the file.
         const long action = acting_.empty() ? 0 : acting_.back();
@@ -587,6 +598,10 @@ bool QtUi::openDocument(const std::string& path, std::string* error)
     const QString file = qs(path);
     if (!QFileInfo(file).isFile()) {
         if (error) *error = "找不到文件" + path;
+        return false;
+    }
+    if (std::string problem = files::databaseFileProblem(path); !problem.empty()) {
+        if (error) *error = problem;
         return false;
     }
     bool ok = false;

@@ -1,11 +1,14 @@
 #include "host/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 #include <system_error>
 
+#include "runtime/db/backend.h"
 #include "runtime/db/transaction.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profile.h"
@@ -32,6 +35,24 @@ std::string startupUsage()
            "  --unit-name NAME   with --create-register: the own unit's name\n"
            "  --demo             with --create-register: add the demo installation (its own\n"
            "                     unit 370, units and sample records) instead of a unit code\n";
+}
+
+void hideCommandLinePasswords(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        char* value = nullptr;
+        if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) value = argv[++i];
+        else if (std::strncmp(argv[i], "--db=", 5) == 0) value = argv[i] + 5;
+        if (!value) continue;
+        const std::size_t room = std::strlen(value);
+        std::string shown = db_detail::maskPassword(value);
+        if (shown == value) continue;
+        if (shown.size() > room) shown = "***";
+        // The bytes the masked form leaves over become ends of string, so
+        // that nothing of the password stays in the process's memory.
+        std::memset(value, 0, room);
+        std::memcpy(value, shown.data(), std::min(shown.size(), room));
+    }
 }
 
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error)
@@ -181,9 +202,13 @@ std::string databaseKindHint(const std::string& url)
 std::string connectFailure(const Transaction& t)
 {
     const std::string said = t.sqlErrText();
+    // A text that names no server the library can read is said so as it stands.
+    if (said.rfind(db_detail::kConnectionTextFault, 0) == 0) return said;
     auto says = [&said](const char* what) { return said.find(what) != std::string::npos; };
     std::string why;
-    if (t.dialect() == SqlDialect::SQLite)
+    if (t.dialect() == SqlDialect::SQLite && t.lastFailure() == SqlFailure::DiskFull)
+        why = "磁盘空间已满，登记库文件打不开（请先腾出磁盘空间）";
+    else if (t.dialect() == SqlDialect::SQLite)
         why = says("not a database") ? "这个文件不是 SQLite 数据库" : "数据库文件打不开（请查看路径和读写权限）";
     else if (says("authentication") || says("password"))
         why = "数据库服务器拒绝了登录（请查看用户名和密码）";
@@ -309,6 +334,7 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         return std::nullopt;
     }
     out.description = t->displayUrl();
+    out.readOnly = t->readOnlyReason();
     // Another clerk's upgrade may hold the file a little longer than one wait.
     int version = registerVersion(*t);
     for (int tries = 0; version < 0 && t->lastFailureWasLock() && tries < 20; ++tries) version = registerVersion(*t);

@@ -31,6 +31,13 @@ struct StartupOptions {
 std::optional<StartupOptions> parseStartupOptions(const std::vector<std::string>& args, std::string* error);
 std::string startupUsage();
 
+// Removes the password of each --db URL from the program's own command line
+// (argv, which the process list shows to every user), in place, as the
+// program shows such a URL ("user:***@"): call it once the command line has
+// been parsed. A URL whose masked form is longer than itself gives way to
+// "***" alone.
+void hideCommandLinePasswords(int argc, char** argv);
+
 // Completes the own unit of a register that --create-register makes without
 // --demo. When options.unitCode is empty: `interactive` asks for the code on
 // `out` and reads it from `in` until it is fit (and then for the name, which
@@ -53,6 +60,7 @@ struct OpenedRegister {
     std::string description;   // which register was opened, password hidden
     bool created = false;      // created on this start with the demo installation
     int upgradedFrom = 0;      // the version it had when this start upgraded it, else 0
+    std::string readOnly = {}; // why it was opened for reading only (a full disk), else ""
 };
 
 // Asked before an older register is upgraded, with the message that says

@@ -137,7 +137,7 @@ void w_mepa::cb_save_clicked()
                            {name, stored4, storedDqdm}, same);
         if (rc != kSqlOk) {
             st_prompt.setText("  ");
-            failAction("数据存盘失败!");
+            failAction(saveFailedText(t.sqlErrText()));
             return;
         }
         if (same[0].toLong().value_or(0) > 0) {

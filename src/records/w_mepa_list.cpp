@@ -215,6 +215,7 @@ void w_mepa::cb_del_clicked()
     bool ok = item4.empty() || t.lockTable("tovu_dmtj") == kSqlOk;
     ok = ok && ds.update(false) == 1;
     const bool changedMeanwhile = !ok && ds.sqlDbCode() == dw::DataStore::kRowChanged;
+    std::string reason = ok ? std::string() : ds.sqlErrText().empty() ? t.sqlErrText() : ds.sqlErrText();
     // 5.
     if (ok && !item4.empty()) {
         ok = wf_dmtj_remove(text::left(item4, 4), cglb, dqdm, item4);
@@ -225,7 +226,9 @@ void w_mepa::cb_del_clicked()
         if (reported) children.push_back({"DELETE FROM dcqkk WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}});
         ok = ok && t.executeAll(children) == kSqlOk;
     }
-    if (!ok || t.commit() != kSqlOk) {
+    if (ok && t.commit() != kSqlOk) ok = false;
+    if (!ok) {
+        if (reason.empty()) reason = t.sqlErrText();
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
         dw_mepa.scrollToRow(row);
@@ -235,7 +238,7 @@ void w_mepa::cb_del_clicked()
             rowChangedMeanwhile(row);
             return;
         }
-        failAction("数据删除失败!");
+        failAction(withReason("数据删除失败!", reason));
         return;
     }
     ds.resetUpdate();

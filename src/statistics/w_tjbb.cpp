@@ -285,8 +285,8 @@ void w_tjbb::cb_save_clicked()
     ds.resetUpdate();
     newid = "0";
     edited_ = false;
-    if (files::setProfileString(app().resolve(form_.savedSettings), "TjReport", "Year", y) != 1)
-        messageBox("错误", std::string("年份未能记入“") + form_.savedSettings + "”。", Icon::Exclamation);
+    if (std::string why; files::setProfileString(app().resolve(form_.savedSettings), "TjReport", "Year", y, &why) != 1)
+        messageBox("错误", std::string("年份未能记入“") + form_.savedSettings + "”：" + why, Icon::Exclamation);
     writeTextExport();
     cb_save.setEnabled(false);
     for (CommandButton* b : {&cb_saveas, &cb_sb, &cb_sh, &cb_print}) b->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "entry/w_multi_input.h"
 #include "runtime/dw/datawindow.h"
 #include "support/dw_support.h"
+#include "support/small_disk.h"
 
 using namespace child_lists_test;
 
@@ -450,6 +451,31 @@ TEST_P(ChildListDbTest, AFailedSaveKeepsTheRowsTheRecordAndTheEdits)
     EXPECT_EQ(section->dw_1.store().getItem(1, "item_51_1").str("<null>"), "<null>");
     EXPECT_EQ(section->l_tag, 0);
     app().close(*section);
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register file whose disk fills up: the list's save says so in Chinese,
+// with the database's text, and keeps the edits.
+TEST_P(ChildListDbTest, ASaveOnAFullDiskSaysSoInChinese)
+{
+    if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    fivePersons();
+    const std::string file = (disk.path() / "reg.db").string();
+    std::string err;
+    ASSERT_TRUE(db().copyTo(file, &err)) << err;
+    app().sqlca = Transaction::connect("sqlite:" + file);
+    persons([&](w_multi_input& w) {
+        disk.fill();
+        w.dw_1.typeText(2, "item_180", "新名");
+        ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+        w.cb_save.click();
+        EXPECT_EQ(w.l_tag, 1);
+        EXPECT_EQ(w.dw_1.store().getItem(2, "item_180").str(), "新名");
+        w.l_tag = 0;
+    });
+    app().sqlca.reset();
     EXPECT_TRUE(uiDone(ui));
 }
 

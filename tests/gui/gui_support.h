@@ -16,10 +16,12 @@
 #include <QStringList>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -216,5 +218,21 @@ struct DemoProgram {
     // Shows the message boxes from now on instead of answering them.
     void showBoxes() { ui.answerMessage = nullptr; }
 };
+
+// Runs `work` on the modal dialog of type D once it shows (its own loop is
+// running then); the work closes it.
+template <class D>
+void onModal(std::function<void(D&)> work)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, work] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        work(*dialog);
+    });
+    poll->start(20);
+}
 
 } // namespace tovu::test

@@ -24,21 +24,6 @@ using test::press;
 
 namespace {
 
-// Runs `work` on the print setup dialog once it is open (its own loop is
-// running then); the work closes it.
-void onPrintDialog(std::function<void(QPrintDialog&)> work)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, work] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        work(*dialog);
-    });
-    poll->start(20);
-}
-
 void clickButton(QPrintDialog& d, QDialogButtonBox::StandardButton which)
 {
     auto* box = d.findChild<QDialogButtonBox*>();
@@ -65,7 +50,7 @@ TEST(PrintToPdfGui, ThePrintSetupChoosesAPdfFileAndPrintWritesEveryPageIntoIt)
     p.onShown["w_tovu_print"] = [&](Window&, gui::WindowView& v) {
         shown = true;
         bool chose = false;
-        onPrintDialog([&](QPrintDialog& d) {
+        test::onModal<QPrintDialog>([&](QPrintDialog& d) {
             test::saveScreen(d, "print_setup_pdf");
             // It belongs to the print window: the window manager keeps it over that one.
             EXPECT_EQ(test::x::transientFor(&d), v.winId());
@@ -107,7 +92,7 @@ TEST(PrintToPdfGui, ThePrintSetupChoosesAPdfFileAndPrintWritesEveryPageIntoIt)
 
         // The next setup opens on the file chosen.
         bool again = false;
-        onPrintDialog([&](QPrintDialog& d) {
+        test::onModal<QPrintDialog>([&](QPrintDialog& d) {
             auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
             ASSERT_NE(name, nullptr);
             EXPECT_TRUE(name->isEnabled());

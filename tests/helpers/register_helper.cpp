@@ -7,11 +7,16 @@
 //   register_helper addunits URL N NAME  adds N first-level units named NAME1
 //       to NAMEn in the unit register window, as a clerk saving each one,
 //       and prints "saved CODE" per save, or "told TEXT" for a message.
+//   register_helper hide ARGS...  hides the passwords of the command line
+//       as the program does and prints /proc/self/cmdline (NULs as "|");
+//   register_helper probe FILE N  commits the row n = N into probe, then
+//       prints every n of probe in order, separated by blanks, and closes.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/startup.h"
 #include "runtime/app/application.h"
@@ -86,6 +91,27 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | addunits URL N NAME\n");
+    if (mode == "hide") {
+        hideCommandLinePasswords(argc, argv);
+        std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+        if (!f) return 1;
+        for (int c; (c = std::fgetc(f)) != EOF;) std::putchar(c ? c : '|');
+        std::fclose(f);
+        std::putchar('\n');
+        return 0;
+    }
+    if (mode == "probe" && argc == 4) {
+        auto t = Transaction::connect(std::string("sqlite:") + argv[2]);
+        if (!t->connected()) return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
+        if (t->execute("INSERT INTO probe (n) VALUES (?)", {Value(std::stoll(argv[3]))}) != kSqlOk || t->commit() != kSqlOk)
+            return std::fprintf(stderr, "%s\n", t->sqlErrText().c_str()), 1;
+        auto c = t->openCursor("SELECT n FROM probe ORDER BY n", {});
+        std::vector<Value> row;
+        std::string out;
+        while (c && c->fetch(row) == kSqlOk) out += (out.empty() ? "" : " ") + row[0].str();
+        std::printf("%s\n", out.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: register_helper write FILE STOPFILE | open FILE DATADIR APPDIR | addunits URL N NAME | hide ARGS... | probe FILE N\n");
     return 2;
 }

@@ -13,6 +13,7 @@
 #include "runtime/files_tempdir.h"
 #include "shared/install.h"
 #include "support/db_backends.h"
+#include "support/small_disk.h"
 
 namespace fs = std::filesystem;
 using namespace tovu;
@@ -131,9 +132,15 @@ TEST_F(StartupTest, ClearErrors)
         {"sqlite:" + garbage.string(), "无法打开登记库 sqlite:" + garbage.string() + "：这个文件不是 SQLite 数据库",
          "file is not a database"},
         {"postgresql://someone@127.0.0.1:1/none", "：连不上数据库服务器", "127.0.0.1"},
+        // A text libpq cannot parse is no server's fault: what in it cannot be read.
+        {"postgresql://someone@127.0.0.1:1/none?colour=1", "：登记库地址写法有误，无法解读：", "invalid URI query parameter: \"colour\""},
+        {"postgresql://someone@127.0.0.1:1/none?sslmode=disable&x%zz=1", "：登记库地址写法有误，无法解读：", "invalid percent-encoded token"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(openRegister({c.url, (root_ / "app").string()}, &err));
+        if (c.url.rfind("postgresql:", 0) == 0) {
+            EXPECT_EQ(err.find("连不上数据库服务器") != std::string::npos, c.url.find('?') == std::string::npos) << err;
+        }
         const auto chinese = err.find(c.chinese), then = err.find(c.then, chinese);
         EXPECT_NE(chinese, std::string::npos) << err;
         EXPECT_NE(then, std::string::npos) << err;
@@ -293,3 +300,41 @@ TEST_P(StartupUpgradeDbTest, MissingTablesAreNamedAtOpen)
 }
 
 TOVU_INSTANTIATE_DB_TEST(StartupUpgradeDbTest);
+
+// A SQLite register on a disk that has filled up since it was last closed:
+// it opens for reading and says that saving is not possible; one whose log
+// still holds commits (its program was killed) cannot be read so, and the
+// message says the disk is full.
+TEST_F(StartupTest, ARegisterOnAFullDiskOpensForReadingOrSaysTheDiskIsFull)
+{
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const fs::path file = disk.path() / "reg.db", killed = disk.path() / "killed.db";
+    std::string err;
+    {
+        auto t = Transaction::connect("sqlite:" + file.string());
+        ASSERT_TRUE(createRegister(*t, true, &err)) << err;
+        ASSERT_EQ(t->execute("UPDATE userid SET unit_name = 'x'"), kSqlOk);
+        ASSERT_EQ(t->commit(), kSqlOk);
+        // A copy as a killed program leaves it: the last commit in the log only.
+        ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+        fs::copy_file(file, killed);
+        fs::copy_file(file.string() + "-wal", killed.string() + "-wal");
+    }
+    disk.fill();
+    StartupOptions options{"sqlite:" + file.string(), (root_ / "app").string()};
+    auto opened = openRegister(options, &err);
+    ASSERT_TRUE(opened) << err;
+    EXPECT_EQ(opened->readOnly, "磁盘空间已满，登记库只能查阅，不能存盘（腾出磁盘空间后重新打开本程序即可存盘）");
+    Transaction& t = *opened->sqlca;
+    std::vector<Value> row;
+    ASSERT_EQ(t.selectInto("SELECT unit_name FROM userid", {}, row), kSqlOk) << t.sqlErrText();
+    EXPECT_EQ(row[0].str(), "x");
+    EXPECT_EQ(t.execute("UPDATE userid SET unit_name = 'y'"), kSqlError);
+    EXPECT_EQ(t.sqlErrText().rfind("数据库只读，不能写入：", 0), 0u) << t.sqlErrText();
+    t.rollback();
+
+    options.dbUrl = "sqlite:" + killed.string();
+    EXPECT_FALSE(openRegister(options, &err));
+    EXPECT_NE(err.find("磁盘空间已满，登记库文件打不开"), std::string::npos) << err;
+}

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "records/mepa_fixture.h"
@@ -587,30 +588,46 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
     EXPECT_TRUE(uiDone(ui));
 }
 
-// A register file whose disk fills up: the save says so in Chinese, then
-// with the database's text, and keeps the edits.
-TEST_P(MepaWindowDbTest, ASaveOnAFullDiskSaysSoInChinese)
+// A register file whose disk fills up: the save and the delete say so in
+// Chinese, then with the database's text, and keep the edits and the record.
+TEST_P(MepaWindowDbTest, ASaveOrADeleteOnAFullDiskSaysSoInChinese)
 {
     if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
-    tovu::test::SmallDisk disk(8 << 20);
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
-    const std::string file = (disk.path() / "reg.db").string();
-    std::string err;
-    ASSERT_TRUE(db().copyTo(file, &err)) << err;
-    app().sqlca = Transaction::connect("sqlite:" + file);
-    run([&](w_mepa& m) {
-        disk.fill();
-        const long r = goTo(m, "2023000001", "370");
-        ASSERT_GT(r, 0);
-        m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
-        ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
-        m.cb_save.click();
-        EXPECT_EQ(m.l_tag, 1);
-        EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
-        m.l_tag = 0;
-    });
-    app().sqlca.reset();
-    EXPECT_TRUE(uiDone(ui));
+    const std::vector<std::pair<const char*, std::function<void(w_mepa&, long)>>> writers = {
+        {"save", [&](w_mepa& m, long r) {
+             m.dw_mepa.typeText(r, "item_120", "3702023Y0009");
+             ui.expectMessage("数据存盘失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+             m.cb_save.click();
+             EXPECT_EQ(m.l_tag, 1);
+             EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_120").str(), "3702023Y0009");
+             m.l_tag = 0;
+         }},
+        {"delete", [&](w_mepa& m, long r) {
+             const long rows = m.dw_mepa.rowCount();
+             ui.answer(1, "删除本记录将同时删除与该记录有关的所有子数据", "系统信息");
+             ui.expectMessage("数据删除失败!\n磁盘空间不足或数据库已满，数据未能存入：", "系统信息");
+             m.cb_del.click();
+             EXPECT_EQ(m.dw_mepa.rowCount(), rows);
+             EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+         }},
+    };
+    for (const auto& [what, write] : writers) {
+        SCOPED_TRACE(what);
+        tovu::test::SmallDisk disk(8 << 20);
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        const std::string file = (disk.path() / "reg.db").string();
+        std::string err;
+        ASSERT_TRUE(db().copyTo(file, &err)) << err;
+        app().sqlca = Transaction::connect("sqlite:" + file);
+        run([&](w_mepa& m) {
+            disk.fill();
+            const long r = goTo(m, "2023000001", "370");
+            ASSERT_GT(r, 0);
+            write(m, r);
+        });
+        app().sqlca.reset();
+        EXPECT_TRUE(uiDone(ui));
+    }
 }
 
 // The server process of the window's connection ends before or in the

@@ -8,6 +8,7 @@
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/path.h"
+#include "runtime/files/profile.h"
 #include "runtime/office/writers.h"
 #include "runtime/office/zip_package.h"
 #include "support/small_disk.h"
@@ -74,6 +75,10 @@ TEST(FilesFullDisk, EveryWriterOnAFullDiskSaysSo)
         EXPECT_TRUE(files::diskFull(e.code())) << e.code() << " " << e.what();
         EXPECT_EQ(std::string(e.what()).rfind("磁盘空间不足：", 0), 0u) << e.what();
     }
+    EXPECT_TRUE(onlyFiller());
+    std::string why;
+    EXPECT_EQ(files::setProfileString(disk.path() / "tovu10.INI", "TjReport", "Year", "2021", &why), -1);
+    EXPECT_EQ(why.rfind("磁盘空间不足：", 0), 0u) << why;
     EXPECT_TRUE(onlyFiller());
 }
 

@@ -180,22 +180,32 @@ TEST(FilesProfile, RefusesWhatWouldCorruptTheFile) {
     dir.put("a.ini", kSettings);
     struct Case {
         const char *section, *key, *value;
+        const char* why;  // what the refusal says
     } bad[] = {
-        {"sjdr", "lauto", "1\r\n[evil]"},
-        {"sjdr", "a\nb", "1"},
-        {"sj]dr", "k", "1"},
-        {"sjdr", "k=v", "1"},
-        {"", "k", "1"},
-        {"sjdr", " ", "1"},
-        {"sjdr", "[evil]", "1"},  // would read back as a section header
-        {"sjdr", " [k", "1"},
-        {"sjdr", ";k", "1"},      // would read back as a comment
+        {"sjdr", "lauto", "1\r\n[evil]", "节名、键名或值中不能有换行"},
+        {"sjdr", "a\nb", "1", "节名、键名或值中不能有换行"},
+        {"sj]dr", "k", "1", "节名中不能有“]”"},
+        {"sjdr", "k=v", "1", "键名中不能有“=”，也不能以“[”或“;”开头"},
+        {"", "k", "1", "节名或键名为空"},
+        {"sjdr", " ", "1", "节名或键名为空"},
+        {"sjdr", "[evil]", "1", "键名中不能有“=”，也不能以“[”或“;”开头"},  // would read back as a section header
+        {"sjdr", " [k", "1", "键名中不能有“=”，也不能以“[”或“;”开头"},
+        {"sjdr", ";k", "1", "键名中不能有“=”，也不能以“[”或“;”开头"},      // would read back as a comment
     };
-    for (const auto& c : bad)
-        EXPECT_EQ(setProfileString(dir / "a.ini", c.section, c.key, c.value), -1) << c.key;
+    for (const auto& c : bad) {
+        std::string why;
+        EXPECT_EQ(setProfileString(dir / "a.ini", c.section, c.key, c.value, &why), -1) << c.key;
+        EXPECT_EQ(why, c.why) << c.key;
+    }
     EXPECT_EQ(dir.get("a.ini"), kSettings);
-    EXPECT_EQ(setProfileString(dir / "nofolder/a.ini", "s", "k", "v"), -1);
-    EXPECT_EQ(dir.count(), 1u);  // no temporary left behind
+    std::string why;
+    EXPECT_EQ(setProfileString(dir / "nofolder/a.ini", "s", "k", "v", &why), -1);
+    EXPECT_EQ(why.rfind("文件夹不存在：", 0), 0u) << why;
+    // A GBK file cannot hold every character.
+    dir.put("g.ini", "[s]\r\nk=\xB3\xC9\xB9\xFB\r\n");
+    EXPECT_EQ(setProfileString(dir / "g.ini", "s", "k", "\xF0\x9F\x98\x80", &why), -1);
+    EXPECT_EQ(why, "值中有这个文件的编码（GBK）不能表示的字符");
+    EXPECT_EQ(dir.count(), 2u);  // no temporary left behind
 }
 
 } // namespace

@@ -121,6 +121,8 @@ inline constexpr const char* kSlashAtHint = "密码中的 / 和 @ 须写作 %2F 
 // kSlashAtHint when the URL's password holds '/' or '@'; kSlashAtHint alone
 // when libpq parses it but reads another password. Empty when it reads well.
 std::string connectionTextProblem(std::string_view url);
+// How a connection that failed for connectionTextProblem() begins its text.
+inline constexpr const char* kConnectionTextFault = "登记库地址写法有误，无法解读：";
 
 // A database library's message about `url` with the URL's password masked:
 // the URL shown masked wherever the message quotes it, and the password

@@ -256,7 +256,7 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
     // A text libpq misreads or cannot parse never reaches a server.
     if (const std::string why = connectionTextProblem(url_); !why.empty()) {
-        fail("cannot connect to " + displayUrl() + ": " + why);
+        fail(kConnectionTextFault + why);
         return;
     }
     if (std::string why; !open(why)) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstring>
 
 #include "runtime/db/sql_text.h"
+#include "runtime/files/path.h"
+#include "runtime/files/register_guard.h"
 #include "runtime/text/gbk.h"
 
 namespace tovu::db_detail {
@@ -176,7 +179,54 @@ bool onSharedFileSystem(const std::string& file)
     }
 }
 
+// True when the folder of `file` has no room left for its user.
+bool folderFull(const std::string& file)
+{
+    const std::string::size_type slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    struct statfs fs {};
+    return ::statfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+// A file name as an SQLite URI's path.
+std::string uriPath(const std::string& file)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : file) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+// A register in WAL mode cannot be opened where its index (-shm) cannot be
+// made, which a full disk refuses. When its log holds nothing, the file
+// itself is the whole register, and it is read as it stands: without the
+// index or locks, and without writing.
+bool SqliteTransaction::openForReading(const std::string& file)
+{
+    struct stat wal {};
+    if (::stat((file + "-wal").c_str(), &wal) == 0 && wal.st_size > 0) return false;
+    const std::string uri = "file:" + uriPath(file) + "?mode=ro&immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db_, "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kSqliteBusyTimeoutMs);
+        sqlite3_create_function_v2(db_, "convert_to", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, convertTo, nullptr,
+                                   nullptr, nullptr);
+        return true;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+}
 
 SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(std::move(url))
 {
@@ -208,10 +258,21 @@ SqliteTransaction::SqliteTransaction(std::string url, std::string file) : url_(s
     }
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const bool full = (rc & 0xff) == SQLITE_FULL || (db_ && files::diskFull(sqlite3_system_errno(db_))) ||
+                          (db_ && sqlite3_extended_errcode(db_) == SQLITE_IOERR_SHMSIZE && folderFull(file));
         sqlite3_close(db_);
         db_ = nullptr;
-        fail("cannot open " + displayUrl() + ": " + msg);
-        return;
+        if (full && openForReading(file)) {
+            readOnlyReason_ = "磁盘空间已满，登记库只能查阅，不能存盘（腾出磁盘空间后重新打开本程序即可存盘）";
+        } else {
+            if (full) failWith(SqlFailure::DiskFull, "cannot open " + displayUrl() + ": the disk is full: " + msg);
+            else fail("cannot open " + displayUrl() + ": " + msg);
+            return;
+        }
+    }
+    if (const char* name = sqlite3_db_filename(db_, "main"); name && *name) {
+        guarded_ = name;
+        files::guardDatabaseFile(guarded_);
     }
     setStatus(kSqlOk);
 }
@@ -234,6 +295,8 @@ void SqliteTransaction::disconnect()
     // Closing with an open transaction rolls it back, as on a lost connection.
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (!guarded_.empty()) files::unguardDatabaseFile(guarded_);
+    guarded_.clear();
 }
 
 void SqliteTransaction::clearCache()

@@ -31,6 +31,7 @@ public:
     SqlDialect dialect() const override { return SqlDialect::SQLite; }
     std::string displayUrl() const override { return maskPassword(url_); }
     void disconnect() override;
+    std::string readOnlyReason() const override { return readOnlyReason_; }
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
@@ -55,12 +56,17 @@ private:
     // Puts the file in the journal mode chosen at opening once it holds a
     // page, outside a transaction.
     void setJournalMode();
+    // Opens `file` for reading only, as it stands on a full disk; false
+    // when it cannot be read so.
+    bool openForReading(const std::string& file);
     long sqliteError();
     void clearCache();
 
     sqlite3* db_ = nullptr;
     std::string url_;
     const char* journalMode_ = nullptr;  // the PRAGMA still to run, nullptr once run
+    std::string readOnlyReason_;
+    std::string guarded_;  // the file guarded against the program's own access while open
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 

@@ -116,6 +116,9 @@ public:
     // The URL with any password replaced by "***", for messages and logs.
     virtual std::string displayUrl() const = 0;
     virtual void disconnect() = 0;
+    // Why a connection that was to read and write only reads (a register
+    // opened on a full disk), in Chinese; "" when it writes.
+    virtual std::string readOnlyReason() const { return {}; }
 
     // Status of the last statement. SQLNRows: rows affected by execute(),
     // rows returned by query(), 1 or 0 after selectInto() and fetch().

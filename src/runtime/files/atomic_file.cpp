@@ -1,6 +1,7 @@
 #include "runtime/files/atomic_file.h"
 
 #include "runtime/files/path.h"
+#include "runtime/files/register_guard.h"
 
 #include <cctype>
 #include <cerrno>
@@ -61,6 +62,10 @@ void removeStaleTemporaries(const std::filesystem::path& target)
 
 int createTemporaryFor(const std::filesystem::path& target, std::filesystem::path& temp)
 {
+    if (!databaseFileProblem(target).empty()) {
+        errno = EPERM;
+        return -1;
+    }
     removeStaleTemporaries(target);
     // A hidden name, so that folder listings do not show the temporary.
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -83,6 +88,7 @@ int createTemporaryFor(const std::filesystem::path& target, std::filesystem::pat
 }
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
+    refuseDatabaseFile(target_);
     std::error_code ec;
     if (std::filesystem::is_symlink(target_, ec)) {
         auto real = std::filesystem::weakly_canonical(target_, ec);
@@ -152,6 +158,7 @@ void AtomicFile::discard() {
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
+    refuseDatabaseFile(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)

@@ -2,6 +2,7 @@
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/path.h"
+#include "runtime/files/register_guard.h"
 #include "runtime/text/gbk.h"
 
 #include <cerrno>
@@ -67,6 +68,7 @@ struct LineFile::Impl {
 LineFile::LineFile(const std::filesystem::path& path, OpenMode mode, FileEncoding encoding)
     : d_(std::make_unique<Impl>()) {
     d_->path = resolveCase(path);
+    refuseDatabaseFile(d_->path);
     d_->mode = mode;
     d_->encoding = encoding;
     switch (mode) {

@@ -263,14 +263,21 @@ std::string settingsFileProblem(const std::filesystem::path& file) {
 }
 
 int setProfileString(const std::filesystem::path& file, std::string_view section,
-                     std::string_view key, std::string_view value) {
+                     std::string_view key, std::string_view value, std::string* why) {
+    auto refuse = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return -1;
+    };
     section = trimBlanks(section);
     key = trimBlanks(key);
-    if (section.empty() || key.empty() || section.find(']') != std::string_view::npos ||
-        key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
-        hasLineBreak(section) || hasLineBreak(key) ||
-        hasLineBreak(value))
-        return -1;
+    if (section.empty() || key.empty())
+        return refuse("节名或键名为空");
+    if (section.find(']') != std::string_view::npos)
+        return refuse("节名中不能有“]”");
+    if (key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
+        return refuse("键名中不能有“=”，也不能以“[”或“;”开头");
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
+        return refuse("节名、键名或值中不能有换行");
     try {
         const std::filesystem::path path = resolveCase(file);
         const std::optional<std::string> bytes = readFile(path);
@@ -322,10 +329,10 @@ int setProfileString(const std::filesystem::path& file, std::string_view section
         target.write(out);
         target.commit();
         return 1;
-    } catch (const FileError&) {
-        return -1;
+    } catch (const FileError& e) {
+        return refuse(e.what());
     } catch (const text::EncodingError&) {
-        return -1;
+        return refuse("值中有这个文件的编码（GBK）不能表示的字符");
     }
 }
 

@@ -41,8 +41,9 @@ std::string settingsFileProblem(const std::filesystem::path& file);
 // does not exist, a name is empty, the section holds "]" or the key "=", the
 // key begins with "[" or ";" (it would read back as a section header or a
 // comment), any of them holds a line break, or the value cannot be held by a GBK file's
-// encoding. On error the file is unchanged.
+// encoding. On error the file is unchanged, and `why` (when given) says in
+// Chinese what stood in the way.
 int setProfileString(const std::filesystem::path& file, std::string_view section,
-                     std::string_view key, std::string_view value);
+                     std::string_view key, std::string_view value, std::string* why = nullptr);
 
 } // namespace tovu::files

@@ -2,6 +2,7 @@
 
 #include "runtime/files/atomic_file.h"
 #include "runtime/files/path.h"
+#include "runtime/files/register_guard.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +30,8 @@ Status writeAtomically(const std::string& target,
 {
     if (target.empty())
         return Status::failure("no file name given");
+    if (std::string problem = files::databaseFileProblem(target); !problem.empty())
+        return Status::failure(problem);
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec))
         return Status::failure("cannot write " + target + ": it is a folder");

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "runtime/files/register_guard.h"
 #include "runtime/office/detail.h"
 #include "runtime/office/writers.h"
 #include "runtime/text/gbk.h"
@@ -106,7 +107,7 @@ Status writeCsv(const Table& table, const std::string& path, bool heading)
                              if (!t)
                                  return "";
                              std::string g = gbkCell(*t, r, col);
-                             return (r < 0 || col.type == ColumnType::String) ? quoted(g) : g;
+                             return (r < 0 || col.type == ColumnType::String) ? quoted(std::string_view(g)) : g;
                          });
     });
 }
@@ -211,6 +212,11 @@ ImportResult importText(const std::string& path)
         return r;
     };
     // A folder opens as a stream on some systems and fails only when read.
+    if (std::string problem = files::databaseFileProblem(path); !problem.empty()) {
+        ImportResult r;
+        r.status = Status::failure(problem);
+        return r;
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return failure(std::strerror(EISDIR));
     std::ifstream in(path, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include "runtime/files/register_guard.h"
 #include "runtime/office/atomic_file.h"
 
 namespace tovu::office {
@@ -70,6 +71,8 @@ void readEntries(zip_t* za, const std::string& path, std::vector<ZipEntry>& entr
 
 zip_t* openArchive(const std::string& path)
 {
+    if (std::string problem = files::databaseFileProblem(path); !problem.empty())
+        throw ZipError(problem);
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!za)
