@@ -1118,12 +1118,14 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         auto reason = static_cast<QFocusEvent*>(e)->reason();
         QVariant col = watched->property("tovuColumn");
         if (reason == Qt::MouseFocusReason) {
-            if (col.isValid() && formRow(*dw_) >= 1) {
+            const long row = formRow(*dw_);
+            const int c = col.isValid() ? col.toInt() : 0;
+            if (c && row >= 1 && (row != dw_->getRow() || c != dw_->getColumn())) {
                 // A click into a form's field: the DataWindow's clicked, then the move.
-                const long row = formRow(*dw_);
-                const int c = col.toInt();
-                if (row != dw_->getRow() || c != dw_->getColumn()) act([this, row, c] { dw_->clickCell(row, c); });
+                act([this, row, c] { dw_->clickCell(row, c); });
             } else if (!dw_->hasFocus()) {
+                // A click into the current field or elsewhere in the control:
+                // the keys typed next are the DataWindow's.
                 act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
             }
         }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QScrollArea>
@@ -27,6 +28,16 @@ QWidget* wheelChanged(QObject* o)
         if (qobject_cast<QAbstractScrollArea*>(w)) return nullptr;
     }
     return nullptr;
+}
+
+// The line a widget types into: a line edit, an editable drop-down's or a
+// spin box's; nullptr for other widgets and for read-only lines.
+QLineEdit* typedLine(QObject* o)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(o);
+    if (auto* box = qobject_cast<QComboBox*>(o)) line = box->isEditable() ? box->lineEdit() : nullptr;
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(o)) line = spin->isReadOnly() ? nullptr : spin->findChild<QLineEdit*>();
+    return line && !line->isReadOnly() ? line : nullptr;
 }
 
 bool hasKeyboardFocus(const QWidget* w)
@@ -56,6 +67,13 @@ protected:
             return false;
         }
         if (e->type() == QEvent::FocusIn) {
+            // A field entered by keys or by the program (Tab, Enter, a
+            // script's move, the return from a box or a picker) has its
+            // whole text selected, so that typing replaces it; a click
+            // leaves the caret where the pointer put it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+                if (QLineEdit* line = typedLine(watched)) line->selectAll();
             // A drop-down's list opens on the entry chosen, and with none
             // chosen on no entry (the view would take its first), so that
             // Down takes the first.

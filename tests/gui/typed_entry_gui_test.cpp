@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <map>
+#include <set>
 
 #include "entry/w_multi_input.h"
 #include "entry/w_single_input.h"
@@ -535,4 +536,181 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
         EXPECT_GE(table->columnWidth(name), wide);
         test::saveScreen(v, "typed_grid_second_row_width");
     });
+}
+
+// --- a field entered by keys -----------------------------------------------------
+
+namespace {
+
+// A window with a free-form DataWindow, opened on the demo register.
+struct FieldsWindow {
+    const char* cls;
+    const char* object;  // the section, for the forms opened with a str_parm
+    const char* item4;   // the record; a unit code for the unit forms; "" for none
+    const char* dw;      // the DataWindow walked
+};
+
+const FieldsWindow kFieldsWindows[] = {
+    {"w_single_input", "d_tovu_lxpjjl", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_zscqcgyy", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_dywcdw", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_pjjl_jcll", "2021000003", "dw_1"},
+    {"w_single_input", "d_tovu_dywcdw_jcll", "2021000003", "dw_1"},
+    {"w_single_input_cgkg", "d_tovu_cggk", "2021000001", "dw_1"},
+    {"w_single_input_cgkg", "d_tovu_cggk_jcll", "2021000003", "dw_1"},
+    {"w_single_input_jdzs", "d_tovu_jdzsnr", "2021000001", "dw_1"},
+    {"w_unit_detail", "", "3700001000", "dw_1"},
+    {"w_unit_old", "", "", "dw_2"},
+    {"w_unit_copy", "", "", "dw_2"},
+};
+
+// Opens the window of `k`; `body` works in it while it shows.
+void withFieldsWindow(Clerk& c, const FieldsWindow& k, const std::function<void(Window&, gui::WindowView&)>& body)
+{
+    const std::string cls = k.cls;
+    if (cls.rfind("w_single_input", 0) == 0)
+        c.open(k.cls, str_parm{"表单", k.item4, "370", k.object, "示例成果", "0"}, body);
+    else if (cls == "w_multi_input")
+        c.open(k.cls, str_parm{"子表", k.item4, "370", k.object, "示例成果", ""}, body);
+    else
+        c.open(k.cls, std::string(k.item4), body);
+}
+
+// A filled field of a window, entered by a key from the field before it,
+// and what the clerk types there.
+struct TypedOver {
+    FieldsWindow window;
+    const char* column;
+    int moveKey;        // Qt::Key_Tab or Qt::Key_Return
+    const char* typed;
+    const char* stored;  // the SELECT of the stored value, with the record (or unit) as its argument
+};
+
+const TypedOver kTypedOver[] = {
+    {{"w_single_input", "d_tovu_dywcdw", kRecord, "dw_1"}, "item_37", Qt::Key_Tab, "XX路1号",
+     "SELECT item_37 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_dywcdw", kRecord, "dw_1"}, "item_40", Qt::Key_Return, "0531-1234567",
+     "SELECT item_40 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_lxpjjl", kRecord, "dw_1"}, "item_130", Qt::Key_Tab, "评价单位甲",
+     "SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_lxpjjl", kRecord, "dw_1"}, "pjrq_yy", Qt::Key_Return, "2020",
+     "SELECT substr(item_34, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_dywcdw_jcll", "2021000003", "dw_1"}, "item_37", Qt::Key_Return, "YY路2号",
+     "SELECT item_37 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"}, "item_128", Qt::Key_Tab, "ABC",
+     "SELECT item_128 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"}, "mm_s", Qt::Key_Return, "03",
+     "SELECT substr(item_8, 6, 2) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk_jcll", "2021000003", "dw_1"}, "item_128", Qt::Key_Return, "推荐单位乙",
+     "SELECT item_128 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_1"}, "jd_mm", Qt::Key_Tab, "05",
+     "SELECT substr(item_302, 6, 2) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_1"}, "jd_yy", Qt::Key_Return, "2020",
+     "SELECT substr(item_302, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_37", Qt::Key_Tab, "示例路9号",
+     "SELECT item_37 FROM unit WHERE unitcode = ?"},
+    {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_40", Qt::Key_Return, "0531-7654321",
+     "SELECT item_40 FROM unit WHERE unitcode = ?"},
+    {{"w_multi_input", "d_tovu_hzwcdw", kRecord, "dw_1"}, "item_171", Qt::Key_Tab, "新地址1号",
+     "SELECT item_171 FROM cgwcdw WHERE item_4 = ? AND item_dqdm = '370' AND item_176 = 1"},
+    {{"w_multi_input", "d_tovu_zyyzry", kRecord, "dw_1"}, "item_185", Qt::Key_Return, "新工作单位",
+     "SELECT item_185 FROM cgwcr WHERE item_4 = ? AND item_dqdm = '370' AND item_187 = 1"},
+    {{"w_multi_input", "d_tovu_jdwyhmd", kRecord, "dw_1"}, "item_196", Qt::Key_Tab, "新专业",
+     "SELECT max(item_196) FROM jdwyhmd WHERE item_4 = ? AND item_dqdm = '370' AND item_196 = '新专业'"},
+    {{"w_multi_input", "d_tovu_zlqk", kRecord, "dw_1"}, "patent_name", Qt::Key_Return, "新专利名称",
+     "SELECT patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' AND item_no = 1"},
+};
+
+} // namespace
+
+// Every filled field that Tab or Enter reaches shows its whole text
+// selected, so that what the clerk types replaces it.
+TEST(TypedEntryGui, EveryFilledFieldEnteredByTabOrEnterHasItsTextSelected)
+{
+    for (const FieldsWindow& k : kFieldsWindows) {
+        for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(k.cls) + " " + k.object + (moveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            Clerk c;
+            // A picker opened on the way is left with 放弃.
+            for (const char* dialog : {"w_selectfl", "w_unit_filltxt", "w_unit_filltxt_copy"})
+                c.onShown[dialog] = [](Window&, gui::WindowView& pv) { press(pv, "cb_2"); };
+            withFieldsWindow(c, k, [&](Window& w, gui::WindowView& v) {
+                auto* dw = w.find<dw::DataWindow>(k.dw);
+                auto* face = widgetOf<gui::DataWindowWidget>(v, k.dw);
+                ASSERT_NE(dw, nullptr);
+                ASSERT_NE(face, nullptr);
+                ASSERT_NE(face->form(), nullptr);
+                const long row = gui::formRow(*dw);
+                ASSERT_GE(row, 1);
+                // The first field of the tab order that the form draws enabled.
+                const dw::DataObject& o = *dw->store().object();
+                int first = 0;
+                for (int col = 1; col <= static_cast<int>(o.columns.size()); ++col) {
+                    const int tab = o.columns[static_cast<std::size_t>(col - 1)].tabOrder;
+                    QWidget* e = face->form()->editor(col);
+                    if (tab > 0 && e && e->isVisible() && e->isEnabled() &&
+                        (!first || tab < o.columns[static_cast<std::size_t>(first - 1)].tabOrder))
+                        first = col;
+                }
+                ASSERT_GT(first, 0);
+                clickOn(face->form()->editor(first));
+                int filled = 0;
+                std::set<int> seen{first};
+                for (int step = 0; step < 200 && dw->hasFocus(); ++step) {
+                    key(moveKey);
+                    if (!dw->hasFocus() || seen.count(dw->getColumn())) break;
+                    seen.insert(dw->getColumn());
+                    auto* line = qobject_cast<QLineEdit*>(focused());
+                    if (!line || line->text().isEmpty()) continue;
+                    ++filled;
+                    EXPECT_EQ(line->selectedText(), line->text()) << dw->getColumnName();
+                }
+                EXPECT_GT(filled, 0) << "no filled field reached";
+            });
+        }
+    }
+}
+
+// A filled field entered by Tab or Enter takes what is typed in place of
+// what it held: the form or list saves exactly the typed value.
+TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
+{
+    for (const TypedOver& k : kTypedOver) {
+        SCOPED_TRACE(std::string(k.window.cls) + " " + k.window.object + " " + k.column);
+        Clerk c;
+        for (const char* dialog : {"w_selectfl", "w_unit_filltxt"})
+            c.onShown[dialog] = [](Window&, gui::WindowView& pv) { press(pv, "cb_2"); };
+        // The overview saves only with a summary of 150 characters or more.
+        c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
+                              {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(k.window.item4)});
+        c.app->sqlca->commit();
+        withFieldsWindow(c, k.window, [&](Window& w, gui::WindowView& v) {
+            auto* dw = w.find<dw::DataWindow>(k.window.dw);
+            auto* face = widgetOf<gui::DataWindowWidget>(v, k.window.dw);
+            ASSERT_NE(dw, nullptr);
+            ASSERT_NE(face, nullptr);
+            const int col = static_cast<int>(dw->store().columnNumber(k.column));
+            ASSERT_GT(col, 0);
+            // Clicked, then left for the field before it and entered again by the key.
+            if (face->form()) clickOn(face->form()->editor(col));
+            else clickCell(face->table(), 0, col - 1);
+            ASSERT_EQ(dw->getColumnName(), k.column);
+            key(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_NE(dw->getColumnName(), k.column);
+            key(k.moveKey);
+            ASSERT_EQ(dw->getColumnName(), k.column);
+            ASSERT_EQ(dw->getRow(), 1);
+            auto* line = qobject_cast<QLineEdit*>(focused());
+            ASSERT_NE(line, nullptr);
+            ASSERT_FALSE(line->text().isEmpty()) << "the field holds a value";
+            EXPECT_EQ(line->selectedText(), line->text());
+            type(QString::fromUtf8(k.typed));
+            EXPECT_EQ(focusedText(), QString::fromUtf8(k.typed));
+            press(v, "cb_save");
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto(k.stored, {Value(k.window.item4)}, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].str("<null>"), k.typed);
+    }
 }
