@@ -917,6 +917,31 @@ void DataWindowWidget::showColumns()
     }
     // A list whose columns have no headings shows no empty heading row.
     if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
+    placeInTabOrder();
+}
+
+void DataWindowWidget::placeInTabOrder()
+{
+    // The columns Tab reaches stand in tab order, in the places the object
+    // gives them, so that Tab and Enter walk a row from left to right; the
+    // others stay where they are.
+    const dw::DataObject* o = dw_->store().object();
+    QHeaderView* header = table_->horizontalHeader();
+    const int cols = std::min(model_->columnCount(), o ? static_cast<int>(o->columns.size()) : 0);
+    std::vector<int> tabbed;
+    for (int c = 0; c < cols; ++c)
+        if (o->columns[static_cast<std::size_t>(c)].tabOrder > 0) tabbed.push_back(c);
+    std::vector<int> order = tabbed;
+    std::stable_sort(order.begin(), order.end(), [o](int a, int b) {
+        return o->columns[static_cast<std::size_t>(a)].tabOrder < o->columns[static_cast<std::size_t>(b)].tabOrder;
+    });
+    std::vector<int> wanted(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) wanted[static_cast<std::size_t>(c)] = c;
+    for (std::size_t i = 0; i < tabbed.size(); ++i) wanted[static_cast<std::size_t>(tabbed[i])] = order[i];
+    for (int at = 0; at < cols; ++at) {
+        const int logical = wanted[static_cast<std::size_t>(at)];
+        if (header->logicalIndex(at) != logical) header->moveSection(header->visualIndex(logical), at);
+    }
 }
 
 void DataWindowWidget::sizeColumns()

@@ -167,6 +167,7 @@ private:
     void makeTable();
     // Hides the columns the control hides, and the headings where none has one.
     void showColumns();
+    void placeInTabOrder();
     // A retrieval under way: when it started, when the grid last took its
     // rows, and whether it has taken any.
     bool retrievalSeen_ = false;

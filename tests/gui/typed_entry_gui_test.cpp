@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -713,4 +714,122 @@ TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].str("<null>"), k.typed);
     }
+}
+
+// --- every column of a list row by keys --------------------------------------------
+
+namespace {
+
+// The columns of a list's row that Tab can enter, as they stand on screen.
+std::vector<std::string> enterableOnScreen(QTableView* table, dw::DataWindow& dw, int row)
+{
+    std::vector<std::string> out;
+    const dw::DataObject& o = *dw.store().object();
+    QHeaderView* header = table->horizontalHeader();
+    for (int at = 0; at < header->count(); ++at) {
+        const int c = header->logicalIndex(at);
+        const dw::ColumnDef& def = o.columns[static_cast<std::size_t>(c)];
+        if (!table->isColumnHidden(c) && def.tabOrder > 0 && (table->model()->flags(table->model()->index(row, c)) & Qt::ItemIsEditable))
+            out.push_back(def.name);
+    }
+    return out;
+}
+
+struct ChildList {
+    const char* object;
+    const char* title;
+};
+const ChildList kChildLists[] = {
+    {"d_tovu_zyyzry", "成果完成人员名单"},
+    {"d_tovu_jdwyhmd", "评价委员会名单"},
+    {"d_tovu_hzwcdw", "合作完成单位情况"},
+    {"d_tovu_zlqk", "专利详细情况"},
+};
+
+} // namespace
+
+// Tab and Enter walk the row of every child list from its first column on
+// screen to its last, then the next row; past the last row they leave the
+// list for 新增. After 新增 the cursor walks the new row likewise.
+TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
+{
+    for (const ChildList& l : kChildLists) {
+        for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(l.object) + (moveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            Clerk c;
+            c.list(l.object, l.title, [&](w_multi_input& w, gui::WindowView& v) {
+                QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+                ASSERT_GE(w.dw_1.rowCount(), 1);
+                // From the first cell of row 1 on screen, across the row and on.
+                const std::vector<std::string> row1 = enterableOnScreen(table, w.dw_1, 0);
+                ASSERT_GE(row1.size(), 4u);
+                clickCell(table, 0, w.dw_1.store().columnNumber(row1.front()) - 1);
+                std::vector<std::string> walked{w.dw_1.getColumnName()};
+                for (std::size_t i = 1; i < row1.size(); ++i) {
+                    key(moveKey);
+                    walked.push_back(w.dw_1.getColumnName());
+                    EXPECT_EQ(table->currentIndex().column(), w.dw_1.getColumn() - 1);
+                }
+                EXPECT_EQ(walked, row1);
+                key(moveKey);
+                if (w.dw_1.rowCount() >= 2) {
+                    EXPECT_EQ(w.dw_1.getRow(), 2);
+                    EXPECT_EQ(w.dw_1.getColumnName(), enterableOnScreen(table, w.dw_1, 1).front());
+                }
+                // After 新增: the new row from where the cursor stands to its end, then out.
+                c.messages.clear();
+                press(v, "cb_add");
+                ASSERT_TRUE(c.messages.empty()) << c.messages.front();
+                const long added = w.dw_1.rowCount();
+                ASSERT_EQ(w.dw_1.getRow(), added);
+                const std::vector<std::string> row = enterableOnScreen(table, w.dw_1, static_cast<int>(added - 1));
+                auto at = std::find(row.begin(), row.end(), w.dw_1.getColumnName());
+                ASSERT_NE(at, row.end()) << w.dw_1.getColumnName();
+                for (++at; at != row.end(); ++at) {
+                    key(moveKey);
+                    EXPECT_EQ(w.dw_1.getColumnName(), *at);
+                    EXPECT_EQ(w.dw_1.getRow(), added);
+                }
+                key(moveKey);
+                EXPECT_EQ(focused(), v.widgetOf("cb_add")) << "past the last row the keys leave the list";
+            });
+        }
+    }
+}
+
+// A whole patent entered by keys after 新增 is stored as typed.
+TEST(TypedEntryGui, APatentEnteredByKeysAfterAddIsStored)
+{
+    Clerk c;
+    c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
+        press(v, "cb_add");
+        const long row = w.dw_1.rowCount();
+        EXPECT_EQ(w.dw_1.getColumnName(), "patent_st");
+        key(Qt::Key_Down);  // 已受理
+        key(Qt::Key_Tab);
+        EXPECT_EQ(w.dw_1.getColumnName(), "patent_ty");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.dw_1.getColumnName(), "patent_no");
+        type("ZL202410001234.5");
+        key(Qt::Key_Tab);
+        EXPECT_EQ(w.dw_1.getColumnName(), "patent_name");
+        type(QString::fromUtf8("一种键盘录入的装置"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.dw_1.getColumnName(), "item_no");
+        EXPECT_EQ(w.dw_1.getRow(), row);
+        test::saveScreen(v, "typed_patent_by_keys");
+        c.messages.clear();
+        press(v, "cb_save");
+        EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+    });
+    std::vector<Value> out;
+    c.app->sqlca->selectInto("SELECT patent_st, patent_ty, patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' "
+                             "AND patent_no = 'ZL202410001234.5'",
+                             {Value(kRecord)}, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].str(), "1");
+    EXPECT_EQ(out[1].str(), "2");
+    EXPECT_EQ(out[2].str(), "一种键盘录入的装置");
 }
