@@ -672,6 +672,31 @@ TEST(TypedEntryGui, EveryFilledFieldEnteredByTabOrEnterHasItsTextSelected)
     }
 }
 
+namespace {
+
+// Clicks the field or cell of `column` in row 1, leaves it for the one
+// before by Shift+Tab and enters it again by `moveKey`: it holds a value,
+// shown whole and selected.
+void enterByKey(dw::DataWindow& dw, gui::DataWindowWidget& face, const char* column, int moveKey)
+{
+    const int col = static_cast<int>(dw.store().columnNumber(column));
+    ASSERT_GT(col, 0);
+    if (face.form()) clickOn(face.form()->editor(col));
+    else clickCell(face.table(), 0, col - 1);
+    ASSERT_EQ(dw.getColumnName(), column);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_NE(dw.getColumnName(), column);
+    key(moveKey);
+    ASSERT_EQ(dw.getColumnName(), column);
+    ASSERT_EQ(dw.getRow(), 1);
+    auto* line = qobject_cast<QLineEdit*>(focused());
+    ASSERT_NE(line, nullptr);
+    ASSERT_FALSE(line->text().isEmpty()) << "the field holds a value";
+    EXPECT_EQ(line->selectedText(), line->text());
+}
+
+} // namespace
+
 // A filled field entered by Tab or Enter takes what is typed in place of
 // what it held: the form or list saves exactly the typed value.
 TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
@@ -690,21 +715,8 @@ TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
             auto* face = widgetOf<gui::DataWindowWidget>(v, k.window.dw);
             ASSERT_NE(dw, nullptr);
             ASSERT_NE(face, nullptr);
-            const int col = static_cast<int>(dw->store().columnNumber(k.column));
-            ASSERT_GT(col, 0);
-            // Clicked, then left for the field before it and entered again by the key.
-            if (face->form()) clickOn(face->form()->editor(col));
-            else clickCell(face->table(), 0, col - 1);
-            ASSERT_EQ(dw->getColumnName(), k.column);
-            key(Qt::Key_Tab, Qt::ShiftModifier);
-            ASSERT_NE(dw->getColumnName(), k.column);
-            key(k.moveKey);
-            ASSERT_EQ(dw->getColumnName(), k.column);
-            ASSERT_EQ(dw->getRow(), 1);
-            auto* line = qobject_cast<QLineEdit*>(focused());
-            ASSERT_NE(line, nullptr);
-            ASSERT_FALSE(line->text().isEmpty()) << "the field holds a value";
-            EXPECT_EQ(line->selectedText(), line->text());
+            enterByKey(*dw, *face, k.column, k.moveKey);
+            if (HasFatalFailure()) return;
             type(QString::fromUtf8(k.typed));
             EXPECT_EQ(focusedText(), QString::fromUtf8(k.typed));
             press(v, "cb_save");
@@ -769,6 +781,10 @@ TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
                     key(moveKey);
                     walked.push_back(w.dw_1.getColumnName());
                     EXPECT_EQ(table->currentIndex().column(), w.dw_1.getColumn() - 1);
+                    // A filled cell entered by keys opens with its text selected.
+                    if (auto* e = qobject_cast<QLineEdit*>(focused()); e && !e->text().isEmpty()) {
+                        EXPECT_EQ(e->selectedText(), e->text()) << walked.back();
+                    }
                 }
                 EXPECT_EQ(walked, row1);
                 key(moveKey);
@@ -832,4 +848,35 @@ TEST(TypedEntryGui, APatentEnteredByKeysAfterAddIsStored)
     EXPECT_EQ(out[0].str(), "1");
     EXPECT_EQ(out[1].str(), "2");
     EXPECT_EQ(out[2].str(), "一种键盘录入的装置");
+}
+
+// The statistics grid after a run: a figure entered by Tab or Enter is
+// replaced by what is typed, and 保存 stores it.
+TEST(TypedEntryGui, AFigureOfTheStatisticsGridEnteredByKeysIsReplacedAndSaved)
+{
+    for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(moveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        Clerk c;
+        std::string year, line;
+        c.open("w_tjbb", std::string(), [&](Window& w, gui::WindowView& v) {
+            auto* dw = w.find<dw::DataWindow>("dw_1");
+            ASSERT_NE(dw, nullptr);
+            press(v, "cb_tj");
+            ASSERT_TRUE(c.said("统计完成"));
+            ASSERT_GT(dw->rowCount(), 0);
+            year = dw->store().getItem(1, "year").str();
+            line = dw->store().getItem(1, "xh").str();
+            enterByKey(*dw, *widgetOf<gui::DataWindowWidget>(v, "dw_1"), "dzyx", moveKey);
+            if (HasFatalFailure()) return;
+            type("7");
+            EXPECT_EQ(focusedText(), "7");
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.messages.empty() || !c.said("失败")) << c.messages.back();
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto("SELECT dzyx FROM tovu_report_result WHERE year = ? AND xh = ?", {Value(year), Value(line)}, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].str("<null>"), "7");
+    }
 }
