@@ -834,6 +834,22 @@ bool DataWindowWidget::opensCellList(const QKeyEvent& k)
     return true;
 }
 
+bool DataWindowWidget::movesInCell(const QKeyEvent& k)
+{
+    if ((k.key() != Qt::Key_Home && k.key() != Qt::Key_End) || (k.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const QModelIndex at = table_->currentIndex();
+    const dw::ColumnDef* c = at.isValid() ? columnDef(dw_->store(), at.column() + 1) : nullptr;
+    if (!c || c->edit.kind != dw::EditStyleKind::Edit || !(model_->flags(at) & Qt::ItemIsEditable)) return false;
+    if (!table_->indexWidget(at)) table_->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(table_->indexWidget(at));
+    if (!editor) return false;
+    editor->setFocus(Qt::OtherFocusReason);
+    QKeyEvent again(k.type(), k.key(), k.modifiers(), k.text());
+    QApplication::sendEvent(editor, &again);
+    return true;
+}
+
 int DataWindowWidget::rowsShown() const
 {
     if (!dw_ || !table_ || currentWidget() != table_ || !table_->isVisible()) return 0;
@@ -1129,6 +1145,7 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         // cell's in a grid, whose editor opens for it.
         if (opensList(watched, *k)) return false;
         if (watched == table_ && opensCellList(*k)) return true;
+        if (watched == table_ && movesInCell(*k)) return true;
         // The editing keys reach a list's keydown script (no editor open);
         // a list without one leaves them to the table.
         Key key = watched == table_ && dw_->keydown ? listKeyOf(k->key()) : keyOf(k->key());

@@ -884,3 +884,29 @@ TEST(TypedEntryGui, AFigureOfTheStatisticsGridEnteredByKeysIsReplacedAndSaved)
         EXPECT_EQ(out[0].str("<null>"), "7");
     }
 }
+
+// After a unit name is refused as taken, End puts the caret after the name
+// the program selected, and what is typed is added to it.
+TEST(TypedEntryGui, EndAfterATakenUnitNameAddsToTheName)
+{
+    Clerk c;
+    c.open("w_unit", std::string(), [&](Window& w, gui::WindowView& v) {
+        auto* dw = w.find<dw::DataWindow>("dw_1");
+        ASSERT_NE(dw, nullptr);
+        ASSERT_GE(dw->rowCount(), 2);
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int name = static_cast<int>(dw->store().columnNumber("item_9")) - 1;
+        const QString taken = QString::fromUtf8(dw->store().getItem(2, "item_9").str());
+        clickCell(table, 0, name);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(taken);
+        press(v, "cb_save");
+        ASSERT_TRUE(c.said("库中已经存在"));
+        EXPECT_EQ(dw->getRow(), 1);
+        EXPECT_EQ(dw->getColumnName(), "item_9");
+        EXPECT_EQ(table->model()->index(0, name).data().toString(), taken);
+        key(Qt::Key_End);
+        type(QString::fromUtf8("分部"));
+        EXPECT_EQ(focusedText(), taken + QString::fromUtf8("分部"));
+    });
+}
