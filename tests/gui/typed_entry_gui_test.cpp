@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <map>
@@ -909,4 +910,66 @@ TEST(TypedEntryGui, EndAfterATakenUnitNameAddsToTheName)
         type(QString::fromUtf8("分部"));
         EXPECT_EQ(focusedText(), taken + QString::fromUtf8("分部"));
     });
+}
+
+// After a box or a picker the field the program puts the cursor in has its
+// text selected: what is typed there replaces it and is what the overview saves.
+TEST(TypedEntryGui, AfterABoxOrAPickerTheFieldTheCursorIsPutInTakesTheTypedValue)
+{
+    struct Case {
+        const char* what;
+        const char* column;  // where the cursor is put
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the start year refused at 存储", "yy_s", "SELECT substr(item_8, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+        {"the library classification picked", "item_12", "SELECT item_12 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Clerk c;
+        c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
+                              {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(kRecord)});
+        c.app->sqlca->commit();
+        c.onShown["w_selectfl"] = [](Window&, gui::WindowView& pv) {
+            auto* tree = widgetOf<QTreeWidget>(pv, "tv_1");
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItem* entry = tree->topLevelItem(0)->child(0);
+            ASSERT_NE(entry, nullptr);
+            test::x::click(tree->viewport(), tree->visualItemRect(entry).center());
+            press(pv, "cb_1");
+        };
+        QString typed;
+        const FieldsWindow overview{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"};
+        withFieldsWindow(c, overview, [&](Window& w, gui::WindowView& v) {
+            auto& dw = static_cast<w_single_input_cgkg&>(w).dw_1;
+            gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+            ASSERT_NE(form, nullptr);
+            if (std::string(k.column) == "yy_s") {
+                typed = QString::fromUtf8(dw.store().getItem(1, "yy_e").str());
+                ASSERT_FALSE(typed.isEmpty());
+                clickOn(form->editor(dw.store().columnNumber("yy_s")));
+                key(Qt::Key_A, Qt::ControlModifier);
+                type(QString::number(typed.toInt() + 1));
+                press(v, "cb_save");
+                ASSERT_TRUE(c.said("起始时间不应大于终止时间"));
+            } else {
+                typed = QString::fromUtf8(dw.store().getItem(1, "item_12").str());
+                ASSERT_FALSE(typed.isEmpty());
+                // Into the picker field by Shift+Tab from the field after it.
+                clickOn(form->editor(dw.store().columnNumber("item_12_1")));
+                key(Qt::Key_Tab, Qt::ShiftModifier);
+            }
+            ASSERT_EQ(dw.getColumnName(), k.column);
+            auto* line = qobject_cast<QLineEdit*>(focused());
+            ASSERT_NE(line, nullptr);
+            ASSERT_FALSE(line->text().isEmpty());
+            EXPECT_EQ(line->selectedText(), line->text());
+            type(typed);
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+        });
+        EXPECT_EQ(c.stored(k.stored), typed.toStdString());
+    }
 }
