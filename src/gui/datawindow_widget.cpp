@@ -664,6 +664,9 @@ void DataWindowWidget::makeTable()
         });
         QModelIndex cur = table_->currentIndex();
         if (i.isValid() && cur == i && (model_->flags(i) & Qt::ItemIsEditable)) table_->edit(i);
+        // A click puts the caret where the pointer is, in a cell as in a field.
+        if (auto* line = i.isValid() ? qobject_cast<QLineEdit*>(table_->indexWidget(i)) : nullptr)
+            line->setCursorPosition(line->cursorPositionAt(line->mapFrom(table_->viewport(), e->position().toPoint())));
     };
     table->released = [this](QMouseEvent* e, const QModelIndex&) {
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());

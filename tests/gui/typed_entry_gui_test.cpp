@@ -973,3 +973,24 @@ TEST(TypedEntryGui, AfterABoxOrAPickerTheFieldTheCursorIsPutInTakesTheTypedValue
         EXPECT_EQ(c.stored(k.stored), typed.toStdString());
     }
 }
+
+// A click into a filled cell puts the caret where the pointer is, as in a
+// field: nothing is selected and what is typed goes in there.
+TEST(TypedEntryGui, AClickIntoACellPutsTheCaretAtThePointer)
+{
+    Clerk c;
+    c.list("d_tovu_hzwcdw", "合作完成单位情况", [&](w_multi_input& w, gui::WindowView& v) {
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int address = w.dw_1.store().columnNumber("item_171") - 1;
+        const QString before = QString::fromUtf8(w.dw_1.store().getItem(1, "item_171").str());
+        ASSERT_GE(before.size(), 2);
+        const QRect cell = table->visualRect(table->model()->index(0, address));
+        test::x::click(table->viewport(), QPoint(cell.left() + 3, cell.center().y()));
+        auto* line = qobject_cast<QLineEdit*>(focused());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->selectedText().isEmpty());
+        EXPECT_EQ(line->cursorPosition(), 0);
+        type("X");
+        EXPECT_EQ(focusedText(), "X" + before);
+    });
+}
