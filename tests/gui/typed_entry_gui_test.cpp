@@ -821,38 +821,45 @@ TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
 // A whole patent entered by keys after 新增 is stored as typed.
 TEST(TypedEntryGui, APatentEnteredByKeysAfterAddIsStored)
 {
-    Clerk c;
-    c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
-        press(v, "cb_add");
-        const long row = w.dw_1.rowCount();
-        EXPECT_EQ(w.dw_1.getColumnName(), "patent_st");
-        key(Qt::Key_Down);  // 已受理
-        key(Qt::Key_Tab);
-        EXPECT_EQ(w.dw_1.getColumnName(), "patent_ty");
-        key(Qt::Key_Down);
-        key(Qt::Key_Down);
-        key(Qt::Key_Return);
-        EXPECT_EQ(w.dw_1.getColumnName(), "patent_no");
-        type("ZL202410001234.5");
-        key(Qt::Key_Tab);
-        EXPECT_EQ(w.dw_1.getColumnName(), "patent_name");
-        type(QString::fromUtf8("一种键盘录入的装置"));
-        key(Qt::Key_Return);
-        EXPECT_EQ(w.dw_1.getColumnName(), "item_no");
-        EXPECT_EQ(w.dw_1.getRow(), row);
-        test::saveScreen(v, "typed_patent_by_keys");
-        c.messages.clear();
-        press(v, "cb_save");
-        EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
-    });
-    std::vector<Value> out;
-    c.app->sqlca->selectInto("SELECT patent_st, patent_ty, patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' "
-                             "AND patent_no = 'ZL202410001234.5'",
-                             {Value(kRecord)}, out);
-    ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[0].str(), "1");
-    EXPECT_EQ(out[1].str(), "2");
-    EXPECT_EQ(out[2].str(), "一种键盘录入的装置");
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty list" : "a list with patents");
+        Clerk c;
+        if (empty) {
+            c.app->sqlca->execute("DELETE FROM zlqk WHERE item_4 = ?", {Value(kRecord)});
+            c.app->sqlca->commit();
+        }
+        c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
+            press(v, "cb_add");
+            const long row = w.dw_1.rowCount();
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_st");
+            key(Qt::Key_Down);  // 已受理
+            key(Qt::Key_Tab);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_ty");
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_no");
+            type("ZL202410001234.5");
+            key(Qt::Key_Tab);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_name");
+            type(QString::fromUtf8("一种键盘录入的装置"));
+            key(Qt::Key_Return);
+            EXPECT_EQ(w.dw_1.getColumnName(), "item_no");
+            EXPECT_EQ(w.dw_1.getRow(), row);
+            test::saveScreen(v, "typed_patent_by_keys");
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto("SELECT patent_st, patent_ty, patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' "
+                                 "AND patent_no = 'ZL202410001234.5'",
+                                 {Value(kRecord)}, out);
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(out[0].str(), "1");
+        EXPECT_EQ(out[1].str(), "2");
+        EXPECT_EQ(out[2].str(), "一种键盘录入的装置");
+    }
 }
 
 // The statistics grid after a run: a figure entered by Tab or Enter is
