@@ -578,6 +578,15 @@ void withFieldsWindow(Clerk& c, const FieldsWindow& k, const std::function<void(
         c.open(k.cls, std::string(k.item4), body);
 }
 
+// The overview saves only with a summary of 150 characters or more: the
+// record is given one.
+void giveLongSummary(Clerk& c, const char* item4)
+{
+    c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
+                          {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(item4)});
+    c.app->sqlca->commit();
+}
+
 // A filled field of a window, entered by a key from the field before it,
 // and what the clerk types there.
 struct TypedOver {
@@ -711,10 +720,7 @@ TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
         Clerk c;
         for (const char* dialog : {"w_selectfl", "w_unit_filltxt"})
             c.onShown[dialog] = [](Window&, gui::WindowView& pv) { press(pv, "cb_2"); };
-        // The overview saves only with a summary of 150 characters or more.
-        c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
-                              {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(k.window.item4)});
-        c.app->sqlca->commit();
+        giveLongSummary(c, k.window.item4);
         withFieldsWindow(c, k.window, [&](Window& w, gui::WindowView& v) {
             auto* dw = w.find<dw::DataWindow>(k.window.dw);
             auto* face = widgetOf<gui::DataWindowWidget>(v, k.window.dw);
@@ -935,9 +941,7 @@ TEST(TypedEntryGui, AfterABoxOrAPickerTheFieldTheCursorIsPutInTakesTheTypedValue
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Clerk c;
-        c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
-                              {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(kRecord)});
-        c.app->sqlca->commit();
+        giveLongSummary(c, kRecord);
         c.onShown["w_selectfl"] = [](Window&, gui::WindowView& pv) {
             auto* tree = widgetOf<QTreeWidget>(pv, "tv_1");
             ASSERT_NE(tree, nullptr);
