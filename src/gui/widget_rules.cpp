@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QScrollArea>
@@ -30,14 +31,19 @@ QWidget* wheelChanged(QObject* o)
     return nullptr;
 }
 
-// The line a widget types into: a line edit, an editable drop-down's or a
-// spin box's; nullptr for other widgets and for read-only lines.
-QLineEdit* typedLine(QObject* o)
+// Selects the whole text of what a widget types into: a line edit, an
+// editable drop-down's or a spin box's line, a text box. Other widgets and
+// read-only fields are left as they are.
+void selectTypedText(QObject* o)
 {
+    if (auto* text = qobject_cast<QPlainTextEdit*>(o)) {
+        if (!text->isReadOnly()) text->selectAll();
+        return;
+    }
     QLineEdit* line = qobject_cast<QLineEdit*>(o);
     if (auto* box = qobject_cast<QComboBox*>(o)) line = box->isEditable() ? box->lineEdit() : nullptr;
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(o)) line = spin->isReadOnly() ? nullptr : spin->findChild<QLineEdit*>();
-    return line && !line->isReadOnly() ? line : nullptr;
+    if (line && !line->isReadOnly()) line->selectAll();
 }
 
 bool hasKeyboardFocus(const QWidget* w)
@@ -72,8 +78,7 @@ protected:
             // whole text selected, so that typing replaces it; a click
             // leaves the caret where the pointer put it.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
-                if (QLineEdit* line = typedLine(watched)) line->selectAll();
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectTypedText(watched);
             // A drop-down's list opens on the entry chosen, and with none
             // chosen on no entry (the view would take its first), so that
             // Down takes the first.

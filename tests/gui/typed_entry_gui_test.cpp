@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -95,7 +96,8 @@ void press(gui::WindowView& v, const char* button)
 QString selectedText()
 {
     if (auto* e = qobject_cast<QLineEdit*>(focused())) return e->selectedText();
-    if (auto* e = qobject_cast<QPlainTextEdit*>(focused())) return e->textCursor().selectedText();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(focused()))
+        return e->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return {};
 }
 
@@ -587,6 +589,12 @@ void giveLongSummary(Clerk& c, const char* item4)
     c.app->sqlca->commit();
 }
 
+// A summary long enough for the overview to save it.
+constexpr const char* kNewSummary =
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。"
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。"
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。";
+
 // A filled field of a window, entered by a key from the field before it,
 // and what the clerk types there.
 struct TypedOver {
@@ -618,6 +626,10 @@ const TypedOver kTypedOver[] = {
      "SELECT substr(item_302, 6, 2) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
     {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_1"}, "jd_yy", Qt::Key_Return, "2020",
      "SELECT substr(item_302, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_13_1"}, "item_13_1", Qt::Key_Tab, kNewSummary,
+     "SELECT item_13_1 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_303"}, "item_303", Qt::Key_Tab, "评价意见全文",
+     "SELECT item_303 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
     {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_37", Qt::Key_Tab, "示例路9号",
      "SELECT item_37 FROM unit WHERE unitcode = ?"},
     {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_40", Qt::Key_Return, "0531-7654321",
@@ -675,10 +687,9 @@ TEST(TypedEntryGui, EveryFilledFieldEnteredByTabOrEnterHasItsTextSelected)
                     key(moveKey);
                     if (!dw->hasFocus() || seen.count(dw->getColumn())) break;
                     seen.insert(dw->getColumn());
-                    auto* line = qobject_cast<QLineEdit*>(focused());
-                    if (!line || line->text().isEmpty()) continue;
+                    if (qobject_cast<QComboBox*>(focused()) || focusedText().isEmpty()) continue;
                     ++filled;
-                    EXPECT_EQ(line->selectedText(), line->text()) << dw->getColumnName();
+                    EXPECT_EQ(selectedText(), focusedText()) << dw->getColumnName();
                 }
                 EXPECT_GT(filled, 0) << "no filled field reached";
             });
@@ -695,18 +706,29 @@ void enterByKey(dw::DataWindow& dw, gui::DataWindowWidget& face, const char* col
 {
     const int col = static_cast<int>(dw.store().columnNumber(column));
     ASSERT_GT(col, 0);
-    if (face.form()) clickOn(face.form()->editor(col));
-    else clickCell(face.table(), 0, col - 1);
+    // A text page is shown first, by a click on its tab.
+    for (QWidget* w = face.parentWidget(); w; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(w); pages && pages->currentWidget() && !pages->currentWidget()->isAncestorOf(&face))
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(&face)) test::x::click(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+    if (!face.form()) {
+        clickCell(face.table(), 0, col - 1);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(face.form()->editor(col))) {
+        clickOn(text->viewport());
+    } else {
+        clickOn(face.form()->editor(col));
+    }
     ASSERT_EQ(dw.getColumnName(), column);
+    QWidget* clicked = focused();
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_NE(dw.getColumnName(), column);
+    // Out of the field: to the one before, or out of a page of one text.
+    ASSERT_TRUE(dw.getColumnName() != column || focused() != clicked);
     key(moveKey);
     ASSERT_EQ(dw.getColumnName(), column);
     ASSERT_EQ(dw.getRow(), 1);
-    auto* line = qobject_cast<QLineEdit*>(focused());
-    ASSERT_NE(line, nullptr);
-    ASSERT_FALSE(line->text().isEmpty()) << "the field holds a value";
-    EXPECT_EQ(line->selectedText(), line->text());
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(focused()) || qobject_cast<QPlainTextEdit*>(focused()));
+    ASSERT_FALSE(focusedText().isEmpty()) << "the field holds a value";
+    EXPECT_EQ(selectedText(), focusedText());
 }
 
 } // namespace
