@@ -564,6 +564,7 @@ const FieldsWindow kFieldsWindows[] = {
     {"w_single_input_cgkg", "d_tovu_cggk_jcll", "2021000003", "dw_1"},
     {"w_single_input_jdzs", "d_tovu_jdzsnr", "2021000001", "dw_1"},
     {"w_unit_detail", "", "3700001000", "dw_1"},
+    {"w_unit_detail_2", "", "3700001010", "dw_1"},
     {"w_unit_old", "", "", "dw_2"},
     {"w_unit_copy", "", "", "dw_2"},
 };
@@ -638,6 +639,8 @@ const TypedOver kTypedOver[] = {
      "SELECT item_37 FROM unit WHERE item_37 = '早期地址1号' AND ? = ''"},
     {{"w_unit_copy", "", "", "dw_2"}, "item_40", Qt::Key_Return, "0531-7000001",
      "SELECT item_40 FROM unit WHERE item_40 = '0531-7000001' AND ? = ''"},
+    {{"w_unit_detail_2", "", "3700001010", "dw_1"}, "item_39", Qt::Key_Tab, "0531-7000002",
+     "SELECT item_39 FROM unit WHERE unitcode = ?"},
     {{"w_multi_input", "d_tovu_hzwcdw", kRecord, "dw_1"}, "item_171", Qt::Key_Tab, "新地址1号",
      "SELECT item_171 FROM cgwcdw WHERE item_4 = ? AND item_dqdm = '370' AND item_176 = 1"},
     {{"w_multi_input", "d_tovu_zyyzry", kRecord, "dw_1"}, "item_185", Qt::Key_Return, "新工作单位",
