@@ -189,10 +189,10 @@ void w_multi_input::cb_add_clicked()
     ds.setItem(row, "item_4", Value(lstr_parm.s_item_4));
     ds.setItem(row, "item_dqdm", Value(lstr_parm.s_item_dqdm));
     // 8. Column 2 of the patents is the hidden record key: the first column
-    // a clerk types into, the patent number, instead.
+    // of their entry order, the patent state, instead.
     dw_1.setFocus();
     if (kind() == ListKind::Patents)
-        dw_1.setColumn("patent_no");
+        dw_1.setColumn("patent_st");
     else
         dw_1.setColumn(2);
     // 9.

@@ -664,6 +664,9 @@ void DataWindowWidget::makeTable()
         });
         QModelIndex cur = table_->currentIndex();
         if (i.isValid() && cur == i && (model_->flags(i) & Qt::ItemIsEditable)) table_->edit(i);
+        // A click puts the caret where the pointer is, in a cell as in a field.
+        if (auto* line = i.isValid() ? qobject_cast<QLineEdit*>(table_->indexWidget(i)) : nullptr)
+            line->setCursorPosition(line->cursorPositionAt(line->mapFrom(table_->viewport(), e->position().toPoint())));
     };
     table->released = [this](QMouseEvent* e, const QModelIndex&) {
         const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
@@ -834,6 +837,22 @@ bool DataWindowWidget::opensCellList(const QKeyEvent& k)
     return true;
 }
 
+bool DataWindowWidget::movesInCell(const QKeyEvent& k)
+{
+    if ((k.key() != Qt::Key_Home && k.key() != Qt::Key_End) || (k.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+        return false;
+    const QModelIndex at = table_->currentIndex();
+    const dw::ColumnDef* c = at.isValid() ? columnDef(dw_->store(), at.column() + 1) : nullptr;
+    if (!c || c->edit.kind != dw::EditStyleKind::Edit || !(model_->flags(at) & Qt::ItemIsEditable)) return false;
+    if (!table_->indexWidget(at)) table_->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(table_->indexWidget(at));
+    if (!editor) return false;
+    editor->setFocus(Qt::OtherFocusReason);
+    QKeyEvent again(k.type(), k.key(), k.modifiers(), k.text());
+    QApplication::sendEvent(editor, &again);
+    return true;
+}
+
 int DataWindowWidget::rowsShown() const
 {
     if (!dw_ || !table_ || currentWidget() != table_ || !table_->isVisible()) return 0;
@@ -917,6 +936,31 @@ void DataWindowWidget::showColumns()
     }
     // A list whose columns have no headings shows no empty heading row.
     if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
+    placeInTabOrder();
+}
+
+void DataWindowWidget::placeInTabOrder()
+{
+    // The columns Tab reaches stand in tab order, in the places the object
+    // gives them, so that Tab and Enter walk a row from left to right; the
+    // others stay where they are.
+    const dw::DataObject* o = dw_->store().object();
+    QHeaderView* header = table_->horizontalHeader();
+    const int cols = std::min(model_->columnCount(), o ? static_cast<int>(o->columns.size()) : 0);
+    std::vector<int> tabbed;
+    for (int c = 0; c < cols; ++c)
+        if (o->columns[static_cast<std::size_t>(c)].tabOrder > 0) tabbed.push_back(c);
+    std::vector<int> order = tabbed;
+    std::stable_sort(order.begin(), order.end(), [o](int a, int b) {
+        return o->columns[static_cast<std::size_t>(a)].tabOrder < o->columns[static_cast<std::size_t>(b)].tabOrder;
+    });
+    std::vector<int> wanted(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c) wanted[static_cast<std::size_t>(c)] = c;
+    for (std::size_t i = 0; i < tabbed.size(); ++i) wanted[static_cast<std::size_t>(tabbed[i])] = order[i];
+    for (int at = 0; at < cols; ++at) {
+        const int logical = wanted[static_cast<std::size_t>(at)];
+        if (header->logicalIndex(at) != logical) header->moveSection(header->visualIndex(logical), at);
+    }
 }
 
 void DataWindowWidget::sizeColumns()
@@ -1104,6 +1148,7 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         // cell's in a grid, whose editor opens for it.
         if (opensList(watched, *k)) return false;
         if (watched == table_ && opensCellList(*k)) return true;
+        if (watched == table_ && movesInCell(*k)) return true;
         // The editing keys reach a list's keydown script (no editor open);
         // a list without one leaves them to the table.
         Key key = watched == table_ && dw_->keydown ? listKeyOf(k->key()) : keyOf(k->key());
@@ -1118,12 +1163,14 @@ bool DataWindowWidget::eventFilter(QObject* watched, QEvent* e)
         auto reason = static_cast<QFocusEvent*>(e)->reason();
         QVariant col = watched->property("tovuColumn");
         if (reason == Qt::MouseFocusReason) {
-            if (col.isValid() && formRow(*dw_) >= 1) {
+            const long row = formRow(*dw_);
+            const int c = col.isValid() ? col.toInt() : 0;
+            if (c && row >= 1 && (row != dw_->getRow() || c != dw_->getColumn())) {
                 // A click into a form's field: the DataWindow's clicked, then the move.
-                const long row = formRow(*dw_);
-                const int c = col.toInt();
-                if (row != dw_->getRow() || c != dw_->getColumn()) act([this, row, c] { dw_->clickCell(row, c); });
+                act([this, row, c] { dw_->clickCell(row, c); });
             } else if (!dw_->hasFocus()) {
+                // A click into the current field or elsewhere in the control:
+                // the keys typed next are the DataWindow's.
                 act([this] { dw_->app().dispatch([this] { dw_->setFocus(); }); });
             }
         }

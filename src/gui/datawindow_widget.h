@@ -155,6 +155,10 @@ private:
     // F4 or Alt+Down on a grid whose current cell is a drop-down: its
     // editor opens with the list shown. False for other keys and cells.
     bool opensCellList(const QKeyEvent& k);
+    // Home or End on a grid whose current cell is typed into, its editor
+    // not open (the focus put there by the program): the editor opens and
+    // the key moves its caret. False for other keys and cells.
+    bool movesInCell(const QKeyEvent& k);
     // Shows the table, the form or the pages, with the size policy of each.
     void showFace(QWidget* face);
     void refreshForm();
@@ -167,6 +171,7 @@ private:
     void makeTable();
     // Hides the columns the control hides, and the headings where none has one.
     void showColumns();
+    void placeInTabOrder();
     // A retrieval under way: when it started, when the grid last took its
     // rows, and whether it has taken any.
     bool retrievalSeen_ = false;

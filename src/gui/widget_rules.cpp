@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QScrollArea>
@@ -27,6 +29,21 @@ QWidget* wheelChanged(QObject* o)
         if (qobject_cast<QAbstractScrollArea*>(w)) return nullptr;
     }
     return nullptr;
+}
+
+// Selects the whole text of what a widget types into: a line edit, an
+// editable drop-down's or a spin box's line, a text box. Other widgets and
+// read-only fields are left as they are.
+void selectTypedText(QObject* o)
+{
+    if (auto* text = qobject_cast<QPlainTextEdit*>(o)) {
+        if (!text->isReadOnly()) text->selectAll();
+        return;
+    }
+    QLineEdit* line = qobject_cast<QLineEdit*>(o);
+    if (auto* box = qobject_cast<QComboBox*>(o)) line = box->isEditable() ? box->lineEdit() : nullptr;
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(o)) line = spin->isReadOnly() ? nullptr : spin->findChild<QLineEdit*>();
+    if (line && !line->isReadOnly()) line->selectAll();
 }
 
 bool hasKeyboardFocus(const QWidget* w)
@@ -56,6 +73,12 @@ protected:
             return false;
         }
         if (e->type() == QEvent::FocusIn) {
+            // A field entered by keys or by the program (Tab, Enter, a
+            // script's move, the return from a box or a picker) has its
+            // whole text selected, so that typing replaces it; a click
+            // leaves the caret where the pointer put it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectTypedText(watched);
             // A drop-down's list opens on the entry chosen, and with none
             // chosen on no entry (the view would take its first), so that
             // Down takes the first.

@@ -390,7 +390,7 @@ TEST_P(ChildListDbTest, PatentFiguresGoToTheSectionFormAndTheRecordTogether)
                 w.cb_add.click();
                 const long row = w.dw_1.rowCount();
                 EXPECT_EQ(w.dw_1.store().getItem(row, "item_no").str(), std::to_string(row));
-                EXPECT_EQ(w.dw_1.getColumnName(), "patent_no");
+                EXPECT_EQ(w.dw_1.getColumnName(), "patent_st");
                 w.dw_1.typeText(row, "patent_st", st);
                 w.dw_1.typeText(row, "patent_ty", ty);
                 w.dw_1.typeText(row, "patent_no", "ZL" + std::to_string(row));

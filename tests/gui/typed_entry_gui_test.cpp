@@ -14,9 +14,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "entry/w_multi_input.h"
 #include "entry/w_single_input.h"
@@ -92,7 +96,8 @@ void press(gui::WindowView& v, const char* button)
 QString selectedText()
 {
     if (auto* e = qobject_cast<QLineEdit*>(focused())) return e->selectedText();
-    if (auto* e = qobject_cast<QPlainTextEdit*>(focused())) return e->textCursor().selectedText();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(focused()))
+        return e->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return {};
 }
 
@@ -534,5 +539,494 @@ TEST(TypedEntryGui, AColumnOfAnEmptyGridGrowsToWhatIsTypedAndADraggedWidthStays)
         EXPECT_EQ(table->columnWidth(number), dragged);
         EXPECT_GE(table->columnWidth(name), wide);
         test::saveScreen(v, "typed_grid_second_row_width");
+    });
+}
+
+// --- a field entered by keys -----------------------------------------------------
+
+namespace {
+
+// A window with a free-form DataWindow, opened on the demo register.
+struct FieldsWindow {
+    const char* cls;
+    const char* object;  // the section, for the forms opened with a str_parm
+    const char* item4;   // the record; a unit code for the unit forms; "" for none
+    const char* dw;      // the DataWindow walked
+};
+
+const FieldsWindow kFieldsWindows[] = {
+    {"w_single_input", "d_tovu_lxpjjl", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_zscqcgyy", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_dywcdw", "2021000001", "dw_1"},
+    {"w_single_input", "d_tovu_pjjl_jcll", "2021000003", "dw_1"},
+    {"w_single_input", "d_tovu_dywcdw_jcll", "2021000003", "dw_1"},
+    {"w_single_input_cgkg", "d_tovu_cggk", "2021000001", "dw_1"},
+    {"w_single_input_cgkg", "d_tovu_cggk_jcll", "2021000003", "dw_1"},
+    {"w_single_input_jdzs", "d_tovu_jdzsnr", "2021000001", "dw_1"},
+    {"w_unit_detail", "", "3700001000", "dw_1"},
+    {"w_unit_detail_2", "", "3700001010", "dw_1"},
+    {"w_unit_old", "", "", "dw_2"},
+    {"w_unit_copy", "", "", "dw_2"},
+};
+
+// Opens the window of `k`; `body` works in it while it shows.
+void withFieldsWindow(Clerk& c, const FieldsWindow& k, const std::function<void(Window&, gui::WindowView&)>& body)
+{
+    const std::string cls = k.cls;
+    if (cls.rfind("w_single_input", 0) == 0)
+        c.open(k.cls, str_parm{"表单", k.item4, "370", k.object, "示例成果", "0"}, body);
+    else if (cls == "w_multi_input")
+        c.open(k.cls, str_parm{"子表", k.item4, "370", k.object, "示例成果", ""}, body);
+    else
+        c.open(k.cls, std::string(k.item4), body);
+}
+
+// The overview saves only with a summary of 150 characters or more: the
+// record is given one.
+void giveLongSummary(Clerk& c, const char* item4)
+{
+    c.app->sqlca->execute("UPDATE tovu SET item_13_1 = ? WHERE item_4 = ?",
+                          {Value(QString::fromUtf8("本成果的简介。").repeated(25).toStdString()), Value(item4)});
+    c.app->sqlca->commit();
+}
+
+// A summary long enough for the overview to save it.
+constexpr const char* kNewSummary =
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。"
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。"
+    "键盘录入的新简介，替换原有的全部文字。键盘录入的新简介，替换原有的全部文字。";
+
+// A filled field of a window, entered by a key from the field before it,
+// and what the clerk types there.
+struct TypedOver {
+    FieldsWindow window;
+    const char* column;
+    int moveKey;        // Qt::Key_Tab or Qt::Key_Return
+    const char* typed;
+    const char* stored;  // the SELECT of the stored value, with the record (or unit) as its argument
+};
+
+const TypedOver kTypedOver[] = {
+    {{"w_single_input", "d_tovu_dywcdw", kRecord, "dw_1"}, "item_37", Qt::Key_Tab, "XX路1号",
+     "SELECT item_37 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_dywcdw", kRecord, "dw_1"}, "item_40", Qt::Key_Return, "0531-1234567",
+     "SELECT item_40 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_lxpjjl", kRecord, "dw_1"}, "item_130", Qt::Key_Tab, "评价单位甲",
+     "SELECT item_130 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_lxpjjl", kRecord, "dw_1"}, "pjrq_yy", Qt::Key_Return, "2020",
+     "SELECT substr(item_34, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input", "d_tovu_dywcdw_jcll", "2021000003", "dw_1"}, "item_37", Qt::Key_Return, "YY路2号",
+     "SELECT item_37 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"}, "item_128", Qt::Key_Tab, "ABC",
+     "SELECT item_128 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"}, "mm_s", Qt::Key_Return, "03",
+     "SELECT substr(item_8, 6, 2) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk_jcll", "2021000003", "dw_1"}, "item_128", Qt::Key_Return, "推荐单位乙",
+     "SELECT item_128 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_1"}, "jd_mm", Qt::Key_Tab, "05",
+     "SELECT substr(item_302, 6, 2) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_1"}, "jd_yy", Qt::Key_Return, "2020",
+     "SELECT substr(item_302, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_13_1"}, "item_13_1", Qt::Key_Tab, kNewSummary,
+     "SELECT item_13_1 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_single_input_jdzs", "d_tovu_jdzsnr", kRecord, "dw_303"}, "item_303", Qt::Key_Tab, "评价意见全文",
+     "SELECT item_303 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_37", Qt::Key_Tab, "示例路9号",
+     "SELECT item_37 FROM unit WHERE unitcode = ?"},
+    {{"w_unit_detail", "", "3700001000", "dw_1"}, "item_40", Qt::Key_Return, "0531-7654321",
+     "SELECT item_40 FROM unit WHERE unitcode = ?"},
+    {{"w_unit_old", "", "", "dw_2"}, "item_37", Qt::Key_Tab, "早期地址1号",
+     "SELECT item_37 FROM unit WHERE item_37 = '早期地址1号' AND ? = ''"},
+    {{"w_unit_copy", "", "", "dw_2"}, "item_40", Qt::Key_Return, "0531-7000001",
+     "SELECT item_40 FROM unit WHERE item_40 = '0531-7000001' AND ? = ''"},
+    {{"w_unit_detail_2", "", "3700001010", "dw_1"}, "item_39", Qt::Key_Tab, "0531-7000002",
+     "SELECT item_39 FROM unit WHERE unitcode = ?"},
+    {{"w_multi_input", "d_tovu_hzwcdw", kRecord, "dw_1"}, "item_171", Qt::Key_Tab, "新地址1号",
+     "SELECT item_171 FROM cgwcdw WHERE item_4 = ? AND item_dqdm = '370' AND item_176 = 1"},
+    {{"w_multi_input", "d_tovu_zyyzry", kRecord, "dw_1"}, "item_185", Qt::Key_Return, "新工作单位",
+     "SELECT item_185 FROM cgwcr WHERE item_4 = ? AND item_dqdm = '370' AND item_187 = 1"},
+    {{"w_multi_input", "d_tovu_jdwyhmd", kRecord, "dw_1"}, "item_196", Qt::Key_Tab, "新专业",
+     "SELECT max(item_196) FROM jdwyhmd WHERE item_4 = ? AND item_dqdm = '370' AND item_196 = '新专业'"},
+    {{"w_multi_input", "d_tovu_zlqk", kRecord, "dw_1"}, "patent_name", Qt::Key_Return, "新专利名称",
+     "SELECT patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' AND item_no = 1"},
+};
+
+} // namespace
+
+// Every filled field that Tab or Enter reaches shows its whole text
+// selected, so that what the clerk types replaces it.
+TEST(TypedEntryGui, EveryFilledFieldEnteredByTabOrEnterHasItsTextSelected)
+{
+    for (const FieldsWindow& k : kFieldsWindows) {
+        for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(k.cls) + " " + k.object + (moveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            Clerk c;
+            // A picker opened on the way is left with 放弃.
+            for (const char* dialog : {"w_selectfl", "w_unit_filltxt", "w_unit_filltxt_copy"})
+                c.onShown[dialog] = [](Window&, gui::WindowView& pv) { press(pv, "cb_2"); };
+            withFieldsWindow(c, k, [&](Window& w, gui::WindowView& v) {
+                auto* dw = w.find<dw::DataWindow>(k.dw);
+                auto* face = widgetOf<gui::DataWindowWidget>(v, k.dw);
+                ASSERT_NE(dw, nullptr);
+                ASSERT_NE(face, nullptr);
+                ASSERT_NE(face->form(), nullptr);
+                const long row = gui::formRow(*dw);
+                ASSERT_GE(row, 1);
+                // The first field of the tab order that the form draws enabled.
+                const dw::DataObject& o = *dw->store().object();
+                int first = 0;
+                for (int col = 1; col <= static_cast<int>(o.columns.size()); ++col) {
+                    const int tab = o.columns[static_cast<std::size_t>(col - 1)].tabOrder;
+                    QWidget* e = face->form()->editor(col);
+                    if (tab > 0 && e && e->isVisible() && e->isEnabled() &&
+                        (!first || tab < o.columns[static_cast<std::size_t>(first - 1)].tabOrder))
+                        first = col;
+                }
+                ASSERT_GT(first, 0);
+                clickOn(face->form()->editor(first));
+                int filled = 0;
+                std::set<int> seen{first};
+                for (int step = 0; step < 200 && dw->hasFocus(); ++step) {
+                    key(moveKey);
+                    if (!dw->hasFocus() || seen.count(dw->getColumn())) break;
+                    seen.insert(dw->getColumn());
+                    if (qobject_cast<QComboBox*>(focused()) || focusedText().isEmpty()) continue;
+                    ++filled;
+                    EXPECT_EQ(selectedText(), focusedText()) << dw->getColumnName();
+                }
+                EXPECT_GT(filled, 0) << "no filled field reached";
+            });
+        }
+    }
+}
+
+namespace {
+
+// Clicks the field or cell of `column` in row 1, leaves it for the one
+// before by Shift+Tab and enters it again by `moveKey`: it holds a value,
+// shown whole and selected.
+void enterByKey(dw::DataWindow& dw, gui::DataWindowWidget& face, const char* column, int moveKey)
+{
+    const int col = static_cast<int>(dw.store().columnNumber(column));
+    ASSERT_GT(col, 0);
+    // A text page is shown first, by a click on its tab.
+    for (QWidget* w = face.parentWidget(); w; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(w); pages && pages->currentWidget() && !pages->currentWidget()->isAncestorOf(&face))
+            for (int i = 0; i < pages->count(); ++i)
+                if (pages->widget(i)->isAncestorOf(&face)) test::x::click(pages->tabBar(), pages->tabBar()->tabRect(i).center());
+    if (!face.form()) {
+        clickCell(face.table(), 0, col - 1);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(face.form()->editor(col))) {
+        clickOn(text->viewport());
+    } else {
+        clickOn(face.form()->editor(col));
+    }
+    ASSERT_EQ(dw.getColumnName(), column);
+    QWidget* clicked = focused();
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    // Out of the field: to the one before, or out of a page of one text.
+    ASSERT_TRUE(dw.getColumnName() != column || focused() != clicked);
+    key(moveKey);
+    ASSERT_EQ(dw.getColumnName(), column);
+    ASSERT_EQ(dw.getRow(), 1);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(focused()) || qobject_cast<QPlainTextEdit*>(focused()));
+    ASSERT_FALSE(focusedText().isEmpty()) << "the field holds a value";
+    EXPECT_EQ(selectedText(), focusedText());
+}
+
+} // namespace
+
+// A filled field entered by Tab or Enter takes what is typed in place of
+// what it held: the form or list saves exactly the typed value.
+TEST(TypedEntryGui, WhatIsTypedIntoAFieldEnteredByKeysReplacesItsValue)
+{
+    for (const TypedOver& k : kTypedOver) {
+        SCOPED_TRACE(std::string(k.window.cls) + " " + k.window.object + " " + k.column);
+        Clerk c;
+        for (const char* dialog : {"w_selectfl", "w_unit_filltxt"})
+            c.onShown[dialog] = [](Window&, gui::WindowView& pv) { press(pv, "cb_2"); };
+        giveLongSummary(c, k.window.item4);
+        withFieldsWindow(c, k.window, [&](Window& w, gui::WindowView& v) {
+            auto* dw = w.find<dw::DataWindow>(k.window.dw);
+            auto* face = widgetOf<gui::DataWindowWidget>(v, k.window.dw);
+            ASSERT_NE(dw, nullptr);
+            ASSERT_NE(face, nullptr);
+            enterByKey(*dw, *face, k.column, k.moveKey);
+            if (HasFatalFailure()) return;
+            type(QString::fromUtf8(k.typed));
+            EXPECT_EQ(focusedText(), QString::fromUtf8(k.typed));
+            press(v, "cb_save");
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto(k.stored, {Value(k.window.item4)}, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].str("<null>"), k.typed);
+    }
+}
+
+// --- every column of a list row by keys --------------------------------------------
+
+namespace {
+
+// The columns of a list's row that Tab can enter, as they stand on screen.
+std::vector<std::string> enterableOnScreen(QTableView* table, dw::DataWindow& dw, int row)
+{
+    std::vector<std::string> out;
+    const dw::DataObject& o = *dw.store().object();
+    QHeaderView* header = table->horizontalHeader();
+    for (int at = 0; at < header->count(); ++at) {
+        const int c = header->logicalIndex(at);
+        const dw::ColumnDef& def = o.columns[static_cast<std::size_t>(c)];
+        if (!table->isColumnHidden(c) && def.tabOrder > 0 && (table->model()->flags(table->model()->index(row, c)) & Qt::ItemIsEditable))
+            out.push_back(def.name);
+    }
+    return out;
+}
+
+struct ChildList {
+    const char* object;
+    const char* title;
+};
+const ChildList kChildLists[] = {
+    {"d_tovu_zyyzry", "成果完成人员名单"},
+    {"d_tovu_jdwyhmd", "评价委员会名单"},
+    {"d_tovu_hzwcdw", "合作完成单位情况"},
+    {"d_tovu_zlqk", "专利详细情况"},
+};
+
+} // namespace
+
+// Tab and Enter walk the row of every child list from its first column on
+// screen to its last, then the next row; past the last row they leave the
+// list for 新增. After 新增 the cursor walks the new row likewise.
+TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
+{
+    for (const ChildList& l : kChildLists) {
+        for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(l.object) + (moveKey == Qt::Key_Tab ? " Tab" : " Enter"));
+            Clerk c;
+            c.list(l.object, l.title, [&](w_multi_input& w, gui::WindowView& v) {
+                QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+                ASSERT_GE(w.dw_1.rowCount(), 1);
+                // From the first cell of row 1 on screen, across the row and on.
+                const std::vector<std::string> row1 = enterableOnScreen(table, w.dw_1, 0);
+                ASSERT_GE(row1.size(), 4u);
+                clickCell(table, 0, w.dw_1.store().columnNumber(row1.front()) - 1);
+                std::vector<std::string> walked{w.dw_1.getColumnName()};
+                for (std::size_t i = 1; i < row1.size(); ++i) {
+                    key(moveKey);
+                    walked.push_back(w.dw_1.getColumnName());
+                    EXPECT_EQ(table->currentIndex().column(), w.dw_1.getColumn() - 1);
+                    // A filled cell entered by keys opens with its text selected.
+                    if (auto* e = qobject_cast<QLineEdit*>(focused()); e && !e->text().isEmpty()) {
+                        EXPECT_EQ(e->selectedText(), e->text()) << walked.back();
+                    }
+                }
+                EXPECT_EQ(walked, row1);
+                key(moveKey);
+                if (w.dw_1.rowCount() >= 2) {
+                    EXPECT_EQ(w.dw_1.getRow(), 2);
+                    EXPECT_EQ(w.dw_1.getColumnName(), enterableOnScreen(table, w.dw_1, 1).front());
+                }
+                // After 新增: the new row from where the cursor stands to its end, then out.
+                c.messages.clear();
+                press(v, "cb_add");
+                ASSERT_TRUE(c.messages.empty()) << c.messages.front();
+                const long added = w.dw_1.rowCount();
+                ASSERT_EQ(w.dw_1.getRow(), added);
+                const std::vector<std::string> row = enterableOnScreen(table, w.dw_1, static_cast<int>(added - 1));
+                auto at = std::find(row.begin(), row.end(), w.dw_1.getColumnName());
+                ASSERT_NE(at, row.end()) << w.dw_1.getColumnName();
+                for (++at; at != row.end(); ++at) {
+                    key(moveKey);
+                    EXPECT_EQ(w.dw_1.getColumnName(), *at);
+                    EXPECT_EQ(w.dw_1.getRow(), added);
+                }
+                key(moveKey);
+                EXPECT_EQ(focused(), v.widgetOf("cb_add")) << "past the last row the keys leave the list";
+            });
+        }
+    }
+}
+
+// A whole patent entered by keys after 新增 is stored as typed.
+TEST(TypedEntryGui, APatentEnteredByKeysAfterAddIsStored)
+{
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "an empty list" : "a list with patents");
+        Clerk c;
+        if (empty) {
+            c.app->sqlca->execute("DELETE FROM zlqk WHERE item_4 = ?", {Value(kRecord)});
+            c.app->sqlca->commit();
+        }
+        c.list("d_tovu_zlqk", "专利详细情况", [&](w_multi_input& w, gui::WindowView& v) {
+            press(v, "cb_add");
+            const long row = w.dw_1.rowCount();
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_st");
+            key(Qt::Key_Down);  // 已受理
+            key(Qt::Key_Tab);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_ty");
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_no");
+            type("ZL202410001234.5");
+            key(Qt::Key_Tab);
+            EXPECT_EQ(w.dw_1.getColumnName(), "patent_name");
+            type(QString::fromUtf8("一种键盘录入的装置"));
+            key(Qt::Key_Return);
+            EXPECT_EQ(w.dw_1.getColumnName(), "item_no");
+            EXPECT_EQ(w.dw_1.getRow(), row);
+            test::saveScreen(v, "typed_patent_by_keys");
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto("SELECT patent_st, patent_ty, patent_name FROM zlqk WHERE item_4 = ? AND item_dqdm = '370' "
+                                 "AND patent_no = 'ZL202410001234.5'",
+                                 {Value(kRecord)}, out);
+        ASSERT_EQ(out.size(), 3u);
+        EXPECT_EQ(out[0].str(), "1");
+        EXPECT_EQ(out[1].str(), "2");
+        EXPECT_EQ(out[2].str(), "一种键盘录入的装置");
+    }
+}
+
+// The statistics grid after a run: a figure entered by Tab or Enter is
+// replaced by what is typed, and 保存 stores it.
+TEST(TypedEntryGui, AFigureOfTheStatisticsGridEnteredByKeysIsReplacedAndSaved)
+{
+    for (int moveKey : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(moveKey == Qt::Key_Tab ? "Tab" : "Enter");
+        Clerk c;
+        std::string year, line;
+        c.open("w_tjbb", std::string(), [&](Window& w, gui::WindowView& v) {
+            auto* dw = w.find<dw::DataWindow>("dw_1");
+            ASSERT_NE(dw, nullptr);
+            press(v, "cb_tj");
+            ASSERT_TRUE(c.said("统计完成"));
+            ASSERT_GT(dw->rowCount(), 0);
+            year = dw->store().getItem(1, "year").str();
+            line = dw->store().getItem(1, "xh").str();
+            enterByKey(*dw, *widgetOf<gui::DataWindowWidget>(v, "dw_1"), "dzyx", moveKey);
+            if (HasFatalFailure()) return;
+            type("7");
+            EXPECT_EQ(focusedText(), "7");
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.messages.empty() || !c.said("失败")) << c.messages.back();
+        });
+        std::vector<Value> out;
+        c.app->sqlca->selectInto("SELECT dzyx FROM tovu_report_result WHERE year = ? AND xh = ?", {Value(year), Value(line)}, out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].str("<null>"), "7");
+    }
+}
+
+// After a unit name is refused as taken, End puts the caret after the name
+// the program selected, and what is typed is added to it.
+TEST(TypedEntryGui, EndAfterATakenUnitNameAddsToTheName)
+{
+    Clerk c;
+    c.open("w_unit", std::string(), [&](Window& w, gui::WindowView& v) {
+        auto* dw = w.find<dw::DataWindow>("dw_1");
+        ASSERT_NE(dw, nullptr);
+        ASSERT_GE(dw->rowCount(), 2);
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int name = static_cast<int>(dw->store().columnNumber("item_9")) - 1;
+        const QString taken = QString::fromUtf8(dw->store().getItem(2, "item_9").str());
+        clickCell(table, 0, name);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(taken);
+        press(v, "cb_save");
+        ASSERT_TRUE(c.said("库中已经存在"));
+        EXPECT_EQ(dw->getRow(), 1);
+        EXPECT_EQ(dw->getColumnName(), "item_9");
+        EXPECT_EQ(table->model()->index(0, name).data().toString(), taken);
+        key(Qt::Key_End);
+        type(QString::fromUtf8("分部"));
+        EXPECT_EQ(focusedText(), taken + QString::fromUtf8("分部"));
+    });
+}
+
+// After a box or a picker the field the program puts the cursor in has its
+// text selected: what is typed there replaces it and is what the overview saves.
+TEST(TypedEntryGui, AfterABoxOrAPickerTheFieldTheCursorIsPutInTakesTheTypedValue)
+{
+    struct Case {
+        const char* what;
+        const char* column;  // where the cursor is put
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the start year refused at 存储", "yy_s", "SELECT substr(item_8, 1, 4) FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+        {"the library classification picked", "item_12", "SELECT item_12 FROM tovu WHERE item_4 = ? AND item_dqdm = '370'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Clerk c;
+        giveLongSummary(c, kRecord);
+        c.onShown["w_selectfl"] = [](Window&, gui::WindowView& pv) {
+            auto* tree = widgetOf<QTreeWidget>(pv, "tv_1");
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItem* entry = tree->topLevelItem(0)->child(0);
+            ASSERT_NE(entry, nullptr);
+            test::x::click(tree->viewport(), tree->visualItemRect(entry).center());
+            press(pv, "cb_1");
+        };
+        QString typed;
+        const FieldsWindow overview{"w_single_input_cgkg", "d_tovu_cggk", kRecord, "dw_1"};
+        withFieldsWindow(c, overview, [&](Window& w, gui::WindowView& v) {
+            auto& dw = static_cast<w_single_input_cgkg&>(w).dw_1;
+            gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+            ASSERT_NE(form, nullptr);
+            if (std::string(k.column) == "yy_s") {
+                typed = QString::fromUtf8(dw.store().getItem(1, "yy_e").str());
+                ASSERT_FALSE(typed.isEmpty());
+                clickOn(form->editor(dw.store().columnNumber("yy_s")));
+                key(Qt::Key_A, Qt::ControlModifier);
+                type(QString::number(typed.toInt() + 1));
+                press(v, "cb_save");
+                ASSERT_TRUE(c.said("起始时间不应大于终止时间"));
+            } else {
+                typed = QString::fromUtf8(dw.store().getItem(1, "item_12").str());
+                ASSERT_FALSE(typed.isEmpty());
+                // Into the picker field by Shift+Tab from the field after it.
+                clickOn(form->editor(dw.store().columnNumber("item_12_1")));
+                key(Qt::Key_Tab, Qt::ShiftModifier);
+            }
+            ASSERT_EQ(dw.getColumnName(), k.column);
+            auto* line = qobject_cast<QLineEdit*>(focused());
+            ASSERT_NE(line, nullptr);
+            ASSERT_FALSE(line->text().isEmpty());
+            EXPECT_EQ(line->selectedText(), line->text());
+            type(typed);
+            c.messages.clear();
+            press(v, "cb_save");
+            EXPECT_TRUE(c.said("数据存盘成功")) << (c.messages.empty() ? "no message" : c.messages.back());
+        });
+        EXPECT_EQ(c.stored(k.stored), typed.toStdString());
+    }
+}
+
+// A click into a filled cell puts the caret where the pointer is, as in a
+// field: nothing is selected and what is typed goes in there.
+TEST(TypedEntryGui, AClickIntoACellPutsTheCaretAtThePointer)
+{
+    Clerk c;
+    c.list("d_tovu_hzwcdw", "合作完成单位情况", [&](w_multi_input& w, gui::WindowView& v) {
+        QTableView* table = widgetOf<gui::DataWindowWidget>(v, "dw_1")->table();
+        const int address = w.dw_1.store().columnNumber("item_171") - 1;
+        const QString before = QString::fromUtf8(w.dw_1.store().getItem(1, "item_171").str());
+        ASSERT_GE(before.size(), 2);
+        const QRect cell = table->visualRect(table->model()->index(0, address));
+        test::x::click(table->viewport(), QPoint(cell.left() + 3, cell.center().y()));
+        auto* line = qobject_cast<QLineEdit*>(focused());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->selectedText().isEmpty());
+        EXPECT_EQ(line->cursorPosition(), 0);
+        type("X");
+        EXPECT_EQ(focusedText(), "X" + before);
     });
 }

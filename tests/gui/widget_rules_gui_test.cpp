@@ -739,8 +739,8 @@ TEST(WidgetRulesGui, ARefusedYearPickShowsTheYearOfTheList)
     EXPECT_TRUE(shown);
 }
 
-// After 新增 in the patents list the cursor stands in the patent number:
-// what the clerk types next is the number.
+// After 新增 in the patents list the cursor stands in the row's first
+// column, the patent state; past the type, what the clerk types is the number.
 TEST(WidgetRulesGui, AfterAddInThePatentsListTheTypedNumberLandsInThePatentNumber)
 {
     Program p;
@@ -752,6 +752,10 @@ TEST(WidgetRulesGui, AfterAddInThePatentsListTheTypedNumberLandsInThePatentNumbe
         test::x::click(v.widgetOf("cb_add"));
         const long row = l.dw_1.getRow();
         ASSERT_GE(row, 1);
+        EXPECT_EQ(l.dw_1.getColumnName(), "patent_st");
+        test::x::key(Qt::Key_Tab);
+        test::x::key(Qt::Key_Tab);
+        EXPECT_EQ(l.dw_1.getColumnName(), "patent_no");
         test::x::type(QStringLiteral("ZL2024"));
         test::x::key(Qt::Key_Tab);
         EXPECT_EQ(l.dw_1.store().getItem(row, "patent_no").str(), "ZL2024");
