@@ -734,7 +734,10 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
-        act([this, key, mods] { control_->pressKey(key, mods); });
+        // The keys of an edit laid over a picker are the edit's.
+        Control* target = control_->window().editOver(*control_);
+        if (!target) target = control_;
+        act([target, key, mods] { target->pressKey(key, mods); });
         return true;
     }
     (void)watched;
