@@ -110,7 +110,7 @@ Control* Window::focusStep(Control& from, bool forward)
             c = edit;
         }
         // A control on a page not shown, or in a hidden or disabled group, is passed over.
-        if (c->acceptsFocus() && c->reachable()) {
+        if (c->tabStop() && c->acceptsFocus() && c->reachable()) {
             if (c->setFocus() && c->hasFocus()) c->enteredByTab(forward);
             return c;
         }
