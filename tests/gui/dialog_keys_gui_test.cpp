@@ -395,6 +395,7 @@ TEST(DialogKeysGui, EnterInTheFieldPressesTheDefaultButtonAndEscCancelsInEveryRe
                 p.onShown[c.dialog] = [&](Window& w, gui::WindowView& v) {
                     shown = true;
                     ASSERT_TRUE(test::x::waitActive(&v));
+                    if (enter) test::saveScreen(v, std::string("keys_") + c.dialog);
                     Control* field = w.control(c.field);
                     ASSERT_NE(field, nullptr);
                     p.ui.act([&] { field->setFocus(); });
