@@ -699,11 +699,15 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
     if (!control_) return false;
     if (e->type() == QEvent::FocusIn) {
         auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason == Qt::MouseFocusReason && !control_->hasFocus()) {
-            act([this] { control_->app().dispatch([this] { control_->setFocus(); }); });
-            // A field refused its value and kept the focus: the press that
-            // follows is no click (a button's work is not done).
-            pressRefused_ = control_ && !control_->hasFocus() && control_->acceptsFocus();
+        // A click into an edit laid over a picker is a click into the edit.
+        Control* target = control_->window().editOver(*control_);
+        if (!target) target = control_;
+        if (reason == Qt::MouseFocusReason && !target->hasFocus()) {
+            act([target] { target->app().dispatch([target] { target->setFocus(); }); });
+            // A field refused its value and kept the focus, or the field
+            // refused the focus: the press that follows is no click (a
+            // button's work is not done, a list does not open).
+            pressRefused_ = control_ && !target->hasFocus() && target->acceptsFocus();
         }
     } else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
         if (std::exchange(pressRefused_, false)) return true;
@@ -730,7 +734,10 @@ bool ControlBinding::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
-        act([this, key, mods] { control_->pressKey(key, mods); });
+        // The keys of an edit laid over a picker are the edit's.
+        Control* target = control_->window().editOver(*control_);
+        if (!target) target = control_;
+        act([target, key, mods] { target->pressKey(key, mods); });
         return true;
     }
     (void)watched;

@@ -110,6 +110,8 @@ public:
     std::function<void(Key, Modifiers)> keyed;  // Enter or Tab in an editor, after the commit; Esc over a refused value
     // A person's typing in a cell's editor, as it happens: row and column from 1.
     std::function<void(long, int, const std::string&)> typed;
+    // A double click in a cell's editor, where the DataWindow has a script for it.
+    std::function<void()> doubleClicked;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -159,6 +161,13 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // The first click of a double click opened the cell's editor; the
+        // second is the row's double click, not a word to select.
+        if (event->type() == QEvent::MouseButtonDblClick && dw_ && dw_->doubleclicked && doubleClicked) {
+            Q_EMIT const_cast<DwDelegate*>(this)->closeEditor(qobject_cast<QWidget*>(object), QAbstractItemDelegate::NoHint);
+            doubleClicked();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             Key key = keyOf(k->key());
@@ -637,6 +646,9 @@ void DataWindowWidget::makeTable()
         }, Qt::QueuedConnection);
     };
     delegate->typed = [this](long row, int col, const std::string& text) { edit(row, col, text); };
+    delegate->doubleClicked = [this] {
+        if (dw_) act([this] { dw_->doubleClickCell(dw_->getRow(), dw_->getColumn()); });
+    };
     table->setItemDelegate(delegate);
     table->setSelectionMode(QAbstractItemView::NoSelection);  // the store keeps the selection
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed |

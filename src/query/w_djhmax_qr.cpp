@@ -24,6 +24,8 @@ w_djhmax_qr::w_djhmax_qr(Application& app) : Window(app, "w_djhmax_qr", WindowKi
     sle_y.setBackColor(rgb(255, 255, 255));
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().closeWithReturn(*this, -1.0); };
+    cb_1.setDefault(true);
+    cb_2.setCancel(true);
     setLayout(column({row({"st_1", "st_2", "sle_y"}), group("gb_1", {row({"cb_1", "cb_2"})})}));
 }
 

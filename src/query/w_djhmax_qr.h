@@ -11,11 +11,12 @@ namespace tovu {
 
 class w_djhmax_qr : public Window {
 public:
+    // In tab order: 确定, the start, 取消.
+    GroupBox gb_1{*this, "gb_1"};
+    CommandButton cb_1{gb_1, "cb_1", "确定"};
     StaticText st_1{*this, "st_1", "请确认起始值:"};
     StaticText st_2{*this, "st_2", "应用类"};
     SingleLineEdit sle_y{*this, "sle_y"};
-    GroupBox gb_1{*this, "gb_1"};
-    CommandButton cb_1{gb_1, "cb_1", "确定"};
     CommandButton cb_2{gb_1, "cb_2", "取消"};
 
     long maxdjh_i = 0;

@@ -30,6 +30,7 @@ w_find::w_find(Application& app) : Window(app, "w_find", WindowKind::Response)
     sle_1.modified = [this] { inputModified(sle_1, is_text_sle_1); };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().close(*this); };
+    cb_1.setDefault(true);  // Enter in the search text finds the next row
     cb_2.setCancel(true);
     cb_3.clicked = [this] { cb_3_clicked(); };
     setLayout(row({column({row({"st_1", "ddlb_c"}), row({"st_2", "sle_1"}), row({"st_3", "ddlb_r"})}),

@@ -355,6 +355,9 @@ void w_mepa::ue_endpage_end()
 
 void w_mepa::cb_exit_clicked()
 {
+    // A new record that another clerk has deleted or moved meanwhile has no
+    // sections left to enter here.
+    if (modified_table != " " && recordGone(modified_row)) dropPendingSections();
     if (modified_table != " ") {
         messageBox("系统提示", "第" + std::to_string(modified_row) + "条" + modified_table + "尚未输入！不能退出！");
         dw_mepa.setFocus();

@@ -193,6 +193,13 @@ private:
     // says so, and on the clerk's word reads the list again and says where
     // the record went when the list no longer holds it.
     void rowChangedMeanwhile(long row);
+    // Whether the record of a list row is no longer in the register under
+    // the key it was read with (another clerk deleted or moved it); false
+    // for a row never stored and when the register cannot be read.
+    bool recordGone(long row);
+    bool recordGone(const std::string& item4, const std::string& dqdm);
+    // No section is pending any more: the record that wanted them is gone.
+    void dropPendingSections();
     // Where a record no longer listed is now, as a short message: its year,
     // category and number, or that it is gone.
     std::string whereRecordWent(const std::string& item4, const std::string& dqdm, const std::string& name);

@@ -273,8 +273,11 @@ void w_mepa::rowChangedMeanwhile(long row)
 {
     app().sqlca->rollback();
     if (messageBox("系统信息", std::string(kChangedMeanwhile) + "\n重新检索将放弃本条记录的修改，是否现在重新检索？",
-                   Icon::Exclamation, Buttons::YesNo, 2) != 1)
+                   Icon::Exclamation, Buttons::YesNo, 2) != 1) {
+        // The edits stay; sections of a record that is gone are not asked for.
+        if (modified_table != " " && modified_row == row && recordGone(row)) dropPendingSections();
         return;
+    }
     const std::string key = storedKey(row);
     const std::string item4 = storedItem(row, "item_4"), dqdm = storedItem(row, "item_dqdm");
     const std::string name = text::trim(storedItem(row, "item_3"));
@@ -290,6 +293,18 @@ void w_mepa::rowChangedMeanwhile(long row)
         return;
     }
     messageBox("系统信息", whereRecordWent(item4, dqdm, name));
+}
+
+bool w_mepa::recordGone(long row) { return recordGone(storedItem(row, "item_4"), storedItem(row, "item_dqdm")); }
+
+bool w_mepa::recordGone(const std::string& item4, const std::string& dqdm)
+{
+    if (item4.empty()) return false;
+    Transaction& t = *app().sqlca;
+    std::vector<Value> found;
+    const long rc = t.selectInto("SELECT count(*) FROM tovu WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}, found);
+    t.rollback();
+    return rc == kSqlOk && !found.empty() && found[0].toLong().value_or(1) == 0;
 }
 
 std::string w_mepa::whereRecordWent(const std::string& item4, const std::string& dqdm, const std::string& name)

@@ -91,6 +91,13 @@ void w_mepa::reloadList(bool setIndicator)
     rememberCounterRow();
 }
 
+void w_mepa::dropPendingSections()
+{
+    modified_table = " ";
+    setSectionColors(kBlack);
+    setRecordButtons(l_tag == 0, false);
+}
+
 std::string w_mepa::storedKey(long row) const
 {
     if (row < 1 || row > dw_mepa.rowCount()) return {};
@@ -208,6 +215,7 @@ void w_mepa::cb_del_clicked()
     const std::string item4 = storedItem(row, "item_4");
     const std::string dqdm = storedItem(row, "item_dqdm");
     const std::string cglb = storedItem(row, "item_cglb").empty() ? l_cglb : storedItem(row, "item_cglb");
+    const std::string name = text::trim(storedItem(row, "item_3"));
     // 4. The numbering table's lock first, as every action that counts
     // takes it before its other writes: two such actions on one record
     // then wait for each other instead of meeting in a deadlock.
@@ -226,8 +234,18 @@ void w_mepa::cb_del_clicked()
         if (reported) children.push_back({"DELETE FROM dcqkk WHERE item_4 = ? AND item_dqdm = ?", {item4, dqdm}});
         ok = ok && t.executeAll(children) == kSqlOk;
     }
-    if (ok && t.commit() != kSqlOk) ok = false;
-    if (!ok) {
+    // Another clerk has deleted or moved the record already: nothing of it
+    // is here to delete. It leaves the list, and the clerk is told where it went.
+    bool gone = false;
+    if (changedMeanwhile && !item4.empty()) {
+        t.rollback();
+        gone = recordGone(item4, dqdm);
+    }
+    if (!gone && ok && t.commit() != kSqlOk) ok = false;
+    if (gone) {
+        ds.rowsDiscard(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete);
+        messageBox("系统信息", whereRecordWent(item4, dqdm, name));
+    } else if (!ok) {
         if (reason.empty()) reason = t.sqlErrText();
         // The row goes back where it was; nothing of the delete remains.
         ds.rowsMove(ds.deletedCount(), ds.deletedCount(), dw::Buffer::Delete, ds, row, dw::Buffer::Primary);
@@ -241,7 +259,7 @@ void w_mepa::cb_del_clicked()
         failAction(withReason("数据删除失败!", reason));
         return;
     }
-    ds.resetUpdate();
+    if (!gone) ds.resetUpdate();
     l_tag = 0;
     ifunitchanged = false;
     modified_table = " ";

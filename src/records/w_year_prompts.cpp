@@ -43,6 +43,7 @@ w_lr_year_lb::w_lr_year_lb(Application& app) : Window(app, "w_lr_year_lb", Windo
     };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().closeWithReturn(*this, "***"); };
+    cb_1.setDefault(true);
     cb_2.setCancel(true);
     setLayout(column({row({"st_lx", "ddlb_zblb"}), row({"st_yy", over("sle_year", "dw_yy")}), row({"cb_1", "cb_2"})}));
 }
@@ -114,6 +115,7 @@ YearChangePrompt::YearChangePrompt(Application& app, const std::string& classNam
     };
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
+    cb_1.setDefault(true);
     cb_exit.setCancel(true);
     setLayout(column({row({"st_curyy", "st_dispcuryear"}), row({"st_yy", "sle_year"}), row({"cb_1", "cb_exit"})}));
 }
@@ -132,8 +134,9 @@ void YearChangePrompt::open()
 void YearChangePrompt::cb_1_clicked()
 {
     if (!yearInRange(sle_year.text())) {
-        // The edit's own check has just refused it when the focus is back there.
-        if (!sle_year.hasFocus()) checkYear(*this, sle_year.text());
+        // The edit's own check has just refused it when the focus is back
+        // there, unless Enter in the edit pressed 确定: the focus never left.
+        if (!sle_year.hasFocus() || app().keyDown(Key::Enter)) checkYear(*this, sle_year.text());
         sle_year.setFocus();
         return;
     }
@@ -186,6 +189,7 @@ w_lr_cglb::w_lr_cglb(Application& app) : Window(app, "w_lr_cglb", WindowKind::Re
     st_dispcurlb.setBorder(true);
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_exit.clicked = [this] { cb_exit_clicked(); };
+    cb_1.setDefault(true);
     cb_exit.setCancel(true);
     setLayout(column({row({"st_curyy", "st_dispcurlb"}), row({"st_yy", "ddlb_1"}), row({"cb_1", "cb_exit"})}));
 }

@@ -63,6 +63,7 @@ w_tjbb::w_tjbb(Application& app, const ReportForm& form) : Window(app, form.clas
         tables[i]->modify(std::string("formno.Text='表　　号：") + kTableForm[i] + "'");
     }
     rb_1.setChecked(true);
+    for (RadioButton* rb : {&rb_1, &rb_b1, &rb_b2}) rb->setTabStop(false);
     dw_1.setGeometry(37, 128, 3584, 1680);
 
     cb_tj.clicked = [this] { cb_tj_clicked(); };
@@ -371,6 +372,8 @@ void w_tjbb::showForm()
     for (dw::DataWindow* f : {&dw_fm, &dw_pr1, &dw_pr2}) f->setVisible(f == &form);
     form.modify("DataWindow.Print.Orientation=1");
     form.modify("datawindow.print.preview=Yes");
+    // The zoom box shows the zoom the page is shown at.
+    if (sle_factor.text().empty()) sle_factor.setText(form.describe("datawindow.print.preview.zoom"));
 }
 
 void w_tjbb::cb_preview_clicked()

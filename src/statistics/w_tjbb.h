@@ -37,6 +37,7 @@ struct ReportForm {
 
 class w_tjbb : public Window {
 public:
+    // In tab order; the page choices are no tab stops.
     StaticText st_yy{*this, "st_yy", "请选择年份:"};
     dw::DataWindow dw_yy{*this, "dw_yy", "d_tovu_year_list"};
     CommandButton cb_tj{*this, "cb_tj", "统计"};
@@ -49,17 +50,17 @@ public:
     RadioButton rb_1{*this, "rb_1", "封面"};
     RadioButton rb_b1{*this, "rb_b1", "表1"};
     RadioButton rb_b2{*this, "rb_b2", "表2"};
-    CommandButton cb_print{*this, "cb_print", "打印"};
     CommandButton cb_preview{*this, "cb_preview", "打印预览"};
-    CommandButton cb_saveas{*this, "cb_saveas", "另存"};
-    CommandButton cb_sb{*this, "cb_sb", "上报"};
     StaticText st_1{*this, "st_1", "显示比例："};
     SingleLineEdit sle_factor{*this, "sle_factor"};
     StaticText st_2{*this, "st_2", "%"};
     CommandButton cb_first{*this, "cb_first", "第一页"};
-    CommandButton cb_prior{*this, "cb_prior", "上一页"};
     CommandButton cb_next{*this, "cb_next", "下一页"};
+    CommandButton cb_prior{*this, "cb_prior", "上一页"};
     CommandButton cb_end{*this, "cb_end", "最末页"};
+    CommandButton cb_print{*this, "cb_print", "打印"};
+    CommandButton cb_saveas{*this, "cb_saveas", "另存"};
+    CommandButton cb_sb{*this, "cb_sb", "上报"};
     dw::DataWindow dw_3{*this, "dw_3", "d_tj_report_result_saveas"};
     dw::DataWindow dw_pr1{*this, "dw_pr1", "d_tj_report_pr"};  // table 1 on paper
     dw::DataWindow dw_pr2{*this, "dw_pr2", "d_tj_report_pr"};  // table 2 on paper

@@ -47,6 +47,8 @@ w_unit_filltxt::w_unit_filltxt(Application& app, const char* className) : Window
     mle_1.setGeometry(23, 100, 2900, 1500);
     cb_1.clicked = [this] { cb_1_clicked(); };
     cb_2.clicked = [this] { this->app().close(*this); };
+    cb_1.setDefault(true);  // Enter in the text is a new line
+    cb_2.setCancel(true);
     setLayout(column({"st_1", "mle_1", row({"cb_1", "cb_2"})}));
 }
 

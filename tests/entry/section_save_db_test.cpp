@@ -132,8 +132,10 @@ TEST_P(SectionSaveDbTest, TransferFormsKeepTheirOwnAmountsToTheCent)
     EXPECT_EQ(stored("hzzhsr"), "0");
     EXPECT_EQ(stored("item_162"), "0");
     EXPECT_EQ(stored("item_45"), "4");
-    // A whole-number amount refuses a fraction at entry.
+    // A whole-number amount refuses a fraction at entry (under licensing,
+    // whose amounts it is).
     form("d_tovu_zscqcgyy", [&](w_single_input& f) {
+        f.dw_1.store().setItem(1, "item_161", Value("1"));
         ui.expectMessage("必须输入整数！");
         f.dw_1.typeText(1, "item_150", "12.5");
         f.app().dispatch([&] { EXPECT_EQ(f.dw_1.acceptText(), -1); });

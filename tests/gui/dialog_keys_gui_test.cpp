@@ -20,7 +20,14 @@
 #include "records/w_show_shjg.h"
 #include "x_input.h"
 #include "query/w_cancel_button.h"
+#include "records/w_find.h"
+#include "records/w_mepa.h"
 #include "records/w_mepa_sort.h"
+#include "records/w_year_prompts.h"
+#include "host/host_windows.h"
+#include "program_fixture.h"
+#include "query/w_djhmax_qr.h"
+#include "shared/structures.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/catalogue.h"
 #include "runtime/window/controls.h"
@@ -304,4 +311,130 @@ TEST(DialogKeysGui, TheAuditResultViewerClosesOnEscAndEnter)
         d.ui.act([&] { d.app->openWithParm<w_show_shjg>(report.toStdString()); });
         EXPECT_TRUE(closed) << k;
     }
+}
+
+namespace {
+
+// A response window walked by keys: Shift+Tab from its first field, Tab
+// back, its text replaced by typing, then Enter or Esc.
+struct KeyWalk {
+    const char* dialog;
+    std::function<void(Application&)> open;
+    const char* field;
+    const char* before;        // the control Shift+Tab reaches from the field
+    QString typed;             // typed into the field, over its text
+    int choose;                // a key pressed after typing (a drop-down's choice), or 0
+    std::string onEnter;       // the answer the opener reads; "" when Enter leaves the window open
+    std::string onEsc;
+    std::vector<std::string> said = {};  // the messages Enter brings
+};
+
+template <class W>
+void openDialog(Application& a)
+{
+    a.open<W>();
+}
+
+std::string answerOf(const Application& app)
+{
+    if (!app.message.StringParm.empty()) return app.message.StringParm;
+    return "#" + std::to_string(static_cast<long>(app.message.DoubleParm));
+}
+
+} // namespace
+
+// Every small response window by keys only: Enter in its field presses its
+// default button (确定, 找下一个) unless the field refuses what was typed,
+// Esc its cancel button, and Shift+Tab and Tab walk its controls in their order.
+TEST(DialogKeysGui, EnterInTheFieldPressesTheDefaultButtonAndEscCancelsInEveryResponseWindow)
+{
+    test::Program p;
+    ASSERT_TRUE(test::x::onX());
+    std::vector<std::string> said;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        said.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+    // Every record has a local number of its own.
+    ASSERT_EQ(p.app->sqlca->execute("UPDATE tovu SET item_120 = 'L' || item_4 || item_dqdm"), 0);
+    ASSERT_EQ(p.app->sqlca->commit(), 0);
+    bool walked = false;
+    p.onShown["w_mepa"] = [&](Window& main, gui::WindowView&) {
+        walked = true;
+        auto& m = static_cast<w_mepa&>(main);
+        const std::string year = m.sle_year.text();
+        // The local number of the list's second row, which the find dialog finds.
+        ASSERT_GE(m.dw_mepa.rowCount(), 2);
+        const QString local = QString::fromStdString(m.dw_mepa.store().getItem(2, "item_120").str());
+        const long first = 2;
+        w_sjdr_copy* imports = nullptr;
+        p.ui.act([&] { imports = p.app->open<w_sjdr_copy>(); });
+        ASSERT_NE(imports, nullptr);
+        ASSERT_GE(imports->dw_1.getRow(), 1);
+        const std::string importYear = imports->dw_1.store().getItem(imports->dw_1.getRow(), "item_4").str().substr(0, 4);
+        const std::string range = "系统信息: 年份输入必须在1980～2050之间!";
+        const std::vector<KeyWalk> walks = {
+            {"w_lr_year_lb", openDialog<w_lr_year_lb>, "sle_year", "ddlb_zblb", "2021", 0, "1%2021", "***"},
+            {"w_lr_year_lb", openDialog<w_lr_year_lb>, "sle_year", "ddlb_zblb", "1979", 0, "", "***", {range}},
+            {"w_lr_year", openDialog<w_lr_year>, "sle_year", "cb_exit", "2021", 0, "2021", year},
+            {"w_lr_year", openDialog<w_lr_year>, "sle_year", "cb_exit", "2051", 0, "", year, {range}},
+            // Its empty year may not be left (nor walked): the range message.
+            {"w_sjdr_upyear", openDialog<w_sjdr_upyear>, "sle_year", nullptr, "2022", 0, "2022", importYear},
+            {"w_lr_cglb", openDialog<w_lr_cglb>, "ddlb_1", "cb_exit", "", Qt::Key_Down, "2", "1"},
+            {"w_djhmax_qr", [](Application& a) { a.openWithParm<w_djhmax_qr>(str_cglbmax{7, "1"}); }, "sle_y", "cb_1",
+             "12", 0, "#12", "#-1"},
+            // The find dialog stays open on the row it found.
+            {"w_find", openDialog<w_find>, "sle_1", "cb_2", local, 0, "", ""},
+        };
+        for (const KeyWalk& c : walks) {
+            for (const int k : {Qt::Key_Return, Qt::Key_Escape}) {
+                const bool enter = k == Qt::Key_Return;
+                SCOPED_TRACE(std::string(c.dialog) + " " + c.typed.toStdString() + (enter ? " Enter" : " Esc"));
+                said.clear();
+                bool shown = false;
+                p.onShown[c.dialog] = [&](Window& w, gui::WindowView& v) {
+                    shown = true;
+                    ASSERT_TRUE(test::x::waitActive(&v));
+                    if (enter) test::saveScreen(v, std::string("keys_") + c.dialog);
+                    Control* field = w.control(c.field);
+                    ASSERT_NE(field, nullptr);
+                    p.ui.act([&] { field->setFocus(); });
+                    if (c.before) {
+                        test::x::key(Qt::Key_Tab, Qt::ShiftModifier);
+                        EXPECT_EQ(w.focused() ? w.focused()->name() : "", c.before);
+                        test::x::key(Qt::Key_Tab);
+                        EXPECT_EQ(w.focused(), field);
+                    }
+                    if (!c.typed.isEmpty()) {
+                        test::x::key(Qt::Key_A, Qt::ControlModifier);
+                        test::x::type(c.typed);
+                    }
+                    if (c.choose) test::x::key(c.choose);
+                    test::x::key(k);
+                    test::x::settle();
+                    if (enter && c.onEnter.empty()) {
+                        EXPECT_TRUE(w.isOpen());
+                        EXPECT_EQ(said, c.said);
+                        if (c.said.empty()) {
+                            EXPECT_EQ(m.dw_mepa.getRow(), first);
+                        }
+                        said.clear();
+                        test::x::key(Qt::Key_Escape);
+                    }
+                    EXPECT_TRUE(test::x::waitFor([&] { return !w.isOpen(); }, 3000));
+                };
+                p.ui.act([&] { c.open(*p.app); });
+                EXPECT_TRUE(shown);
+                if (std::string(c.dialog) != "w_find") {
+                    EXPECT_EQ(answerOf(*p.app), enter && !c.onEnter.empty() ? c.onEnter : c.onEsc);
+                }
+                EXPECT_EQ(said, std::vector<std::string>{});
+                p.onShown.erase(c.dialog);
+            }
+        }
+        p.ui.act([&] { p.app->close(*imports); });
+        p.app->close(m);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(walked);
 }

@@ -50,6 +50,13 @@ TEST(QueryWindowGui, RetrievesBrowsesAndClosesWithTheMouse)
         EXPECT_EQ(counter->text().toStdString(), w_query::counterText(1, rows));
         EXPECT_FALSE(widgetOf<QPushButton>(v, "cb_find")->isEnabled());
         EXPECT_TRUE(widgetOf<QPushButton>(v, "cb_query")->isEnabled());
+        // The category column shows the category's name, as the list's other coded columns do.
+        int category = -1;
+        for (int c = 0; c < table->model()->columnCount() && category < 0; ++c)
+            if (table->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("成果类别")) category = c;
+        ASSERT_GE(category, 0);
+        const std::string name = table->model()->index(0, category).data().toString().toStdString();
+        EXPECT_TRUE(name == "应用技术" || name == "软科学" || name == "基础理论") << name;
 
         click(table->viewport(), table->visualRect(table->model()->index(1, 4)).center());
         test::pump();

@@ -104,6 +104,7 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         // The cover at the engine's default scale: its printed size on the screen.
         gui::PageView* cover = widgetOf<gui::DataWindowWidget>(v, "dw_fm")->preview();
         EXPECT_EQ(cover->zoom(), 100);
+        EXPECT_EQ(w.sle_factor.text(), "100");
         EXPECT_NEAR(cover->width() - 40, cover->document().pageWidth() / print::kUnitsPerInch * cover->logicalDpiX(), 2);
         test::saveScreen(v, "w_tjbb_preview_cover");
         click("cb_next");
@@ -124,6 +125,7 @@ TEST(StatisticsWindowGui, AClickRunsTheReportAndTheGridShowsItsCaptions)
         auto* factor = widgetOf<QLineEdit>(v, "sle_factor");
         ASSERT_NE(factor, nullptr);
         QTest::mouseClick(factor, Qt::LeftButton);
+        QTest::keyClick(factor, Qt::Key_A, Qt::ControlModifier);  // over the zoom shown
         QTest::keyClicks(factor, "80");
         QTest::keyClick(factor, Qt::Key_Return);
         test::pump();
@@ -499,6 +501,35 @@ TEST(StatisticsWindowGui, BottomRowInOrderAndHeadingsWholeAtBothSizes)
         ASSERT_EQ(w.dw_1.rowCount(), 191);
         check("w_tjbb_run_1366", QSize(1366, 768));
         check("w_tjbb_run_1600", QSize(1600, 1000));
+        clickButton(v, "cb_exit");
+    });
+}
+
+// Tab walks the window's controls in their order, the enabled ones, past
+// the page choices: from the year picker to the grid (in which Tab goes from
+// cell to cell), and from 打印预览 round to the year picker.
+TEST(StatisticsWindowGui, TabWalksTheControlsInTheirOrderPastThePageChoices)
+{
+    withReportWindow([](w_tjbb& w, gui::WindowView& v, std::vector<std::string>&) {
+        ASSERT_TRUE(test::x::waitActive(&v));
+        QTest::mouseClick(widgetOf<QPushButton>(v, "cb_tj"), Qt::LeftButton);
+        test::pump();
+        ASSERT_GT(w.dw_1.rowCount(), 0);
+        auto walk = [&](Control& from, std::vector<const char*> order) {
+            std::vector<std::string> expected, walked;
+            for (const char* c : order)
+                if (w.control(c)->enabled() && w.control(c)->visible()) expected.push_back(c);
+            from.setFocus();
+            test::pump();
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                test::x::key(Qt::Key_Tab);
+                walked.push_back(w.focused() ? w.focused()->name() : "");
+            }
+            EXPECT_EQ(walked, expected);
+        };
+        walk(w.dw_yy, {"cb_tj", "cb_sh", "cb_save", "cb_help", "cb_exit", "dw_1"});
+        walk(w.cb_preview, {"sle_factor", "cb_first", "cb_next", "cb_prior", "cb_end", "cb_print", "cb_saveas", "cb_sb",
+                            "dw_yy"});
         clickButton(v, "cb_exit");
     });
 }

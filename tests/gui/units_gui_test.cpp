@@ -122,3 +122,37 @@ TEST(UnitsGui, TheListOpensTheDetailFormSubUnitsAndExperts)
                                               "w_unit_detail_2"}));
     EXPECT_EQ(p.app->findWindow("w_unit"), nullptr);
 }
+
+// A person's double click through the X server on any cell of a unit's row,
+// its code or its editable name, opens the unit's detail form; the name
+// stays as it was and nothing is left unsaved.
+TEST(UnitsGui, ADoubleClickOnTheCodeOrTheNameOpensTheDetailForm)
+{
+    Program p;
+    ASSERT_TRUE(test::x::onX());
+    int details = 0;
+    p.onShown["w_unit_detail"] = [&](Window&, gui::WindowView& v) {
+        ++details;
+        press(v, "cb_2");
+    };
+    bool shown = false;
+    p.onShown["w_unit"] = [&](Window& w, gui::WindowView& v) {
+        shown = true;
+        auto& l = dynamic_cast<w_unit&>(w);
+        QTableView* table = tableOf(v);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->model()->rowCount(), 1);
+        const std::string name = l.dw_1.store().getItem(1, "item_9").str();
+        for (int column : {0, 1}) {
+            SCOPED_TRACE(column);
+            const int before = details;
+            test::x::doubleClick(table->viewport(), table->visualRect(table->model()->index(0, column)).center());
+            EXPECT_TRUE(test::x::waitFor([&] { return details == before + 1; }, 3000));
+            EXPECT_EQ(l.dw_1.store().getItem(1, "item_9").str(), name);
+            EXPECT_EQ(l.l_tag, 0);
+        }
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_unit"));
+    EXPECT_TRUE(shown);
+}

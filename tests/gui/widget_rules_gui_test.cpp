@@ -211,7 +211,14 @@ TEST(WidgetRulesGui, TheRealWheelOverADropDownWithoutTheFocusChangesNothingAndTa
         auto& f = static_cast<w_single_input&>(win);
         ASSERT_TRUE(test::x::waitActive(&v));
         gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
-        QWidget* tax = form->objectWidget("item_152_1");
+        // Applied, self-transformation: its taxes paid is open to typing.
+        p.ui.act([&] {
+            f.dw_1.store().setItem(1, "item_32", Value("1"));
+            f.dw_1.store().setItem(1, "item_161", Value("6"));
+        });
+        const std::string amount = "item_152_1";
+        ASSERT_FALSE(f.dw_1.store().isProtected(1, amount));
+        QWidget* tax = form->objectWidget(amount);
         auto* kind = qobject_cast<QComboBox*>(form->objectWidget("item_161"));
         ASSERT_NE(tax, nullptr);
         ASSERT_NE(kind, nullptr);
@@ -225,7 +232,7 @@ TEST(WidgetRulesGui, TheRealWheelOverADropDownWithoutTheFocusChangesNothingAndTa
         EXPECT_EQ(kind->currentIndex(), shown);
         EXPECT_EQ(f.dw_1.store().getItem(1, "item_161").str(), stored);
         EXPECT_EQ(QApplication::focusWidget(), tax);
-        EXPECT_EQ(f.dw_1.getColumnName(), "item_152_1");
+        EXPECT_EQ(f.dw_1.getColumnName(), amount);
         test::x::key(Qt::Key_End);
         test::x::type(QStringLiteral("7"));
         EXPECT_TRUE(qobject_cast<QLineEdit*>(tax)->text().endsWith('7'));

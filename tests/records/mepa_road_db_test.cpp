@@ -67,12 +67,13 @@ TEST_P(MepaRoadDbTest, AddSaveFindMoveSortDeleteLeavesTheRegisterAsItWas)
         ASSERT_EQ(m.sle_year.text(), "2023");
 
         // Add: the prompt proposes the list's year and category; the clerk
-        // types another year and picks another category.
+        // types another year (Enter would press 确定 at once) and picks
+        // another category.
         ui.onOpen("w_lr_year_lb", [](Window& w) {
             auto& d = static_cast<w_lr_year_lb&>(w);
             EXPECT_EQ(d.sle_year.text(), "2023");
             EXPECT_EQ(d.ddlb_zblb.text(), "应用技术");
-            d.sle_year.enter("2022");
+            d.sle_year.type("2022");
             d.ddlb_zblb.chooseItem(2);
             d.cb_1.click();
         });

@@ -347,25 +347,37 @@ TEST_P(MepaWindowDbTest, ASaveOverAnotherClerksChangeIsRefusedAndTheListCanBeRel
 
 // A delete is refused as a save is when another clerk changed the record
 // since the list was read, or deleted it: the record and its child rows stay.
+// A record another clerk has deleted is only taken off the list.
 TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"UPDATE tovu SET item_3 = '他人改名' WHERE item_4 = '2023000001' AND item_dqdm = '370'", "他人改名"},
-        {"DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'", "<null>"},
+    struct Case {
+        const char* theirs;
+        const char* stored;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"UPDATE tovu SET item_3 = '他人改名' WHERE item_4 = '2023000001' AND item_dqdm = '370'", "他人改名", false},
+        {"DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'", "<null>", true},
     };
     const char* persons = "SELECT count(*) FROM cgwcr WHERE item_4 = '2023000001' AND item_dqdm = '370'";
     const long before = count(persons);
-    for (const auto& [theirs, stored] : cases) {
+    for (const auto& [theirs, stored, gone] : cases) {
         SCOPED_TRACE(theirs);
         run([&](w_mepa& m) {
             const long r = goTo(m, "2023000001", "370");
             ASSERT_GT(r, 0);
+            const long rows = m.dw_mepa.rowCount();
             ASSERT_GE(db().execute(theirs), 0) << db().sqlErrText();
             ASSERT_EQ(db().commit(), 0);
             ui.answer(1, "删除本记录将同时删除", "系统信息");
-            ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
+            if (gone) ui.expectMessage("该记录已被其他用户删除或移走！", "系统信息");
+            else ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
             m.cb_del.click();
-            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str(), "2023000001");
+            EXPECT_EQ(m.dw_mepa.rowCount(), gone ? rows - 1 : rows);
+            const long at = m.dw_mepa.store().find("item_4 = '2023000001' and item_dqdm = '370'", 1, m.dw_mepa.rowCount());
+            EXPECT_EQ(at > 0, !gone);
+            EXPECT_EQ(m.dw_mepa.store().deletedCount(), 0);
+            EXPECT_EQ(m.l_tag, 0);
         });
         EXPECT_EQ(value("SELECT item_3 FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), stored);
         EXPECT_EQ(count(persons), before);
@@ -374,9 +386,10 @@ TEST_P(MepaWindowDbTest, ADeleteOverAnotherClerksChangeIsRefused)
 }
 
 // Clerk B has saved a new record whose sections are still to be entered;
-// clerk A (another connection) moves it away or deletes it. B's save or
-// delete is refused without touching A's work, even when B declines the
-// re-read; once B reads the list again, nothing refers to the record that
+// clerk A (another connection) moves it away or deletes it. B's save is
+// refused without touching A's work; once B declines the re-read, a record
+// no longer under its number wants no sections; once B reads the list
+// again, or deletes the deleted record, nothing refers to the record that
 // is gone, B is told where it is, and the window can be left.
 TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewhere)
 {
@@ -384,6 +397,7 @@ TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewh
         const char* what;
         std::vector<std::string> byOther;  // what clerk A commits
         bool reloadByDelete;               // B reads again from 删除, else from 存储
+        bool goneFromItsNumber;            // no record is stored under its number any more
         std::string told;
         std::string left;  // SELECT of the record as A left it
         std::string stored;
@@ -395,13 +409,13 @@ TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewh
     for (const Case& c : {
              Case{"moved to 2024",
                   {"UPDATE tovu SET item_4 = '2024000001' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
-                  false, "该记录已被其他用户移至2024年应用技术，登记号2024000001。", byName, "2024000001/1/A"},
+                  false, true, "该记录已被其他用户移至2024年应用技术，登记号2024000001。", byName, "2024000001/1/A"},
              Case{"category and number changed",
                   {"UPDATE tovu SET item_cglb = '2', item_120 = 'B' WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
-                  false, "该记录已被其他用户移至2023年软科学，登记号2023000005。", byName, "2023000005/2/B"},
+                  false, false, "该记录已被其他用户移至2023年软科学，登记号2023000005。", byName, "2023000005/2/B"},
              Case{"deleted",
                   {"DELETE FROM tovu WHERE item_4 = '2023000005' AND item_dqdm = '370'"},
-                  true, "该记录已被其他用户删除或移走！", "SELECT count(*) FROM tovu WHERE item_3 = '新型成果'", "0"},
+                  true, true, "该记录已被其他用户删除或移走！", "SELECT count(*) FROM tovu WHERE item_3 = '新型成果'", "0"},
          }) {
         SCOPED_TRACE(c.what);
         answer("w_lr_year_lb", "1%2023");
@@ -421,13 +435,9 @@ TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewh
             ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
             m.cb_save.click();
             EXPECT_EQ(m.l_tag, 1);
+            EXPECT_EQ(m.modified_table, c.goneFromItsNumber ? " " : kApplied);
             if (c.reloadByDelete) {
                 ui.answer(1, "删除本记录", "系统信息");
-                ui.answer(2, "记录已被其他用户修改，请重新检索！", "系统信息");
-                m.cb_del.click();
-                EXPECT_EQ(m.dw_mepa.rowCount(), 4);
-                ui.answer(1, "删除本记录", "系统信息");
-                ui.answer(1, "记录已被其他用户修改，请重新检索！", "系统信息");
                 ui.expectMessage(c.told, "系统信息");
                 m.cb_del.click();
             } else {
@@ -455,6 +465,25 @@ TEST_P(MepaWindowDbTest, AReloadAfterAConflictFreesTheClerkFromARecordGoneElsewh
                      {group[0], group[1]});
         db().commit();
     }
+}
+
+// The sections of a new record that another clerk has deleted meanwhile
+// hold nobody: 退出 closes the window.
+TEST_P(MepaWindowDbTest, SectionsPendingForARecordDeletedElsewhereDoNotHoldTheExit)
+{
+    auto other = connectAgain();
+    run([&](w_mepa& m) {
+        // As after the add and the first save of 2023000001.
+        m.modified_row = goTo(m, "2023000001", "370");
+        ASSERT_GT(m.modified_row, 0);
+        m.modified_table = kApplied;
+        ASSERT_EQ(other->execute("DELETE FROM tovu WHERE item_4 = '2023000001' AND item_dqdm = '370'"), 0)
+            << other->sqlErrText();
+        other->commit();
+        m.cb_exit.click();
+        EXPECT_FALSE(m.isOpen());
+    });
+    EXPECT_TRUE(uiDone(ui));
 }
 
 // Two clerks adding at once: the number both were shown is written by the

@@ -149,6 +149,10 @@ public:
     // Records the modifiers (and key) of a person's action; the user
     // actions call it.
     void noteInput(Modifiers mods, Key key = Key::None);
+    // How many message boxes the windows have shown so far: an action can
+    // tell whether a script it ran spoke to the person.
+    long messagesShown() const { return messagesShown_; }
+    void noteMessageShown() { ++messagesShown_; }
     // Sets the pointer until the running action (and its posted events) ends.
     void setPointer(Pointer p);
     // Lets the person act during a long run, as the original's Yield: the
@@ -209,6 +213,7 @@ private:
     std::vector<Loop> loops_;  // the loops of the response windows open, innermost last
     Modifiers mods_ = NoModifier;
     Key lastKey_ = Key::None;
+    long messagesShown_ = 0;
     bool pointerSet_ = false;
     long lossTold_ = 0;  // the last loss of the connection told in this action
     Control* dragged_ = nullptr;

@@ -246,7 +246,11 @@ void Control::pressKey(Key key, Modifiers mods)
         if (!reachable()) return;
         if (!hasFocus() && !setFocus()) return;
         if (keydown(key, mods) == 1) return;
+        const long spoken = app().messagesShown();
         if (keyAction(key, mods)) return;
+        // A field whose own check refused its value at Enter (a message
+        // said so) keeps the clerk there: no button is pressed for it.
+        if (key == Key::Enter && app().messagesShown() != spoken) return;
         // Enter and Esc then click the window's default or cancel button;
         // Enter on a button is its click.
         if (Control* b = window_->buttonForKey(key, this)) {

@@ -121,6 +121,10 @@ public:
     bool hasFocus() const;
     bool setFocus();
     virtual bool acceptsFocus() const;
+    // Whether Tab and Shift+Tab stop at the control (its tab order is not
+    // 0); a click still gives it the focus.
+    bool tabStop() const { return tabStop_; }
+    void setTabStop(bool on) { tabStop_ = on; }
     // Whether Enter is this control's own key (a new line, the next field)
     // rather than the window's default button's.
     virtual bool takesEnter() const;
@@ -217,6 +221,7 @@ private:
     std::string tag_;
     std::optional<Rect> geometry_;
     bool bringToTop_ = false;
+    bool tabStop_ = true;
     std::vector<std::string> items_;
     std::vector<int> selection_;
 };

@@ -104,13 +104,31 @@ Control* Window::focusStep(Control& from, bool forward)
     const std::size_t start = static_cast<std::size_t>(it - controls_.begin());
     for (std::size_t i = 1; i <= n; ++i) {
         Control* c = controls_[(forward ? start + i : start + n - i) % n];
+        // An edit laid over a picker is one field with it: the keys go to the edit.
+        if (Control* edit = editOver(*c)) {
+            if (edit == &from) continue;
+            c = edit;
+        }
         // A control on a page not shown, or in a hidden or disabled group, is passed over.
-        if (c->acceptsFocus() && c->reachable()) {
+        if (c->tabStop() && c->acceptsFocus() && c->reachable()) {
             if (c->setFocus() && c->hasFocus()) c->enteredByTab(forward);
             return c;
         }
     }
     return nullptr;
+}
+
+Control* Window::editOver(const Control& picker) const
+{
+    Control* found = nullptr;
+    auto walk = [&](auto& self, const LayoutNode& n) -> void {
+        if (n.kind == LayoutNode::Kind::Over && n.children.size() == 1 && n.children.front().control == picker.name())
+            found = control(n.control);
+        for (const auto& kid : n.children)
+            if (!found) self(self, kid);
+    };
+    walk(walk, layout_);
+    return found;
 }
 
 std::vector<std::string> Window::layoutProblems() const
@@ -173,6 +191,7 @@ int Window::messageBox(const std::string& title, const std::string& text, Icon i
 {
     // A failure told with the database's busy message needs no second telling.
     if (app_->sqlca && text.find(kRegisterBusy) != std::string::npos) app_->sqlca->takeLockFailure();
+    app_->noteMessageShown();
     // The box of a failure that met a lost connection (shown while it is
     // lost, or quoting the loss) tells the loss instead, whatever its own
     // words, once: a further one is left out.

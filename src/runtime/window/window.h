@@ -85,6 +85,9 @@ public:
     Control* focusNext(Control& from);
     // The same backwards, as Shift+Tab does.
     Control* focusPrior(Control& from);
+    // The edit laid over `picker` in the layout (an over node), or nullptr:
+    // the two are one field, whose focus is the edit's.
+    Control* editOver(const Control& picker) const;
 
     // The button a person's Enter or Esc presses: for Enter the button with
     // the focus, else the default button (unless the control with the focus
