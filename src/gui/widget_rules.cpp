@@ -1,5 +1,7 @@
 #include "gui/widget_rules.h"
 
+#include "gui/window_view.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -76,9 +78,14 @@ protected:
             // A field entered by keys or by the program (Tab, Enter, a
             // script's move, the return from a box or a picker) has its
             // whole text selected, so that typing replaces it; a click
-            // leaves the caret where the pointer put it.
+            // leaves the caret where the pointer put it. Qt's own dialogs (a
+            // file name typed with its completer's list coming and going)
+            // keep Qt's rule.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) selectTypedText(watched);
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && qobject_cast<WindowView*>(w->window()) && reason != Qt::MouseFocusReason &&
+                reason != Qt::PopupFocusReason)
+                selectTypedText(watched);
             // A drop-down's list opens on the entry chosen, and with none
             // chosen on no entry (the view would take its first), so that
             // Down takes the first.
