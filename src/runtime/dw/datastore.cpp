@@ -248,20 +248,22 @@ long DataStore::retrieve(const std::vector<Value>& args)
         if (hooks.row && (!hooks.rowEvent || hooks.rowEvent())) {
             // Row by row as the database sends them, so that the row event
             // (a count, a yield to the person, a stop) runs from the first.
-            // A failure midway takes back the rows this retrieval added.
+            // The first row is waited for as the later ones, the person's
+            // input taken meanwhile. A failure midway takes back the rows
+            // this retrieval added.
             const std::size_t before = primary.size();
-            auto cursor = trans_->openCursor(prepared.sql, params);
+            auto cursor = trans_->startCursor(prepared.sql, params);
             if (trans_->sqlCode() != kSqlOk) return failed();
-            if (!columnsMatch(cursor->columns().size())) return -1;
             std::vector<Value> fetched;
-            for (;;) {
+            for (bool first = true;; first = false) {
                 while (hooks.wait && !cursor->ready(kRowWaitMs)) hooks.wait();
                 const long code = cursor->fetch(fetched);
-                if (code == kSqlNotFound) break;
-                if (code != kSqlOk) {
+                if (code != kSqlOk && code != kSqlNotFound) {
                     primary.erase(primary.begin() + static_cast<std::ptrdiff_t>(before), primary.end());
                     return failed();
                 }
+                if (first && !columnsMatch(cursor->columns().size())) return -1;
+                if (code == kSqlNotFound) break;
                 add(fetched);
                 if (hooks.row(static_cast<long>(primary.size())) == 1) break;
             }
