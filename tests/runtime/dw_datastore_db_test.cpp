@@ -248,6 +248,78 @@ TEST_P(DwDataStoreDbTest, ARetrievalLetsThePersonActWhileTheServerIsSlow)
     }
 }
 
+// A list read in its SELECT's order is not read through again by a sort in
+// that order; whatever moved a row or changed a key since still sorts.
+TEST_P(DwDataStoreDbTest, ASortAfterARetrievalStillSortsWhatChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DataStore&)> change;
+        const char* order;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](DataStore&) {}, "unit A, num A", {"one", "two", "three", "four"}},
+        {"a prefix of the order", [](DataStore&) {}, "unit A", {"one", "two", "three", "four"}},
+        {"the other way", [](DataStore&) {}, "unit D", {"four", "three", "one", "two"}},
+        {"a key changed", [](DataStore& ds) { ds.setItem(1, "unit", Value("Z09")); }, "unit A, num A",
+         {"two", "three", "four", "one"}},
+        {"another column changed", [](DataStore& ds) { ds.setItem(1, "name", Value("first")); }, "unit A, num A",
+         {"first", "two", "three", "four"}},
+        {"a row inserted",
+         [](DataStore& ds) {
+             ds.insertRow(1);
+             ds.setItem(1, "unit", Value("B02"));
+             ds.setItem(1, "num", Value("2019000000"));
+             ds.setItem(1, "name", Value("new"));
+         },
+         "unit A, num A", {"one", "two", "new", "three", "four"}},
+        {"rows hidden and shown again",
+         [](DataStore& ds) {
+             ds.setFilter("unit <> 'A01'");
+             ds.filter();
+             ds.setFilter("");
+             ds.filter();
+         },
+         "unit A, num A", {"one", "two", "three", "four"}},
+        {"rows moved", [](DataStore& ds) { ds.rowsMove(1, 1, Buffer::Primary, ds, 0, Buffer::Primary); }, "unit A, num A",
+         {"one", "two", "three", "four"}},
+    };
+    for (const bool rowByRow : {false, true})
+        for (const Case& c : cases) {
+            DataStore ds;
+            ds.setDataObject(records(false));
+            ds.setTransObject(&db());
+            if (rowByRow) ds.hooks.row = [](long) { return 0; };
+            ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4) << ds.sqlErrText();
+            c.change(ds);
+            ASSERT_EQ(ds.setSort(c.order), 1);
+            ds.sort();
+            std::vector<std::string> names;
+            for (long r = 1; r <= ds.rowCount(); ++r) names.push_back(ds.getItem(r, "name").str());
+            EXPECT_EQ(names, c.names) << c.what << (rowByRow ? ", row by row" : "");
+            ASSERT_EQ(db().rollback(), 0);
+        }
+
+    // The server's order of texts is not the list's (GBK, pinyin): the
+    // rows are checked, not taken on the SELECT's word.
+    DataStore units;
+    units.setDataObject(parseDataObject(R"xml(<dataobject name="d_unit_by_name_test">
+  <select>SELECT ucode, uname FROM unit ORDER BY uname DESC</select>
+  <column name="ucode" db="unit.ucode" type="char(3)"/>
+  <column name="uname" db="unit.uname" type="char(20)"/>
+</dataobject>)xml"));
+    units.setTransObject(&db());
+    ASSERT_EQ(db().execute("INSERT INTO unit VALUES ('C03', '中单位'), ('D04', '测单位')"), 0);
+    ASSERT_EQ(units.retrieve(), 4) << units.sqlErrText();
+    ASSERT_EQ(units.setSort("uname D"), 1);
+    units.sort();
+    std::vector<std::string> names;
+    for (long r = 1; r <= units.rowCount(); ++r) names.push_back(units.getItem(r, "uname").str());
+    EXPECT_EQ(names, (std::vector<std::string>{"中单位", "乙单位", "甲单位", "测单位"}));
+    ASSERT_EQ(db().rollback(), 0);
+}
+
 TEST_P(DwDataStoreDbTest, KeyChangeWithoutInPlaceDeletesAndInserts)
 {
     DataStore ds;
