@@ -197,11 +197,16 @@ const std::vector<Row>& DataStore::buf(Buffer b) const
 
 Row* DataStore::rowAt(Buffer b, long row)
 {
-    auto& v = buf(b);
-    return row >= 1 && static_cast<std::size_t>(row) <= v.size() ? &v[static_cast<std::size_t>(row - 1)] : nullptr;
+    // A row handed out to be changed may change the rows' order.
+    buffers_->forgetOrder();
+    return const_cast<Row*>(std::as_const(*this).rowAt(b, row));
 }
 
-const Row* DataStore::rowAt(Buffer b, long row) const { return const_cast<DataStore*>(this)->rowAt(b, row); }
+const Row* DataStore::rowAt(Buffer b, long row) const
+{
+    const auto& v = buf(b);
+    return row >= 1 && static_cast<std::size_t>(row) <= v.size() ? &v[static_cast<std::size_t>(row - 1)] : nullptr;
+}
 
 long DataStore::rowCount() const { return static_cast<long>(buffers_->primary.size()); }
 long DataStore::filteredCount() const { return static_cast<long>(buffers_->filter.size()); }
