@@ -7,11 +7,14 @@
 #include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QTest>
+#include <QEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <unistd.h>
+
+#include <chrono>
 
 #include "gui/fonts.h"
 #include "gui/x_input.h"
@@ -110,6 +113,33 @@ void Screen::click(QWidget* w, const QPoint& at)
 }
 
 void Screen::click(gui::WindowView& v, const char* control) { click(v.widgetOf(control)); }
+
+namespace {
+
+// Notes when a widget takes a mouse button's release.
+class ReleaseClock : public QObject {
+public:
+    std::chrono::steady_clock::time_point taken;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) taken = std::chrono::steady_clock::now();
+        return false;
+    }
+};
+
+} // namespace
+
+double Screen::timedClick(gui::WindowView& v, const char* control)
+{
+    QWidget* w = v.widgetOf(control);
+    if (!w) return 0;
+    ReleaseClock clock;
+    w->installEventFilter(&clock);
+    click(w);
+    const auto end = std::chrono::steady_clock::now();
+    w->removeEventFilter(&clock);
+    return clock.taken == std::chrono::steady_clock::time_point{} ? 0 : std::chrono::duration<double>(end - clock.taken).count();
+}
 
 void Screen::doubleClick(QWidget* w, const QPoint& at)
 {

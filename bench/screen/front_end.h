@@ -61,6 +61,10 @@ public:
     static void click(QWidget* w);
     static void click(QWidget* w, const QPoint& at);
     static void click(gui::WindowView& v, const char* control);
+    // A click on a window's control timed as a person waits for it: the
+    // seconds from the program taking the button's release until what the
+    // click set going has ended and (on X) the server has drawn it.
+    static double timedClick(gui::WindowView& v, const char* control);
     // A double click at `at` in the widget's coordinates.
     static void doubleClick(QWidget* w, const QPoint& at);
     // Opens the drop-down's list with a click and clicks its entry `index`

@@ -76,8 +76,8 @@ void BM_QueryFindOnScreen(benchmark::State& state)
                 if (r == 1 || r % 1000 == 0) marks.push_back(Clock::now());
                 return row(r);
             };
-            const auto clicked = Clock::now();
-            s = bench::seconds([&] { bench::Screen::click(v, "cb_find"); });
+            s = bench::Screen::timedClick(v, "cb_find");
+            const auto clicked = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
             if (!marks.empty())
                 firstRowMax = std::max(firstRowMax, std::chrono::duration<double>(marks.front() - clicked).count());
             rows = q.dw_1.rowCount();
@@ -176,7 +176,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
             };
             last = Clock::now();
             tick.start();
-            s = bench::seconds([&] { bench::Screen::click(v, "cb_find"); });
+            s = bench::Screen::timedClick(v, "cb_find");
             tick.stop();
             endMs = std::max(endMs, std::chrono::duration<double>(Clock::now() - lastRow).count() * 1e3);
             q.dw_1.retrieverow = row;
