@@ -14,6 +14,7 @@
 #include "../baseline.h"
 #include "../register_data.h"
 #include "front_end.h"
+#include "query_years.h"
 #include "query/w_query.h"
 
 using namespace tovu;
@@ -44,13 +45,7 @@ void BM_QtQueryAllYearsAndCondition(benchmark::State& state)
         auto& q = static_cast<w_query&>(w);
         for (auto _ : state) {
             bases.push_back(bench::seconds([&] { expected = static_cast<long>(bench::baseRows(url, where, range)); }));
-            screen.ui.act([&] {
-                q.dw_yy.typeText(1, "yyear", from);
-                q.dw_yy.acceptText();
-                q.dw_yy1.typeText(1, "yyear", to);
-                q.dw_yy1.acceptText();
-            });
-            bench::Screen::pump();
+            bench::chooseYears(screen, q, from, to);
             const double find = bench::Screen::timedClick(v, "cb_find");
             screen.ui.act([&] { q.mle_1.setText(condition); });
             bench::Screen::pump();

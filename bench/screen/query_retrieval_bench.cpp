@@ -23,6 +23,7 @@
 #include "../baseline.h"
 #include "../register_data.h"
 #include "front_end.h"
+#include "query_years.h"
 #include "query/w_query.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -64,13 +65,7 @@ void BM_QueryFindOnScreen(benchmark::State& state)
         std::vector<Clock::time_point> marks;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
             auto& q = static_cast<w_query&>(w);
-            screen.ui.act([&] {
-                for (dw::DataWindow* picker : {&q.dw_yy, &q.dw_yy1}) {
-                    picker->typeText(1, "yyear", year);
-                    picker->acceptText();
-                }
-            });
-            bench::Screen::pump();
+            bench::chooseYears(screen, q, year, year);
             auto row = q.dw_1.retrieverow.script();
             q.dw_1.retrieverow = [&marks, row](long r) {
                 if (r == 1 || r % 1000 == 0) marks.push_back(Clock::now());
@@ -145,16 +140,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
         double s = 0;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
             auto& q = static_cast<w_query&>(w);
-            // The range chosen (again), which lets 查找 be clicked.
-            auto chooseYears = [&] {
-                screen.ui.act([&] {
-                    q.dw_yy.typeText(1, "yyear", from);
-                    q.dw_yy.acceptText();
-                    q.dw_yy1.typeText(1, "yyear", to);
-                    q.dw_yy1.acceptText();
-                });
-                bench::Screen::pump();
-            };
+            auto chooseYears = [&] { bench::chooseYears(screen, q, from, to); };
             chooseYears();
             // The whole 查找, the timer's fires noted.
             Clock::time_point last;
