@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "register_data.h"
+#include "runtime/dw/catalogue.h"
 
 namespace tovu::bench {
 
@@ -235,6 +236,13 @@ void frontEndCounters(benchmark::State& state, double best, double base, double 
     state.counters["engine_ms"] = engine * 1e3;
     state.counters["x_base"] = best / base;
     state.counters["x_engine"] = best / engine;
+}
+
+std::string queryListColumns()
+{
+    dw::Catalogue::global().loadEmbedded();
+    const std::string& sql = dw::Catalogue::global().find("d_tovu_all_new")->select;
+    return sql.substr(0, sql.find(" FROM"));
 }
 
 Positional positional(const std::string& select, const std::map<std::string, std::string>& args)

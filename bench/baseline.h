@@ -62,6 +62,9 @@ struct Positional {
     std::vector<std::string> params;
 };
 Positional positional(const std::string& select, const std::map<std::string, std::string>& args);
+// The query window's list SELECT up to its FROM: its columns, for a
+// baseline SELECT of the same rows with a WHERE of its own.
+std::string queryListColumns();
 // Statements (';'-separated, no parameters) straight through the driver.
 void baseExec(const std::string& url, const std::string& sql);
 

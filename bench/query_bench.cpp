@@ -25,13 +25,6 @@ using namespace tovu;
 
 namespace {
 
-std::string columnList()
-{
-    dw::Catalogue::global().loadEmbedded();
-    const std::string& sql = dw::Catalogue::global().find("d_tovu_all_new")->select;
-    return sql.substr(0, sql.find(" FROM"));
-}
-
 void BM_QueryAllYearsAndCondition(benchmark::State& state)
 {
     const std::string url = bench::urlOf(state, bench::kRecords);
@@ -42,7 +35,7 @@ void BM_QueryAllYearsAndCondition(benchmark::State& state)
 
     const std::string from = std::to_string(bench::kFirstYear), to = std::to_string(bench::kFirstYear + bench::kYears - 1);
     const std::string condition = R"(item_cglb="1" And item_dqdm>="010" And Mid(item_4,5,1)="0")";
-    const std::string select = columnList() + " FROM tovu WHERE tovu.item_4 >= ? AND tovu.item_4 <= ?";
+    const std::string select = bench::queryListColumns() + " FROM tovu WHERE tovu.item_4 >= ? AND tovu.item_4 <= ?";
     const std::string where = select + " AND item_cglb = '1' AND item_dqdm >= '010' AND substr(item_4, 5, 1) = '0'";
     const std::vector<std::string> range{from + "000000", to + "999999"};
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds tovu as Release into build-release/ and runs the benchmarks on
+# Builds tovu as Release into build-release/ and runs the benchmarks (on an
+# X server of its own with a window manager, as the gui tests run) on
 # SQLite and on a throw-away PostgreSQL; each prints its time, its baseline's
 # time and the ratio. The generated 200k register is kept in $TOVU_BENCH_DATA
 # (default: the temp folder) and made only when missing; PostgreSQL loads it
@@ -20,4 +21,5 @@ if [ -z "${TOVU_BENCH_PG:-}" ]; then
   TOVU_BENCH_PG=$("$here/scripts/pg.sh" start "$pgdir")
   export TOVU_BENCH_PG
 fi
-"$build/bench/tovu_bench" "$@"
+# On an X server of its own with a window manager, as the gui tests run.
+"$here/scripts/xtest-run.sh" "$build/bench/tovu_bench" "$@"

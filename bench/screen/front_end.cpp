@@ -7,13 +7,17 @@
 #include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QTest>
+#include <QEvent>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "gui/fonts.h"
+#include "gui/x_input.h"
 #include "host/system.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/catalogue.h"
@@ -27,7 +31,9 @@ QApplication& offscreenApp()
     static char name[] = "tovu_bench";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // On the X server the run was given (scripts/bench.sh runs the
+        // program on a display of its own with a window manager), else offscreen.
+        if (qgetenv("QT_QPA_PLATFORM") != "xcb" || qgetenv("DISPLAY").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* a = new QApplication(argc, argv);
         gui::useCjkFont();
         return a;
@@ -66,12 +72,14 @@ bool Screen::run(const std::string& className, const std::function<void(Window&,
     ui.windowShown = [&](Window& w, gui::WindowView& v) {
         if (auto other = shown_.find(w.className()); other != shown_.end()) {
             const auto body = other->second;  // the body may replace itself
+            if (test::x::onX()) test::x::waitActive(&v);
             pump();
             body(w, v);
             return;
         }
         if (w.className() != className || shown) return;
         shown = true;
+        if (test::x::onX()) test::x::waitActive(&v);
         pump();
         body(w, v);
         if (w.isOpen()) ui.act([&] { app_->close(w); });
@@ -96,6 +104,9 @@ void Screen::click(QWidget* w)
 void Screen::click(QWidget* w, const QPoint& at)
 {
     if (!w) return;
+    // On X through the X server at the widget's place, returning once the
+    // server has drawn what the click made the program draw.
+    if (test::x::onX()) return test::x::click(w, at);
     QWidget* top = w->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
     pump();
@@ -103,9 +114,37 @@ void Screen::click(QWidget* w, const QPoint& at)
 
 void Screen::click(gui::WindowView& v, const char* control) { click(v.widgetOf(control)); }
 
+namespace {
+
+// Notes when a widget takes a mouse button's release.
+class ReleaseClock : public QObject {
+public:
+    std::chrono::steady_clock::time_point taken;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) taken = std::chrono::steady_clock::now();
+        return false;
+    }
+};
+
+} // namespace
+
+double Screen::timedClick(gui::WindowView& v, const char* control)
+{
+    QWidget* w = v.widgetOf(control);
+    if (!w) return 0;
+    ReleaseClock clock;
+    w->installEventFilter(&clock);
+    click(w);
+    const auto end = std::chrono::steady_clock::now();
+    w->removeEventFilter(&clock);
+    return clock.taken == std::chrono::steady_clock::time_point{} ? 0 : std::chrono::duration<double>(end - clock.taken).count();
+}
+
 void Screen::doubleClick(QWidget* w, const QPoint& at)
 {
     if (!w) return;
+    if (test::x::onX()) return test::x::doubleClick(w, at);
     QWidget* top = w->window();
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
     pump();
@@ -137,7 +176,14 @@ void Screen::pick(QComboBox* box, int index)
 
 void Screen::pump()
 {
+    if (test::x::onX()) return test::x::settle();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void Screen::escape(QWidget* w)
+{
+    if (test::x::onX()) return test::x::keyNoWait(Qt::Key_Escape);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
 }
 
 } // namespace tovu::bench

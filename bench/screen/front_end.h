@@ -1,7 +1,9 @@
-// The program on the Qt front end, on the offscreen platform, for the
-// benchmarks that time what a clerk waits for on screen: one QApplication
-// per process, the system's windows over a register with QtUi, and a
-// person's clicks delivered as the window system delivers them.
+// The program on the Qt front end for the benchmarks that time what a clerk
+// waits for on screen: one QApplication per process, on the X server the
+// run was given (as the gui tests run) or else on the offscreen platform,
+// the system's windows over a register with QtUi, and a person's clicks
+// through the X server at the widgets' places (offscreen: as the window
+// system delivers them).
 //
 //     bench::Screen screen(url);
 //     screen.run("w_query", [&](Window& w, gui::WindowView& v) {
@@ -28,7 +30,8 @@ class QWidget;
 
 namespace tovu::bench {
 
-// The process's one QApplication, on the offscreen platform with the CJK font.
+// The process's one QApplication with the CJK font: on Qt's xcb platform
+// when QT_QPA_PLATFORM says xcb and DISPLAY names a server, else offscreen.
 QApplication& offscreenApp();
 
 class Screen {
@@ -58,13 +61,20 @@ public:
     static void click(QWidget* w);
     static void click(QWidget* w, const QPoint& at);
     static void click(gui::WindowView& v, const char* control);
+    // A click on a window's control timed as a person waits for it: the
+    // seconds from the program taking the button's release until what the
+    // click set going has ended and (on X) the server has drawn it.
+    static double timedClick(gui::WindowView& v, const char* control);
     // A double click at `at` in the widget's coordinates.
     static void doubleClick(QWidget* w, const QPoint& at);
     // Opens the drop-down's list with a click and clicks its entry `index`
     // (from 0) in it.
     static void pick(QComboBox* box, int index);
-    // Lets Qt deliver and paint what is pending.
+    // Lets Qt deliver and paint what is pending (on X: until the server has
+    // drawn it and Qt has taken every event it sent back).
     static void pump();
+    // The clerk's Esc, to the window `w` that has the keys; returns at once.
+    static void escape(QWidget* w);
 
 private:
     std::filesystem::path folder_;

@@ -1,12 +1,15 @@
 // The query window's 查找 on the register's year of 50,000 records (and on
 // the year of 1,000 records of a register of 4,000) as a clerk starts it on
-// screen (the Qt front end on the offscreen platform: the click, the abort
-// popup counting, the list shown with its counter),
-// against the same retrieval through the data window engine alone. The
-// time per 1,000 rows, taken from the list's row event, shows whether a row
-// costs more the more rows are in: counters k_first_ms, k_median_ms and
-// k_last_ms (the first thousand, which also shows the popup, the median and
-// the last), k_max_ms (the slowest) and k_flat (the last over the median).
+// screen (the Qt front end: the click, the abort popup counting, the list
+// shown with its counter, drawn), ten and more times in one session,
+// against the same retrieval through the data window engine alone: the
+// medians ("median_ms", "base_ms", "x_base"), the slowest search
+// ("worst_ms") and the longest wait from the click to the first row
+// ("first_row_max_ms"). The time per 1,000 rows, taken from the list's row
+// event, shows whether a row costs more the more rows are in: counters
+// k_first_ms, k_median_ms and k_last_ms (the first thousand, which also
+// shows the popup, the median and the last), k_max_ms (the slowest) and
+// k_flat (the last over the median), of the fastest search.
 #include <benchmark/benchmark.h>
 
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "../baseline.h"
 #include "../register_data.h"
 #include "front_end.h"
+#include "query_years.h"
 #include "query/w_query.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
@@ -42,6 +46,7 @@ double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
 
 void BM_QueryFindOnScreen(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const std::string url = bench::urlOf(state, static_cast<int>(state.range(1)));
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
     bench::Screen screen(url);
@@ -50,31 +55,33 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     const std::vector<Value> range{Value(year + "000000"), Value(year + "999999")};
 
     long rows = 0, baseRows = 0;
-    double best = 1e300, bestBase = 1e300;
+    double best = 1e300, worst = 0, firstRowMax = 0;
+    std::vector<double> times, baseTimes;
     std::vector<double> perThousand;  // of the best run, in seconds
     for (auto _ : state) {
-        bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
+        baseTimes.push_back(engineFind(*base, range, baseRows));
+        base->rollback();
         double s = 0;
-        std::vector<std::chrono::steady_clock::time_point> marks;
+        std::vector<Clock::time_point> marks;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
             auto& q = static_cast<w_query&>(w);
-            screen.ui.act([&] {
-                for (dw::DataWindow* picker : {&q.dw_yy, &q.dw_yy1}) {
-                    picker->typeText(1, "yyear", year);
-                    picker->acceptText();
-                }
-            });
+            bench::chooseYears(screen, q, year, year);
             auto row = q.dw_1.retrieverow.script();
             q.dw_1.retrieverow = [&marks, row](long r) {
-                if (r == 1 || r % 1000 == 0) marks.push_back(std::chrono::steady_clock::now());
+                if (r == 1 || r % 1000 == 0) marks.push_back(Clock::now());
                 return row(r);
             };
-            s = bench::seconds([&] { bench::Screen::click(v, "cb_find"); });
+            s = bench::Screen::timedClick(v, "cb_find");
+            const auto clicked = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+            if (!marks.empty())
+                firstRowMax = std::max(firstRowMax, std::chrono::duration<double>(marks.front() - clicked).count());
             rows = q.dw_1.rowCount();
             bench::Screen::click(v, "cb_exit");
         });
         if (!shown) return state.SkipWithError("the query window did not show");
         state.SetIterationTime(s);
+        times.push_back(s);
+        worst = std::max(worst, s);
         if (s < best) {
             best = s;
             perThousand.clear();
@@ -83,18 +90,27 @@ void BM_QueryFindOnScreen(benchmark::State& state)
         }
     }
     if (!screen.messages().empty()) return state.SkipWithError(screen.messages().front().c_str());
-    if (rows != baseRows || perThousand.empty()) return state.SkipWithError("the window listed other rows than the engine");
+    if (rows != baseRows) return state.SkipWithError("the window listed other rows than the engine");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["base_ms"] = bestBase * 1e3;
-    state.counters["x_base"] = best / bestBase;
+    state.counters["searches"] = static_cast<double>(times.size());
+    state.counters["base_ms"] = median(baseTimes) * 1e3;
+    state.counters["median_ms"] = median(times) * 1e3;
+    state.counters["x_base"] = median(times) / median(baseTimes);
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["first_row_max_ms"] = firstRowMax * 1e3;
+    if (perThousand.empty()) return;
     std::vector<double> sorted = perThousand;
     std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
+    const double k = sorted[sorted.size() / 2];
     state.counters["k_first_ms"] = perThousand.front() * 1e3;
-    state.counters["k_median_ms"] = median * 1e3;
+    state.counters["k_median_ms"] = k * 1e3;
     state.counters["k_last_ms"] = perThousand.back() * 1e3;
     state.counters["k_max_ms"] = sorted.back() * 1e3;
-    state.counters["k_flat"] = perThousand.back() / median;
+    state.counters["k_flat"] = perThousand.back() / k;
 }
 
 // 查找 over every year (all 200,000 records) clicked on screen, while a timer
@@ -102,6 +118,7 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 // max_gap_ms is the longest stretch in which it did not fire (from the
 // click to the list shown), so the longest the program did not answer;
 // rows_gap_ms the longest while the rows came in (the popup open).
+// end_ms is from the last row's row event until the list shows, drawn.
 // A second 查找 is stopped with the clerk's Esc in the popup once a second
 // has passed: esc_ms is from the Esc until the list shows its rows. The
 // baseline is the same retrieval through the data window engine alone.
@@ -116,23 +133,14 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     const std::vector<Value> range{Value(from + "000000"), Value(to + "999999")};
 
     long rows = 0, baseRows = 0, stoppedRows = 0;
-    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0;
+    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0, endMs = 0;
     for (auto _ : state) {
         bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         base->rollback();
         double s = 0;
         const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
             auto& q = static_cast<w_query&>(w);
-            // The range chosen (again), which lets 查找 be clicked.
-            auto chooseYears = [&] {
-                screen.ui.act([&] {
-                    q.dw_yy.typeText(1, "yyear", from);
-                    q.dw_yy.acceptText();
-                    q.dw_yy1.typeText(1, "yyear", to);
-                    q.dw_yy1.acceptText();
-                });
-                bench::Screen::pump();
-            };
+            auto chooseYears = [&] { bench::chooseYears(screen, q, from, to); };
             chooseYears();
             // The whole 查找, the timer's fires noted.
             Clock::time_point last;
@@ -146,10 +154,18 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
                 if (screen.app().findWindow("w_cancel_button")) rowsGap = std::max(rowsGap, g);
                 last = now;
             });
+            Clock::time_point lastRow;
+            auto row = q.dw_1.retrieverow.script();
+            q.dw_1.retrieverow = [&lastRow, row](long r) {
+                lastRow = Clock::now();
+                return row(r);
+            };
             last = Clock::now();
             tick.start();
-            s = bench::seconds([&] { bench::Screen::click(v, "cb_find"); });
+            s = bench::Screen::timedClick(v, "cb_find");
             tick.stop();
+            endMs = std::max(endMs, std::chrono::duration<double>(Clock::now() - lastRow).count() * 1e3);
+            q.dw_1.retrieverow = row;
             gap = std::max(gap, std::chrono::duration<double>(Clock::now() - last).count());
             maxGap = std::max(maxGap, gap);
             maxRowsGap = std::max(maxRowsGap, rowsGap);
@@ -167,7 +183,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
                     || !pv->windowHandle())
                     return;
                 escaped = Clock::now();
-                QTest::keyClick(pv->windowHandle(), Qt::Key_Escape);
+                bench::Screen::escape(pv);
             });
             clerk.start();
             started = Clock::now();
@@ -193,6 +209,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     state.counters["max_gap_ms"] = maxGap * 1e3;
     state.counters["rows_gap_ms"] = maxRowsGap * 1e3;
     state.counters["esc_ms"] = escMs;
+    state.counters["end_ms"] = endMs;
     state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
 }
 
@@ -207,10 +224,10 @@ BENCHMARK(BM_QueryFindOnScreen)
     ->ArgsProduct({{bench::kSqlite, bench::kPg}, {bench::kRecords}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(2);
+    ->Iterations(10);
 BENCHMARK(BM_QueryFindOnScreen)
     ->ArgNames({"pg", "records"})
     ->ArgsProduct({{bench::kSqlite, bench::kPg}, {4000}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(10);
+    ->Iterations(12);

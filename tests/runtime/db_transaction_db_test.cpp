@@ -436,6 +436,14 @@ TEST_P(TransactionDbTest, StatementsRunAgainStayCorrect)
     ResultSet again;
     ASSERT_EQ(db().query(byName, {"b", "b"}, again), 0) << db().sqlErrText();
     EXPECT_EQ(again.rows.size(), 2u);
+
+    if (isPg()) {
+        // However often a statement runs, it is planned for its arguments:
+        // a generic plan reads a key range by a scan and a sort.
+        std::vector<Value> mode;
+        ASSERT_EQ(db().selectInto("show plan_cache_mode", {}, mode), 0) << db().sqlErrText();
+        EXPECT_EQ(mode.at(0), Value("force_custom_plan"));
+    }
 }
 
 TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)

@@ -186,6 +186,29 @@ TEST_P(DwDataStoreDbTest, ARowEventRunsStatementsDuringTheRetrieval)
     EXPECT_EQ(failing.rowCount(), 0);
     EXPECT_EQ(seen, 2);
     ASSERT_EQ(db().rollback(), 0);
+
+    // A statement the database refuses, or one whose columns are not the
+    // definition's, fails before any row with the reason.
+    struct Refused {
+        const char* select;
+        const char* reason;
+    };
+    for (const Refused& c : {Refused{"SELECT n, nosuch FROM f", "nosuch"},
+                             Refused{"SELECT n FROM f", "the select gives 1 columns"}}) {
+        DataStore refused;
+        refused.setDataObject(parseDataObject(std::string(R"xml(<dataobject name="d_refused_test"><select>)xml") + c.select
+                                              + R"xml(</select>
+  <column name="n" db="f.n" type="long"/>
+  <column name="v" db="v" type="long"/>
+</dataobject>)xml"));
+        refused.setTransObject(&db());
+        seen = 0;
+        refused.hooks.row = [&](long) { return ++seen, 0; };
+        EXPECT_EQ(refused.retrieve(), -1) << c.select;
+        EXPECT_NE(refused.sqlErrText().find(c.reason), std::string::npos) << refused.sqlErrText();
+        EXPECT_EQ(seen, 0);
+        ASSERT_EQ(db().rollback(), 0);
+    }
 }
 
 // While the server is slow to send the next row, the retrieval waits in
@@ -194,24 +217,106 @@ TEST_P(DwDataStoreDbTest, ARowEventRunsStatementsDuringTheRetrieval)
 TEST_P(DwDataStoreDbTest, ARetrievalLetsThePersonActWhileTheServerIsSlow)
 {
     if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "SQLite reads in process";
-    DataStore ds;
-    // Rows wider than the server's send buffer, so each goes out as made.
-    ds.setDataObject(parseDataObject(R"xml(<dataobject name="d_slow_test">
+    // The server holds one row for 0.3 s: the first (the wait falls before
+    // any row) or the third (after the first two, the tail of the second
+    // still in its send buffer). The waits fall there, in steps.
+    struct Slow {
+        int row;
+        long heldFrom, heldTo;  // the rows held at the waits expected
+    };
+    for (const Slow c : {Slow{1, 0, 0}, Slow{3, 1, 2}}) {
+        DataStore ds;
+        // Rows wider than the server's send buffer, so each goes out as made.
+        ds.setDataObject(parseDataObject(R"xml(<dataobject name="d_slow_test">
   <select>SELECT n, repeat('x', 20000) AS t FROM generate_series(1, 4) AS g(n),
-          LATERAL (SELECT pg_sleep(CASE WHEN g.n = 3 THEN 0.3 ELSE 0 END)) AS s</select>
+          LATERAL (SELECT pg_sleep(CASE WHEN g.n = :slow THEN 0.3 ELSE 0 END)) AS s</select>
+  <argument name="slow" type="long"/>
   <column name="n" db="n" type="long"/>
   <column name="t" db="t" type="char(20000)"/>
 </dataobject>)xml"));
-    ds.setTransObject(&db());
-    std::vector<long> waitsBefore;  // the rows held at each wait
-    ds.hooks.row = [](long) { return 0; };
-    ds.hooks.wait = [&] { waitsBefore.push_back(ds.rowCount()); };
-    ASSERT_EQ(ds.retrieve(), 4) << ds.sqlErrText();
-    for (long r = 1; r <= 4; ++r) EXPECT_EQ(ds.getItemNumber(r, "n"), r);
-    // The server holds the third row (and the tail of the second in its
-    // send buffer) for 0.3 s: the waits fall there, in steps.
-    EXPECT_GE(std::count_if(waitsBefore.begin(), waitsBefore.end(), [](long n) { return n >= 1 && n <= 2; }), 5)
-        << ::testing::PrintToString(waitsBefore);
+        ds.setTransObject(&db());
+        std::vector<long> waitsBefore;  // the rows held at each wait
+        ds.hooks.row = [](long) { return 0; };
+        ds.hooks.wait = [&] { waitsBefore.push_back(ds.rowCount()); };
+        ASSERT_EQ(ds.retrieve({Value(c.row)}), 4) << ds.sqlErrText();
+        for (long r = 1; r <= 4; ++r) EXPECT_EQ(ds.getItemNumber(r, "n"), r);
+        EXPECT_GE(std::count_if(waitsBefore.begin(), waitsBefore.end(),
+                                [&](long n) { return n >= c.heldFrom && n <= c.heldTo; }),
+                  5)
+            << c.row << ": " << ::testing::PrintToString(waitsBefore);
+        ASSERT_EQ(db().rollback(), 0);
+    }
+}
+
+// A list read in its SELECT's order is not read through again by a sort in
+// that order; whatever moved a row or changed a key since still sorts.
+TEST_P(DwDataStoreDbTest, ASortAfterARetrievalStillSortsWhatChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DataStore&)> change;
+        const char* order;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](DataStore&) {}, "unit A, num A", {"one", "two", "three", "four"}},
+        {"a prefix of the order", [](DataStore&) {}, "unit A", {"one", "two", "three", "four"}},
+        {"the other way", [](DataStore&) {}, "unit D", {"four", "three", "one", "two"}},
+        {"a key changed", [](DataStore& ds) { ds.setItem(1, "unit", Value("Z09")); }, "unit A, num A",
+         {"two", "three", "four", "one"}},
+        {"another column changed", [](DataStore& ds) { ds.setItem(1, "name", Value("first")); }, "unit A, num A",
+         {"first", "two", "three", "four"}},
+        {"a row inserted",
+         [](DataStore& ds) {
+             ds.insertRow(1);
+             ds.setItem(1, "unit", Value("B02"));
+             ds.setItem(1, "num", Value("2019000000"));
+             ds.setItem(1, "name", Value("new"));
+         },
+         "unit A, num A", {"one", "two", "new", "three", "four"}},
+        {"rows hidden and shown again",
+         [](DataStore& ds) {
+             ds.setFilter("unit <> 'A01'");
+             ds.filter();
+             ds.setFilter("");
+             ds.filter();
+         },
+         "unit A, num A", {"one", "two", "three", "four"}},
+        {"rows moved", [](DataStore& ds) { ds.rowsMove(1, 1, Buffer::Primary, ds, 0, Buffer::Primary); }, "unit A, num A",
+         {"one", "two", "three", "four"}},
+    };
+    for (const bool rowByRow : {false, true})
+        for (const Case& c : cases) {
+            DataStore ds;
+            ds.setDataObject(records(false));
+            ds.setTransObject(&db());
+            if (rowByRow) ds.hooks.row = [](long) { return 0; };
+            ASSERT_EQ(ds.retrieve({Value("2019%"), Value("1")}), 4) << ds.sqlErrText();
+            c.change(ds);
+            ASSERT_EQ(ds.setSort(c.order), 1);
+            ds.sort();
+            std::vector<std::string> names;
+            for (long r = 1; r <= ds.rowCount(); ++r) names.push_back(ds.getItem(r, "name").str());
+            EXPECT_EQ(names, c.names) << c.what << (rowByRow ? ", row by row" : "");
+            ASSERT_EQ(db().rollback(), 0);
+        }
+
+    // The server's order of texts is not the list's (GBK, pinyin): the
+    // rows are checked, not taken on the SELECT's word.
+    DataStore units;
+    units.setDataObject(parseDataObject(R"xml(<dataobject name="d_unit_by_name_test">
+  <select>SELECT ucode, uname FROM unit ORDER BY uname DESC</select>
+  <column name="ucode" db="unit.ucode" type="char(3)"/>
+  <column name="uname" db="unit.uname" type="char(20)"/>
+</dataobject>)xml"));
+    units.setTransObject(&db());
+    ASSERT_EQ(db().execute("INSERT INTO unit VALUES ('C03', '中单位'), ('D04', '测单位')"), 0);
+    ASSERT_EQ(units.retrieve(), 4) << units.sqlErrText();
+    ASSERT_EQ(units.setSort("uname D"), 1);
+    units.sort();
+    std::vector<std::string> names;
+    for (long r = 1; r <= units.rowCount(); ++r) names.push_back(units.getItem(r, "uname").str());
+    EXPECT_EQ(names, (std::vector<std::string>{"中单位", "乙单位", "甲单位", "测单位"}));
     ASSERT_EQ(db().rollback(), 0);
 }
 

@@ -161,19 +161,38 @@ constexpr const char* kCursorSavepoint = "SAVEPOINT tovu_cursor";
 } // namespace
 
 // A cursor over a statement read in libpq's single-row mode: each fetch
-// takes the next row the server sent. Closed before its end, it cancels the
-// statement on the server (a result of thousands of rows is not read to its
-// end) and undoes the cancel's failure: a transaction that began with the
-// cursor is rolled back, one that was open goes back to the cursor's
-// savepoint.
+// takes the next row the server sent, the first one included (the cursor
+// begins as soon as its statement is sent). Closed before its end, it
+// cancels the statement on the server (a result of thousands of rows is not
+// read to its end) and undoes the cancel's failure: a transaction that began
+// with the cursor is rolled back, one that was open goes back to the
+// cursor's savepoint.
 class PgCursor final : public StreamCursor {
 public:
-    PgCursor(PgTransaction& t, Result first, std::vector<std::string> columns, std::vector<Oid> types, bool began)
-        : StreamCursor(t, std::move(columns)), t_(t), first_(std::move(first)), types_(std::move(types)), began_(began)
-    {
-        goLive();
-    }
+    PgCursor(PgTransaction& t, bool began) : StreamCursor(t, {}), t_(t), began_(began) { goLive(); }
     ~PgCursor() override { close(); }
+
+    const std::vector<std::string>& columns() const override
+    {
+        const_cast<PgCursor*>(this)->begin();
+        return columns_;
+    }
+
+    // Reads the statement's first result (a row, the end or the failure),
+    // waiting for it, unless read already; false when the statement failed.
+    bool begin()
+    {
+        if (begun_) return !failed_;
+        begun_ = true;
+        first_.reset(PQgetResult(t_.conn_));
+        const ExecStatusType status = first_ ? PQresultStatus(first_.get()) : PGRES_FATAL_ERROR;
+        failed_ = !isRows(status);
+        if (!failed_) {
+            std::vector<std::string> declared;
+            describe(first_.get(), columns_, declared, types_);
+        }
+        return !failed_;
+    }
 
     // The end of a statement whose rows came in full: its savepoint goes.
     static bool release(PgTransaction& t, bool began, std::string& error)
@@ -186,6 +205,7 @@ public:
 protected:
     int readNext(std::vector<Value>& row, std::string& error) override
     {
+        begin();
         Result r(first_ ? first_.release() : PQgetResult(t_.conn_));
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
@@ -247,9 +267,12 @@ protected:
 
 private:
     PgTransaction& t_;
-    Result first_;  // the first row, read when the cursor opened
+    Result first_;  // the first result, read by begin() and not yet taken
+    std::vector<std::string> columns_;
     std::vector<Oid> types_;
     bool began_;  // the transaction began with the cursor's statement
+    bool begun_ = false;  // the first result has been read
+    bool failed_ = false;  // ... and it was the statement's failure
 };
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
@@ -281,6 +304,7 @@ bool PgTransaction::open(std::string& why)
         disconnect();
         return false;
     }
+    planEachRun();
     return true;
 }
 
@@ -337,6 +361,13 @@ void PgTransaction::disconnect()
     pipelined_ = false;
     remake_ = false;
     found();
+}
+
+void PgTransaction::planEachRun()
+{
+    // A prepared statement is otherwise planned for any arguments after its
+    // fifth run: a range over the key then reads and sorts the whole table.
+    if (PQserverVersion(conn_) >= 120000) Result(PQexec(conn_, "SET plan_cache_mode = force_custom_plan"));
 }
 
 long PgTransaction::connectionError()
@@ -424,7 +455,10 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params,
     const bool toPrepare = s->name.empty() && s->uses == 1;
     const bool pipelined = lead && !toPrepare && PQenterPipelineMode(conn_) == 1;
     if (lead && !pipelined && !control(lead)) return false;
-    if (pipelined && !PQsendQueryParams(conn_, lead, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    // The server answers the lead at once (a flush after it), not with the
+    // statement's first rows, so that reading its answer never waits for them.
+    if (pipelined && (!PQsendQueryParams(conn_, lead, 0, nullptr, nullptr, nullptr, nullptr, 0)
+                      || !PQsendFlushRequest(conn_))) {
         PQexitPipelineMode(conn_);
         connectionError();
         return false;
@@ -588,7 +622,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
     return kSqlOk;
 }
 
-std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+std::unique_ptr<Cursor> PgTransaction::startCursor(std::string_view sql, const std::vector<Value>& params)
 {
     if (!usable()) return failedCursor();
     if (!paramsAcceptable(params)) return failedCursor();
@@ -596,30 +630,22 @@ std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const st
     const bool began = PQtransactionStatus(conn_) == PQTRANS_IDLE;
     if (!send(sql, params, kCursorSavepoint)) return failedCursor();
     PQsetSingleRowMode(conn_);
-    Result first(PQgetResult(conn_));
-    const ExecStatusType status = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
-    std::vector<std::string> columns, declared;
-    std::vector<Oid> types;
-    if (isRows(status)) describe(first.get(), columns, declared, types);
-    if (status == PGRES_SINGLE_TUPLE) {
-        setStatus(kSqlOk, 0);
-        return std::make_unique<PgCursor>(*this, std::move(first), std::move(columns), std::move(types), began);
+    setStatus(kSqlOk, 0);
+    return std::make_unique<PgCursor>(*this, began);
+}
+
+std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    auto cursor = startCursor(sql, params);
+    if (sqlCode() != kSqlOk) return cursor;
+    // The statement's failure is the opening's: the fetch that meets it
+    // sets the status, and the cursor repeats it.
+    auto& started = static_cast<PgCursor&>(*cursor);
+    if (!started.begin()) {
+        std::vector<Value> none;
+        started.fetch(none);
     }
-    std::string error;
-    if (!isRows(status)) {
-        error = trimmed(first ? PQresultErrorMessage(first.get()) : PQerrorMessage(conn_));
-        if (error.empty()) error = trimmed(PQerrorMessage(conn_));
-    }
-    first.reset();
-    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
-    endPipeline();
-    // No row: a cursor at its end.
-    if (error.empty() && PgCursor::release(*this, began, error)) {
-        setStatus(kSqlOk, 0);
-        return std::make_unique<StreamCursor>(*this, std::move(columns));
-    }
-    fail(error);
-    return failedCursor();
+    return cursor;
 }
 
 bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& params, ResultSet& out,

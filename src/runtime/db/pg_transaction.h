@@ -25,6 +25,7 @@ public:
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     long executeAll(const std::vector<SqlStatement>& statements) override;
     std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
+    std::unique_ptr<Cursor> startCursor(std::string_view sql, const std::vector<Value>& params) override;
     long commit() override;
     long rollback() override;
     long lockTable(std::string_view table, int waitMs = kLockWaitMs) override;
@@ -85,6 +86,9 @@ private:
     bool usable();
     // Makes a lost connection again; false, with a new loss, when it cannot.
     bool reconnect();
+    // Has the server plan every run of a prepared statement for its own
+    // arguments (PostgreSQL 12 and later).
+    void planEachRun();
 
     PGconn* conn_ = nullptr;
     std::string url_;

@@ -455,10 +455,11 @@ namespace {
 // A cursor stepping a statement of its own: a row is read when it is fetched.
 class SqliteCursor final : public StreamCursor {
 public:
-    // `st` has been stepped once, giving `rc`; the cursor finalizes it.
-    SqliteCursor(SqlBackend& owner, sqlite3* db, sqlite3_stmt* st, int rc, std::vector<std::string> columns,
-                 std::vector<ColumnKind> kinds)
-        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), kinds_(std::move(kinds))
+    // `st` has been stepped once, giving `rc`, or not yet (`stepped` true:
+    // the first fetch steps it); the cursor finalizes it.
+    SqliteCursor(SqlBackend& owner, sqlite3* db, sqlite3_stmt* st, int rc, bool stepped,
+                 std::vector<std::string> columns, std::vector<ColumnKind> kinds)
+        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), stepped_(stepped), kinds_(std::move(kinds))
     {
         goLive();
     }
@@ -487,13 +488,23 @@ private:
     sqlite3* db_;
     sqlite3_stmt* st_;
     int rc_;
-    bool stepped_ = false;  // the row of rc_ has been read
+    bool stepped_;  // the row of rc_ has been read
     std::vector<ColumnKind> kinds_;
 };
 
 } // namespace
 
 std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    return cursor(sql, params, true);
+}
+
+std::unique_ptr<Cursor> SqliteTransaction::startCursor(std::string_view sql, const std::vector<Value>& params)
+{
+    return cursor(sql, params, false);
+}
+
+std::unique_ptr<Cursor> SqliteTransaction::cursor(std::string_view sql, const std::vector<Value>& params, bool stepNow)
 {
     if (!db_) { notConnected(); return failedCursor(); }
     if (!paramsAcceptable(params)) return failedCursor();
@@ -532,8 +543,8 @@ std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, cons
             return failedCursor();
         }
     }
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    const int rc = stepNow ? sqlite3_step(st) : SQLITE_OK;
+    if (stepNow && rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqliteError();
         sqlite3_finalize(st);
         return failedCursor();
@@ -542,7 +553,7 @@ std::unique_ptr<Cursor> SqliteTransaction::openCursor(std::string_view sql, cons
     std::vector<ColumnKind> kinds;
     describe(st, columns, types, kinds);
     setStatus(kSqlOk, 0);
-    return std::make_unique<SqliteCursor>(*this, db_, st, rc, std::move(columns), std::move(kinds));
+    return std::make_unique<SqliteCursor>(*this, db_, st, rc, !stepNow, std::move(columns), std::move(kinds));
 }
 
 long SqliteTransaction::commit()

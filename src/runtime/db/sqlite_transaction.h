@@ -35,6 +35,7 @@ public:
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;
+    std::unique_ptr<Cursor> startCursor(std::string_view sql, const std::vector<Value>& params) override;
     long commit() override;
     long rollback() override;
     bool copyTo(const std::string& file, std::string* error) override;
@@ -50,6 +51,8 @@ private:
     // nullptr with `blank` set when the text holds no statement.
     sqlite3_stmt* prepare(std::string_view sql, const std::vector<Value>& params, bool& blank);
     void release(sqlite3_stmt* st);
+    // openCursor() (`stepNow`: the first row read) and startCursor().
+    std::unique_ptr<Cursor> cursor(std::string_view sql, const std::vector<Value>& params, bool stepNow);
     // Begins the transaction before the first statement that writes; false
     // (status set, `st` released) when the write lock could not be had.
     bool beginIfWriting(sqlite3_stmt* st);

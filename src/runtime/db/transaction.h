@@ -162,6 +162,15 @@ public:
     // cancels it on the server and undoes the cancelled statement only). It
     // must not outlive the transaction.
     virtual std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) = 0;
+    // As openCursor(), but returns as soon as the statement is sent, without
+    // waiting for its first row: the first row is waited for as every later
+    // one (ready()), and a statement the database refuses fails at the first
+    // fetch. Status -1 only when the statement could not be sent.
+    // columns(), asked before the first row is at hand, waits for it.
+    virtual std::unique_ptr<Cursor> startCursor(std::string_view sql, const std::vector<Value>& params)
+    {
+        return openCursor(sql, params);
+    }
 
     // Takes the lock that an action replacing rows of `table` holds until its
     // COMMIT or ROLLBACK, so that another clerk's same action waits and then

@@ -1,7 +1,9 @@
 #include "runtime/dw/datastore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "runtime/db/transaction.h"
 #include "runtime/dw/catalogue.h"
@@ -14,6 +16,43 @@ namespace {
 // How long a retrieval read row by row waits for the database's next row
 // before it lets the person act.
 constexpr int kRowWaitMs = 10;
+
+// The leading columns of the object that `sql` orders its rows by (its last
+// ORDER BY outside parentheses: plain column names, ASC or DESC), as sort
+// keys; empty when it orders by none. A guess the retrieval then checks.
+std::vector<std::pair<int, bool>> selectOrder(const DataObject& o, std::string_view sql)
+{
+    std::string lower(sql);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.rfind("order by");
+    if (at == std::string::npos) return {};
+    std::string_view rest = std::string_view(lower).substr(at + 8);
+    if (rest.find_first_of("()'\"") != std::string_view::npos) return {};
+    std::vector<std::pair<int, bool>> keys;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        std::string_view item = detail::trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const std::size_t blank = item.find_first_of(" \t\r\n");
+        const std::string_view name = item.substr(0, blank);
+        const std::string_view dir = blank == std::string_view::npos ? std::string_view() : detail::trim(item.substr(blank));
+        if (name.empty() || (!dir.empty() && dir != "asc" && dir != "desc")) break;
+        const std::string_view bare = name.substr(name.find('.') == std::string_view::npos ? 0 : name.find('.') + 1);
+        // The column of that name, or else of that name in any table (the
+        // SELECT may name its tables by aliases).
+        int found = -1, alike = -1;
+        for (std::size_t i = 0; i < o.columns.size() && found < 0; ++i) {
+            const std::string db = detail::lower(o.columns[i].db);
+            const std::string_view dbBare = std::string_view(db).substr(db.find('.') == std::string::npos ? 0 : db.find('.') + 1);
+            if (db == name) found = static_cast<int>(i);
+            else if (dbBare == bare && alike < 0) alike = static_cast<int>(i);
+        }
+        if (found < 0) found = alike;
+        if (found < 0) break;
+        keys.emplace_back(found, dir == "desc");
+    }
+    return keys;
+}
 } // namespace
 
 using detail::iequals;
@@ -142,6 +181,13 @@ std::shared_ptr<CompiledExpression> DataStore::compiled(const std::string& text,
 
 std::vector<Row>& DataStore::buf(Buffer b)
 {
+    // Rows handed out to be changed may change their order.
+    buffers_->forgetOrder();
+    return const_cast<std::vector<Row>&>(std::as_const(*this).buf(b));
+}
+
+const std::vector<Row>& DataStore::buf(Buffer b) const
+{
     switch (b) {
     case Buffer::Filter: return buffers_->filter;
     case Buffer::Delete: return buffers_->deleted;
@@ -149,15 +195,18 @@ std::vector<Row>& DataStore::buf(Buffer b)
     }
 }
 
-const std::vector<Row>& DataStore::buf(Buffer b) const { return const_cast<DataStore*>(this)->buf(b); }
-
 Row* DataStore::rowAt(Buffer b, long row)
 {
-    auto& v = buf(b);
-    return row >= 1 && static_cast<std::size_t>(row) <= v.size() ? &v[static_cast<std::size_t>(row - 1)] : nullptr;
+    // A row handed out to be changed may change the rows' order.
+    buffers_->forgetOrder();
+    return const_cast<Row*>(std::as_const(*this).rowAt(b, row));
 }
 
-const Row* DataStore::rowAt(Buffer b, long row) const { return const_cast<DataStore*>(this)->rowAt(b, row); }
+const Row* DataStore::rowAt(Buffer b, long row) const
+{
+    const auto& v = buf(b);
+    return row >= 1 && static_cast<std::size_t>(row) <= v.size() ? &v[static_cast<std::size_t>(row - 1)] : nullptr;
+}
 
 long DataStore::rowCount() const { return static_cast<long>(buffers_->primary.size()); }
 long DataStore::filteredCount() const { return static_cast<long>(buffers_->filter.size()); }
@@ -174,6 +223,7 @@ long DataStore::modifiedCount() const
 
 int DataStore::reset()
 {
+    buffers_->forgetOrder();
     buffers_->primary.clear();
     buffers_->filter.clear();
     buffers_->deleted.clear();
@@ -205,6 +255,7 @@ long DataStore::retrieve(const std::vector<Value>& args)
         append = r == 2;
     }
     if (!append) reset();
+    buffers_->forgetOrder();
     if (object_->external()) {
         for (const auto& r : object_->rows) buffers_->primary.emplace_back(r);
     } else {
@@ -239,29 +290,47 @@ long DataStore::retrieve(const std::vector<Value>& args)
         std::vector<ValueType> want(ncol);
         for (std::size_t i = 0; i < ncol; ++i) want[i] = object_->columns[i].type.valueType();
         auto& primary = buffers_->primary;
+        // Rows read into an empty list are checked against the SELECT's
+        // order as they come, each beside the one before it while both are
+        // at hand, so that a sort by it later need not read them all again.
+        auto& ordered = buffers_->orderedBy;
+        if (!append) ordered = selectOrder(*object_, prepared.sql);
+        auto inOrder = [&ordered](const Row& a, const Row& b) {
+            for (const auto& [idx, desc] : ordered) {
+                const auto i = static_cast<std::size_t>(idx);
+                const int c = detail::orderValues(a.values[i], b.values[i]);
+                if (c != 0) return desc ? c > 0 : c < 0;
+            }
+            return true;
+        };
         auto add = [&](std::vector<Value>& fetched) {
             for (std::size_t i = 0; i < ncol; ++i)
                 if (fetched[i].type() != want[i] && !fetched[i].isNull())
                     fetched[i] = object_->columns[i].type.convert(fetched[i]);
             primary.emplace_back(std::move(fetched));
+            const std::size_t n = primary.size();
+            if (!ordered.empty() && n >= 2 && !inOrder(primary[n - 2], primary[n - 1])) buffers_->forgetOrder();
         };
         if (hooks.row && (!hooks.rowEvent || hooks.rowEvent())) {
             // Row by row as the database sends them, so that the row event
             // (a count, a yield to the person, a stop) runs from the first.
-            // A failure midway takes back the rows this retrieval added.
+            // The first row is waited for as the later ones, the person's
+            // input taken meanwhile. A failure midway takes back the rows
+            // this retrieval added.
             const std::size_t before = primary.size();
-            auto cursor = trans_->openCursor(prepared.sql, params);
+            auto cursor = trans_->startCursor(prepared.sql, params);
             if (trans_->sqlCode() != kSqlOk) return failed();
-            if (!columnsMatch(cursor->columns().size())) return -1;
             std::vector<Value> fetched;
-            for (;;) {
+            for (bool first = true;; first = false) {
                 while (hooks.wait && !cursor->ready(kRowWaitMs)) hooks.wait();
                 const long code = cursor->fetch(fetched);
-                if (code == kSqlNotFound) break;
-                if (code != kSqlOk) {
+                if (code != kSqlOk && code != kSqlNotFound) {
+                    buffers_->forgetOrder();
                     primary.erase(primary.begin() + static_cast<std::ptrdiff_t>(before), primary.end());
                     return failed();
                 }
+                if (first && !columnsMatch(cursor->columns().size())) return -1;
+                if (code == kSqlNotFound) break;
                 add(fetched);
                 if (hooks.row(static_cast<long>(primary.size())) == 1) break;
             }
@@ -277,6 +346,7 @@ long DataStore::retrieve(const std::vector<Value>& args)
             }
         }
     }
+    buffers_->orderedRows = buffers_->primary.size();
     if (!filterText_.empty() || filterPred_) filter();
     if (!sortKeys_.empty()) sort();
     if (hooks.end) hooks.end(rowCount());
@@ -286,7 +356,7 @@ long DataStore::retrieve(const std::vector<Value>& args)
 long DataStore::insertRow(long before)
 {
     if (!object_) return -1;
-    auto& v = buffers_->primary;
+    auto& v = buf(Buffer::Primary);
     if (before < 0 || before > static_cast<long>(v.size())) before = 0;
     if (before == 0) {
         v.push_back(newRow());
@@ -320,7 +390,8 @@ void DataStore::markChanged(Row& r, int idx)
 int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
 {
     int idx = resolve(col);
-    Row* r = rowAt(buffer, row);
+    // A value changes the rows' order only in a column they are ordered by.
+    Row* r = const_cast<Row*>(std::as_const(*this).rowAt(buffer, row));
     if (idx < 0 || !r) return -1;
     const auto& c = object_->columns[static_cast<std::size_t>(idx)];
     std::string why;
@@ -329,6 +400,9 @@ int DataStore::setItem(long row, ColRef col, const Value& value, Buffer buffer)
         errText_ = c.name + ": " + why;
         return -1;
     }
+    const auto& ordered = buffers_->orderedBy;
+    if (std::any_of(ordered.begin(), ordered.end(), [idx](const auto& k) { return k.first == idx; }))
+        buffers_->forgetOrder();
     markChanged(*r, idx);
     r->values[static_cast<std::size_t>(idx)] = std::move(*v);
     return 1;
@@ -491,6 +565,7 @@ int DataStore::filter()
         std::string err;
         e = compiled(filterText_, err);
         if (!e) {  // keep every row shown rather than lose any
+            if (!filtered.empty()) buffers_->forgetOrder();
             for (auto& r : filtered) primary.push_back(std::move(r));
             filtered.clear();
             errText_ = err;
@@ -499,6 +574,8 @@ int DataStore::filter()
     }
     // The shown rows are sorted out in place, the hidden ones after them:
     // a filter of a long list moves each row once and copies no buffer.
+    // Rows hidden or shown again move; with no filter and none hidden, none do.
+    if (e || filterPred_ || !filtered.empty()) buffers_->forgetOrder();
     std::vector<Row> hidden = std::move(filtered);
     filtered.clear();
     const long n = static_cast<long>(primary.size() + hidden.size());
@@ -622,6 +699,17 @@ int DataStore::sort()
 {
     if (sortKeys_.empty()) return 1;
     auto& v = buffers_->primary;
+    // Rows known to be in an order that begins with the sort's stay: a long
+    // list just read in it is not read through again.
+    auto& known = buffers_->orderedBy;
+    if (buffers_->orderedRows == v.size() && known.size() >= sortKeys_.size()
+        && std::equal(sortKeys_.begin(), sortKeys_.end(), known.begin()))
+        return 1;
+    auto remember = [&] {
+        known = sortKeys_;
+        buffers_->orderedRows = v.size();
+        return 1;
+    };
     // Rows already in order (a list read in the order it is sorted by) stay:
     // a walk over neighbouring rows, stopped at the first pair out of order,
     // spares reading every key into the columns below.
@@ -641,7 +729,7 @@ int DataStore::sort()
         if (i + 8 < v.size()) __builtin_prefetch(v[i + 8].values.data() + firstKey);
         inPlace = inOrder(v[i - 1], v[i]);
     }
-    if (inPlace) return 1;
+    if (inPlace) return remember();
     std::vector<SortColumn> keys;
     keys.reserve(sortKeys_.size());
     for (const auto& [idx, desc] : sortKeys_) keys.emplace_back(v, static_cast<std::size_t>(idx), desc);
@@ -661,7 +749,7 @@ int DataStore::sort()
     sorted.reserve(v.size());
     for (auto i : order) sorted.push_back(std::move(v[i]));
     v = std::move(sorted);
-    return 1;
+    return remember();
 }
 
 // --- selection -------------------------------------------------------------------
@@ -813,7 +901,7 @@ std::vector<std::vector<Value>> DataStore::data(Buffer buffer) const
 
 void DataStore::setData(std::vector<std::vector<Value>> rows)
 {
-    auto& v = buffers_->primary;
+    auto& v = buf(Buffer::Primary);
     v.clear();
     const std::size_t n = static_cast<std::size_t>(columnCount());
     for (auto& r : rows) {

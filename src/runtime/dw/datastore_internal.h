@@ -14,6 +14,17 @@ namespace tovu::dw {
 
 struct DataStore::Buffers {
     std::vector<Row> primary, filter, deleted;
+    // The order the primary rows are known to be in (column index,
+    // descending), while they number orderedRows: a retrieval checks the
+    // rows against its SELECT's order as they come, a sort leaves them in
+    // its own, and whatever may move a row or change a key forgets it.
+    std::vector<std::pair<int, bool>> orderedBy;
+    std::size_t orderedRows = 0;
+    void forgetOrder()
+    {
+        orderedBy.clear();
+        orderedRows = 0;
+    }
 };
 
 namespace detail {

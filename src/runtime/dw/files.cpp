@@ -122,7 +122,7 @@ long DataStore::importFile(const std::string& fileName)
         // Imported rows are new rows, written by the next Update.
         rows.emplace_back(std::move(values), RowStatus::NewModified);
     }
-    for (auto& row : rows) buffers_->primary.push_back(std::move(row));
+    for (auto& row : rows) buf(Buffer::Primary).push_back(std::move(row));
     return static_cast<long>(rows.size());
 }
 
