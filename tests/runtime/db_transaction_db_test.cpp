@@ -636,6 +636,9 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
         EXPECT_EQ(into.at(0).toLong(), 0);
         EXPECT_FALSE(db().connectionLost());
         EXPECT_NE(backendPid(db()), pid);
+        // The connection made again is set up as the first was.
+        ASSERT_EQ(db().selectInto("show plan_cache_mode", {}, into), 0) << db().sqlErrText();
+        EXPECT_EQ(into.at(0), Value("force_custom_plan"));
     }
     EXPECT_EQ(db().lossCount(), static_cast<long>(std::size(cases)));
 }
