@@ -188,8 +188,7 @@ void ControlBinding::create()
     case ControlKind::MultiLineEdit: {
         auto* e = new QPlainTextEdit(parent);
         // A text box declared large (a long text's dialog) opens at least that large.
-        if (const auto& g = c.geometry(); g && g->width > 0 && g->height > 0)
-            e->setMinimumSize(g->width * 7 / 32, g->height / 4);
+        if (const auto& g = c.geometry(); g && g->width > 0 && g->height > 0) e->setMinimumSize(pixelsOf(*g));
         connect(e, &QPlainTextEdit::textChanged, this, [this, e] {
             if (updating_) return;
             // While the typed text goes to the control the box keeps its

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QSize>
 #include <QString>
 
 #include <algorithm>
@@ -27,6 +28,9 @@ inline QString shownItem(const std::string& item)
     if (shown.size() < item.size()) shown.erase(shown.find_last_not_of(' ') + 1);
     return qs(shown);
 }
+
+// A size declared in window units, in screen pixels.
+inline QSize pixelsOf(const Rect& r) { return QSize(r.width * 7 / 32, r.height / 4); }
 
 // The original's colour number (red + 256 * green + 65536 * blue).
 inline QColor qcolor(Color c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }

@@ -99,8 +99,11 @@ WindowView::WindowView(Window& w, QtUi& ui, QWidget* owner) : QWidget(owner), wi
     build();
     windowSub_ = w.changed.subscribe([this](Window&, Property) { syncWindow(); });
     syncWindow();
-    // At the size its layout asks for, within the screen.
-    takeSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).boundedTo(roomOnScreen()));
+    // At the size its layout asks for, and at least the size it is declared
+    // at (a report window whose list is empty yet), within the screen.
+    const QSize declared = w.geometry() ? pixelsOf(*w.geometry()) : QSize();
+    takeSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(360, 0)).expandedTo(declared).boundedTo(
+        roomOnScreen()));
 }
 
 Qt::WindowFlags WindowView::flagsFor(const QWidget* owner) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/convert.h"
 #include "gui/window_view.h"
 #include "gui_support.h"
 #include "program_fixture.h"
@@ -121,6 +122,13 @@ void expectCentredWithinTheScreen()
         p.onShown[cls] = [&](Window& w, gui::WindowView& v) {
             shown = true;
             expectPlaced(v, cls);
+            // At least the size it is declared at (3653 by 2032 window units
+            // for 统计报表, whose list is empty at first), where the screen
+            // has room for it.
+            ASSERT_TRUE(w.geometry());
+            const QSize declared = gui::pixelsOf(*w.geometry()).boundedTo(room.size() - (v.frameGeometry().size() - v.size()));
+            EXPECT_GE(v.width(), declared.width());
+            EXPECT_GE(v.height(), declared.height());
             p.app->close(w);
         };
         ASSERT_TRUE(p.openFromLauncher(cls));
