@@ -496,7 +496,6 @@ std::optional<std::string> QtUi::printerName(const std::string& current)
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QDir::home().filePath(QStringLiteral("tovu.pdf")));
     }
-    guardFileDialogs();
     QPrintDialog dialog(printer.get(), opener());
     useNameOnlyIcons(&dialog);  // the output file's completer lists folders
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
