@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QPainter>
@@ -406,6 +408,33 @@ protected:
     // A typed letter is text for the current cell, never a jump to the row
     // whose text starts with it.
     void keyboardSearch(const QString&) override {}
+    // The window's coming to the front or going behind another (a progress
+    // popup opened and closed, a message) changes only the cells drawn in
+    // the window's state: the selected ones and the current one, when the
+    // palette draws text and cells alike in both states. The rest of the
+    // page stays as it is rather than being painted again.
+    bool viewportEvent(QEvent* e) override
+    {
+        if ((e->type() != QEvent::WindowActivate && e->type() != QEvent::WindowDeactivate) || !cellsLookAlikeInBothStates())
+            return QTableView::viewportEvent(e);
+        if (selectionModel())
+            for (const QItemSelectionRange& r : selectionModel()->selection()) {
+                const QRect from = visualRect(r.topLeft()), to = visualRect(r.bottomRight());
+                viewport()->update(from.united(to));
+            }
+        if (currentIndex().isValid()) viewport()->update(visualRect(currentIndex()));
+        return QAbstractScrollArea::viewportEvent(e);
+    }
+
+private:
+    bool cellsLookAlikeInBothStates() const
+    {
+        const QPalette& p = palette();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base, QPalette::AlternateBase, QPalette::Window,
+                                         QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+            if (p.brush(QPalette::Active, role) != p.brush(QPalette::Inactive, role)) return false;
+        return true;
+    }
 };
 
 QVariant cellColor(const dw::DataStore& ds, const std::string& column, const char* property, long row)
@@ -930,6 +959,9 @@ void DataWindowWidget::refresh()
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
             if (table_->currentIndex() != want) table_->setCurrentIndex(want);
         }
+        // Laid out now, not at the first paint: a layout done there asks
+        // for the whole page to be painted once more.
+        table->layoutNow();
         table->syncing = false;
     }
     setEnabled(dw_->enabled());
@@ -1000,6 +1032,9 @@ void DataWindowWidget::sizeColumns()
     const std::vector<int> sample = grow ? sampleRows(rows) : std::vector<int>{current, left};
     constexpr int kWidest = 480;  // no value widens a column further
     bool changed = false;
+    // The table is told of the new widths once, below, rather than of each
+    // column apart, which it answers with a paint of its own after the next.
+    QSignalBlocker quiet(table_->horizontalHeader());
     for (int c = 0; c < cols; ++c) {
         int& w = widths_[static_cast<std::size_t>(c)];
         if (w == 0)
@@ -1015,9 +1050,14 @@ void DataWindowWidget::sizeColumns()
             changed = true;
         }
     }
+    quiet.unblock();
     sizedRows_ = rows;
     typedRow_ = current;
-    if (changed) updateGeometry();
+    if (changed) {
+        static_cast<DwTable*>(table_)->layoutNow();
+        table_->viewport()->update();
+        updateGeometry();
+    }
 }
 
 std::vector<int> DataWindowWidget::sampleRows(int rows) const
