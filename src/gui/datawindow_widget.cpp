@@ -16,11 +16,11 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStaticText>
 #include <QStyle>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -213,23 +213,10 @@ private:
                                                         : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-        QTextLayout layout;
+        const QStaticText* laid = nullptr;
         if (!text.isEmpty()) {
-            QTextOption textOption;
-            textOption.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap
-                                                                                    : QTextOption::ManualWrap);
-            textOption.setTextDirection(option.direction);
-            textOption.setAlignment(QStyle::visualAlignment(option.direction, align));
-            layout.setText(text);
-            layout.setFont(option.font);
-            layout.setTextOption(textOption);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(textRect.width());
-            line.setPosition(QPointF(0, 0));
-            const bool fits = line.naturalTextWidth() <= textRect.width() && !layout.createLine().isValid();
-            layout.endLayout();
-            if (!fits) return false;
+            laid = &laidOut(text, option.font);
+            if (laid->size().width() > textRect.width()) return false;
         }
         if (const QVariant background = index.data(Qt::BackgroundRole); background.canConvert<QBrush>()) {
             const QBrush brush = qvariant_cast<QBrush>(background);
@@ -240,7 +227,7 @@ private:
                 painter->setBrushOrigin(origin);
             }
         }
-        if (text.isEmpty()) return true;
+        if (!laid) return true;
         QColor pen;
         if (const QVariant foreground = index.data(Qt::ForegroundRole); foreground.canConvert<QBrush>()) {
             pen = qvariant_cast<QBrush>(foreground).color();
@@ -249,15 +236,37 @@ private:
             if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
             pen = option.palette.color(group, QPalette::Text);
         }
-        const QRect laid = QStyle::alignedRect(Qt::LeftToRight, align & Qt::AlignVertical_Mask,
-                                               layout.boundingRect().size().toSize(), textRect);
+        const QRect at = QStyle::alignedRect(Qt::LeftToRight, QStyle::visualAlignment(option.direction, align),
+                                             laid->size().toSize(), textRect);
         painter->save();
         painter->setClipRect(option.rect);
         painter->setPen(pen);
-        layout.draw(painter, QPointF(textRect.x(), laid.top()));
+        painter->setFont(option.font);
+        painter->drawStaticText(at.topLeft(), *laid);
         painter->restore();
         return true;
     }
+    // The text of a cell laid out in `font` as one line, kept from one paint
+    // to the next: a page shows the same texts at each repaint, and a list's
+    // codes, names and dates come again row after row.
+    const QStaticText& laidOut(const QString& text, const QFont& font) const
+    {
+        if (font != laidFont_) {
+            laidFont_ = font;
+            laid_.clear();
+        }
+        auto known = laid_.find(text);
+        if (known == laid_.end()) {
+            if (laid_.size() > 20000) laid_.clear();
+            QStaticText t(text);
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), font);
+            known = laid_.insert(text, t);
+        }
+        return *known;
+    }
+    mutable QFont laidFont_;
+    mutable QHash<QString, QStaticText> laid_;
     // Whether the style draws an item of a view as the common style does
     // (fusion and windows do; a style sheet or another style may not).
     static bool drawsItemsAsCommonStyle(const QStyle* style)

@@ -165,7 +165,10 @@ void QtUi::act(const std::function<void()>& action)
         ~Leave()
         {
             ui.acting_.pop_back();
-            if (--ui.actDepth_ == 0) ui.buryClosedViews();
+            if (--ui.actDepth_ == 0) {
+                ui.showHeldBack(true);
+                ui.buryClosedViews();
+            }
         }
     } leave{*this};
     action();
@@ -421,9 +424,34 @@ void QtUi::windowOpened(Window& w)
     if (from) centreOn(*v, *from);
     else if (const QScreen* s = v->screen()) v->centreAt(s->availableGeometry().center());
     if (w.kind() == WindowKind::Response) return;  // shown by runModal
-    v->show();
-    growShown(*v);
-    if (windowShown) windowShown(w, *v);
+    if (w.appearsAfterMs() > 0 && actDepth_ > 0) {
+        heldBack_.emplace_back(w.id(), std::chrono::steady_clock::now() + std::chrono::milliseconds(w.appearsAfterMs()));
+        return;
+    }
+    showOpened(w, *v);
+}
+
+void QtUi::showOpened(Window& w, WindowView& v)
+{
+    v.show();
+    growShown(v);
+    if (windowShown) windowShown(w, v);
+}
+
+void QtUi::showHeldBack(bool all)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = heldBack_.begin(); it != heldBack_.end();) {
+        if (!all && it->second > now) {
+            ++it;
+            continue;
+        }
+        const long id = it->first;
+        it = heldBack_.erase(it);
+        // A window closed meanwhile never shows.
+        if (auto v = views_.find(id); v != views_.end() && v->second->runtimeWindow())
+            showOpened(*v->second->runtimeWindow(), *v->second);
+    }
 }
 
 void QtUi::windowClosed(Window& w)
@@ -616,6 +644,7 @@ void QtUi::yield()
     // controls show their changes through their observers, and a list being
     // filled takes the rows in hand as it chooses (DataWindowWidget).
     flushDeferred();
+    showHeldBack(false);
     QCoreApplication::processEvents();
 }
 

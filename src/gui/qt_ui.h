@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,6 +125,11 @@ private:
     // Gives the keys back to `from` after the modal window or box `modal` over it closed.
     void returnTo(const QPointer<WindowView>& from, QWidget* modal);
     void buryClosedViews();
+    // Shows a view just opened, as a person then sees it.
+    void showOpened(Window& w, WindowView& v);
+    // Shows the views held back (see Window::appearsAfterMs) whose time has
+    // come, or all of them.
+    void showHeldBack(bool all);
     void stopDrag();
     // The window a new window opened from `from` belongs to: `from`, but
     // while a modal window runs, the innermost modal window unless `from`
@@ -136,6 +142,8 @@ private:
     std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
+    // Views opened during an action and not shown yet: window id, when due.
+    std::vector<std::pair<long, std::chrono::steady_clock::time_point>> heldBack_;
     std::vector<QPointer<ControlBinding>> deferred_;
     bool flushQueued_ = false;
     bool hourglass_ = false;

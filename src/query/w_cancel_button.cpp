@@ -7,6 +7,7 @@ w_cancel_button::w_cancel_button(Application& app) : Window(app, "w_cancel_butto
     setTitle("");
     setCloseBox(false);
     setResizable(false);
+    setAppearsAfterMs(100);  // with the list's first rows, not for a short retrieval
     setGeometry(810, 733, 1303, 421);
     setBackColor(rgb(192, 192, 192));
     st_2.setVisible(false);

@@ -167,6 +167,39 @@ TEST(QueryRetrievalGui, EscInTheAbortPopupStopsAClickedRetrievalKeepingItsRows)
     EXPECT_EQ(p.app->findWindow("w_query"), nullptr);
 }
 
+// A 查找 that ends before the abort popup could be read never shows it:
+// the popup is open while the rows come, but no window flashes over the
+// query window, which keeps the keys and shows every row.
+TEST(QueryRetrievalGui, AShortRetrievalShowsNoAbortPopup)
+{
+    Program p;
+    bool shown = false, popupShown = false;
+    p.onShown["w_cancel_button"] = [&](Window&, gui::WindowView&) { popupShown = true; };
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        const long total = addRecords(p, q.dw_yy.store().getItem(1, "yyear").str(), 300);
+        ASSERT_TRUE(test::x::waitActive(&v));
+        bool popupOpen = false;
+        auto row = q.dw_1.retrieverow.script();
+        q.dw_1.retrieverow = [&, row](long r) {
+            popupOpen = popupOpen || p.app->findWindow("w_cancel_button") != nullptr;
+            return row(r);
+        };
+        clickOnScreen(v, "cb_find");
+        q.dw_1.retrieverow = row;
+        EXPECT_TRUE(popupOpen);
+        EXPECT_FALSE(popupShown);
+        EXPECT_EQ(p.app->findWindow("w_cancel_button"), nullptr);
+        EXPECT_EQ(q.dw_1.rowCount(), total);
+        EXPECT_EQ(widgetOf<gui::DataWindowWidget>(v, "dw_1")->table()->model()->rowCount(), total);
+        EXPECT_EQ(QGuiApplication::focusWindow(), v.windowHandle());
+        clickOnScreen(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+}
+
 TEST(QueryRetrievalGui, TheSummaryWindowWorksBesideTheModalQueryWindow)
 {
     Program p;

@@ -60,6 +60,12 @@ public:
     // not keeps the size it opens at.
     bool resizable() const { return resizable_; }
     void setResizable(bool on) { resizable_ = on; }
+    // A window that stands beside work in hand (a progress popup) appears
+    // once the work has lasted this long: work done sooner ends before the
+    // person could read it, and the screen is not disturbed for it. Zero,
+    // the default: it appears as it opens.
+    int appearsAfterMs() const { return appearsAfterMs_; }
+    void setAppearsAfterMs(int ms) { appearsAfterMs_ = ms; }
     const std::optional<Rect>& geometry() const { return geometry_; }
     void setGeometry(int x, int y, int width, int height) { geometry_ = Rect{x, y, width, height}; }
     const std::optional<Color>& backColor() const { return backColor_; }
@@ -151,6 +157,7 @@ private:
     std::string title_;
     bool closeBox_ = true;
     bool resizable_ = true;
+    int appearsAfterMs_ = 0;
     bool enabled_ = true;
     std::optional<Rect> geometry_;
     std::optional<Color> backColor_;
