@@ -1,11 +1,13 @@
 // The query window's 查找 on the register's year of 50,000 records (and on
 // the year of 1,000 records of a register of 4,000) as a clerk starts it on
 // screen (the Qt front end: the click, the abort popup counting, the list
-// shown with its counter, drawn), ten and more times in one session,
-// against the same retrieval through the data window engine alone: the
-// medians ("median_ms", "base_ms", "x_base"), the slowest search
-// ("worst_ms") and the longest wait from the click to the first row
-// ("first_row_max_ms"). The time per 1,000 rows, taken from the list's row
+// shown with its counter, drawn), ten and more times in one window, the
+// year chosen again before each, against the same retrieval through the
+// data window engine alone (its rows let go of after the timing, as the
+// window lets go of its list when the year is chosen): the medians
+// ("median_ms", "base_ms", "x_base"), the slowest search ("worst_ms"), the
+// first ("first_ms", in the window just opened) and the longest wait from
+// the click to the first row ("first_row_max_ms"). The time per 1,000 rows, taken from the list's row
 // event, shows whether a row costs more the more rows are in: counters
 // k_first_ms, k_median_ms and k_last_ms (the first thousand, which also
 // shows the popup, the median and the last), k_max_ms (the slowest) and
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "../baseline.h"
@@ -36,12 +39,14 @@ namespace {
 // window engine alone; `rows` gets its row count.
 double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
 {
-    return bench::seconds([&] {
-        dw::DataStore ds;
-        ds.setDataObject("d_tovu_all_new");
-        ds.setTransObject(&t);
-        rows = ds.retrieve(range);
+    auto ds = std::make_unique<dw::DataStore>();
+    const double s = bench::seconds([&] {
+        ds->setDataObject("d_tovu_all_new");
+        ds->setTransObject(&t);
+        rows = ds->retrieve(range);
     });
+    ds.reset();
+    return s;
 }
 
 void BM_QueryFindOnScreen(benchmark::State& state)
@@ -58,37 +63,40 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     double best = 1e300, worst = 0, firstRowMax = 0;
     std::vector<double> times, baseTimes;
     std::vector<double> perThousand;  // of the best run, in seconds
-    for (auto _ : state) {
-        baseTimes.push_back(engineFind(*base, range, baseRows));
-        base->rollback();
-        double s = 0;
-        std::vector<Clock::time_point> marks;
-        const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
-            auto& q = static_cast<w_query&>(w);
+    // One window searched again and again, as a clerk does all day: the
+    // year chosen again (which empties the list and lets 查找 be clicked),
+    // then 查找.
+    const bool shown = screen.run("w_query", [&](Window& w, gui::WindowView& v) {
+        auto& q = static_cast<w_query&>(w);
+        for (auto _ : state) {
+            baseTimes.push_back(engineFind(*base, range, baseRows));
+            base->rollback();
             bench::chooseYears(screen, q, year, year);
+            std::vector<Clock::time_point> marks;
             auto row = q.dw_1.retrieverow.script();
             q.dw_1.retrieverow = [&marks, row](long r) {
                 if (r == 1 || r % 1000 == 0) marks.push_back(Clock::now());
                 return row(r);
             };
-            s = bench::Screen::timedClick(v, "cb_find");
+            const double s = bench::Screen::timedClick(v, "cb_find");
+            q.dw_1.retrieverow = row;
             const auto clicked = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
             if (!marks.empty())
                 firstRowMax = std::max(firstRowMax, std::chrono::duration<double>(marks.front() - clicked).count());
             rows = q.dw_1.rowCount();
-            bench::Screen::click(v, "cb_exit");
-        });
-        if (!shown) return state.SkipWithError("the query window did not show");
-        state.SetIterationTime(s);
-        times.push_back(s);
-        worst = std::max(worst, s);
-        if (s < best) {
-            best = s;
-            perThousand.clear();
-            for (std::size_t i = 1; i < marks.size(); ++i)
-                perThousand.push_back(std::chrono::duration<double>(marks[i] - marks[i - 1]).count());
+            state.SetIterationTime(s);
+            times.push_back(s);
+            worst = std::max(worst, s);
+            if (s < best) {
+                best = s;
+                perThousand.clear();
+                for (std::size_t i = 1; i < marks.size(); ++i)
+                    perThousand.push_back(std::chrono::duration<double>(marks[i] - marks[i - 1]).count());
+            }
         }
-    }
+        bench::Screen::click(v, "cb_exit");
+    });
+    if (!shown) return state.SkipWithError("the query window did not show");
     if (!screen.messages().empty()) return state.SkipWithError(screen.messages().front().c_str());
     if (rows != baseRows) return state.SkipWithError("the window listed other rows than the engine");
     auto median = [](std::vector<double> v) {
@@ -101,6 +109,7 @@ void BM_QueryFindOnScreen(benchmark::State& state)
     state.counters["median_ms"] = median(times) * 1e3;
     state.counters["x_base"] = median(times) / median(baseTimes);
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["first_ms"] = times.front() * 1e3;
     state.counters["first_row_max_ms"] = firstRowMax * 1e3;
     if (perThousand.empty()) return;
     std::vector<double> sorted = perThousand;

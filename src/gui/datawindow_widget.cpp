@@ -350,6 +350,15 @@ public:
         executeDelayedItemsLayout();
         updateGeometries();
     }
+    // The layout Qt has been asked for, if any, done now.
+    void layOutPending() { executeDelayedItemsLayout(); }
+    // Columns whose widths changed: the scroll range follows them and the
+    // page is painted again.
+    void columnsResized()
+    {
+        updateGeometries();
+        viewport()->update();
+    }
     // The width a cell showing `text` asks for, as the item delegate
     // measures a plain text cell of this view: a text of one line is its
     // advance in the view's font and the cell's margins (the style's own
@@ -970,7 +979,7 @@ void DataWindowWidget::refresh()
         }
         // Laid out now, not at the first paint: a layout done there asks
         // for the whole page to be painted once more.
-        table->layoutNow();
+        table->layOutPending();
         table->syncing = false;
     }
     setEnabled(dw_->enabled());
@@ -1045,10 +1054,10 @@ void DataWindowWidget::sizeColumns()
     // column apart, which it answers with a paint of its own after the next.
     QSignalBlocker quiet(table_->horizontalHeader());
     for (int c = 0; c < cols; ++c) {
+        if (table_->isColumnHidden(c)) continue;  // sized once it shows
         int& w = widths_[static_cast<std::size_t>(c)];
         if (w == 0)
             w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
-        if (table_->isColumnHidden(c)) continue;
         if (!dragged_[static_cast<std::size_t>(c)]) {
             for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row)
                 w = std::max(w, cellWidth(*row, c));
@@ -1063,8 +1072,7 @@ void DataWindowWidget::sizeColumns()
     sizedRows_ = rows;
     typedRow_ = current;
     if (changed) {
-        static_cast<DwTable*>(table_)->layoutNow();
-        table_->viewport()->update();
+        static_cast<DwTable*>(table_)->columnsResized();
         updateGeometry();
     }
 }
