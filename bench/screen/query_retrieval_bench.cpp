@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -131,10 +132,13 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 // A second 查找 is stopped with the clerk's Esc in the popup once a second
 // has passed: esc_ms is from the Esc until the list shows its rows. The
 // baseline is the same retrieval through the data window engine alone.
+// The register has 200,000 records; with TOVU_BENCH_1M set it runs on one
+// of 1,000,000 as well (generated once, about 5 GB on disk and as much
+// again on PostgreSQL; the list takes some 6 GB of memory).
 void BM_QtQueryFindEveryYear(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const std::string url = bench::urlOf(state, bench::kRecords);
+    const std::string url = bench::urlOf(state, static_cast<int>(state.range(1)));
     if (url.empty()) return state.SkipWithError("TOVU_BENCH_PG is not set");
     bench::Screen screen(url);
     auto base = Transaction::connect(url);
@@ -222,10 +226,20 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
 }
 
+void everyYearRegisters(benchmark::internal::Benchmark* b)
+{
+    const char* big = std::getenv("TOVU_BENCH_1M");
+    b->ArgNames({"pg", "records"})
+        ->ArgsProduct({{bench::kSqlite, bench::kPg}, big && *big ? std::vector<int64_t>{bench::kRecords, 1000000}
+                                                                 : std::vector<int64_t>{bench::kRecords}})
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
 } // namespace
 
 BENCHMARK(BM_QtQueryFindEveryYear)
-    ->Apply(bench::onBothDatabases)
+    ->Apply(everyYearRegisters)
     ->Iterations(2);
 
 BENCHMARK(BM_QueryFindOnScreen)

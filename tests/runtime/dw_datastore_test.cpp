@@ -267,6 +267,31 @@ TEST_F(People, SelectionAndObjectData)
     EXPECT_EQ(copy.getItemStatus(1, 0), RowStatus::NotModified);
 }
 
+// Rows selected while a filter hid them or after their deletion keep the
+// selection when they come back, and clearing it then reaches them too.
+TEST_F(People, ClearingTheSelectionReachesRowsBackFromTheOtherBuffers)
+{
+    fill({{1, "a"}, {2, "b"}, {3, "c"}});
+    ds.resetUpdate();  // as retrieved: a deleted row goes to the delete buffer
+    ds.selectRow(1, true);
+    ds.selectRow(3, true);
+    ds.setFilter([](const RowView& r) { return r["name"] != Value("a"); });
+    ds.filter();
+    ds.deleteRow(2);  // id 3
+    ds.selectRow(0, false);
+    EXPECT_EQ(ds.getSelectedRow(0), 0);
+    ds.setFilter("");
+    ds.filter();
+    EXPECT_EQ(ids(), (std::vector<long>{2, 1}));
+    EXPECT_EQ(ds.getSelectedRow(0), 2);
+    ASSERT_EQ(ds.rowsMove(1, 1, Buffer::Delete, ds, 0, Buffer::Primary), 1);
+    EXPECT_EQ(ds.getSelectedRow(2), 3);
+    ds.selectRow(0, false);
+    EXPECT_EQ(ds.getSelectedRow(0), 0);
+    ds.selectRow(0, true);
+    EXPECT_EQ(ds.getSelectedRow(2), 3);
+}
+
 TEST_F(People, DescribeAnswersThePropertiesScriptsAsk)
 {
     struct Case {

@@ -227,6 +227,7 @@ int DataStore::reset()
     buffers_->primary.clear();
     buffers_->filter.clear();
     buffers_->deleted.clear();
+    buffers_->maybeSelected = false;
     return 1;
 }
 
@@ -574,8 +575,10 @@ int DataStore::filter()
     }
     // The shown rows are sorted out in place, the hidden ones after them:
     // a filter of a long list moves each row once and copies no buffer.
-    // Rows hidden or shown again move; with no filter and none hidden, none do.
-    if (e || filterPred_ || !filtered.empty()) buffers_->forgetOrder();
+    // Rows hidden or shown again move; with no filter and none hidden no row
+    // is read.
+    if (!e && !filterPred_ && filtered.empty()) return 1;
+    buffers_->forgetOrder();
     std::vector<Row> hidden = std::move(filtered);
     filtered.clear();
     const long n = static_cast<long>(primary.size() + hidden.size());
@@ -756,16 +759,23 @@ int DataStore::sort()
 
 int DataStore::selectRow(long row, bool select)
 {
+    auto& b = *buffers_;
     if (row == 0) {
+        if (!select && !b.maybeSelected) return 1;
         // Rows already so stay untouched: clearing the one selected row of a
         // long list writes to that row only.
-        for (auto& r : buffers_->primary)
+        for (auto& r : b.primary)
             if (r.selected != select) r.selected = select;
+        auto anySelected = [](const std::vector<Row>& rows) {
+            return std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.selected; });
+        };
+        b.maybeSelected = select || anySelected(b.filter) || anySelected(b.deleted);
         return 1;
     }
     Row* r = rowAt(Buffer::Primary, row);
     if (!r) return -1;
     r->selected = select;
+    b.maybeSelected = b.maybeSelected || select;
     return 1;
 }
 

@@ -20,6 +20,10 @@ struct DataStore::Buffers {
     // its own, and whatever may move a row or change a key forgets it.
     std::vector<std::pair<int, bool>> orderedBy;
     std::size_t orderedRows = 0;
+    // Whether a row of the buffers may be selected: set by every selection,
+    // cleared when no row is (a reset, the selection cleared), so that
+    // clearing the selection of a list that has none reads no row.
+    bool maybeSelected = false;
     void forgetOrder()
     {
         orderedBy.clear();
