@@ -129,8 +129,9 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 // click to the list shown), so the longest the program did not answer;
 // rows_gap_ms the longest while the rows came in (the popup open).
 // end_ms is from the last row's row event until the list shows, drawn.
-// A second 查找 is stopped with the clerk's Esc in the popup once a second
-// has passed: esc_ms is from the Esc until the list shows its rows. The
+// year_ms is the clerk's choice of the years again, the full list emptied
+// by it. A second 查找 is stopped with the clerk's Esc in the popup once a
+// second has passed: esc_ms is from the Esc until the list shows its rows. The
 // baseline is the same retrieval through the data window engine alone.
 // The register has 200,000 records; with TOVU_BENCH_1M set it runs on one
 // of 1,000,000 as well (generated once, about 5 GB on disk and as much
@@ -146,7 +147,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     const std::vector<Value> range{Value(from + "000000"), Value(to + "999999")};
 
     long rows = 0, baseRows = 0, stoppedRows = 0;
-    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0, endMs = 0;
+    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0, endMs = 0, yearMs = 0;
     for (auto _ : state) {
         bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         base->rollback();
@@ -184,8 +185,9 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
             maxRowsGap = std::max(maxRowsGap, rowsGap);
             rows = q.dw_1.rowCount();
 
-            // Once more, stopped by Esc in the popup after a second.
-            chooseYears();
+            // Once more, stopped by Esc in the popup after a second; the
+            // years chosen again first, which empties the full list.
+            yearMs = std::max(yearMs, bench::seconds(chooseYears) * 1e3);
             Clock::time_point started, escaped;
             QTimer clerk;
             clerk.setInterval(5);
@@ -223,6 +225,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     state.counters["rows_gap_ms"] = maxRowsGap * 1e3;
     state.counters["esc_ms"] = escMs;
     state.counters["end_ms"] = endMs;
+    state.counters["year_ms"] = yearMs;
     state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
 }
 
