@@ -31,6 +31,7 @@
 #include "query/w_query.h"
 #include "runtime/db/transaction.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/row_release.h"
 
 using namespace tovu;
 
@@ -46,7 +47,10 @@ double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
         ds->setTransObject(&t);
         rows = ds->retrieve(range);
     });
+    // Freed now, not in steps during the window's 查找 timed next.
     ds.reset();
+    while (dw::releaseSomeRows(std::chrono::seconds(1))) {
+    }
     return s;
 }
 
@@ -130,7 +134,8 @@ void BM_QueryFindOnScreen(benchmark::State& state)
 // rows_gap_ms the longest while the rows came in (the popup open).
 // end_ms is from the last row's row event until the list shows, drawn.
 // year_ms is the clerk's choice of the years again, the full list emptied
-// by it. A second 查找 is stopped with the clerk's Esc in the popup once a
+// by it, until the program is idle again (the list freed), year_gap_ms the
+// longest the timer waited meanwhile. A second 查找 is stopped with the clerk's Esc in the popup once a
 // second has passed: esc_ms is from the Esc until the list shows its rows. The
 // baseline is the same retrieval through the data window engine alone.
 // The register has 200,000 records; with TOVU_BENCH_1M set it runs on one
@@ -147,7 +152,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     const std::vector<Value> range{Value(from + "000000"), Value(to + "999999")};
 
     long rows = 0, baseRows = 0, stoppedRows = 0;
-    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0, endMs = 0, yearMs = 0;
+    double best = 1e300, bestBase = 1e300, maxGap = 0, maxRowsGap = 0, escMs = 0, endMs = 0, yearMs = 0, yearGap = 0;
     for (auto _ : state) {
         bestBase = std::min(bestBase, engineFind(*base, range, baseRows));
         base->rollback();
@@ -187,7 +192,21 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
 
             // Once more, stopped by Esc in the popup after a second; the
             // years chosen again first, which empties the full list.
-            yearMs = std::max(yearMs, bench::seconds(chooseYears) * 1e3);
+            {
+                Clock::time_point lastTick = Clock::now();
+                double g = 0;
+                QTimer tick;
+                tick.setInterval(0);
+                QObject::connect(&tick, &QTimer::timeout, [&] {
+                    const auto now = Clock::now();
+                    g = std::max(g, std::chrono::duration<double>(now - lastTick).count());
+                    lastTick = now;
+                });
+                tick.start();
+                yearMs = std::max(yearMs, bench::seconds(chooseYears) * 1e3);
+                tick.stop();
+                yearGap = std::max(yearGap, g * 1e3);
+            }
             Clock::time_point started, escaped;
             QTimer clerk;
             clerk.setInterval(5);
@@ -226,6 +245,7 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
     state.counters["esc_ms"] = escMs;
     state.counters["end_ms"] = endMs;
     state.counters["year_ms"] = yearMs;
+    state.counters["year_gap_ms"] = yearGap;
     state.counters["stopped_rows"] = static_cast<double>(stoppedRows);
 }
 

@@ -28,6 +28,7 @@
 #include "gui/window_view.h"
 #include "gui/convert.h"
 #include "runtime/app/application.h"
+#include "runtime/dw/row_release.h"
 #include "runtime/files/register_guard.h"
 #include "runtime/window/window.h"
 
@@ -135,10 +136,18 @@ QtUi::QtUi()
     // Layouts wrap and fit their texts by the fonts the pages are drawn with.
     useFontAdvances();
     guardFileDialogs();
+    // A long list let go of is freed a few ms at a time between events.
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(0);
+    connect(&releaseTimer_, &QTimer::timeout, this, [this] {
+        if (dw::releaseSomeRows(std::chrono::milliseconds(8))) releaseTimer_.start();
+    });
+    dw::setRowReleaseScheduler([this] { releaseTimer_.start(); });
 }
 
 QtUi::~QtUi()
 {
+    dw::setRowReleaseScheduler({});
     // Owned windows first lose their owner, so that each is deleted once.
     for (auto& [id, v] : views_)
         if (v->parentWidget()) v->setParent(nullptr);

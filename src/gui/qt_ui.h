@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -142,6 +143,7 @@ private:
     std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
+    QTimer releaseTimer_;  // frees long lists let go of, a step per turn
     // Views opened during an action and not shown yet: window id, when due.
     std::vector<std::pair<long, std::chrono::steady_clock::time_point>> heldBack_;
     std::vector<QPointer<ControlBinding>> deferred_;

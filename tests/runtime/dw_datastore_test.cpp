@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "runtime/dw/catalogue.h"
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/row_release.h"
 #include "runtime/files_tempdir.h"
 #include "support/dw_support.h"
 
@@ -494,4 +496,44 @@ TEST_F(People, ImportFileNamesTheBadFieldAndAddsNothing)
     // A folder is no file: an error like a missing one, not an abort.
     EXPECT_EQ(ds.importFile(dir.path().string()), -1);
     EXPECT_FALSE(ds.sqlErrText().empty());
+}
+
+// A long list let go of waits for the front end's steps, which free it a
+// little at a time; a short one, or any without a front end that frees in
+// steps, is freed at once. A store reset or gone lets go of its rows so.
+TEST_F(People, ALongListLetGoOfIsFreedInTheFrontEndsSteps)
+{
+    int scheduled = 0;
+    setRowReleaseScheduler([&] { ++scheduled; });
+    auto fillTo = [](DataStore& s, long n) {
+        for (long id = 1; id <= n; ++id) s.setItem(s.insertRow(0), "id", Value(id));
+    };
+    fillTo(ds, 100);
+    ds.reset();
+    EXPECT_EQ(scheduled, 0);
+    EXPECT_FALSE(releaseSomeRows(std::chrono::seconds(1)));
+    fillTo(ds, 30000);
+    ds.reset();
+    EXPECT_EQ(ds.rowCount(), 0);
+    fillTo(ds, 3);
+    EXPECT_EQ(ids(), (std::vector<long>{1, 2, 3}));
+    {
+        DataStore gone;
+        gone.setDataObject(parseDataObject(kPeople));
+        fillTo(gone, 20000);
+    }
+    EXPECT_EQ(scheduled, 1);  // asked once while rows wait
+    int steps = 0;
+    while (releaseSomeRows(std::chrono::microseconds(1))) ++steps;
+    EXPECT_GT(steps, 10);
+    EXPECT_FALSE(releaseSomeRows(std::chrono::seconds(1)));
+    // Without its steps the front end's rows are freed at once.
+    fillTo(ds, 20000);
+    ds.reset();
+    setRowReleaseScheduler({});
+    EXPECT_FALSE(releaseSomeRows(std::chrono::seconds(1)));
+    fillTo(ds, 20000);
+    ds.reset();
+    EXPECT_EQ(scheduled, 2);
+    EXPECT_FALSE(releaseSomeRows(std::chrono::seconds(1)));
 }

@@ -1,5 +1,7 @@
 #include "runtime/app/application.h"
 
+#include <malloc.h>
+
 #include <stdexcept>
 #include <system_error>
 
@@ -23,6 +25,13 @@ struct ScriptDepth {
 
 Application::Application(Ui& ui) : ui_(&ui)
 {
+    // A list's values are small blocks of their own. Kept in glibc's fast
+    // bins when freed, a long list let go of leaves millions of them, which
+    // the next large allocation then gathers in one pass of a second or
+    // more, wherever it falls (a cursor loaded, a file read): freed blocks
+    // are merged as they are freed instead.
+    static const bool fastBinsOff = mallopt(M_MXFAST, 0) == 1;
+    (void)fastBinsOff;
     std::error_code ec;
     folder_ = std::filesystem::current_path(ec);
 }

@@ -224,9 +224,7 @@ long DataStore::modifiedCount() const
 int DataStore::reset()
 {
     buffers_->forgetOrder();
-    buffers_->primary.clear();
-    buffers_->filter.clear();
-    buffers_->deleted.clear();
+    buffers_->clear();
     buffers_->maybeSelected = false;
     return 1;
 }

@@ -9,11 +9,23 @@
 #include <vector>
 
 #include "runtime/dw/datastore.h"
+#include "runtime/dw/row_release.h"
 
 namespace tovu::dw {
 
 struct DataStore::Buffers {
     std::vector<Row> primary, filter, deleted;
+    Buffers() = default;
+    Buffers(const Buffers&) = delete;
+    Buffers& operator=(const Buffers&) = delete;
+    // A long list goes with its store (a window closed) without the wait.
+    ~Buffers() { clear(); }
+    void clear()
+    {
+        releaseRows(primary);
+        releaseRows(filter);
+        releaseRows(deleted);
+    }
     // The order the primary rows are known to be in (column index,
     // descending), while they number orderedRows: a retrieval checks the
     // rows against its SELECT's order as they come, a sort leaves them in
