@@ -338,6 +338,22 @@ QHash<QString, int>& advancesIn(const QFont& font)
     return byFont[font.key()];
 }
 
+// The row headings of a list: every one is empty but the current row's,
+// which shows the indicator. Its width is the wider of those two, not that
+// of the first and last hundred rows, which Qt measures one by one at every
+// layout of a new list.
+class RowHeader : public QHeaderView {
+public:
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+    QSize sizeHint() const override
+    {
+        if (count() == 0) return QHeaderView::sizeHint();
+        const auto* view = qobject_cast<const QTableView*>(parentWidget());
+        const int current = view && view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(current));
+    }
+};
+
 // The table of a grid or tabular object: clicks and moves go to the
 // DataWindow, which decides the current cell.
 class DwTable : public QTableView {
@@ -684,6 +700,7 @@ void DataWindowWidget::makeTable()
     dw::DataWindow& dw = *dw_;
     auto* table = new DwTable(this);
     table_ = table;
+    table->setVerticalHeader(new RowHeader(table));
     table->setModel(model_);
     auto* delegate = new DwDelegate(dw, table);
     delegate->keyed = [this](Key k, Modifiers mods) {
@@ -1059,8 +1076,14 @@ void DataWindowWidget::sizeColumns()
         if (w == 0)
             w = std::max(declaredWidth(dw_->store(), c + 1, table_->logicalDpiX()), table_->horizontalHeader()->sectionSizeHint(c));
         if (!dragged_[static_cast<std::size_t>(c)]) {
-            for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row)
+            // A check box asks for the same width in every row.
+            const dw::ColumnDef* def = columnDef(dw_->store(), c + 1);
+            const bool sameInEveryRow = def && def->edit.kind == dw::EditStyleKind::CheckBox;
+            for (auto row = sample.begin(); row != sample.end() && w < kWidest; ++row) {
+                if (*row < 0) continue;
                 w = std::max(w, cellWidth(*row, c));
+                if (sameInEveryRow) break;
+            }
             w = std::clamp(w, 48, kWidest);
         }
         if (table_->columnWidth(c) != w) {
