@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "../baseline.h"
@@ -41,11 +40,11 @@ namespace {
 // window engine alone; `rows` gets its row count.
 double engineFind(Transaction& t, const std::vector<Value>& range, long& rows)
 {
-    auto ds = std::make_unique<dw::DataStore>();
+    dw::DataStore ds;
     const double s = bench::seconds([&] {
-        ds->setDataObject("d_tovu_all_new");
-        ds->setTransObject(&t);
-        rows = ds->retrieve(range);
+        ds.setDataObject("d_tovu_all_new");
+        ds.setTransObject(&t);
+        rows = ds.retrieve(range);
     });
     // Freed now, not in steps during the window's 查找 timed next.
     ds.reset();

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -443,19 +442,15 @@ protected:
     // whose text starts with it.
     void keyboardSearch(const QString&) override {}
     // The window's coming to the front or going behind another (a progress
-    // popup opened and closed, a message) changes only the cells drawn in
-    // the window's state: the selected ones and the current one, when the
-    // palette draws text and cells alike in both states. The rest of the
-    // page stays as it is rather than being painted again.
+    // popup opened and closed, a message) changes only the cell drawn in the
+    // window's state, the current one, when the palette draws text and cells
+    // alike in both states (the store's selected rows have colours of their
+    // own). The rest of the page stays as it is rather than being painted
+    // again.
     bool viewportEvent(QEvent* e) override
     {
         if ((e->type() != QEvent::WindowActivate && e->type() != QEvent::WindowDeactivate) || !cellsLookAlikeInBothStates())
             return QTableView::viewportEvent(e);
-        if (selectionModel())
-            for (const QItemSelectionRange& r : selectionModel()->selection()) {
-                const QRect from = visualRect(r.topLeft()), to = visualRect(r.bottomRight());
-                viewport()->update(from.united(to));
-            }
         if (currentIndex().isValid()) viewport()->update(visualRect(currentIndex()));
         return QAbstractScrollArea::viewportEvent(e);
     }

@@ -33,8 +33,7 @@ void releaseRows(std::vector<Row>& rows)
         return;
     }
     const bool first = w.lists.empty();
-    w.lists.push_back(std::move(rows));
-    rows = std::vector<Row>();
+    w.lists.push_back(std::move(rows));  // leaves `rows` empty
     if (first) w.schedule();
 }
 
