@@ -111,9 +111,12 @@ ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), vie
                 syncDeferred_ = true;
                 view_.ui().deferSync(*this);
             }
-        } else {
+        } else if (!syncDeferred_) {
             sync();
         }
+        // else the change shows with the sync already due: a list emptied,
+        // filled again and an entry chosen shows the entry in the filled
+        // list, not the empty list first.
     });
     sync();
 }

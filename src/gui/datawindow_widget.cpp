@@ -636,9 +636,15 @@ void DataStoreModel::refresh(bool grown)
     // Only the current row's heading shows anything: the header redraws the
     // one that showed the indicator and the one that shows it now, rather
     // than looking at every row's heading at each refresh of a long list.
-    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) Q_EMIT headerDataChanged(Qt::Vertical, marked_ - 1, marked_ - 1);
-    if (current >= 1) Q_EMIT headerDataChanged(Qt::Vertical, current - 1, current - 1);
+    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) markRow(marked_ - 1);
+    if (current >= 1) markRow(current - 1);
     marked_ = current;
+}
+
+void DataStoreModel::markRow(int row)
+{
+    if (markMoved) markMoved(row);
+    else Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
 // --- the widget ---
@@ -696,6 +702,18 @@ void DataWindowWidget::makeTable()
     auto* table = new DwTable(this);
     table_ = table;
     table->setVerticalHeader(new RowHeader(table));
+    model_->markMoved = [table](int row) {
+        QHeaderView* rows = table->verticalHeader();
+        if (rows->isHidden()) return;
+        // The headings grow when the indicator first shows.
+        if (std::max(rows->minimumSizeHint().width(), rows->sizeHint().width()) != rows->width()) {
+            table->columnsResized();
+            return;
+        }
+        const int at = rows->sectionViewportPosition(row);
+        if (at + rows->sectionSize(row) >= 0 && at < rows->viewport()->height())
+            rows->viewport()->update(0, at, rows->viewport()->width(), rows->sectionSize(row));
+    };
     table->setModel(model_);
     auto* delegate = new DwDelegate(dw, table);
     delegate->keyed = [this](Key k, Modifiers mods) {
@@ -1006,7 +1024,7 @@ void DataWindowWidget::showColumns()
         const dw::ColumnDef* def = columnDef(ds, c);
         const bool hidden = !def || !def->displayed || !ds.isVisible(c);
         table_->setColumnHidden(c - 1, hidden);
-        if (!hidden && !heading(ds, c).isEmpty()) headed = true;
+        if (!hidden && !headed && !heading(ds, c).isEmpty()) headed = true;
     }
     // A list whose columns have no headings shows no empty heading row.
     if (table_->horizontalHeader()->isHidden() == headed) table_->horizontalHeader()->setVisible(headed);
@@ -1117,6 +1135,9 @@ std::vector<int> DataWindowWidget::sampleRows(int rows) const
     for (int r = 0; r < kFirst; ++r) out.push_back(r);
     for (int k = 0; k < kSpread; ++k)
         out.push_back(kFirst + static_cast<int>(static_cast<long long>(rows - kFirst - 1) * k / (kSpread - 1)));
+    // The pages overlap the first rows: each row is measured once.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -87,10 +87,15 @@ public:
 
     // A person's edit of a cell: row and column from 1, the text typed.
     std::function<void(long row, int col, const std::string& text)> edited;
+    // The heading of `row` (from 0) shows or no longer shows the current-row
+    // indicator: the view draws it again. Unset, the model says the row's
+    // heading changed, which has every view lay all its rows out again.
+    std::function<void(int row)> markMoved;
 
 private:
     // Inserts the store's rows beyond those the views show, up to `rows`.
     void appendRows(int rows);
+    void markRow(int row);
 
     dw::DataWindow* dw_;
     int rows_ = 0, cols_ = 0;

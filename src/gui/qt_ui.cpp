@@ -423,6 +423,18 @@ void QtUi::growShown(WindowView& v)
 void QtUi::windowOpened(Window& w)
 {
     WindowView* from = opener();
+    if (w.kind() != WindowKind::Response && w.appearsAfterMs() > 0 && actDepth_ > 0) {
+        // Made only when it is to show: work that ends sooner never builds it.
+        heldBack_.push_back({&w, std::chrono::steady_clock::now() + std::chrono::milliseconds(w.appearsAfterMs()), from});
+        return;
+    }
+    WindowView* v = makeView(w, from);
+    if (w.kind() == WindowKind::Response) return;  // shown by runModal
+    showOpened(w, *v);
+}
+
+WindowView* QtUi::makeView(Window& w, WindowView* from)
+{
     // A window belongs to the window it opens from; one opened while a modal
     // window runs belongs to that one (or to the window of it that opened
     // it), since Qt blocks the input of every other window.
@@ -432,12 +444,7 @@ void QtUi::windowOpened(Window& w)
     // (the position is the program's): over its opener, else on the screen.
     if (from) centreOn(*v, *from);
     else if (const QScreen* s = v->screen()) v->centreAt(s->availableGeometry().center());
-    if (w.kind() == WindowKind::Response) return;  // shown by runModal
-    if (w.appearsAfterMs() > 0 && actDepth_ > 0) {
-        heldBack_.emplace_back(w.id(), std::chrono::steady_clock::now() + std::chrono::milliseconds(w.appearsAfterMs()));
-        return;
-    }
-    showOpened(w, *v);
+    return v;
 }
 
 void QtUi::showOpened(Window& w, WindowView& v)
@@ -451,20 +458,22 @@ void QtUi::showHeldBack(bool all)
 {
     const auto now = std::chrono::steady_clock::now();
     for (auto it = heldBack_.begin(); it != heldBack_.end();) {
-        if (!all && it->second > now) {
+        if (!all && it->due > now) {
             ++it;
             continue;
         }
-        const long id = it->first;
+        const HeldBack due = *it;
         it = heldBack_.erase(it);
-        // A window closed meanwhile never shows.
-        if (auto v = views_.find(id); v != views_.end() && v->second->runtimeWindow())
-            showOpened(*v->second->runtimeWindow(), *v->second);
+        showOpened(*due.window, *makeView(*due.window, due.from));
+        it = heldBack_.begin();  // showing it may have opened or closed others
     }
 }
 
 void QtUi::windowClosed(Window& w)
 {
+    // A window closed before it showed never shows.
+    heldBack_.erase(std::remove_if(heldBack_.begin(), heldBack_.end(), [&](const HeldBack& h) { return h.window == &w; }),
+                    heldBack_.end());
     auto it = views_.find(w.id());
     if (it != views_.end()) {
         WindowView* v = it->second;

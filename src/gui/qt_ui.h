@@ -126,6 +126,8 @@ private:
     // Gives the keys back to `from` after the modal window or box `modal` over it closed.
     void returnTo(const QPointer<WindowView>& from, QWidget* modal);
     void buryClosedViews();
+    // Makes the view of a window opened from `from` and places it.
+    WindowView* makeView(Window& w, WindowView* from);
     // Shows a view just opened, as a person then sees it.
     void showOpened(Window& w, WindowView& v);
     // Shows the views held back (see Window::appearsAfterMs) whose time has
@@ -144,8 +146,13 @@ private:
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
     QTimer releaseTimer_;  // frees long lists let go of, a step per turn
-    // Views opened during an action and not shown yet: window id, when due.
-    std::vector<std::pair<long, std::chrono::steady_clock::time_point>> heldBack_;
+    // Windows opened during an action whose views are not made yet.
+    struct HeldBack {
+        Window* window;  // open while it stands here (windowClosed takes it out)
+        std::chrono::steady_clock::time_point due;
+        QPointer<WindowView> from;
+    };
+    std::vector<HeldBack> heldBack_;
     std::vector<QPointer<ControlBinding>> deferred_;
     bool flushQueued_ = false;
     bool hourglass_ = false;

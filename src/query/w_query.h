@@ -193,6 +193,7 @@ protected:
     bool retrieving_ = false;
     bool aborted_ = false;
     long ticked_ = 0;  // rows the running retrieval has ticked as they came
+    int tickColumn_ = 0;  // item_sjdr's number in the list retrieving
     // 下一页 goes to the top row of the new page (the earlier forms), not its last.
     bool nextPageSelectsTop_ = false;
 };

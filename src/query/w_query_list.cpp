@@ -118,6 +118,7 @@ void w_query::retrievestart()
     app().ib_cancelbut_open = true;
     setEnabled(false);
     retrieving_ = true;
+    tickColumn_ = dw_1.store().columnNumber("item_sjdr");
     cancel_ = app().open<w_cancel_button>();
 }
 
@@ -127,7 +128,7 @@ long w_query::retrieverow(long row)
     // spares the pass over the whole list once it is in (cb_find). The list
     // lets the person act between rows (the popup's Enter or Esc) a few
     // times a second on its own.
-    if (dw_1.store().setItem(row, "item_sjdr", Value(std::string("1"))) == 1) ++ticked_;
+    if (tickColumn_ > 0 && dw_1.store().setItem(row, tickColumn_, Value(std::string("1"))) == 1) ++ticked_;
     if (cancel_ && cancel_->isOpen()) cancel_->st_count.setText(std::to_string(dw_1.rowCount()));
     if (!app().ib_cancelbut_open) {
         aborted_ = true;

@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
 #include <memory>
-#include <set>
 
 #include "gui/datawindow_widget.h"
 #include "gui/qt_ui.h"
@@ -200,10 +200,11 @@ TEST(WindowsGui, GridShowsTheDemoRowsAndEditsGoThroughValidation)
     EXPECT_EQ(model->index(0, 2).data().toString(), "新的成果名称");
 }
 
-// A click on another row moves the current-row indicator: the header is told
-// of the row it left and the row it is on, each alone, so that a refresh of
-// a long list does not look at every row's heading.
-TEST(WindowsGui, TheRowIndicatorMovesWithTheClickAndOnlyTheTwoHeadingsRedraw)
+// A click on another row moves the current-row indicator: the headings of
+// the row it left and of the row it is on are drawn again, and the model
+// tells no heading changed (which has the table lay every row out again at
+// each refresh of a long list).
+TEST(WindowsGui, TheRowIndicatorMovesWithTheClickWithoutTheRowsLaidOutAgain)
 {
     Fixture f;
     w_records* w = nullptr;
@@ -213,21 +214,32 @@ TEST(WindowsGui, TheRowIndicatorMovesWithTheClickAndOnlyTheTwoHeadingsRedraw)
     QAbstractItemModel* model = table->model();
     ASSERT_GE(model->rowCount(), 3);
     ASSERT_EQ(model->headerData(0, Qt::Vertical).toString(), "▶");
+    ASSERT_TRUE(test::x::waitShown(v));
 
-    std::set<int> told;
-    bool wide = false;
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, table, [&](Qt::Orientation o, int first, int last) {
-        if (o != Qt::Vertical) return;
-        if (first != last) wide = true;
-        told.insert(first);
-    });
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } painted;
+    QHeaderView* rows = table->verticalHeader();
+    rows->viewport()->installEventFilter(&painted);
+    bool told = false;
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, table, [&] { told = true; });
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(model->index(2, 2)).center());
     test::pump();
+    rows->viewport()->removeEventFilter(&painted);
     EXPECT_EQ(w->dw_1.getRow(), 3);
     EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "");
     EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), "▶");
-    EXPECT_TRUE(told.count(0) && told.count(2)) << told.size();
-    EXPECT_FALSE(wide);
+    auto heading = [&](int row) {
+        return QRect(0, rows->sectionViewportPosition(row), rows->viewport()->width(), rows->sectionSize(row));
+    };
+    EXPECT_TRUE(painted.region.contains(heading(0)));
+    EXPECT_TRUE(painted.region.contains(heading(2)));
+    EXPECT_FALSE(told);
 }
 
 TEST(WindowsGui, DraggingARowIntoTheOtherDataWindowDropsIt)

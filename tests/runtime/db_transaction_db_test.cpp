@@ -248,6 +248,49 @@ TEST_P(TransactionDbTest, CursorInterleavedWithOtherStatements)
     ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
 }
 
+// The same cursor text opened again and again (a list retrieved anew) reads
+// its new values each time, also after a cursor of it stopped early, also
+// with two of it open at once, and sees the table's columns as they are
+// after a change of the table.
+TEST_P(TransactionDbTest, ACursorOpenedAgainReadsItsNewValuesAndTheTableAsItIsNow)
+{
+    makeTable();
+    const std::string sql = "select * from t where id >= ? order by id";
+    auto ids = [](Cursor& c) {
+        std::vector<long> out;
+        std::vector<Value> row;
+        while (c.fetch(row) == kSqlOk) out.push_back(static_cast<long>(row.at(0).asLong()));
+        return out;
+    };
+    std::vector<Value> row;
+    auto early = db().startCursor(sql, {2});
+    ASSERT_EQ(early->fetch(row), kSqlOk) << db().sqlErrText();
+    EXPECT_EQ(row.at(0).asLong(), 2);
+    early->close();
+
+    auto all = db().startCursor(sql, {1});
+    auto last = db().startCursor(sql, {3});
+    ASSERT_EQ(all->fetch(row), kSqlOk) << db().sqlErrText();
+    EXPECT_EQ(row.at(0).asLong(), 1);
+    EXPECT_EQ(ids(*last), (std::vector<long>{3}));
+    EXPECT_EQ(ids(*all), (std::vector<long>{2, 3}));
+    all.reset();
+    last.reset();
+
+    ASSERT_EQ(db().execute("alter table t add column extra integer"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().execute("update t set extra = id * 10"), 0) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
+    for (bool started : {true, false}) {
+        SCOPED_TRACE(started ? "startCursor" : "openCursor");
+        auto after = started ? db().startCursor(sql, {2}) : db().openCursor(sql, {2});
+        EXPECT_EQ(after->columns(), (std::vector<std::string>{"id", "name", "amt", "extra"}));
+        ASSERT_EQ(after->fetch(row), kSqlOk) << db().sqlErrText();
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_EQ(row[3].asLong(), 20);
+    }
+    db().rollback();
+}
+
 // A cursor over a million rows hands over its first rows at once and, closed
 // then, stops at once; the transaction keeps what it held before the
 // cursor, also when it had begun with it.

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "runtime/db/sql_text.h"
 #include "runtime/files/path.h"
@@ -303,6 +304,7 @@ void SqliteTransaction::clearCache()
 {
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);
     cache_.clear();
+    clearIdleCursors();
 }
 
 long SqliteTransaction::sqliteError()
@@ -456,10 +458,14 @@ namespace {
 class SqliteCursor final : public StreamCursor {
 public:
     // `st` has been stepped once, giving `rc`, or not yet (`stepped` true:
-    // the first fetch steps it); the cursor finalizes it.
+    // the first fetch steps it); the cursor hands it to `done` when it ends
+    // (`done` is called while the owner lives: the owner detaches its
+    // cursors before it closes).
     SqliteCursor(SqlBackend& owner, sqlite3* db, sqlite3_stmt* st, int rc, bool stepped,
-                 std::vector<std::string> columns, std::vector<ColumnKind> kinds)
-        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), stepped_(stepped), kinds_(std::move(kinds))
+                 std::vector<std::string> columns, std::vector<ColumnKind> kinds,
+                 std::function<void(sqlite3_stmt*, bool)> done)
+        : StreamCursor(owner, std::move(columns)), db_(db), st_(st), rc_(rc), stepped_(stepped),
+          kinds_(std::move(kinds)), done_(std::move(done))
     {
         goLive();
     }
@@ -480,7 +486,9 @@ protected:
     }
     void stop() override
     {
-        sqlite3_finalize(st_);
+        if (!st_) return;
+        // A statement that failed is not run again.
+        done_(st_, rc_ == SQLITE_ROW || rc_ == SQLITE_DONE || rc_ == SQLITE_OK);
         st_ = nullptr;
     }
 
@@ -490,6 +498,7 @@ private:
     int rc_;
     bool stepped_;  // the row of rc_ has been read
     std::vector<ColumnKind> kinds_;
+    std::function<void(sqlite3_stmt*, bool)> done_;
 };
 
 } // namespace
@@ -509,18 +518,29 @@ std::unique_ptr<Cursor> SqliteTransaction::cursor(std::string_view sql, const st
     if (!db_) { notConnected(); return failedCursor(); }
     if (!paramsAcceptable(params)) return failedCursor();
     // A statement of its own, not one of the cache: it stays running while
-    // other statements run.
+    // other statements run. One that ended before is run again: a list
+    // retrieved again and again is not prepared each time.
+    std::string key(sql);
     sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
-        sqliteError();
-        return failedCursor();
-    }
     std::string problem;
-    if (!st) problem = "no statement to run";
-    else if (tail && !sql::isBlank(std::string_view(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail))))
-        problem = "only one statement may be run at a time";
-    else if (sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
+    // The columns are described before the first step: a statement kept
+    // from before a change of the tables would describe them as they were.
+    if (!idleCursors_.empty() && schemaVersion() != idleSchema_) clearIdleCursors();
+    if (auto idle = idleCursors_.find(key); idle != idleCursors_.end()) {
+        st = idle->second;
+        idleCursors_.erase(idle);
+    } else {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail) !=
+            SQLITE_OK) {
+            sqliteError();
+            return failedCursor();
+        }
+        if (!st) problem = "no statement to run";
+        else if (tail && !sql::isBlank(std::string_view(tail, static_cast<std::size_t>(key.data() + key.size() - tail))))
+            problem = "only one statement may be run at a time";
+    }
+    if (problem.empty() && sqlite3_bind_parameter_count(st) != static_cast<int>(params.size()))
         problem = "the statement has " + std::to_string(sqlite3_bind_parameter_count(st)) + " parameters but "
                   + std::to_string(params.size()) + " values were given";
     if (!problem.empty()) {
@@ -553,7 +573,40 @@ std::unique_ptr<Cursor> SqliteTransaction::cursor(std::string_view sql, const st
     std::vector<ColumnKind> kinds;
     describe(st, columns, types, kinds);
     setStatus(kSqlOk, 0);
-    return std::make_unique<SqliteCursor>(*this, db_, st, rc, !stepNow, std::move(columns), std::move(kinds));
+    return std::make_unique<SqliteCursor>(*this, db_, st, rc, !stepNow, std::move(columns), std::move(kinds),
+                                          [this, key = std::move(key)](sqlite3_stmt* ended, bool reusable) {
+                                              keepCursorStatement(key, ended, reusable);
+                                          });
+}
+
+void SqliteTransaction::keepCursorStatement(const std::string& sql, sqlite3_stmt* st, bool reusable)
+{
+    if (!reusable || idleCursors_.size() >= kCacheLimit) {
+        sqlite3_finalize(st);
+        return;
+    }
+    release(st);
+    const int schema = schemaVersion();
+    if (idleCursors_.empty()) idleSchema_ = schema;
+    else if (schema != idleSchema_) clearIdleCursors();
+    idleSchema_ = schema;
+    idleCursors_.emplace(sql, st);
+}
+
+void SqliteTransaction::clearIdleCursors()
+{
+    for (auto& [sql, st] : idleCursors_) sqlite3_finalize(st);
+    idleCursors_.clear();
+}
+
+int SqliteTransaction::schemaVersion()
+{
+    bool blank = false;
+    sqlite3_stmt* st = prepare("PRAGMA schema_version", {}, blank);
+    if (!st) return -1;
+    const int version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    release(st);
+    return version;
 }
 
 long SqliteTransaction::commit()

@@ -64,6 +64,12 @@ private:
     bool openForReading(const std::string& file);
     long sqliteError();
     void clearCache();
+    // Takes back the statement of a cursor that ended, to be run again by
+    // the next cursor of the same text, or finalizes it.
+    void keepCursorStatement(const std::string& sql, sqlite3_stmt* st, bool reusable);
+    void clearIdleCursors();
+    // The file's schema cookie, -1 when it cannot be read.
+    int schemaVersion();
 
     sqlite3* db_ = nullptr;
     std::string url_;
@@ -71,6 +77,8 @@ private:
     std::string readOnlyReason_;
     std::string guarded_;  // the file guarded against the program's own access while open
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_multimap<std::string, sqlite3_stmt*> idleCursors_;  // statements of ended cursors
+    int idleSchema_ = -1;  // the schema they were kept under
 };
 
 } // namespace tovu::db_detail

@@ -146,6 +146,12 @@ void Control::setItems_(std::vector<std::string> items)
     notify(Property::Items);
 }
 
+void Control::insertItem_(std::size_t at, std::string item)
+{
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(std::min(at, items_.size())), std::move(item));
+    notify(Property::Items);
+}
+
 void Control::setSelection_(std::vector<int> sel)
 {
     std::sort(sel.begin(), sel.end());

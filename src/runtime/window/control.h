@@ -191,6 +191,9 @@ protected:
 
     void setChecked_(bool on);
     void setItems_(std::vector<std::string> items);
+    // Puts `item` before the entry at 0-based `at` (at the end when `at` is
+    // the count), without copying the others.
+    void insertItem_(std::size_t at, std::string item);
     void setSelection_(std::vector<int> sel);
     void notify(Property p) { changed.emit(*this, p); }
     // Runs a mouse action of the person as one script: notes the modifier

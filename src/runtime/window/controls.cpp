@@ -435,7 +435,7 @@ void ListControl::setSorted(bool on)
 
 int ListControl::insertItemAt(const std::string& item, int index, int picture)
 {
-    auto list = items();
+    const auto& list = items();
     const int n = static_cast<int>(list.size());
     if (sorted_) {
         const std::string key = text::toGbk(item);
@@ -444,12 +444,11 @@ int ListControl::insertItemAt(const std::string& item, int index, int picture)
                     }) - list.begin());
     }
     if (index < 1 || index > n) index = n + 1;
-    list.insert(list.begin() + (index - 1), item);
     itemPictures_.insert(itemPictures_.begin() + (index - 1), picture);
     std::vector<int> sel = selection();
     for (int& s : sel)
         if (s >= index) ++s;
-    setItems_(std::move(list));
+    insertItem_(static_cast<std::size_t>(index - 1), item);
     setSelection_(std::move(sel));
     return index;
 }
