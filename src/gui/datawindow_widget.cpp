@@ -347,9 +347,9 @@ public:
     QSize sizeHint() const override
     {
         if (count() == 0) return QHeaderView::sizeHint();
-        const auto* view = qobject_cast<const QTableView*>(parentWidget());
-        const int current = view && view->currentIndex().isValid() ? view->currentIndex().row() : 0;
-        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(current));
+        const auto* rows = qobject_cast<const DataStoreModel*>(model());
+        const int marked = rows && rows->markedRow() >= 0 && rows->markedRow() < count() ? rows->markedRow() : 0;
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(marked));
     }
 };
 
@@ -636,14 +636,15 @@ void DataStoreModel::refresh(bool grown)
     // Only the current row's heading shows anything: the header redraws the
     // one that showed the indicator and the one that shows it now, rather
     // than looking at every row's heading at each refresh of a long list.
-    if (marked_ >= 1 && marked_ <= rows_ && marked_ != current) markRow(marked_ - 1);
-    if (current >= 1) markRow(current - 1);
+    const int left = marked_;
     marked_ = current;
+    if (left >= 1 && left <= rows_ && left != current) markRow(left - 1, false);
+    if (current >= 1) markRow(current - 1, true);
 }
 
-void DataStoreModel::markRow(int row)
+void DataStoreModel::markRow(int row, bool marked)
 {
-    if (markMoved) markMoved(row);
+    if (markMoved) markMoved(row, marked);
     else Q_EMIT headerDataChanged(Qt::Vertical, row, row);
 }
 
@@ -702,11 +703,12 @@ void DataWindowWidget::makeTable()
     auto* table = new DwTable(this);
     table_ = table;
     table->setVerticalHeader(new RowHeader(table));
-    model_->markMoved = [table](int row) {
+    model_->markMoved = [table](int row, bool marked) {
         QHeaderView* rows = table->verticalHeader();
         if (rows->isHidden()) return;
-        // The headings grow when the indicator first shows.
-        if (std::max(rows->minimumSizeHint().width(), rows->sizeHint().width()) != rows->width()) {
+        // The headings grow when the indicator first shows (the table makes
+        // them as wide as their size hint asks, within their bounds).
+        if (marked && std::clamp(rows->sizeHint().width(), rows->minimumWidth(), rows->maximumWidth()) != rows->width()) {
             table->columnsResized();
             return;
         }

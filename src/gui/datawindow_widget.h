@@ -84,18 +84,21 @@ public:
     // `fresh` takes the store's rows afresh (the retrieval's first), else
     // the rows beyond those shown are inserted.
     void showRetrieved(bool fresh);
+    // The row (from 0) whose heading shows the current-row indicator, -1 for none.
+    int markedRow() const { return marked_ - 1; }
 
     // A person's edit of a cell: row and column from 1, the text typed.
     std::function<void(long row, int col, const std::string& text)> edited;
-    // The heading of `row` (from 0) shows or no longer shows the current-row
-    // indicator: the view draws it again. Unset, the model says the row's
-    // heading changed, which has every view lay all its rows out again.
-    std::function<void(int row)> markMoved;
+    // The heading of `row` (from 0) now shows (`marked`) or no longer shows
+    // the current-row indicator: the view draws it again. Unset, the model
+    // says the row's heading changed, which has every view lay all its rows
+    // out again.
+    std::function<void(int row, bool marked)> markMoved;
 
 private:
     // Inserts the store's rows beyond those the views show, up to `rows`.
     void appendRows(int rows);
-    void markRow(int row);
+    void markRow(int row, bool marked);
 
     dw::DataWindow* dw_;
     int rows_ = 0, cols_ = 0;

@@ -587,8 +587,7 @@ void SqliteTransaction::keepCursorStatement(const std::string& sql, sqlite3_stmt
     }
     release(st);
     const int schema = schemaVersion();
-    if (idleCursors_.empty()) idleSchema_ = schema;
-    else if (schema != idleSchema_) clearIdleCursors();
+    if (schema != idleSchema_) clearIdleCursors();
     idleSchema_ = schema;
     idleCursors_.emplace(sql, st);
 }
