@@ -4,7 +4,12 @@
 #include <poll.h>
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "runtime/db/sql_text.h"
@@ -160,17 +165,27 @@ constexpr const char* kCursorSavepoint = "SAVEPOINT tovu_cursor";
 
 } // namespace
 
-// A cursor over a statement read in libpq's single-row mode: each fetch
-// takes the next row the server sent, the first one included (the cursor
-// begins as soon as its statement is sent). Closed before its end, it
-// cancels the statement on the server (a result of thousands of rows is not
-// read to its end) and undoes the cancel's failure: a transaction that began
-// with the cursor is rolled back, one that was open goes back to the
-// cursor's savepoint.
+// A cursor over a statement read in libpq's single-row mode. A thread of its
+// own takes the server's rows off the connection as they come (libpq's
+// parsing of each row), while the cursor's owner makes values of the rows
+// taken before; the connection is the thread's until the statement ends or
+// the cursor stops. The cursor begins as soon as its statement is sent.
+// Closed before its end, it cancels the statement on the server (a result of
+// thousands of rows is not read to its end) and undoes the cancel's failure:
+// a transaction that began with the cursor is rolled back, one that was open
+// goes back to the cursor's savepoint.
 class PgCursor final : public StreamCursor {
 public:
-    PgCursor(PgTransaction& t, bool began) : StreamCursor(t, {}), t_(t), began_(began) { goLive(); }
-    ~PgCursor() override { close(); }
+    PgCursor(PgTransaction& t, bool began)
+        : StreamCursor(t, {}), t_(t), began_(began), cancel_(PQgetCancel(t.conn_)), reader_([this] { readResults(); })
+    {
+        goLive();
+    }
+    ~PgCursor() override
+    {
+        close();
+        if (cancel_) PQfreeCancel(cancel_);
+    }
 
     const std::vector<std::string>& columns() const override
     {
@@ -178,18 +193,18 @@ public:
         return columns_;
     }
 
-    // Reads the statement's first result (a row, the end or the failure),
-    // waiting for it, unless read already; false when the statement failed.
+    // Waits for the statement's first result (a row, the end or the
+    // failure), unless it came already; false when the statement failed.
     bool begin()
     {
         if (begun_) return !failed_;
         begun_ = true;
-        first_.reset(PQgetResult(t_.conn_));
-        const ExecStatusType status = first_ ? PQresultStatus(first_.get()) : PGRES_FATAL_ERROR;
-        failed_ = !isRows(status);
+        take(-1);
+        const PGresult* first = taken_.front();
+        failed_ = !first || !isRows(PQresultStatus(first));
         if (!failed_) {
             std::vector<std::string> declared;
-            describe(first_.get(), columns_, declared, types_);
+            describe(first, columns_, declared, types_);
         }
         return !failed_;
     }
@@ -206,50 +221,42 @@ protected:
     int readNext(std::vector<Value>& row, std::string& error) override
     {
         begin();
-        Result r(first_ ? first_.release() : PQgetResult(t_.conn_));
+        take(-1);
+        Result r(taken_.front());
+        taken_.pop_front();
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             readRow(r.get(), 0, types_, row);
             return 1;
         }
+        // The statement's end: the connection is the owner's again.
+        endReading();
+        while (PGresult* rest = PQgetResult(t_.conn_)) PQclear(rest);
         if (status != PGRES_TUPLES_OK) {
             error = trimmed(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(t_.conn_));
             if (error.empty()) error = trimmed(PQerrorMessage(t_.conn_));
         }
         r.reset();
-        while (PGresult* rest = PQgetResult(t_.conn_)) PQclear(rest);
         t_.endPipeline();
         // A failed statement leaves the transaction to the caller's rollback.
         if (status != PGRES_TUPLES_OK) return -1;
         return release(t_, began_, error) ? 0 : -1;
     }
 
-    bool nextReady(int waitMs) override
-    {
-        // A row already come is parsed from libpq's buffer. Input is read
-        // only when none is: reading moves what the buffer still holds, so
-        // reading before every row would cost as much as the rows unread.
-        if (first_ || !PQisBusy(t_.conn_)) return true;
-        pollfd socket{PQsocket(t_.conn_), POLLIN, 0};
-        if (socket.fd < 0 || poll(&socket, 1, waitMs) != 0) {
-            if (!PQconsumeInput(t_.conn_)) return true;  // readNext() reports the failure
-        }
-        return !PQisBusy(t_.conn_);
-    }
+    bool nextReady(int waitMs) override { return take(waitMs); }
 
     void stop() override
     {
-        first_.reset();
         // Nothing goes to a server that is gone, a cancel included.
-        if (t_.connectionLost()) return;
-        if (PGcancel* c = PQgetCancel(t_.conn_)) {
+        const bool lost = t_.connectionLost();
+        if (!lost && cancel_ && !readerDone()) {
             char why[256];
-            PQcancel(c, why, sizeof why);
-            PQfreeCancel(c);
+            PQcancel(cancel_, why, sizeof why);
         }
         // The rows already on their way, then the cancel's error (or the
         // end, when the statement finished first).
-        bool failed = false;
+        bool failed = endReading();
+        if (lost) return;
         while (PGresult* r = PQgetResult(t_.conn_)) {
             failed = failed || !isRows(PQresultStatus(r));
             PQclear(r);
@@ -266,13 +273,86 @@ protected:
     }
 
 private:
+    // The reader thread: the statement's results, each handed over as it
+    // comes, up to the end (nullptr) or the stop. It waits while the owner
+    // has many not yet taken.
+    void readResults()
+    {
+        constexpr std::size_t kHeld = 4096;
+        for (;;) {
+            PGresult* r = PQgetResult(t_.conn_);
+            std::unique_lock<std::mutex> lock(mutex_);
+            came_.push_back(r);
+            cameSome_.notify_one();
+            if (!r) {
+                done_ = true;
+                return;
+            }
+            room_.wait(lock, [&] { return came_.size() < kHeld || stopping_; });
+            if (stopping_) return;
+        }
+    }
+
+    // Moves what the reader handed over to taken_, waiting at most `waitMs`
+    // (for ever when negative) when nothing is there; false when nothing came.
+    bool take(int waitMs)
+    {
+        if (!taken_.empty()) return true;
+        if (!reader_.joinable()) return false;
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto any = [&] { return !came_.empty(); };
+        if (waitMs < 0) cameSome_.wait(lock, any);
+        else if (!cameSome_.wait_for(lock, std::chrono::milliseconds(waitMs), any)) return false;
+        taken_.swap(came_);
+        room_.notify_one();
+        return true;
+    }
+
+    bool readerDone()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done_;
+    }
+
+    // Stops the reader and frees what it handed over; true when that held
+    // a failure. The results after it are then read on the connection.
+    bool endReading()
+    {
+        if (reader_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                stopping_ = true;
+            }
+            room_.notify_one();
+            reader_.join();
+            taken_.insert(taken_.end(), came_.begin(), came_.end());
+            came_.clear();
+        }
+        bool failed = false;
+        for (PGresult* r : taken_) {
+            if (!r) continue;
+            failed = failed || !isRows(PQresultStatus(r));
+            PQclear(r);
+        }
+        taken_.clear();
+        return failed;
+    }
+
     PgTransaction& t_;
-    Result first_;  // the first result, read by begin() and not yet taken
     std::vector<std::string> columns_;
     std::vector<Oid> types_;
     bool began_;  // the transaction began with the cursor's statement
     bool begun_ = false;  // the first result has been read
     bool failed_ = false;  // ... and it was the statement's failure
+    PGcancel* cancel_;
+    std::deque<PGresult*> taken_;  // results handed over, not yet read; the owner's
+    // Shared with the reader.
+    std::mutex mutex_;
+    std::condition_variable cameSome_, room_;
+    std::deque<PGresult*> came_;  // results handed over, not yet taken
+    bool done_ = false;  // the reader has read the statement's last result
+    bool stopping_ = false;  // the reader is to stop
+    std::thread reader_;  // last: it starts when the rest is ready
 };
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
@@ -338,7 +418,9 @@ void PgTransaction::failed()
 {
     if (!connectionLost()) {
         const bool serverSaid = lastFailure() == SqlFailure::ConnectionLost;
-        if (!serverSaid && (!conn_ || PQstatus(conn_) != CONNECTION_BAD)) return;
+        // While a cursor's reader holds the connection, what failed did not
+        // reach the server (every statement ends the cursors first).
+        if (!serverSaid && (!conn_ || cursorsLive() || PQstatus(conn_) != CONNECTION_BAD)) return;
         // A COMMIT the server did not answer may have been carried out.
         const bool inDoubt = committing_ && !serverSaid;
         lose((inDoubt ? kConnectionLostAtCommit : kConnectionLost) + inBrackets(sqlErrText()));
@@ -441,8 +523,8 @@ void PgTransaction::dropPrepared()
 
 bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction)
 {
-    if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return false; }
     drainCursors();
+    if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return false; }
     Statement* s = statement(sql, params.size());
     if (!s) return false;
     // Statements run in one transaction until COMMIT or ROLLBACK. After a
@@ -744,8 +826,8 @@ long PgTransaction::lockTable(std::string_view table, int waitMs)
 {
     if (!tableName(table)) return fail("not a table name: " + std::string(table));
     if (!usable()) return kSqlError;
-    if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
     drainCursors();
+    if (PQstatus(conn_) != CONNECTION_OK) return connectionError();
     // One round trip, inside the transaction (begun here when none is open);
     // the wait holds for the LOCK only.
     std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";
