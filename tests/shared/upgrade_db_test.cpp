@@ -145,6 +145,46 @@ TEST_P(UpgradeDbTest, FirstLayoutUpgradesToTheLayoutOfANewRegisterWithItsDataKep
     EXPECT_EQ(count(db(), "zdxx"), 1);
 }
 
+// On PostgreSQL a record, read whole by the lists and the forms, stays in
+// its row rather than in parts found again through an index: records stored
+// before the upgrade are written again so, and so are records stored after.
+TEST_P(UpgradeDbTest, AWideRecordIsKeptInItsRowOnPostgreSQL)
+{
+    if (db().dialect() != SqlDialect::PostgreSQL) GTEST_SKIP() << "SQLite keeps a row whole";
+    // Six long texts that do not compress.
+    std::vector<Value> texts;
+    unsigned seed = 7;
+    for (int i = 0; i < 6; ++i) {
+        std::string t;
+        for (int c = 0; c < 600; ++c) t += static_cast<char>('a' + (seed = seed * 1103515245 + 12345) / 65536 % 26);
+        texts.emplace_back(t);
+    }
+    const std::string wide = "UPDATE tovu SET item_13 = ?, item_13_1 = ?, item_13_2 = ?, item_13_3 = ?, item_133 = ?, "
+                             "item_303 = ? WHERE item_4 = ?";
+    const std::string sideRows = "pg_class c, LATERAL (SELECT pg_relation_size(c.reltoastrelid) AS n) s "
+                                 "WHERE c.oid = 'tovu'::regclass AND s.n > 0";
+    const std::string stored = "SELECT item_4 || item_13 || item_13_1 || item_13_2 || item_13_3 || item_133 || "
+                               "item_303 FROM tovu WHERE item_13 IS NOT NULL";
+    makeVersionOne(db());
+    std::vector<Value> one = texts;
+    one.emplace_back("2021000001");
+    ASSERT_EQ(db().execute(wide, one), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    ASSERT_EQ(count(db(), sideRows), 1) << "the first layout keeps the long texts apart";
+    const std::vector<std::string> before = lines(db(), stored);
+
+    std::string err;
+    ASSERT_EQ(upgradeRegister(db(), shippedSteps(), {}, &err), 1) << err;
+    EXPECT_EQ(count(db(), sideRows), 0);
+    EXPECT_EQ(lines(db(), stored), before);
+    std::vector<Value> two = texts;
+    two.emplace_back("2021000002");
+    ASSERT_EQ(db().execute(wide, two), kSqlOk) << db().sqlErrText();
+    ASSERT_EQ(db().commit(), kSqlOk);
+    EXPECT_EQ(count(db(), sideRows), 0);
+    EXPECT_EQ(lines(db(), stored).size(), 2u);
+}
+
 TEST_P(UpgradeDbTest, StepsRunInOrderInOneTransaction)
 {
     makeVersionOne(db());

@@ -1,0 +1,1 @@
+-- SQLite keeps a record in its row already: nothing to change.
