@@ -184,6 +184,7 @@ public:
     ~PgCursor() override
     {
         close();
+        endReading();
         if (cancel_) PQfreeCancel(cancel_);
     }
 
@@ -199,8 +200,7 @@ public:
     {
         if (begun_) return !failed_;
         begun_ = true;
-        take(-1);
-        const PGresult* first = taken_.front();
+        const PGresult* first = take(-1) ? taken_.front() : nullptr;
         failed_ = !first || !isRows(PQresultStatus(first));
         if (!failed_) {
             std::vector<std::string> declared;
@@ -221,9 +221,11 @@ protected:
     int readNext(std::vector<Value>& row, std::string& error) override
     {
         begin();
-        take(-1);
-        Result r(taken_.front());
-        taken_.pop_front();
+        Result r;
+        if (take(-1)) {
+            r.reset(taken_.front());
+            taken_.pop_front();
+        }
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             readRow(r.get(), 0, types_, row);
@@ -231,7 +233,6 @@ protected:
         }
         // The statement's end: the connection is the owner's again.
         endReading();
-        while (PGresult* rest = PQgetResult(t_.conn_)) PQclear(rest);
         if (status != PGRES_TUPLES_OK) {
             error = trimmed(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(t_.conn_));
             if (error.empty()) error = trimmed(PQerrorMessage(t_.conn_));
@@ -255,12 +256,8 @@ protected:
         }
         // The rows already on their way, then the cancel's error (or the
         // end, when the statement finished first).
-        bool failed = endReading();
+        const bool failed = endReading(!lost);
         if (lost) return;
-        while (PGresult* r = PQgetResult(t_.conn_)) {
-            failed = failed || !isRows(PQresultStatus(r));
-            PQclear(r);
-        }
         t_.endPipeline();
         std::string error;
         if (!failed) {
@@ -278,7 +275,7 @@ private:
     // has many not yet taken.
     void readResults()
     {
-        constexpr std::size_t kHeld = 4096;
+        constexpr std::size_t kHeld = 512;
         for (;;) {
             PGresult* r = PQgetResult(t_.conn_);
             std::unique_lock<std::mutex> lock(mutex_);
@@ -314,10 +311,17 @@ private:
         return done_;
     }
 
-    // Stops the reader and frees what it handed over; true when that held
-    // a failure. The results after it are then read on the connection.
-    bool endReading()
+    // Stops the reader and frees the results of the statement not yet
+    // taken, those the reader did not get to read too (unless the server is
+    // gone: `readRest` false); true when they held a failure.
+    bool endReading(bool readRest = true)
     {
+        bool failed = false;
+        auto free = [&](PGresult* r) {
+            if (!r) return;
+            failed = failed || !isRows(PQresultStatus(r));
+            PQclear(r);
+        };
         if (reader_.joinable()) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -327,13 +331,11 @@ private:
             reader_.join();
             taken_.insert(taken_.end(), came_.begin(), came_.end());
             came_.clear();
+            if (!done_ && readRest) {
+                while (PGresult* r = PQgetResult(t_.conn_)) free(r);
+            }
         }
-        bool failed = false;
-        for (PGresult* r : taken_) {
-            if (!r) continue;
-            failed = failed || !isRows(PQresultStatus(r));
-            PQclear(r);
-        }
+        for (PGresult* r : taken_) free(r);
         taken_.clear();
         return failed;
     }
