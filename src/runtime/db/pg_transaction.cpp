@@ -1,7 +1,6 @@
 #include "runtime/db/pg_transaction.h"
 
 #include <libpq-fe.h>
-#include <poll.h>
 
 #include <charconv>
 #include <chrono>
