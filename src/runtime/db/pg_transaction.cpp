@@ -228,6 +228,9 @@ protected:
         const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE) {
             readRow(r.get(), 0, types_, row);
+            // Freed by the reader, whose memory it is: a free in another
+            // thread than the malloc contends for the allocator's lock.
+            read_.push_back(r.release());
             return 1;
         }
         // The statement's end: the connection is the owner's again.
@@ -269,21 +272,33 @@ protected:
     }
 
 private:
-    // The reader thread: the statement's results, each handed over as it
-    // comes, up to the end (nullptr) or the stop. It waits while the owner
-    // has many not yet taken.
+    // The reader thread: the statement's results, up to the end (nullptr)
+    // or the stop. They are handed over a batch at a time, and whenever the
+    // next has not come yet, so the owner never waits for a result already
+    // read and the two threads meet once a batch rather than once a row.
+    // It waits while the owner has many not yet taken, and frees those the
+    // owner has read.
     void readResults()
     {
-        constexpr std::size_t kHeld = 512;
+        constexpr std::size_t kHeld = 512, kBatch = 64;
+        std::vector<PGresult*> batch, freeing;
+        batch.reserve(kBatch);
         for (;;) {
             PGresult* r = PQgetResult(t_.conn_);
-            std::unique_lock<std::mutex> lock(mutex_);
-            came_.push_back(r);
-            cameSome_.notify_one();
-            if (!r) {
-                done_ = true;
-                return;
+            batch.push_back(r);
+            if (r && batch.size() < kBatch && !PQisBusy(t_.conn_)) continue;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                came_.insert(came_.end(), batch.begin(), batch.end());
+                cameSome_.notify_one();
+                freeing.swap(spent_);
+                if (!r) done_ = true;
             }
+            batch.clear();
+            for (PGresult* f : freeing) PQclear(f);
+            freeing.clear();
+            if (!r) return;
+            std::unique_lock<std::mutex> lock(mutex_);
             room_.wait(lock, [&] { return came_.size() < kHeld || stopping_; });
             if (stopping_) return;
         }
@@ -300,6 +315,8 @@ private:
         if (waitMs < 0) cameSome_.wait(lock, any);
         else if (!cameSome_.wait_for(lock, std::chrono::milliseconds(waitMs), any)) return false;
         taken_.swap(came_);
+        spent_.insert(spent_.end(), read_.begin(), read_.end());
+        read_.clear();
         room_.notify_one();
         return true;
     }
@@ -336,6 +353,10 @@ private:
         }
         for (PGresult* r : taken_) free(r);
         taken_.clear();
+        for (PGresult* r : read_) PQclear(r);
+        read_.clear();
+        for (PGresult* r : spent_) PQclear(r);
+        spent_.clear();
         return failed;
     }
 
@@ -347,10 +368,12 @@ private:
     bool failed_ = false;  // ... and it was the statement's failure
     PGcancel* cancel_;
     std::deque<PGresult*> taken_;  // results handed over, not yet read; the owner's
+    std::vector<PGresult*> read_;  // rows read, to go back to the reader; the owner's
     // Shared with the reader.
     std::mutex mutex_;
     std::condition_variable cameSome_, room_;
     std::deque<PGresult*> came_;  // results handed over, not yet taken
+    std::vector<PGresult*> spent_;  // rows read, for the reader to free
     bool done_ = false;  // the reader has read the statement's last result
     bool stopping_ = false;  // the reader is to stop
     std::thread reader_;  // last: it starts when the rest is ready
