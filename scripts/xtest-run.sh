@@ -19,11 +19,41 @@ done
 size=${TOVU_TEST_SCREEN:-$size}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tovu-x.XXXXXX")
-xpid="" wpid="" tpid=""
+xpid="" wpid="" tpid="" display=""
+# Whether process $1 runs (a child that ended stays a zombie until waited for).
+running() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+# Stops process $1 and waits for it. A TERM that meets the X server just as it
+# goes to sleep can go unheeded until its next timer, minutes later: it is sent
+# again after a second, and after five the process is killed; success means it
+# had to be.
+halt() {
+  local pid=$1 n=0
+  kill -TERM "$pid" 2>/dev/null || return 1
+  while running "$pid" && ((n < 250)); do
+    sleep 0.02
+    ((++n == 50)) && kill -TERM "$pid" 2>/dev/null
+  done
+  local killed=1
+  if running "$pid"; then
+    echo "xtest-run: $(cat "/proc/$pid/comm" 2>/dev/null) did not stop on TERM and was killed" >&2
+    kill -KILL "$pid" 2>/dev/null
+    killed=0
+  fi
+  wait "$pid" 2>/dev/null
+  return $killed
+}
 stop() {
-  [ -n "$tpid" ] && kill -TERM "$tpid" 2>/dev/null && wait "$tpid" 2>/dev/null
-  [ -n "$wpid" ] && kill -TERM "$wpid" 2>/dev/null && wait "$wpid" 2>/dev/null
-  [ -n "$xpid" ] && kill -TERM "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  [ -n "$tpid" ] && halt "$tpid"
+  [ -n "$wpid" ] && halt "$wpid"
+  # A killed X server leaves its lock and socket behind.
+  if [ -n "$xpid" ] && halt "$xpid" && [ -n "$display" ]; then
+    rm -f "/tmp/.X$display-lock" "/tmp/.X11-unix/X$display"
+  fi
   rm -rf "$work"
 }
 trap stop EXIT
@@ -46,7 +76,8 @@ xpid=$!
 if ! await 100 test -s "$work/display"; then
   echo "xtest-run: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
+display=$(head -n1 "$work/display")
+export DISPLAY=":$display"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
