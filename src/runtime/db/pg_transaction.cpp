@@ -315,8 +315,7 @@ private:
         if (waitMs < 0) cameSome_.wait(lock, any);
         else if (!cameSome_.wait_for(lock, std::chrono::milliseconds(waitMs), any)) return false;
         taken_.swap(came_);
-        spent_.insert(spent_.end(), read_.begin(), read_.end());
-        read_.clear();
+        handBackRead();
         room_.notify_one();
         return true;
     }
@@ -353,11 +352,18 @@ private:
         }
         for (PGresult* r : taken_) free(r);
         taken_.clear();
-        for (PGresult* r : read_) PQclear(r);
-        read_.clear();
+        handBackRead();
         for (PGresult* r : spent_) PQclear(r);
         spent_.clear();
         return failed;
+    }
+
+    // The rows the owner has read go to the reader to free (under the lock
+    // while the reader runs).
+    void handBackRead()
+    {
+        spent_.insert(spent_.end(), read_.begin(), read_.end());
+        read_.clear();
     }
 
     PgTransaction& t_;
