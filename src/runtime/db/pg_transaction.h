@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/db/backend.h"
 
@@ -49,15 +50,41 @@ private:
         std::string name;
     };
 
-    // Sends one statement inside the transaction (beginning it when none is
-    // open), prepared when it runs for the second time; its results are then
-    // read with PQgetResult, and endPipeline() called after them. A BEGIN
-    // goes with the statement in one round trip (libpq's pipeline mode),
-    // unless the statement is to be prepared first; so does `inTransaction`
-    // (a SAVEPOINT) when a transaction is open. A live cursor is drained
-    // first. False with the status set when it could not be sent or the
-    // transaction could not begin.
-    bool send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction = nullptr);
+    // Sends one statement, prepared when it runs for the second time; its
+    // results are then read with result(), and endPipeline() called after
+    // them. A statement that writes (or locks: not sql::onlyReads) runs
+    // inside the transaction, beginning it when none is open; a query
+    // (`query` true) that only reads runs in the open transaction, or, when
+    // none is open, on its own, the transaction ending with it. A BEGIN goes
+    // with the statement in one round trip (libpq's pipeline mode), unless
+    // the statement is to be prepared first; so does `inTransaction` (a
+    // SAVEPOINT) when a transaction is open. A live cursor is drained first.
+    // False with the status set when it could not be sent or the transaction
+    // could not begin.
+    bool send(std::string_view sql, const std::vector<Value>& params, bool query,
+              const char* inTransaction = nullptr);
+    // The next result of the statement sent (PQgetResult), waiting for the
+    // server at most as long as waitForAnswer() lets it.
+    PGresult* result() { return result(conn_); }
+    PGresult* result(PGconn* c) const
+    {
+        waitForAnswer(c, true);
+        return nextResult(c);
+    }
+    static PGresult* nextResult(PGconn* c);
+    // Runs one statement text (PQexec) with the wait bounded; its last result.
+    PGresult* run(const char* sql);
+    // Waits until libpq has the next result of `c` at hand. A server that
+    // sends nothing for answerMs_ is taken for gone, unless `probe` and a
+    // second connection finds its process still working on the statement
+    // (a long statement is no silent peer): the socket is shut down, so that
+    // libpq finds the connection closed and the statement fails as lost.
+    void waitForAnswer(PGconn* c, bool probe) const;
+    // Shuts the connection's socket down: libpq then finds it closed.
+    void cut() const;
+    // Whether server process `pid` is running a statement, asked over a
+    // connection of its own; false when the server does not answer.
+    bool atWork(int pid) const;
     // Sends a statement's text (prepared as `name` when not empty) with its
     // parameters as texts; false when it could not be sent.
     bool sendQuery(const std::string& text, const std::string& name, int count, const std::vector<Value>& params);
@@ -92,6 +119,10 @@ private:
 
     PGconn* conn_ = nullptr;
     std::string url_;
+    // The connection options: the defaults that bound every wait, then the
+    // URL, whose own options win.
+    std::vector<std::string> keys_, values_;
+    int answerMs_ = 0;  // the longest wait for the server's answer; 0 none
     std::unordered_map<std::string, Statement> statements_;
     Statement scratch_;  // a text past the limit of remembered ones
     std::size_t prepared_ = 0;

@@ -112,7 +112,8 @@ std::string writeFailureReason(int code) {
 
 std::string writeFailureText(int code, const std::string& library) {
     const std::string reason = writeFailureReason(code);
-    return reason.empty() ? library : reason + "：" + library;
+    if (!reason.empty()) return reason;
+    return code != 0 ? "文件未能写入" : library;
 }
 
 } // namespace tovu::files
