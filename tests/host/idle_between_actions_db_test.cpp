@@ -267,29 +267,32 @@ TEST_P(ServerOutageDbTest, EachActionSaysTheOutageOnceInChineseAndWorksOnceTheSe
 }
 
 // A network that goes silent (the proxy forwards nothing more, the
-// connections stay open): a save gives up within the waits the connection
-// text sets, with the one message and the edit kept, and works again once
-// the network does; a start gives up with a message.
+// connections stay open): a save and a 查找 give up within the waits the
+// connection text sets, with the one message and the edit kept, and work
+// again once the network does; a start gives up with a message.
 TEST_P(ServerOutageDbTest, ASilentNetworkEndsASaveAndAStartInBoundedTime)
 {
     using Clock = std::chrono::steady_clock;
-    ui.onOpen("w_mepa", [&](Window& w) {
-        const Action save = actionsOf(w).at(0);
-        proxy_->silence();
-        ui.expectMessage("与登记库的连接");
-        const auto start = Clock::now();
-        save.act(w);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    for (const char* window : {"w_mepa", "w_query"}) {
+        SCOPED_TRACE(window);
+        ui.onOpen(window, [&](Window& w) {
+            const Action a = actionsOf(w).at(0);
+            proxy_->silence();
+            ui.expectMessage("与登记库的连接");
+            const auto start = Clock::now();
+            a.act(w);
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+            EXPECT_TRUE(uiDone(ui)) << saidTo(ui);
+            EXPECT_TRUE(chineseOnly(ui.messages().back().text)) << ui.messages().back().text;
+            proxy_->talk();
+            if (a.says) ui.expectMessage(a.says);
+            a.act(w);
+            EXPECT_TRUE(uiDone(ui)) << saidTo(ui);
+            closeWindow(w);
+        });
+        app_->openByName(window);
         EXPECT_TRUE(uiDone(ui));
-        EXPECT_TRUE(chineseOnly(ui.messages().back().text)) << ui.messages().back().text;
-        proxy_->talk();
-        ui.expectMessage(save.says);
-        save.act(w);
-        EXPECT_TRUE(uiDone(ui));
-        closeWindow(w);
-    });
-    app_->openByName("w_mepa");
-    EXPECT_TRUE(uiDone(ui));
+    }
 
     proxy_->silence();
     StartupOptions options;
@@ -300,6 +303,20 @@ TEST_P(ServerOutageDbTest, ASilentNetworkEndsASaveAndAStartInBoundedTime)
     EXPECT_FALSE(openRegister(options, &error));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
     EXPECT_NE(error.find("连不上数据库服务器"), std::string::npos) << error;
+}
+
+// A statement the server works on longer than the wait for an answer is no
+// silent network: asked over a connection of its own, the server says it is
+// still at work, and the statement ends as it would.
+TEST_P(ServerOutageDbTest, AStatementLongerThanTheWaitForAnAnswerGoesOn)
+{
+    std::vector<Value> row;
+    EXPECT_EQ(app_->sqlca->selectInto("SELECT count(*) FROM (SELECT pg_sleep(4)) s", {}, row), kSqlOk)
+        << app_->sqlca->sqlErrText();
+    EXPECT_FALSE(app_->sqlca->connectionLost());
+    EXPECT_EQ(app_->sqlca->execute("DO $$ BEGIN PERFORM pg_sleep(4); END $$"), kSqlOk) << app_->sqlca->sqlErrText();
+    EXPECT_EQ(app_->sqlca->rollback(), kSqlOk);
+    EXPECT_EQ(app_->sqlca->lossCount(), 0);
 }
 
 TOVU_INSTANTIATE_DB_TEST(ServerOutageDbTest);

@@ -181,9 +181,9 @@ constexpr const char* kCursorSavepoint = "SAVEPOINT tovu_cursor";
 // Closed before its end, it cancels the statement on the server (a result of
 // thousands of rows is not read to its end) and undoes the cancel's failure:
 // a transaction that began with the cursor is rolled back, one that was open
-// goes back to the cursor's savepoint. A cursor opened outside a transaction
-// runs in one of its own, which ends with its statement: when its rows are
-// in, or when it stops.
+// goes back to the cursor's savepoint. A cursor that only reads, opened
+// outside a transaction, runs in one of its own, which ends with its
+// statement: when its rows are in, or when it stops.
 class PgCursor final : public StreamCursor {
 public:
     // Where the cursor's statement runs.
