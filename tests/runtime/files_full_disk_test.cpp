@@ -1,6 +1,6 @@
 // A full disk under every writer: the failure keeps the system's error
-// number, its text is the reason in Chinese, without the system's words, and
-// no part of a file is left behind.
+// number, its text starts with the reason in Chinese, and no part of a file
+// is left behind.
 #include <cerrno>
 #include <filesystem>
 
@@ -32,8 +32,7 @@ TEST(FilesFullDisk, TheErrorNumberNamesTheReason)
         EXPECT_EQ(files::diskFull(c.code), c.full);
         EXPECT_EQ(files::writeFailureReason(c.code), c.reason);
         const std::string library = "cannot write /x/TJBB370.DBF: some reason";
-        // The clerk is told the reason, never the system's words.
-        EXPECT_EQ(files::writeFailureText(c.code, library), *c.reason ? c.reason : c.code ? "文件未能写入" : library);
+        EXPECT_EQ(files::writeFailureText(c.code, library), *c.reason ? std::string(c.reason) + "：" + library : library);
     }
 }
 
@@ -60,7 +59,7 @@ TEST(FilesFullDisk, EveryWriterOnAFullDiskSaysSo)
         const office::Status st = office::saveTable(table, (disk.path() / name).string(), form, true);
         EXPECT_FALSE(st.ok());
         EXPECT_TRUE(files::diskFull(st.code())) << st.code() << " " << st.error();
-        EXPECT_EQ(st.error(), "磁盘空间不足");
+        EXPECT_EQ(st.error().rfind("磁盘空间不足：", 0), 0u) << st.error();
         EXPECT_TRUE(onlyFiller());
     }
     const office::Status zipped = office::writeZip((disk.path() / "p.zip").string(), {{"a.txt", std::string(20000, 'a')}});
@@ -74,13 +73,12 @@ TEST(FilesFullDisk, EveryWriterOnAFullDiskSaysSo)
         ADD_FAILURE() << "written to a full disk";
     } catch (const files::FileError& e) {
         EXPECT_TRUE(files::diskFull(e.code())) << e.code() << " " << e.what();
-        EXPECT_STREQ(e.what(), "磁盘空间不足");
+        EXPECT_EQ(std::string(e.what()).rfind("磁盘空间不足：", 0), 0u) << e.what();
     }
     EXPECT_TRUE(onlyFiller());
     std::string why;
     EXPECT_EQ(files::setProfileString(disk.path() / "tovu10.INI", "TjReport", "Year", "2021", &why), -1);
-    EXPECT_EQ(why.find("No space"), std::string::npos) << why;
-    EXPECT_NE(why.find("磁盘空间不足"), std::string::npos) << why;
+    EXPECT_EQ(why.rfind("磁盘空间不足：", 0), 0u) << why;
     EXPECT_TRUE(onlyFiller());
 }
 

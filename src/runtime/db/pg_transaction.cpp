@@ -454,7 +454,7 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
     setStatus(kSqlOk);
 }
 
-bool PgTransaction::open(std::string& why)
+PGconn* PgTransaction::connectNew() const
 {
     std::vector<const char*> keys, values;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -463,7 +463,12 @@ bool PgTransaction::open(std::string& why)
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
+bool PgTransaction::open(std::string& why)
+{
+    conn_ = connectNew();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         why = "cannot connect to " + displayUrl() + ": " +
               (conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory");
@@ -598,14 +603,7 @@ void PgTransaction::waitForAnswer(PGconn* c, bool probe) const
 
 bool PgTransaction::atWork(int pid) const
 {
-    std::vector<const char*> keys, values;
-    for (std::size_t i = 0; i < keys_.size(); ++i) {
-        keys.push_back(keys_[i].c_str());
-        values.push_back(values_[i].c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* probe = PQconnectdbParams(keys.data(), values.data(), 1);
+    PGconn* probe = connectNew();
     bool working = false;
     const std::string id = std::to_string(pid);
     const char* param = id.c_str();

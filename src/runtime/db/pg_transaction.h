@@ -108,6 +108,9 @@ private:
     // Connects with url_ and sets the session up; false with the reason
     // (conn_ then null). Every connection of the object is made here.
     bool open(std::string& why);
+    // A new connection with the connection options (keys_, values_), as
+    // libpq made it.
+    PGconn* connectNew() const;
     // Whether a statement can be sent: a lost connection is made again
     // first when that is allowed. False with the status set otherwise.
     bool usable();

@@ -112,8 +112,7 @@ std::string writeFailureReason(int code) {
 
 std::string writeFailureText(int code, const std::string& library) {
     const std::string reason = writeFailureReason(code);
-    if (!reason.empty()) return reason;
-    return code != 0 ? "文件未能写入" : library;
+    return reason.empty() ? library : reason + "：" + library;
 }
 
 } // namespace tovu::files

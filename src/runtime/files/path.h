@@ -22,9 +22,7 @@ bool diskFull(int code);
 std::string writeFailureReason(int code);
 
 // A file that could not be written, for the clerk: writeFailureReason(code)
-// alone, without the system's words ("No space left on device"), or
-// "文件未能写入" for a system error it does not name; a failure that is no
-// system call's (code 0) is said by the library's own text.
+// and "：" before the library's text, or that text alone.
 std::string writeFailureText(int code, const std::string& library);
 
 // A file that cannot be opened, read, written or listed. code() is the

@@ -4,18 +4,11 @@
 #include <algorithm>
 #include <charconv>
 
-#include "runtime/app/log.h"
 #include "runtime/files/path.h"
 
 namespace tovu::office {
 
-std::string Status::error() const
-{
-    const std::string text = files::writeFailureText(code_, detail_);
-    // What the clerk is not told goes to the log.
-    if (text != detail_) logLine(detail_);
-    return text;
-}
+std::string Status::error() const { return files::writeFailureText(code_, detail_); }
 
 namespace {
 
