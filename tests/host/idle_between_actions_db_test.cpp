@@ -319,6 +319,29 @@ TEST_P(ServerOutageDbTest, AStatementLongerThanTheWaitForAnAnswerGoesOn)
     EXPECT_EQ(app_->sqlca->lossCount(), 0);
 }
 
+// A statement that waits for another clerk's lock waits as long as for an
+// answer and then fails as locked, not as a lost connection, also after a
+// lockTable of the same transaction has waited with a bound of its own.
+TEST_P(ServerOutageDbTest, AWaitForAnotherClerksLockIsBoundedToo)
+{
+    const char* update = "UPDATE tovu SET item_3 = item_3 WHERE item_4 = '2023000001' AND item_dqdm = '370'";
+    ASSERT_EQ(db().execute(update), kSqlOk) << db().sqlErrText();  // held, not committed
+    Transaction& t = *app_->sqlca;
+    for (const bool tableLocked : {false, true}) {
+        SCOPED_TRACE(tableLocked ? "after a lockTable" : "alone");
+        if (tableLocked) {
+            ASSERT_EQ(t.lockTable("djb_max", 1000), kSqlOk) << t.sqlErrText();
+        }
+        EXPECT_EQ(t.execute(update), kSqlError);
+        EXPECT_TRUE(t.lastFailureWasLock()) << t.sqlErrText();
+        EXPECT_FALSE(t.connectionLost());
+        EXPECT_EQ(t.rollback(), kSqlOk);
+    }
+    EXPECT_EQ(db().rollback(), kSqlOk);
+    EXPECT_EQ(t.execute(update), kSqlOk) << t.sqlErrText();
+    EXPECT_EQ(t.commit(), kSqlOk);
+}
+
 TOVU_INSTANTIATE_DB_TEST(ServerOutageDbTest);
 
 TOVU_INSTANTIATE_DB_TEST(IdleBetweenActionsDbTest);

@@ -488,6 +488,7 @@ bool PgTransaction::open(std::string& why)
         return false;
     }
     planEachRun();
+    boundLockWaits();
     return true;
 }
 
@@ -575,12 +576,17 @@ void PgTransaction::waitForAnswer(PGconn* c, bool probe) const
     using Clock = std::chrono::steady_clock;
     const auto wait = std::chrono::milliseconds(answerMs_);
     auto deadline = Clock::now() + wait;
+    bool graced = false;
     while (PQisBusy(c)) {
         const int fd = PQsocket(c);
         if (fd < 0) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            if (probe && atWork(PQbackendPID(c))) {
+            // A server process that has just ended its statement (a lock
+            // wait that ran out as the wait for it did) has its answer on
+            // the way: it is given one more wait.
+            const Work work = probe ? atWork(PQbackendPID(c)) : Work::Unknown;
+            if (work == Work::Busy || (work == Work::Done && !std::exchange(graced, true))) {
                 deadline = Clock::now() + wait;
                 continue;
             }
@@ -601,23 +607,24 @@ void PgTransaction::waitForAnswer(PGconn* c, bool probe) const
     }
 }
 
-bool PgTransaction::atWork(int pid) const
+PgTransaction::Work PgTransaction::atWork(int pid) const
 {
     PGconn* probe = connectNew();
-    bool working = false;
+    Work work = Work::Unknown;
     const std::string id = std::to_string(pid);
     const char* param = id.c_str();
     if (probe && PQstatus(probe) == CONNECTION_OK &&
-        PQsendQueryParams(probe, "SELECT 1 FROM pg_stat_activity WHERE pid = $1::integer AND state = 'active'", 1,
+        PQsendQueryParams(probe, "SELECT state = 'active' FROM pg_stat_activity WHERE pid = $1::integer", 1,
                           nullptr, &param, nullptr, nullptr, 0) == 1) {
         waitForAnswer(probe, false);
         while (PGresult* r = nextResult(probe)) {
-            working = working || (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1);
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                work = PQntuples(r) != 1 ? Work::Gone : *PQgetvalue(r, 0, 0) == 't' ? Work::Busy : Work::Done;
             PQclear(r);
         }
     }
     if (probe) PQfinish(probe);
-    return working;
+    return work;
 }
 
 void PgTransaction::planEachRun()
@@ -625,6 +632,22 @@ void PgTransaction::planEachRun()
     // A prepared statement is otherwise planned for any arguments after its
     // fifth run: a range over the key then reads and sorts the whole table.
     if (PQserverVersion(conn_) >= 120000) Result(run("SET plan_cache_mode = force_custom_plan"));
+}
+
+void PgTransaction::boundLockWaits()
+{
+    // A statement that waits for another connection's lock (a row another
+    // clerk's action is writing) waits as long as for an answer and then
+    // fails as locked, unless the server or the connection text sets a
+    // lock_timeout of its own.
+    lockWaitMs_ = 0;
+    if (answerMs_ <= 0) return;
+    Result shown(run("SHOW lock_timeout"));
+    if (!shown || PQresultStatus(shown.get()) != PGRES_TUPLES_OK || PQntuples(shown.get()) != 1 ||
+        std::string_view(PQgetvalue(shown.get(), 0, 0)) != "0")
+        return;
+    Result set(run(("SET lock_timeout = " + std::to_string(answerMs_)).c_str()));
+    if (set && PQresultStatus(set.get()) == PGRES_COMMAND_OK) lockWaitMs_ = answerMs_;
 }
 
 long PgTransaction::connectionError()
@@ -1014,7 +1037,8 @@ long PgTransaction::lockTable(std::string_view table, int waitMs)
     // the wait holds for the LOCK only.
     std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";
     sql += "SET LOCAL lock_timeout = " + std::to_string(waitMs) + "; LOCK TABLE " + std::string(table) +
-           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO DEFAULT";
+           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO " +
+           (lockWaitMs_ > 0 ? std::to_string(lockWaitMs_) : std::string("DEFAULT"));
     Result r(run(sql.c_str()));
     if (!r) return connectionError();
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {

@@ -77,14 +77,17 @@ private:
     // Waits until libpq has the next result of `c` at hand. A server that
     // sends nothing for answerMs_ is taken for gone, unless `probe` and a
     // second connection finds its process still working on the statement
-    // (a long statement is no silent peer): the socket is shut down, so that
-    // libpq finds the connection closed and the statement fails as lost.
+    // (a long statement is no silent peer), or just done with it (once):
+    // the socket is shut down, so that libpq finds the connection closed
+    // and the statement fails as lost.
     void waitForAnswer(PGconn* c, bool probe) const;
     // Shuts the connection's socket down: libpq then finds it closed.
     void cut() const;
-    // Whether server process `pid` is running a statement, asked over a
-    // connection of its own; false when the server does not answer.
-    bool atWork(int pid) const;
+    // What server process `pid` is doing, asked over a connection of its
+    // own: running a statement, done with it, gone; Unknown when the server
+    // does not answer.
+    enum class Work { Busy, Done, Gone, Unknown };
+    Work atWork(int pid) const;
     // Sends a statement's text (prepared as `name` when not empty) with its
     // parameters as texts; false when it could not be sent.
     bool sendQuery(const std::string& text, const std::string& name, int count, const std::vector<Value>& params);
@@ -119,6 +122,8 @@ private:
     // Has the server plan every run of a prepared statement for its own
     // arguments (PostgreSQL 12 and later).
     void planEachRun();
+    // Bounds the session's waits for other connections' locks (lockWaitMs_).
+    void boundLockWaits();
 
     PGconn* conn_ = nullptr;
     std::string url_;
@@ -126,6 +131,7 @@ private:
     // URL, whose own options win.
     std::vector<std::string> keys_, values_;
     int answerMs_ = 0;  // the longest wait for the server's answer; 0 none
+    int lockWaitMs_ = 0;  // the session's lock_timeout set here; 0 the server's own
     std::unordered_map<std::string, Statement> statements_;
     Statement scratch_;  // a text past the limit of remembered ones
     std::size_t prepared_ = 0;

@@ -117,7 +117,9 @@ public:
     // keepalives_count=3 and tcp_user_timeout=30000 (ms), which is also the
     // longest a statement waits for the server's answer: past it, unless a
     // connection of its own finds the server process still at work on the
-    // statement, the connection is taken for lost.
+    // statement, the connection is taken for lost. A statement that waits
+    // for another connection's lock waits that long too (the session's
+    // lock_timeout, unless the server sets one) and then fails as locked.
     // Never throws: on failure the returned object is not connected and its
     // status is -1 with the database's message.
     static std::unique_ptr<Transaction> connect(const std::string& url);
