@@ -64,8 +64,9 @@ protected:
     }
 
     // How the program's connection stands: PostgreSQL's state of its server
-    // process ("idle", "idle in transaction", …); on SQLite "idle" when a
-    // checkpoint of the whole log passes every reader, else "reading".
+    // process ("idle", "idle in transaction", …); on SQLite "idle" when
+    // another connection writes and a checkpoint of the whole log then
+    // passes every reader, else "writing" or "reading".
     std::string state()
     {
         std::vector<Value> row;
@@ -74,10 +75,16 @@ protected:
                 return "unknown: " + db().sqlErrText();
         } else {
             // On a connection of SQLite's own: the fixture's would begin a
-            // write transaction for the statement.
+            // write transaction for the statement. A write first puts a
+            // frame in the log that a reader's snapshot would hold back.
             sqlite3* c = nullptr;
             std::string said = "unknown";
             if (sqlite3_open(url().substr(7).c_str(), &c) == SQLITE_OK) {
+                if (sqlite3_exec(c, "CREATE TABLE IF NOT EXISTS idle_probe (n integer); INSERT INTO idle_probe VALUES (1)",
+                                 nullptr, nullptr, nullptr) != SQLITE_OK) {
+                    sqlite3_close(c);
+                    return "writing";
+                }
                 sqlite3_stmt* st = nullptr;
                 if (sqlite3_prepare_v2(c, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr) == SQLITE_OK &&
                     sqlite3_step(st) == SQLITE_ROW)
