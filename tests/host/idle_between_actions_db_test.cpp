@@ -64,7 +64,8 @@ protected:
     }
 
     // How the program's connection stands: PostgreSQL's state of its server
-    // process ("idle", "idle in transaction", …); on SQLite "idle" when
+    // process ("idle", "idle in transaction", …), and any table an upgrade
+    // could not lock beside it; on SQLite "idle" when
     // another connection writes and a checkpoint of the whole log then
     // passes every reader, else "writing" or "reading".
     std::string state()
@@ -95,7 +96,15 @@ protected:
             return said;
         }
         db().rollback();
-        return row.at(0).str();
+        const std::string seen = row.at(0).str();
+        // What an upgrade or an ALTER takes: every table the windows read.
+        for (const char* table : {"tovu", "tovu_dmtj", "userlist_lr"}) {
+            const bool taken = db().execute("SET LOCAL lock_timeout = 1000") == kSqlOk &&
+                               db().execute(std::string("LOCK TABLE ") + table + " IN ACCESS EXCLUSIVE MODE") == kSqlOk;
+            db().rollback();
+            if (!taken) return seen + ", " + table + " held";
+        }
+        return seen;
     }
 
     // Closes a window its test left open; a statistics report not saved is let go.
