@@ -9,6 +9,7 @@
 #include "runtime/files/atomic_file.h"
 #include "runtime/office/zip_package.h"
 #include "runtime/text/gbk.h"
+#include "shared/saveas.h"
 #include "shared/w_prompt.h"
 #include "statistics/statistics_run.h"
 #include "statistics/w_tjbb.h"
@@ -111,7 +112,7 @@ std::string w_tjbb_sb1::writePackage(w_tjbb& report, const std::string& folder, 
     };
     // A file not written, with the reason.
     auto notWritten = [&](const dw::DataStore& rows, const std::string& name) {
-        return "上报文件写入失败：" + folder + name + "\n" + rows.sqlErrText();
+        return "上报文件写入失败：" + folder + name + "\n" + fileFailedText(rows);
     };
     const std::string reportFile = st_tjbb.text();
     if (prompt) prompt->st_filename.setText(folder + reportFile);

@@ -80,8 +80,8 @@ void w_query::cb_find_clicked()
     fillFieldList(ddlb_colname, dw_2);
     ddlb_colname.selectItem(1);
     ddlb_colname_selectionchanged();
-    // 8.
-    cb_find.setEnabled(false);
+    // 8. A 查找 that failed can be done again at once.
+    cb_find.setEnabled(rows < 0);
     if (rows < 0)
         messageBox("检索失败", "查询结果未能检索：" + failure, Icon::StopSign);
     else if (aborted_)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/app/log.h"
 #include "runtime/files/path.h"
 
 namespace tovu {
@@ -33,6 +34,14 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
 std::string saveAsFailedText(const dw::DataStore& dwindow)
 {
     return files::diskFull(dwindow.fileErrorCode()) ? "磁盘空间不足，文件未能存贮！" : "文件子目录或文件名输入不正确!";
+}
+
+std::string fileFailedText(const dw::DataStore& dwindow)
+{
+    const std::string reason = files::writeFailureReason(dwindow.fileErrorCode());
+    if (reason.empty()) return dwindow.sqlErrText();
+    logLine(dwindow.sqlErrText());
+    return reason;
 }
 
 } // namespace tovu

@@ -27,4 +27,10 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
 // is left as it was.
 std::string saveAsFailedText(const dw::DataStore& dwindow);
 
+// Why the rows of `dwindow` could not be written to a file, for the clerk:
+// the reason in Chinese where the system's error number names it ("磁盘空间
+// 不足"), without the system's words, which go to the program's log; else
+// the writer's own text.
+std::string fileFailedText(const dw::DataStore& dwindow);
+
 } // namespace tovu

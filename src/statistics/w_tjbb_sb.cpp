@@ -5,6 +5,7 @@
 #include "records/list_tools.h"
 #include "runtime/db/transaction.h"
 #include "runtime/text/gbk.h"
+#include "shared/saveas.h"
 #include "shared/w_prompt.h"
 #include "statistics/statistics_run.h"
 #include "statistics/w_tjbb.h"
@@ -87,7 +88,7 @@ void w_tjbb_sb::cb_ok_clicked()
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
-        messageBox("错误", "上报文件写入失败：" + path + "\n" + rows.sqlErrText(),
+        messageBox("错误", "上报文件写入失败：" + path + "\n" + fileFailedText(rows),
                    Icon::StopSign);
         return;
     }

@@ -31,3 +31,27 @@ TEST(SqlText, SplitsStatementsAndFindsKeywords)
     EXPECT_EQ(sql::leadingKeyword("delete from t"), "DELETE");
     EXPECT_EQ(sql::leadingKeyword(" -- only"), "");
 }
+
+// A query that only reads may run outside the transaction; one that writes,
+// locks rows or takes a lock, a sequence value or a setting may not.
+TEST(SqlText, TellsAQueryThatOnlyReads)
+{
+    struct Case { const char* sql; bool reads; };
+    const Case cases[] = {
+        {"select item_3 from tovu where item_4 = ?", true},
+        {" (select 1) union (select 2)", true},
+        {"with t as (select 1) select * from t", true},
+        {"select 'update', \"delete\", update_time from t -- insert", true},
+        {"select * from tovu for update", false},
+        {"select * from tovu for no key update", false},
+        {"select * from tovu for key share", false},
+        {"with d as (delete from t returning *) select * from d", false},
+        {"select nextval('s')", false},
+        {"select pg_advisory_xact_lock(1)", false},
+        {"select pg_try_advisory_lock(1)", false},
+        {"select set_config('a.b', 'c', true)", false},
+        {"insert into t values (1)", false},
+        {"show plan_cache_mode", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sql::onlyReads(c.sql), c.reads) << c.sql;
+}

@@ -603,9 +603,9 @@ TEST_P(TransactionDbTest, AWriteRefusedForAFullOrReadOnlyDatabaseSaysWhy)
 // A server process that ends (a server restart, an administrator, a network
 // break) is found lost by whatever statement meets it, a live cursor's fetch
 // included: that one and every one after it fail at once with the Chinese
-// text, the connection still counted as connected, until a rollback (which
-// the server has done) or reconnectWhenLost(); the next statement then
-// connects again, with its statements prepared anew, and what the lost
+// text, the connection still counted as connected, also after a rollback
+// (which the server has done), until reconnectWhenLost(); the next statement
+// then connects again, with its statements prepared anew, and what the lost
 // transaction held is gone. A COMMIT the server did not answer may have been
 // carried out, and is said so; a rollback that meets the loss succeeds.
 TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
@@ -659,7 +659,7 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
         EXPECT_EQ(c.meet(), c.code) << db().sqlErrText();
         EXPECT_TRUE(db().connectionLost());
         EXPECT_TRUE(db().connected());
-        EXPECT_EQ(db().lostText().rfind(c.text, 0), 0u) << db().lostText();
+        EXPECT_EQ(db().lostText(), c.text);
         // A rollback that finds the loss has done what it was asked: no
         // failure to tell.
         EXPECT_EQ(db().takeConnectionLoss(), c.code == kSqlError);
@@ -671,9 +671,14 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
             EXPECT_EQ(db().sqlErrText(), db().lostText());
             EXPECT_EQ(db().commit(), kSqlError);
             EXPECT_TRUE(db().takeConnectionLoss());
-            if (n++ % 2 == 0) EXPECT_EQ(db().rollback(), kSqlOk);
-            else db().reconnectWhenLost();
+            if (n++ % 2 == 0) {
+                EXPECT_EQ(db().rollback(), kSqlOk);
+                // Not within the action that met the loss.
+                EXPECT_EQ(db().selectInto("select 1", {}, into), kSqlError);
+                EXPECT_TRUE(db().takeConnectionLoss());
+            }
         }
+        db().reconnectWhenLost();
         cursor.reset();
         ASSERT_EQ(db().selectInto("select count(*) from held where a > ?", {Value(0)}, into), 0) << db().sqlErrText();
         EXPECT_EQ(into.at(0).toLong(), 0);
@@ -687,8 +692,8 @@ TEST_P(TransactionDbTest, ALostConnectionIsSaidAndMadeAgain)
 }
 
 // A lost connection that cannot be made again (the server refuses the login
-// meanwhile) says so; it is tried again after the next rollback only, and
-// then works once the server takes it.
+// meanwhile) says so, in Chinese only; it is tried again after the next
+// reconnectWhenLost() only, and then works once the server takes it.
 TEST_P(TransactionDbTest, ALostConnectionThatCannotBeMadeAgainIsTriedAgainLater)
 {
     if (!isPg()) GTEST_SKIP() << "a server connection is PostgreSQL's";
@@ -709,15 +714,17 @@ TEST_P(TransactionDbTest, ALostConnectionThatCannotBeMadeAgainIsTriedAgainLater)
         std::vector<Value> into;
         EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
         EXPECT_EQ(t->rollback(), kSqlOk);
+        t->reconnectWhenLost();
         EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
-        EXPECT_EQ(t->sqlErrText().rfind(kReconnectFailed, 0), 0u) << t->sqlErrText();
-        EXPECT_NE(t->sqlErrText().find(role), std::string::npos) << t->sqlErrText();
+        EXPECT_EQ(t->sqlErrText(), kReconnectFailed);
         EXPECT_TRUE(t->connected());
         EXPECT_EQ(t->lossCount(), 2);
         login("LOGIN");
         EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
         EXPECT_EQ(t->lossCount(), 2);
         EXPECT_EQ(t->rollback(), kSqlOk);
+        EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlError);
+        t->reconnectWhenLost();
         EXPECT_EQ(t->selectInto("select 1", {}, into), kSqlOk) << t->sqlErrText();
         EXPECT_FALSE(t->connectionLost());
     }

@@ -485,7 +485,8 @@ print(len(rows))
 print(rows[0]['XMMC'], rows[0]['BH'], rows[0]['XH'])
 )";
 
-// Submitting into a folder on a full disk names the file and the reason.
+// Submitting into a folder on a full disk names the file and the reason, in
+// Chinese alone, as 另存 does.
 TEST_P(TjbbWindowDbTest, SubmissionIntoAFullFolderSaysWhy)
 {
     if (IsSkipped()) return;
@@ -494,8 +495,10 @@ TEST_P(TjbbWindowDbTest, SubmissionIntoAFullFolderSaysWhy)
     disk.fill();
     submit([&](w_tjbb_sb& sb) {
         sb.sle_dir.setText(disk.path().string());
-        ui.expectMessage("上报文件写入失败：" + (disk.path() / "TJBB370.DBF").string() + "\n磁盘空间不足：", "错误");
+        const std::string told = "上报文件写入失败：" + (disk.path() / "TJBB370.DBF").string() + "\n磁盘空间不足";
+        ui.expectMessage(told, "错误");
         sb.cb_ok.click();
+        EXPECT_EQ(ui.messages().back().text, told);
     });
     EXPECT_FALSE(std::filesystem::exists(disk.path() / "TJBB370.DBF"));
 }

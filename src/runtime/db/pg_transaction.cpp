@@ -1,8 +1,12 @@
 #include "runtime/db/pg_transaction.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "runtime/app/log.h"
 #include "runtime/db/sql_text.h"
 
 namespace tovu::db_detail {
@@ -20,6 +25,17 @@ namespace {
 // Type OIDs of the built-in types the results map to Values.
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184;
+
+// What bounds every wait on the server, unless the connection text sets it
+// itself: a connect gives up after 5 s; a connection the server has not
+// been heard on for 10 s is probed every 5 s and taken for lost after 3
+// probes unanswered; data the server does not take within 30 s ends the
+// connection, and so does a statement it does not answer in that time
+// (tcp_user_timeout is also the wait for an answer).
+constexpr const char* kWaitDefaults[][2] = {
+    {"connect_timeout", "5"}, {"keepalives", "1"},         {"keepalives_idle", "10"},
+    {"keepalives_interval", "5"}, {"keepalives_count", "3"}, {"tcp_user_timeout", "30000"},
+};
 
 // Texts remembered per connection, and how many of them are kept prepared.
 constexpr std::size_t kStatementLimit = 256, kPreparedLimit = 64;
@@ -126,13 +142,6 @@ Value readField(const PGresult* r, int row, int col, Oid type)
 
 void ignoreNotice(void*, const char*) {}
 
-// The library's words after a Chinese text: their first line, in brackets.
-std::string inBrackets(const std::string& said)
-{
-    const std::string line = said.substr(0, said.find('\n'));
-    return line.empty() ? std::string() : "（" + line + "）";
-}
-
 // The columns of a result: names, declared types and type OIDs.
 void describe(const PGresult* p, std::vector<std::string>& names, std::vector<std::string>& declared,
               std::vector<Oid>& types)
@@ -172,11 +181,19 @@ constexpr const char* kCursorSavepoint = "SAVEPOINT tovu_cursor";
 // Closed before its end, it cancels the statement on the server (a result of
 // thousands of rows is not read to its end) and undoes the cancel's failure:
 // a transaction that began with the cursor is rolled back, one that was open
-// goes back to the cursor's savepoint.
+// goes back to the cursor's savepoint. A cursor that only reads, opened
+// outside a transaction, runs in one of its own, which ends with its
+// statement: when its rows are in, or when it stops.
 class PgCursor final : public StreamCursor {
 public:
-    PgCursor(PgTransaction& t, bool began)
-        : StreamCursor(t, {}), t_(t), began_(began), cancel_(PQgetCancel(t.conn_)), reader_([this] { readResults(); })
+    // Where the cursor's statement runs.
+    enum class Runs {
+        Alone,     // in a transaction of its own
+        Began,     // in the transaction it began
+        Savepoint, // in the open transaction, after its savepoint
+    };
+    PgCursor(PgTransaction& t, Runs runs)
+        : StreamCursor(t, {}), t_(t), runs_(runs), cancel_(PQgetCancel(t.conn_)), reader_([this] { readResults(); })
     {
         goLive();
     }
@@ -209,9 +226,9 @@ public:
     }
 
     // The end of a statement whose rows came in full: its savepoint goes.
-    static bool release(PgTransaction& t, bool began, std::string& error)
+    static bool release(PgTransaction& t, Runs runs, std::string& error)
     {
-        if (began || t.control("RELEASE SAVEPOINT tovu_cursor")) return true;
+        if (runs != Runs::Savepoint || t.control("RELEASE SAVEPOINT tovu_cursor")) return true;
         error = t.sqlErrText();
         return false;
     }
@@ -243,7 +260,7 @@ protected:
         t_.endPipeline();
         // A failed statement leaves the transaction to the caller's rollback.
         if (status != PGRES_TUPLES_OK) return -1;
-        return release(t_, began_, error) ? 0 : -1;
+        return release(t_, runs_, error) ? 0 : -1;
     }
 
     bool nextReady(int waitMs) override { return take(waitMs); }
@@ -252,10 +269,9 @@ protected:
     {
         // Nothing goes to a server that is gone, a cancel included.
         const bool lost = t_.connectionLost();
-        if (!lost && cancel_ && !readerDone()) {
-            char why[256];
-            PQcancel(cancel_, why, sizeof why);
-        }
+        // A cancel the server does not take in time could still reach it
+        // later and end another statement: the connection is given up.
+        if (!lost && cancel_ && !readerDone() && !cancelInTime()) t_.cut();
         // The rows already on their way, then the cancel's error (or the
         // end, when the statement finished first).
         const bool failed = endReading(!lost);
@@ -263,15 +279,45 @@ protected:
         t_.endPipeline();
         std::string error;
         if (!failed) {
-            release(t_, began_, error);
+            release(t_, runs_, error);
             return;
         }
-        const char* undo = began_ ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT tovu_cursor; RELEASE SAVEPOINT tovu_cursor";
+        // A statement on its own took its transaction with it.
+        if (runs_ == Runs::Alone) return;
+        const char* undo = runs_ == Runs::Began ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT tovu_cursor; RELEASE SAVEPOINT tovu_cursor";
         // A cancel that reached the server late fails the first try.
         for (int tries = 0; tries < 2 && !t_.control(undo); ++tries) {}
     }
 
 private:
+    // Sends the cancel; false when it was not done within the wait for an
+    // answer (PQcancel waits for the server without bound, so it goes on a
+    // thread of its own, which is left to end by itself).
+    bool cancelInTime()
+    {
+        struct Done {
+            std::mutex mutex;
+            std::condition_variable said;
+            bool done = false;
+        };
+        auto done = std::make_shared<Done>();
+        std::thread([done, cancel = std::exchange(cancel_, nullptr)] {
+            char why[256];
+            PQcancel(cancel, why, sizeof why);
+            PQfreeCancel(cancel);
+            std::lock_guard<std::mutex> lock(done->mutex);
+            done->done = true;
+            done->said.notify_one();
+        }).detach();
+        std::unique_lock<std::mutex> lock(done->mutex);
+        const auto isDone = [&] { return done->done; };
+        if (t_.answerMs_ <= 0) {
+            done->said.wait(lock, isDone);
+            return true;
+        }
+        return done->said.wait_for(lock, std::chrono::milliseconds(t_.answerMs_), isDone);
+    }
+
     // The reader thread: the statement's results, up to the end (nullptr)
     // or the stop. They are handed over a batch at a time, and whenever the
     // next has not come yet, so the owner never waits for a result already
@@ -284,7 +330,7 @@ private:
         std::vector<PGresult*> batch, freeing;
         batch.reserve(kBatch);
         for (;;) {
-            PGresult* r = PQgetResult(t_.conn_);
+            PGresult* r = t_.result();
             batch.push_back(r);
             if (r && batch.size() < kBatch && !PQisBusy(t_.conn_)) continue;
             {
@@ -347,7 +393,7 @@ private:
             taken_.insert(taken_.end(), came_.begin(), came_.end());
             came_.clear();
             if (!done_ && readRest) {
-                while (PGresult* r = PQgetResult(t_.conn_)) free(r);
+                while (PGresult* r = t_.result()) free(r);
             }
         }
         for (PGresult* r : taken_) free(r);
@@ -369,7 +415,7 @@ private:
     PgTransaction& t_;
     std::vector<std::string> columns_;
     std::vector<Oid> types_;
-    bool began_;  // the transaction began with the cursor's statement
+    Runs runs_;
     bool begun_ = false;  // the first result has been read
     bool failed_ = false;  // ... and it was the statement's failure
     PGcancel* cancel_;
@@ -387,6 +433,15 @@ private:
 
 PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
 {
+    // The defaults come first: libpq takes the options of the text in
+    // dbname over them. The environment's connect timeout is left to it.
+    for (const auto& [key, value] : kWaitDefaults) {
+        if (std::string_view(key) == "connect_timeout" && std::getenv("PGCONNECT_TIMEOUT")) continue;
+        keys_.emplace_back(key);
+        values_.emplace_back(value);
+    }
+    keys_.emplace_back("dbname");
+    values_.push_back(url_);
     // A text libpq misreads or cannot parse never reaches a server.
     if (const std::string why = connectionTextProblem(url_); !why.empty()) {
         fail(kConnectionTextFault + why);
@@ -399,9 +454,21 @@ PgTransaction::PgTransaction(std::string url) : url_(std::move(url))
     setStatus(kSqlOk);
 }
 
+PGconn* PgTransaction::connectNew() const
+{
+    std::vector<const char*> keys, values;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        keys.push_back(keys_[i].c_str());
+        values.push_back(values_[i].c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
 bool PgTransaction::open(std::string& why)
 {
-    conn_ = PQconnectdb(url_.c_str());
+    conn_ = connectNew();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         why = "cannot connect to " + displayUrl() + ": " +
               (conn_ ? maskPasswordIn(trimmed(PQerrorMessage(conn_)), url_) : "out of memory");
@@ -409,12 +476,19 @@ bool PgTransaction::open(std::string& why)
         return false;
     }
     PQsetNoticeProcessor(conn_, ignoreNotice, nullptr);
+    answerMs_ = 0;
+    if (PQconninfoOption* options = PQconninfo(conn_)) {
+        for (const PQconninfoOption* o = options; o->keyword; ++o)
+            if (std::string_view(o->keyword) == "tcp_user_timeout" && o->val) answerMs_ = std::atoi(o->val);
+        PQconninfoFree(options);
+    }
     if (PQsetClientEncoding(conn_, "UTF8") != 0) {
         why = "cannot set the client encoding UTF8: " + trimmed(PQerrorMessage(conn_));
         disconnect();
         return false;
     }
     planEachRun();
+    boundLockWaits();
     return true;
 }
 
@@ -438,9 +512,11 @@ bool PgTransaction::reconnect()
     // prepared on its server process are forgotten with it.
     disconnect();
     if (std::string why; !open(why)) {
-        lose(std::string(kReconnectFailed) + inBrackets(why));
+        logLine(why);
+        lose(kReconnectFailed);
         return false;
     }
+    logLine("the connection to " + displayUrl() + " has been made again");
     return true;
 }
 
@@ -453,7 +529,8 @@ void PgTransaction::failed()
         if (!serverSaid && (!conn_ || cursorsLive() || PQstatus(conn_) != CONNECTION_BAD)) return;
         // A COMMIT the server did not answer may have been carried out.
         const bool inDoubt = committing_ && !serverSaid;
-        lose((inDoubt ? kConnectionLostAtCommit : kConnectionLost) + inBrackets(sqlErrText()));
+        logLine("the connection to " + displayUrl() + " is lost: " + maskPasswordIn(sqlErrText(), url_));
+        lose(inDoubt ? kConnectionLostAtCommit : kConnectionLost);
     }
     failLost();
 }
@@ -475,11 +552,102 @@ void PgTransaction::disconnect()
     found();
 }
 
+PGresult* PgTransaction::nextResult(PGconn* c)
+{
+    return PQgetResult(c);
+}
+
+PGresult* PgTransaction::run(const char* sql)
+{
+    if (PQsendQuery(conn_, sql) != 1) return nullptr;
+    Result last;
+    while (PGresult* r = result()) last.reset(r);
+    return last.release();
+}
+
+void PgTransaction::cut() const
+{
+    if (const int fd = conn_ ? PQsocket(conn_) : -1; fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+void PgTransaction::waitForAnswer(PGconn* c, bool probe) const
+{
+    if (answerMs_ <= 0 || !c || PQflush(c) != 0) return;
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::milliseconds(answerMs_);
+    auto deadline = Clock::now() + wait;
+    bool graced = false;
+    while (PQisBusy(c)) {
+        const int fd = PQsocket(c);
+        if (fd < 0) return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            // A server process that has just ended its statement (a lock
+            // wait that ran out as the wait for it did) has its answer on
+            // the way: it is given one more wait.
+            const Work work = probe ? atWork(PQbackendPID(c)) : Work::Unknown;
+            if (work == Work::Busy || (work == Work::Done && !std::exchange(graced, true))) {
+                deadline = Clock::now() + wait;
+                continue;
+            }
+            logLine("the database server " + displayUrl() + " has not answered for " + std::to_string(answerMs_) +
+                    " ms: the connection is taken for lost");
+            ::shutdown(fd, SHUT_RDWR);
+            PQconsumeInput(c);
+            return;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return;
+        if (n > 0) {
+            if (PQconsumeInput(c) != 1) return;
+            deadline = Clock::now() + wait;
+        }
+    }
+}
+
+PgTransaction::Work PgTransaction::atWork(int pid) const
+{
+    PGconn* probe = connectNew();
+    Work work = Work::Unknown;
+    const std::string id = std::to_string(pid);
+    const char* param = id.c_str();
+    if (probe && PQstatus(probe) == CONNECTION_OK &&
+        PQsendQueryParams(probe, "SELECT state = 'active' FROM pg_stat_activity WHERE pid = $1::integer", 1,
+                          nullptr, &param, nullptr, nullptr, 0) == 1) {
+        waitForAnswer(probe, false);
+        while (PGresult* r = nextResult(probe)) {
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                work = PQntuples(r) != 1 ? Work::Gone : *PQgetvalue(r, 0, 0) == 't' ? Work::Busy : Work::Done;
+            PQclear(r);
+        }
+    }
+    if (probe) PQfinish(probe);
+    return work;
+}
+
 void PgTransaction::planEachRun()
 {
     // A prepared statement is otherwise planned for any arguments after its
     // fifth run: a range over the key then reads and sorts the whole table.
-    if (PQserverVersion(conn_) >= 120000) Result(PQexec(conn_, "SET plan_cache_mode = force_custom_plan"));
+    if (PQserverVersion(conn_) >= 120000) Result(run("SET plan_cache_mode = force_custom_plan"));
+}
+
+void PgTransaction::boundLockWaits()
+{
+    // A statement that waits for another connection's lock (a row another
+    // clerk's action is writing) waits as long as for an answer and then
+    // fails as locked, unless the server or the connection text sets a
+    // lock_timeout of its own.
+    lockWaitMs_ = 0;
+    if (answerMs_ <= 0) return;
+    Result shown(run("SHOW lock_timeout"));
+    if (!shown || PQresultStatus(shown.get()) != PGRES_TUPLES_OK || PQntuples(shown.get()) != 1 ||
+        std::string_view(PQgetvalue(shown.get(), 0, 0)) != "0")
+        return;
+    Result set(run(("SET lock_timeout = " + std::to_string(answerMs_)).c_str()));
+    if (set && PQresultStatus(set.get()) == PGRES_COMMAND_OK) lockWaitMs_ = answerMs_;
 }
 
 long PgTransaction::connectionError()
@@ -489,7 +657,7 @@ long PgTransaction::connectionError()
 
 bool PgTransaction::control(const char* sql)
 {
-    Result r(PQexec(conn_, sql));
+    Result r(run(sql));
     if (!r) { connectionError(); return false; }
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         failAs(failureOf(r.get()), trimmed(PQresultErrorMessage(r.get())));
@@ -529,7 +697,9 @@ bool PgTransaction::prepare(Statement& s)
 {
     if (prepared_ >= kPreparedLimit) return true;  // runs unprepared
     std::string name = "tovu_" + std::to_string(++nextName_);
-    Result r(PQprepare(conn_, name.c_str(), s.text.c_str(), s.params, nullptr));
+    Result r;
+    if (PQsendPrepare(conn_, name.c_str(), s.text.c_str(), s.params, nullptr) == 1)
+        while (PGresult* p = result()) r.reset(p);
     if (!r) { connectionError(); return false; }
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         // The same text would fail unprepared: the statement's own error.
@@ -544,26 +714,32 @@ bool PgTransaction::prepare(Statement& s)
 void PgTransaction::dropPrepared()
 {
     if (prepared_ > 0) {
-        Result r(PQexec(conn_, "DEALLOCATE ALL"));
+        Result r(run("DEALLOCATE ALL"));
         if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) return;
     }
     statements_.clear();
     prepared_ = 0;
 }
 
-bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction)
+bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params, bool query,
+                         const char* inTransaction)
 {
     drainCursors();
     if (PQstatus(conn_) != CONNECTION_OK) { connectionError(); return false; }
     Statement* s = statement(sql, params.size());
     if (!s) return false;
-    // Statements run in one transaction until COMMIT or ROLLBACK. After a
-    // failed statement PostgreSQL refuses every further one ("current
-    // transaction is aborted") until the transaction is rolled back. The
-    // BEGIN travels with the first statement, so a save's round trips are
-    // its statements and its COMMIT.
+    // Statements run in one transaction until COMMIT or ROLLBACK; it begins
+    // with the first that writes. A query before it runs on its own, so that
+    // a connection that has only read is idle, holding no lock or snapshot,
+    // when the clerk's action is over. After a failed statement PostgreSQL
+    // refuses every further one ("current transaction is aborted") until the
+    // transaction is rolled back. The BEGIN travels with the first
+    // statement, so a save's round trips are its statements and its COMMIT.
     const PGTransactionStatusType state = PQtransactionStatus(conn_);
-    const char* lead = state == PQTRANS_IDLE ? "BEGIN" : state == PQTRANS_INTRANS ? inTransaction : nullptr;
+    const bool alone = query && sql::onlyReads(sql);
+    const char* lead = state == PQTRANS_IDLE ? (alone ? nullptr : "BEGIN")
+                       : state == PQTRANS_INTRANS ? inTransaction
+                                                  : nullptr;
     const bool toPrepare = s->name.empty() && s->uses == 1;
     const bool pipelined = lead && !toPrepare && PQenterPipelineMode(conn_) == 1;
     if (lead && !pipelined && !control(lead)) return false;
@@ -590,11 +766,11 @@ bool PgTransaction::send(std::string_view sql, const std::vector<Value>& params,
     if (pipelined) {
         pipelined_ = true;
         // The lead's result and its end; the caller reads the statement's.
-        Result begun(PQgetResult(conn_));
-        if (PGresult* end = PQgetResult(conn_)) PQclear(end);
+        Result begun(result());
+        if (PGresult* end = result()) PQclear(end);
         if (!begun || PQresultStatus(begun.get()) != PGRES_COMMAND_OK) {
             std::string msg = begun ? trimmed(PQresultErrorMessage(begun.get())) : std::string();
-            while (PGresult* r = PQgetResult(conn_)) PQclear(r);  // the statement, not run
+            while (PGresult* r = result()) PQclear(r);  // the statement, not run
             endPipeline();
             fail(msg.empty() ? trimmed(PQerrorMessage(conn_)) : msg);
             return false;
@@ -623,7 +799,7 @@ void PgTransaction::endPipeline()
     pipelined_ = false;
     // Up to the pipeline's end; a lost connection answers nothing more.
     for (int empty = 0; empty < 3;) {
-        PGresult* r = PQgetResult(conn_);
+        PGresult* r = result();
         if (!r) {
             ++empty;
             continue;
@@ -638,7 +814,7 @@ void PgTransaction::endPipeline()
 PGresult* PgTransaction::finish()
 {
     Result last;
-    while (PGresult* r = PQgetResult(conn_)) last.reset(r);
+    while (PGresult* r = result()) last.reset(r);
     endPipeline();
     if (!last) { connectionError(); return nullptr; }
     const ExecStatusType s = PQresultStatus(last.get());
@@ -657,7 +833,7 @@ long PgTransaction::execute(std::string_view sql, const std::vector<Value>& para
     if (!usable()) return kSqlError;
     if (sql::isBlank(sql)) { setStatus(kSqlOk); return kSqlOk; }
     if (!paramsAcceptable(params)) return kSqlError;
-    if (!send(sql, params)) return kSqlError;
+    if (!send(sql, params, false)) return kSqlError;
     Result r(finish());
     if (!r) return kSqlError;
     const char* tuples = PQcmdTuples(r.get());
@@ -714,7 +890,7 @@ long PgTransaction::executeAll(const std::vector<SqlStatement>& statements)
     long rows = 0;
     for (std::size_t i = 0; i < sent + (idle ? 1 : 0); ++i) {
         const bool begin = idle && i == 0;
-        while (PGresult* p = PQgetResult(conn_)) {
+        while (PGresult* p = result()) {
             Result r(p);
             const ExecStatusType st = PQresultStatus(p);
             if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
@@ -739,11 +915,12 @@ std::unique_ptr<Cursor> PgTransaction::startCursor(std::string_view sql, const s
     if (!usable()) return failedCursor();
     if (!paramsAcceptable(params)) return failedCursor();
     drainCursors();
-    const bool began = PQtransactionStatus(conn_) == PQTRANS_IDLE;
-    if (!send(sql, params, kCursorSavepoint)) return failedCursor();
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (!send(sql, params, true, kCursorSavepoint)) return failedCursor();
     PQsetSingleRowMode(conn_);
     setStatus(kSqlOk, 0);
-    return std::make_unique<PgCursor>(*this, began);
+    using Runs = PgCursor::Runs;
+    return std::make_unique<PgCursor>(*this, !idle ? Runs::Savepoint : sql::onlyReads(sql) ? Runs::Alone : Runs::Began);
 }
 
 std::unique_ptr<Cursor> PgTransaction::openCursor(std::string_view sql, const std::vector<Value>& params)
@@ -765,14 +942,14 @@ bool PgTransaction::readRows(std::string_view sql, const std::vector<Value>& par
 {
     if (!usable()) return false;
     if (!paramsAcceptable(params)) return false;
-    if (!send(sql, params)) return false;
+    if (!send(sql, params, true)) return false;
     // Row by row: only one row of the server's text is held beside the
     // values made of it.
     PQsetSingleRowMode(conn_);
     std::vector<Oid> types;
     bool described = false;
     std::string error;
-    while (PGresult* p = PQgetResult(conn_)) {
+    while (PGresult* p = result()) {
         Result r(p);
         const ExecStatusType s = PQresultStatus(p);
         if (s != PGRES_SINGLE_TUPLE && s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) {
@@ -841,13 +1018,11 @@ long PgTransaction::rollback()
             if (!connectionLost()) return kSqlError;
         }
     }
-    if (connectionLost()) {
-        // The server rolls a lost connection's transaction back: the
-        // rollback is done, and the next statement connects again. A loss
-        // the rollback itself finds failed no action: nothing to tell.
-        remake_ = true;
-        if (!wasLost && told) takeConnectionLoss();
-    }
+    // The server rolls a lost connection's transaction back: the rollback
+    // is done. The connection is made again when the next action begins,
+    // not within the one that met the loss. A loss the rollback itself
+    // finds failed no action: nothing to tell.
+    if (connectionLost() && !wasLost && told) takeConnectionLoss();
     setStatus(kSqlOk);
     return kSqlOk;
 }
@@ -862,8 +1037,9 @@ long PgTransaction::lockTable(std::string_view table, int waitMs)
     // the wait holds for the LOCK only.
     std::string sql = PQtransactionStatus(conn_) == PQTRANS_IDLE ? "BEGIN; " : "";
     sql += "SET LOCAL lock_timeout = " + std::to_string(waitMs) + "; LOCK TABLE " + std::string(table) +
-           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO DEFAULT";
-    Result r(PQexec(conn_, sql.c_str()));
+           " IN EXCLUSIVE MODE; SET LOCAL lock_timeout TO " +
+           (lockWaitMs_ > 0 ? std::to_string(lockWaitMs_) : std::string("DEFAULT"));
+    Result r(run(sql.c_str()));
     if (!r) return connectionError();
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         const std::string reason = trimmed(PQresultErrorMessage(r.get()));

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/db/backend.h"
 
@@ -49,15 +50,44 @@ private:
         std::string name;
     };
 
-    // Sends one statement inside the transaction (beginning it when none is
-    // open), prepared when it runs for the second time; its results are then
-    // read with PQgetResult, and endPipeline() called after them. A BEGIN
-    // goes with the statement in one round trip (libpq's pipeline mode),
-    // unless the statement is to be prepared first; so does `inTransaction`
-    // (a SAVEPOINT) when a transaction is open. A live cursor is drained
-    // first. False with the status set when it could not be sent or the
-    // transaction could not begin.
-    bool send(std::string_view sql, const std::vector<Value>& params, const char* inTransaction = nullptr);
+    // Sends one statement, prepared when it runs for the second time; its
+    // results are then read with result(), and endPipeline() called after
+    // them. A statement that writes (or locks: not sql::onlyReads) runs
+    // inside the transaction, beginning it when none is open; a query
+    // (`query` true) that only reads runs in the open transaction, or, when
+    // none is open, on its own, the transaction ending with it. A BEGIN goes
+    // with the statement in one round trip (libpq's pipeline mode), unless
+    // the statement is to be prepared first; so does `inTransaction` (a
+    // SAVEPOINT) when a transaction is open. A live cursor is drained first.
+    // False with the status set when it could not be sent or the transaction
+    // could not begin.
+    bool send(std::string_view sql, const std::vector<Value>& params, bool query,
+              const char* inTransaction = nullptr);
+    // The next result of the statement sent (PQgetResult), waiting for the
+    // server at most as long as waitForAnswer() lets it.
+    PGresult* result() { return result(conn_); }
+    PGresult* result(PGconn* c) const
+    {
+        waitForAnswer(c, true);
+        return nextResult(c);
+    }
+    static PGresult* nextResult(PGconn* c);
+    // Runs one statement text (PQexec) with the wait bounded; its last result.
+    PGresult* run(const char* sql);
+    // Waits until libpq has the next result of `c` at hand. A server that
+    // sends nothing for answerMs_ is taken for gone, unless `probe` and a
+    // second connection finds its process still working on the statement
+    // (a long statement is no silent peer), or just done with it (once):
+    // the socket is shut down, so that libpq finds the connection closed
+    // and the statement fails as lost.
+    void waitForAnswer(PGconn* c, bool probe) const;
+    // Shuts the connection's socket down: libpq then finds it closed.
+    void cut() const;
+    // What server process `pid` is doing, asked over a connection of its
+    // own: running a statement, done with it, gone; Unknown when the server
+    // does not answer.
+    enum class Work { Busy, Done, Gone, Unknown };
+    Work atWork(int pid) const;
     // Sends a statement's text (prepared as `name` when not empty) with its
     // parameters as texts; false when it could not be sent.
     bool sendQuery(const std::string& text, const std::string& name, int count, const std::vector<Value>& params);
@@ -81,6 +111,9 @@ private:
     // Connects with url_ and sets the session up; false with the reason
     // (conn_ then null). Every connection of the object is made here.
     bool open(std::string& why);
+    // A new connection with the connection options (keys_, values_), as
+    // libpq made it.
+    PGconn* connectNew() const;
     // Whether a statement can be sent: a lost connection is made again
     // first when that is allowed. False with the status set otherwise.
     bool usable();
@@ -89,9 +122,16 @@ private:
     // Has the server plan every run of a prepared statement for its own
     // arguments (PostgreSQL 12 and later).
     void planEachRun();
+    // Bounds the session's waits for other connections' locks (lockWaitMs_).
+    void boundLockWaits();
 
     PGconn* conn_ = nullptr;
     std::string url_;
+    // The connection options: the defaults that bound every wait, then the
+    // URL, whose own options win.
+    std::vector<std::string> keys_, values_;
+    int answerMs_ = 0;  // the longest wait for the server's answer; 0 none
+    int lockWaitMs_ = 0;  // the session's lock_timeout set here; 0 the server's own
     std::unordered_map<std::string, Statement> statements_;
     Statement scratch_;  // a text past the limit of remembered ones
     std::size_t prepared_ = 0;

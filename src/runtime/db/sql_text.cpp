@@ -85,6 +85,28 @@ bool isBlank(std::string_view s)
     return true;
 }
 
+bool onlyReads(std::string_view s)
+{
+    const std::string lead = leadingKeyword(s);
+    if (lead != "SELECT" && lead != "WITH" && lead != "VALUES" && lead != "TABLE" && lead != "SHOW") return false;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t j = skipQuotedOrComment(s, i);
+        if (j != i) { i = j; continue; }
+        if (!isIdentChar(s[i])) { ++i; continue; }
+        j = i;
+        while (j < s.size() && isIdentChar(s[j])) ++j;
+        std::string w(s.substr(i, j - i));
+        for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // FOR UPDATE is caught by UPDATE, FOR NO KEY UPDATE too, FOR KEY SHARE by SHARE.
+        if (w == "INSERT" || w == "UPDATE" || w == "DELETE" || w == "MERGE" || w == "SHARE" || w == "NEXTVAL" ||
+            w == "SETVAL" || w == "SET_CONFIG" || w.rfind("PG_ADVISORY", 0) == 0 || w.rfind("PG_TRY_ADVISORY", 0) == 0)
+            return false;
+        i = j;
+    }
+    return true;
+}
+
 std::string numberPlaceholders(std::string_view s, int* count)
 {
     std::string out;

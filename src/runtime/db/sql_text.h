@@ -19,6 +19,13 @@ size_t skipQuotedOrComment(std::string_view sql, size_t i);
 // and opening parentheses ("" when there is none).
 std::string leadingKeyword(std::string_view sql);
 
+// True when `sql` is a query that neither writes nor takes a lock that
+// lasts to the transaction's end: it begins with SELECT, WITH, VALUES,
+// TABLE or SHOW and names, outside literals and comments, none of INSERT, UPDATE,
+// DELETE, MERGE, FOR SHARE and no function of an advisory lock, a sequence
+// or a setting (pg_advisory_*, nextval, setval, set_config).
+bool onlyReads(std::string_view sql);
+
 // True when `sql` holds nothing but blanks and comments.
 bool isBlank(std::string_view sql);
 

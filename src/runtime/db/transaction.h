@@ -18,13 +18,18 @@
 // the cent. SQLite stores whole amounts as integers and others as REAL,
 // read back from NUMERIC columns rounded to the cent.
 //
-// Transactions: on PostgreSQL the transaction begins at the first statement
-// after connect, COMMIT or ROLLBACK. On SQLite it begins at the first
-// statement that writes (reads before it see the last committed data, as
-// PostgreSQL's READ COMMITTED does, and take no lock that would keep other
-// clerks from committing: a register file on a local disk is kept in WAL
-// mode, where readers and a writer do not wait for each other); the write
-// lock is taken then, waiting for another connection's write (or, on a
+// Transactions: the transaction begins at the first statement that writes
+// (on PostgreSQL also at a query that locks rows or takes an advisory lock,
+// see sql::onlyReads); a query before it runs on its own and sees the last
+// committed data, as PostgreSQL's READ COMMITTED does, so that a connection
+// that has only read holds no lock or snapshot once its rows are in (or its
+// cursor is closed): between the clerk's actions no connection is inside a
+// transaction, and nothing that waits for other connections' locks (a
+// register upgrade, an ALTER, the server's cleanup of dead rows) waits for
+// an idle window. On SQLite reads take no lock that would keep other
+// clerks from committing either (a register file on a local disk is kept in
+// WAL mode, where readers and a writer do not wait for each other); the
+// write lock is taken at the first write, waiting for another connection's write (or, on a
 // network folder, where the file keeps its rollback journal, for readers)
 // longer than the longest read the program makes before the statement fails
 // with kRegisterBusy. After a failed statement PostgreSQL refuses all
@@ -51,10 +56,10 @@ inline constexpr const char* kRegisterBusy = "登记库正忙：其他用户正�
 
 // What the clerk is told when a statement has found the connection to the
 // register's server lost (a server restart, the server process ended, a
-// network break), the database library's words after it in brackets: a
-// loss whose transaction the server has rolled back, a loss in a COMMIT
-// that the server may have carried out, and a connection that could not be
-// made again.
+// network break, a server that did not answer in time): a loss whose
+// transaction the server has rolled back, a loss in a COMMIT that the server
+// may have carried out, and a connection that could not be made again. The
+// database library's words go to the program's log, not to the clerk.
 inline constexpr const char* kConnectionLost =
     "与登记库的连接已中断，本次操作没有完成：其中尚未提交的修改已由数据库全部撤销，登记库仍是操作前的数据。"
     "下次操作时将重新连接登记库；窗口中尚未存盘的内容仍在，可以再做一次本操作。";
@@ -106,6 +111,15 @@ public:
 
     // Connects from a URL: "sqlite:FILE", "sqlite::memory:", "postgresql://…"
     // (also "postgres://…"; the PG* environment fills what the URL leaves out).
+    // On PostgreSQL every wait on the server is bounded, by these libpq
+    // options unless the URL sets them itself: connect_timeout=5,
+    // keepalives=1, keepalives_idle=10, keepalives_interval=5,
+    // keepalives_count=3 and tcp_user_timeout=30000 (ms), which is also the
+    // longest a statement waits for the server's answer: past it, unless a
+    // connection of its own finds the server process still at work on the
+    // statement, the connection is taken for lost. A statement that waits
+    // for another connection's lock waits that long too (the session's
+    // lock_timeout, unless the server sets one) and then fails as locked.
     // Never throws: on failure the returned object is not connected and its
     // status is -1 with the database's message.
     static std::unique_ptr<Transaction> connect(const std::string& url);
@@ -209,12 +223,13 @@ public:
     // statement fails at once, without the server, with lostText() (one of
     // the kConnectionLost texts) and lastFailure() ConnectionLost. What the
     // lost transaction held is gone: the server rolls it back. rollback()
-    // then returns 0, and the first statement after it, or after
-    // reconnectWhenLost(), connects again with the same connection text
-    // and runs in a new transaction; should that fail, the statement fails
-    // with kReconnectFailed and the next rollback() or
-    // reconnectWhenLost() lets the connection be tried again. (The
-    // application calls reconnectWhenLost() as each action begins and ends.)
+    // then returns 0; the first statement after reconnectWhenLost()
+    // connects again with the same connection text and runs in a new
+    // transaction; should that fail, the statement fails with
+    // kReconnectFailed and the next reconnectWhenLost() lets the connection
+    // be tried again. (The application calls reconnectWhenLost() as each
+    // action begins and ends, so that the action that met the loss fails
+    // as a whole, told once, and the next one connects again.)
     bool connectionLost() const { return lost_; }
     // The text of the last loss found.
     const std::string& lostText() const { return lostText_; }

@@ -194,9 +194,12 @@ int Window::messageBox(const std::string& title, const std::string& text, Icon i
     app_->noteMessageShown();
     // The box of a failure that met a lost connection (shown while it is
     // lost, or quoting the loss) tells the loss instead, whatever its own
-    // words, once: a further one is left out.
-    if (Transaction* t = app_->sqlca.get(); t && buttons == Buttons::OK && t->lossPending() &&
-                                            (t->connectionLost() || text.find(t->lostText()) != std::string::npos)) {
+    // words, once: a further one is left out, also one that quotes the loss
+    // told with no statement failed since.
+    Transaction* t = app_->sqlca.get();
+    const bool quotes = t && !t->lostText().empty() && text.find(t->lostText()) != std::string::npos;
+    if (t && buttons == Buttons::OK &&
+        ((t->lossPending() && (t->connectionLost() || quotes)) || (quotes && t->connectionLost()))) {
         t->takeConnectionLoss();
         if (!app_->tellConnectionLoss()) return 1;
         return app_->ui().messageBox(title, t->lostText(), Icon::Exclamation, Buttons::OK, 1);
