@@ -343,7 +343,7 @@ TEST(QueryRetrievalGui, ALongListPagedByClicksKeysAndTheWheelShowsThePagesItMove
             x::settle();
             EXPECT_EQ(topRowShown(t), top);
             EXPECT_EQ(q.dw_1.firstRowOnPage(), top);
-            EXPECT_EQ(t->indexAt(QPoint(t->columnViewportPosition(number) + 2, 2)).data().toString().toStdString(),
+            EXPECT_EQ(t->indexAt(QPoint(t->columnViewportPosition(number) + 2, 0)).data().toString().toStdString(),
                       q.dw_1.store().getItem(top, "item_4").str());
             EXPECT_EQ(q.dw_1.getRow(), current);
             EXPECT_EQ(t->currentIndex().row(), current - 1);
