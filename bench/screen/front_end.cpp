@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
+#include <QTimer>
 #include <QStyleOptionComboBox>
 #include <QCoreApplication>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "gui/fonts.h"
@@ -39,6 +41,24 @@ QApplication& offscreenApp()
         return a;
     }();
     return *app;
+}
+
+InputGaps::InputGaps() : timer_(std::make_unique<QTimer>()), last_(std::chrono::steady_clock::now())
+{
+    timer_->setInterval(0);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        const auto now = std::chrono::steady_clock::now();
+        longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    });
+    timer_->start();
+}
+
+InputGaps::~InputGaps() = default;
+
+double InputGaps::longest() const
+{
+    return std::max(longest_, std::chrono::duration<double>(std::chrono::steady_clock::now() - last_).count());
 }
 
 Screen::Screen(const std::string& url)
@@ -132,10 +152,15 @@ public:
 double Screen::timedClick(gui::WindowView& v, const char* control)
 {
     QWidget* w = v.widgetOf(control);
+    return w ? timedClick(w, w->rect().center()) : 0;
+}
+
+double Screen::timedClick(QWidget* w, const QPoint& at)
+{
     if (!w) return 0;
     ReleaseClock clock;
     w->installEventFilter(&clock);
-    click(w);
+    click(w, at);
     const auto end = std::chrono::steady_clock::now();
     w->removeEventFilter(&clock);
     return clock.taken == std::chrono::steady_clock::time_point{} ? 0 : std::chrono::duration<double>(end - clock.taken).count();

@@ -12,6 +12,7 @@
 //     });
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 class QApplication;
 class QComboBox;
 class QPoint;
+class QTimer;
 class QWidget;
 
 namespace tovu::bench {
@@ -33,6 +35,24 @@ namespace tovu::bench {
 // The process's one QApplication with the CJK font: on Qt's xcb platform
 // when QT_QPA_PLATFORM says xcb and DISPLAY names a server, else offscreen.
 QApplication& offscreenApp();
+
+// A timer as short as Qt has (0 ms), standing for the events a person's
+// input brings, runs while this lives: longest() is the longest stretch so
+// far, in seconds, in which it did not fire (the one under way included),
+// so the longest the program did not answer.
+class InputGaps {
+public:
+    InputGaps();
+    ~InputGaps();
+    InputGaps(const InputGaps&) = delete;
+    InputGaps& operator=(const InputGaps&) = delete;
+    double longest() const;
+
+private:
+    std::unique_ptr<QTimer> timer_;
+    std::chrono::steady_clock::time_point last_;
+    double longest_ = 0;
+};
 
 class Screen {
 public:
@@ -65,6 +85,8 @@ public:
     // seconds from the program taking the button's release until what the
     // click set going has ended and (on X) the server has drawn it.
     static double timedClick(gui::WindowView& v, const char* control);
+    // The same for a click at `at` of a widget (a list's row).
+    static double timedClick(QWidget* w, const QPoint& at);
     // A double click at `at` in the widget's coordinates.
     static void doubleClick(QWidget* w, const QPoint& at);
     // Opens the drop-down's list with a click and clicks its entry `index`

@@ -192,19 +192,9 @@ void BM_QtQueryFindEveryYear(benchmark::State& state)
             // Once more, stopped by Esc in the popup after a second; the
             // years chosen again first, which empties the full list.
             {
-                Clock::time_point lastTick = Clock::now();
-                double g = 0;
-                QTimer tick;
-                tick.setInterval(0);
-                QObject::connect(&tick, &QTimer::timeout, [&] {
-                    const auto now = Clock::now();
-                    g = std::max(g, std::chrono::duration<double>(now - lastTick).count());
-                    lastTick = now;
-                });
-                tick.start();
+                const bench::InputGaps gaps;
                 yearMs = std::max(yearMs, bench::seconds(chooseYears) * 1e3);
-                tick.stop();
-                yearGap = std::max(yearGap, g * 1e3);
+                yearGap = std::max(yearGap, gaps.longest() * 1e3);
             }
             Clock::time_point started, escaped;
             QTimer clerk;

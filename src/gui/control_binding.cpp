@@ -101,12 +101,22 @@ ControlBinding::ControlBinding(Control& c, WindowView& view) : control_(&c), vie
     sub_ = c.changed.subscribe([this](Control& changed, Property p) {
         if (p == Property::TreeItems) {
             scheduleTreeRebuild();
+        } else if (p == Property::Text && changed.kind() == ControlKind::StaticText && !textPainted_ &&
+                   view_.paintsBeforeWork() && view_.isVisible()) {
+            // A status popup's text, written as the work begins, is on the
+            // screen before the work: each text the first time it changes
+            // (a count it then shows at every step follows at each look).
+            textPainted_ = true;
+            sync();
+            view_.paintNow();
         } else if ((p == Property::Text && changed.kind() == ControlKind::StaticText) ||
-                   (p == Property::Items && changed.kind() != ControlKind::DataWindow)) {
+                   (p == Property::Items && changed.kind() != ControlKind::DataWindow) ||
+                   (changed.kind() == ControlKind::DataWindow && (p == Property::Selection || p == Property::Other))) {
             // A count a row event sets at every row reaches the label once
             // per look, not once per row; the entries a window adds to a
             // list one by one reach the list once, not the whole list again
-            // at each entry.
+            // at each entry; a list a script pages through, moving its row
+            // and highlight page after page, shows where it ends.
             if (!syncDeferred_) {
                 syncDeferred_ = true;
                 view_.ui().deferSync(*this);

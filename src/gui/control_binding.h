@@ -79,6 +79,7 @@ private:
     bool treeQueued_ = false;
     bool syncDeferred_ = false;  // the widget does not show the control's text or entries yet
     bool fontSet_ = false;
+    bool textPainted_ = false;  // a status popup's text has been drawn at its first change
     bool pressRefused_ = false;  // the press that gave the widget the focus met a refused value
     bool typing_ = false;        // a text box's typed text is being passed to the control
     Font appliedFont_;  // the control's font as last put on the widget

@@ -775,6 +775,10 @@ void DataWindowWidget::makeTable()
     };
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
+    // The clerk's own scroll (the bar, the wheel, the keys) is where the list stands.
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!syncing_) pendingTop_ = 0;
+    });
     // A width the person drags a heading to is the column's from then on.
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (!syncing_ && c >= 0 && c < static_cast<int>(widths_.size()) && size > 0) {
@@ -954,6 +958,7 @@ int DataWindowWidget::rowsShown() const
 long DataWindowWidget::topRow() const
 {
     if (!table_) return 1;
+    if (pendingTop_ > 0) return pendingTop_;
     static_cast<DwTable*>(table_)->layoutNow();
     const int r = table_->rowAt(0);
     return r >= 0 ? r + 1 : 1;
@@ -965,8 +970,31 @@ void DataWindowWidget::scrollToTop(long row)
     // The rows a script added since the last refresh count.
     if (model_->rowCount() != dw_->rowCount() && !dw_->retrieving()) refresh();
     if (!table_) return;
+    // As far as the table scrolls: the last rows fill it from the bottom.
+    if (pendingTop_ == 0) static_cast<DwTable*>(table_)->layoutNow();
+    const long last = table_->verticalScrollBar()->maximum() + 1L;
+    pendingTop_ = std::clamp(row, 1L, std::max(1L, last));
+    // The table moves at the next look (the refresh after the script) or
+    // at the event loop's next turn, whichever comes first.
+    if (!topQueued_) {
+        topQueued_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            topQueued_ = false;
+            const bool was = syncing_;
+            syncing_ = true;
+            applyTop();
+            syncing_ = was;
+        }, Qt::QueuedConnection);
+    }
+}
+
+void DataWindowWidget::applyTop()
+{
+    if (pendingTop_ <= 0 || !table_) return;
+    const long top = pendingTop_;
+    pendingTop_ = 0;
     static_cast<DwTable*>(table_)->layoutNow();
-    table_->verticalScrollBar()->setValue(static_cast<int>(std::clamp(row - 1, 0L, static_cast<long>(INT_MAX))));
+    table_->verticalScrollBar()->setValue(static_cast<int>(std::clamp(top - 1, 0L, static_cast<long>(INT_MAX))));
 }
 
 void DataWindowWidget::refresh()
@@ -1005,6 +1033,8 @@ void DataWindowWidget::refresh()
         model_->refresh(grown);
         showColumns();
         sizeColumns();
+        // Where a script scrolled it, before the current cell is brought into view.
+        applyTop();
         if (dw_->getRow() > 0 && dw_->getColumn() > 0) {
             QModelIndex want = model_->index(static_cast<int>(dw_->getRow() - 1), dw_->getColumn() - 1);
             if (table_->currentIndex() != want) table_->setCurrentIndex(want);

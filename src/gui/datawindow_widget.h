@@ -180,6 +180,12 @@ private:
     // Hides the columns the control hides, and the headings where none has one.
     void showColumns();
     void placeInTabOrder();
+    // The row a script scrolled the list to, which the table takes at the
+    // next look (0: none); a script paging through a long list moves the
+    // table once, not at each page.
+    long pendingTop_ = 0;
+    bool topQueued_ = false;
+    void applyTop();
     // A retrieval under way: when it started, when the grid last took its
     // rows, and whether it has taken any.
     bool retrievalSeen_ = false;

@@ -451,6 +451,7 @@ void QtUi::showOpened(Window& w, WindowView& v)
 {
     v.show();
     growShown(v);
+    if (v.paintsBeforeWork()) v.paintNow();
     if (windowShown) windowShown(w, v);
 }
 

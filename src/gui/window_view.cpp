@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -569,6 +571,53 @@ bool WindowView::event(QEvent* e)
         if (const QScreen* s = screen(); s && !s->availableGeometry().contains(frame)) keepFrameOnScreen(frame);
     }
     return done;
+}
+
+bool WindowView::paintsBeforeWork() const { return window_ && window_->kind() == WindowKind::Popup; }
+
+void WindowView::paintNow()
+{
+    if (!isVisible()) return;
+    QWindow* native = windowHandle();
+    if (!native) return;
+    // The room the texts ask for first: the window may grow to it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+#if QT_CONFIG(xcb)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+#endif
+    // Whether the window system shows the window, and at the size it has
+    // here (the window manager takes a new size some milliseconds later).
+    auto onScreen = [&] {
+        if (!native->isExposed()) return false;
+#if QT_CONFIG(xcb)
+        if (c) {
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, static_cast<xcb_window_t>(winId())), nullptr);
+            const QSize server = g ? QSize(g->width, g->height) : QSize();
+            std::free(g);
+            const qreal ratio = devicePixelRatioF();
+            const QSize here = (QSizeF(size()) * ratio).toSize();
+            const int slack = qFuzzyCompare(ratio, std::round(ratio)) ? 0 : 1;  // a fractional scale rounds either way
+            return std::abs(server.width() - here.width()) <= slack && std::abs(server.height() - here.height()) <= slack;
+        }
+#endif
+        return true;
+    };
+    // The events that map, expose and size the window are taken meanwhile;
+    // the person's input is left for later.
+    constexpr int kWaitMs = 1000;
+    QDeadlineTimer deadline(kWaitMs);
+    while (!onScreen() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QThread::msleep(1);
+    }
+    if (!native->isExposed()) return;
+    repaint();
+#if QT_CONFIG(xcb)
+    // The image is the X server's once a request after it has been answered.
+    if (c) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
 }
 
 void WindowView::showEvent(QShowEvent* e)

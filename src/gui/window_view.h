@@ -85,6 +85,16 @@ public:
     // True while its window is disabled: the window takes no input.
     bool inputBlocked() const { return blocked_; }
 
+    // A status popup (a popup window) stands over work that may wait
+    // without taking events (a lock another clerk holds, a slow disk): the
+    // texts it shows are drawn on the screen before the script goes on.
+    bool paintsBeforeWork() const;
+    // Draws the window on the screen now, as it stands, and returns once
+    // the window system has it: waits a moment for the window to be exposed
+    // (taking no input meanwhile), paints it whole and waits for the X
+    // server. Nothing when it is not shown.
+    void paintNow();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -156,9 +156,11 @@ private:
 // A temporary SQLite register with the schema and the demo installation.
 class DemoRegister {
 public:
-    DemoRegister()
+    // A new register in a SQLite file of its own, or at `url` (an empty
+    // database, a PostgreSQL schema).
+    explicit DemoRegister(const std::string& url = {})
     {
-        url_ = "sqlite:" + dir_.filePath("register.db").toStdString();
+        url_ = url.empty() ? "sqlite:" + dir_.filePath("register.db").toStdString() : url;
         auto t = Transaction::connect(url_);
         std::string err;
         ok_ = t->connected() && createRegister(*t, true, &err);

@@ -32,7 +32,9 @@ struct Program {
     // response window's handler runs inside its nested loop and must close it.
     std::map<std::string, std::function<void(Window&, gui::WindowView&)>> onShown;
 
-    Program()
+    Program() : Program(std::string()) {}
+    // The program on a new demo register at `url` (empty: a SQLite file).
+    explicit Program(const std::string& url) : reg(url)
     {
         guiApp();
         const StartupOptions options = reg.startupOptions();

@@ -307,3 +307,116 @@ TEST(QueryRetrievalGui, PagingGoesByTheRowsTheListShows)
         EXPECT_TRUE(shown);
     }
 }
+
+// A list of twenty thousand rows paged with clicks, the list's Down key
+// and the wheel: each paging move shows the page it names, its row
+// current, alone highlighted and counted; 最末页 goes there page by page in
+// one click; a row clicked is chosen; 下一页 goes on from where the wheel
+// left the list.
+TEST(QueryRetrievalGui, ALongListPagedByClicksKeysAndTheWheelShowsThePagesItMovesTo)
+{
+    namespace x = test::x;
+    Program p;
+    bool shown = false;
+    p.onShown["w_query"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& q = static_cast<w_query&>(win);
+        addRecords(p, q.dw_yy.store().getItem(1, "yyear").str(), 20000);
+        clickOnScreen(v, "cb_find");
+        const long total = q.dw_1.rowCount();
+        ASSERT_GE(total, 20000);
+        auto* list = widgetOf<gui::DataWindowWidget>(v, "dw_1");
+        QTableView* t = list->table();
+        auto* counter = widgetOf<QLineEdit>(v, "sle_1");
+        const long page = list->rowsShown();
+        ASSERT_GT(page, 3);
+        const int number = q.dw_1.store().columnNumber("item_4") - 1;
+        auto enabled = [&] {
+            std::string on;
+            for (const char* b : {"cb_top", "cb_prior", "cb_next", "cb_bott"})
+                on += widgetOf<QPushButton>(v, b)->isEnabled() ? '1' : '0';
+            return on;
+        };
+        // The table shows the page from `top` (and the DataWindow says so),
+        // `current` its current row, the only one highlighted, with its
+        // number in the counter.
+        auto shows = [&](long top, long current, const std::string& buttons) {
+            x::settle();
+            EXPECT_EQ(topRowShown(t), top);
+            EXPECT_EQ(q.dw_1.firstRowOnPage(), top);
+            EXPECT_EQ(t->indexAt(QPoint(t->columnViewportPosition(number) + 2, 0)).data().toString().toStdString(),
+                      q.dw_1.store().getItem(top, "item_4").str());
+            EXPECT_EQ(q.dw_1.getRow(), current);
+            EXPECT_EQ(t->currentIndex().row(), current - 1);
+            EXPECT_EQ(t->model()->headerData(static_cast<int>(current - 1), Qt::Vertical).toString(), "▶");
+            EXPECT_EQ(q.dw_1.getSelectedRow(0), current);
+            EXPECT_EQ(q.dw_1.getSelectedRow(current), 0);
+            EXPECT_EQ(t->model()->index(static_cast<int>(current - 1), number).data(Qt::BackgroundRole),
+                      QVariant(QApplication::palette().highlight()));
+            EXPECT_EQ(counter->text().toStdString(), w_query::counterText(current, total));
+            EXPECT_EQ(enabled(), buttons);
+        };
+
+        long lastTop = 0;
+        {
+            SCOPED_TRACE("最末页");
+            clickOnScreen(v, "cb_bott");
+            x::settle();
+            lastTop = topRowShown(t);
+            EXPECT_EQ(lastRowShown(t), total);
+            EXPECT_GE(lastTop, total - page);
+            shows(lastTop, total, "1100");
+        }
+        for (long k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("上一页 " + std::to_string(k));
+            clickOnScreen(v, "cb_prior");
+            const long top = lastTop - k * page;
+            shows(top, top, "1111");
+        }
+        {
+            SCOPED_TRACE("第一页");
+            clickOnScreen(v, "cb_top");
+            shows(1, 1, "0011");
+        }
+        // 下一页 makes the last row of its page current.
+        for (long k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("下一页 " + std::to_string(k));
+            clickOnScreen(v, "cb_next");
+            shows(k * page + 1, (k + 1) * page, "1111");
+        }
+        const long top = 3 * page + 1;
+        const int at = static_cast<int>(top - 1 + page / 2);
+        {
+            // A row of the page clicked is chosen; the page stays.
+            SCOPED_TRACE("a row clicked");
+            x::click(t->viewport(), t->visualRect(t->model()->index(at, number)).center());
+            shows(top, at + 1, "1111");
+            EXPECT_EQ(q.cur_row, at + 1);
+        }
+        {
+            // Down moves the current row; the highlight stays where the
+            // click put it, as the counter does.
+            SCOPED_TRACE("Down");
+            x::key(Qt::Key_Down);
+            x::settle();
+            EXPECT_EQ(q.dw_1.getRow(), at + 2);
+            EXPECT_EQ(t->currentIndex().row(), at + 1);
+            EXPECT_EQ(topRowShown(t), top);
+        }
+        {
+            // The clerk's wheel scrolls the list; 下一页 goes on from there.
+            SCOPED_TRACE("the wheel, then 下一页");
+            x::wheel(t->viewport(), -2);
+            x::settle();
+            const long scrolled = topRowShown(t);
+            EXPECT_GT(scrolled, top);
+            EXPECT_EQ(q.dw_1.firstRowOnPage(), scrolled);
+            clickOnScreen(v, "cb_next");
+            shows(scrolled + page, scrolled + 2 * page - 1, "1111");
+        }
+        test::saveScreen(v, "query_paging_long_list");
+        clickOnScreen(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(shown);
+}

@@ -2,7 +2,11 @@
 // with a click, the report readable in its grid with the column captions;
 // the submission dialog with its folder picker driven by the mouse and keys.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -25,6 +30,8 @@
 #include "statistics/w_tjbb.h"
 #include "statistics/w_tjbb_sb.h"
 #include "shared/w_print_page.h"
+#include "shared/w_prompt.h"
+#include "runtime/db/transaction.h"
 
 using namespace tovu;
 using test::Program;
@@ -43,11 +50,13 @@ struct CloseAtEnd {
 };
 
 // Opens the report window from the launcher and runs `body` on it once shown;
-// every message box is answered 1 and recorded in `messages`.
+// every message box is answered 1 and recorded in `messages`. The program
+// runs on a new register at `url` (empty: a SQLite file).
 using ReportBody = std::function<void(w_tjbb& w, gui::WindowView& v, std::vector<std::string>& messages)>;
-void withReportWindow(const ReportBody& body)
+void withReportWindow(const ReportBody& body, const std::string& url = {}, Program** program = nullptr)
 {
-    Program p;
+    Program p(url);
+    if (program) *program = &p;
     std::vector<std::string> messages;
     p.ui.answerMessage = [&](const gui::MessageRequest& m) {
         messages.push_back(m.title + ": " + m.text);
@@ -202,6 +211,114 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
 }
 
 } // namespace
+
+namespace {
+
+// A schema of its own on the server TOVU_TEST_PG names, first on the
+// search path of url(); dropped at the end.
+class PgSchema {
+public:
+    explicit PgSchema(const std::string& server) : server_(server)
+    {
+        name_ = "gui_" + std::to_string(QCoreApplication::applicationPid());
+        auto admin = Transaction::connect(server_);
+        EXPECT_EQ(admin->executeImmediate("CREATE SCHEMA " + name_), 0) << admin->sqlErrText();
+        admin->commit();
+        url_ = server_ + (server_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name_;
+    }
+    ~PgSchema()
+    {
+        auto admin = Transaction::connect(server_);
+        admin->executeImmediate("DROP SCHEMA " + name_ + " CASCADE");
+        admin->commit();
+    }
+    const std::string& url() const { return url_; }
+
+private:
+    std::string server_, name_, url_;
+};
+
+} // namespace
+
+// While 统计 waits for the records another clerk holds whole (an upgrade
+// rewriting them, on PostgreSQL, where a read waits for such a lock), its
+// popup shows "正在统计" on the screen: what the X server shows of the
+// popup, read while the run waits, is what the popup with that text shows
+// once the program is idle.
+TEST(StatisticsWindowGui, ThePopupShowsItsTextWhileTheRunWaitsForAnotherClerk)
+{
+    namespace x = test::x;
+    const char* server = std::getenv("TOVU_TEST_PG");
+    if (!server || !*server) GTEST_SKIP() << "TOVU_TEST_PG is not set";
+    PgSchema schema(server);
+    Program* program = nullptr;
+    withReportWindow([&](w_tjbb& w, gui::WindowView& v, std::vector<std::string>& messages) {
+        Program& p = *program;
+        ASSERT_TRUE(x::onX());
+        auto* run = widgetOf<QPushButton>(v, "cb_tj");
+        ASSERT_NE(run, nullptr);
+        auto other = Transaction::connect(schema.url());
+        ASSERT_EQ(other->execute("LOCK TABLE tovu IN ACCESS EXCLUSIVE MODE"), 0) << other->sqlErrText();
+
+        // The popup's native window and its size, as it opens.
+        std::atomic<unsigned long> popup{0};
+        QSize popupSize;
+        const auto fixture = p.ui.windowShown;
+        p.ui.windowShown = [&](Window& pw, gui::WindowView& pv) {
+            if (pw.className() == "w_prompt") {
+                popupSize = pv.size();
+                popup = pv.winId();
+            } else if (fixture) {
+                fixture(pw, pv);
+            }
+        };
+        // The other clerk, once the run waits for the records, reads the
+        // screen and then lets go of them (after 20 s without a wait as well).
+        QImage during;
+        bool waited = false;
+        std::thread clerk([&] {
+            auto watcher = Transaction::connect(schema.url());
+            for (int i = 0; i < 2000 && !waited; ++i) {
+                std::vector<Value> n;
+                watcher->selectInto("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'tovu'::regclass",
+                                    {}, n);
+                watcher->rollback();
+                waited = !n.empty() && n[0].str() != "0";
+                if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (waited && popup) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the wait
+                during = x::serverImage(popup, QRect(QPoint(0, 0), popupSize));
+            }
+            other->commit();
+        });
+        x::click(run);
+        clerk.join();
+        p.ui.windowShown = fixture;
+        EXPECT_TRUE(waited) << "the run did not wait for the records";
+        EXPECT_EQ(messages, (std::vector<std::string>{"提示: 统计完成！"}));
+        EXPECT_EQ(w.dw_1.rowCount(), 191);
+
+        // The same popup with the same text, the program idle.
+        w_prompt* again = nullptr;
+        p.ui.act([&] {
+            again = p.app->open<w_prompt>();
+            again->st_prompt.setText("正在统计");
+        });
+        gui::WindowView* av = again ? p.ui.view(*again) : nullptr;
+        ASSERT_NE(av, nullptr);
+        ASSERT_TRUE(x::waitShown(av));
+        x::settle();
+        const QImage idle = x::serverImage(av->winId(), av->rect());
+        ASSERT_FALSE(idle.isNull());
+        EXPECT_EQ(av->size(), popupSize);
+        EXPECT_FALSE(during.isNull()) << "the popup was not on the screen during the wait";
+        EXPECT_TRUE(during == idle) << "the popup showed other pixels during the wait";
+        QDir().mkpath(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens"));
+        during.save(QStringLiteral(TOVU_TEST_BINARY_DIR "/screens/w_prompt_during_wait.png"));
+        p.ui.act([&] { p.app->close(*again); });
+    }, schema.url(), &program);
+}
 
 // Another year chosen in the picker over a run not stored: No keeps the year
 // on screen and the run; Yes shows the year chosen with its stored lines.

@@ -350,6 +350,30 @@ bool onX()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+QImage serverImage(unsigned long window, const QRect& area)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    QImage out;
+    if (c && !xcb_connection_has_error(c) && !area.isEmpty()) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window), static_cast<int16_t>(area.x()),
+                          static_cast<int16_t>(area.y()), static_cast<uint16_t>(area.width()),
+                          static_cast<uint16_t>(area.height()), ~0u),
+            &error);
+        const int bytes = reply ? xcb_get_image_data_length(reply) : 0;
+        // The 24-bit screens of the tests' servers: 32 bits a pixel, blue first.
+        if (reply && reply->depth == 24 && bytes == area.width() * area.height() * 4)
+            out = QImage(xcb_get_image_data(reply), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
+                      .copy();
+        std::free(reply);
+        std::free(error);
+    }
+    if (c) xcb_disconnect(c);
+    return out;
+}
+
 void settle()
 {
     if (onX() && display()) {

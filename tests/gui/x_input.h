@@ -5,7 +5,9 @@
 // helper returns once Qt has handled the events it caused.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 
@@ -42,6 +44,12 @@ std::vector<unsigned long> stackingOrder();
 unsigned long activeWindow();
 // Whether the top-level window of `upper` stands over that of `lower` in the window manager's stack.
 bool stackedOver(QWidget* upper, QWidget* lower);
+
+// The pixels the X server holds of `area` of the native window `window`,
+// read through a connection of its own: callable from any thread, also
+// while the program's thread is busy and takes no events. A null image when
+// the window is not shown (or the area lies outside it).
+QImage serverImage(unsigned long window, const QRect& area);
 
 // A point of `w` on the screen: `at` in its coordinates, its centre when `at` is (-1, -1).
 QPoint globalPoint(const QWidget* w, QPoint at = {-1, -1});

@@ -70,14 +70,27 @@ void Application::registerWindowClass(const std::string& className, WindowFactor
     factories_[className] = std::move(make);
 }
 
-Window* Application::openByName(const std::string& className)
+std::vector<std::string> Application::windowClassNames() const
+{
+    std::vector<std::string> out;
+    for (const auto& [name, make] : factories_) out.push_back(name);
+    return out;
+}
+
+std::unique_ptr<Window> Application::makeWindow(const std::string& className)
 {
     auto it = factories_.find(className);
     if (it == factories_.end()) return nullptr;
     auto w = it->second(*this);
     if (!w || w->className() != className)
         throw std::logic_error("window class " + className + " is registered with a factory of another class");
-    return openWindow(std::move(w));
+    return w;
+}
+
+Window* Application::openByName(const std::string& className)
+{
+    auto w = makeWindow(className);
+    return w ? openWindow(std::move(w)) : nullptr;
 }
 
 Window* Application::openWindow(std::unique_ptr<Window> owned)

@@ -78,6 +78,11 @@ public:
         registerWindowClass(className, [](Application& a) { return std::make_unique<T>(a); });
     }
     bool hasWindowClass(const std::string& className) const { return factories_.count(className) != 0; }
+    // The names of the classes registered, in order.
+    std::vector<std::string> windowClassNames() const;
+    // A window of a registered class made and not opened (its kind, its
+    // controls); nullptr for a class not registered.
+    std::unique_ptr<Window> makeWindow(const std::string& className);
 
     // --- Open, OpenWithParm, Close, CloseWithReturn ---
     // Opens a window of class T: registers it by class name, raises its open
