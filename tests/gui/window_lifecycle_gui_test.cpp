@@ -1,0 +1,292 @@
+// Windows opened from another window give back everything they held when
+// they close: on the X server, every window the main window's section
+// buttons open, for every category, is opened and closed by the clerk's own
+// clicks again and again, and after each close the program's widgets, its
+// live QObjects, its Qt windows and its native X windows are as many as
+// before it opened.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <mutex>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/window_view.h"
+#include "gui_support.h"
+#include "program_fixture.h"
+#include "records/w_mepa.h"
+#include "runtime/window/controls.h"
+
+// Qt's hooks for tools that follow its objects: a function called as each
+// QObject is made and as each goes.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
+using namespace tovu;
+using test::Program;
+namespace x = test::x;
+
+namespace {
+
+// --- what the program holds ---------------------------------------------------
+
+enum HookIndex { AddQObject = 3, RemoveQObject = 4 };
+std::mutex liveLock;  // Qt's own threads (a thread pool's) make objects too
+std::set<QObject*> live;
+quintptr chainedAdd = 0, chainedRemove = 0;
+
+void objectMade(QObject* o)
+{
+    {
+        std::lock_guard<std::mutex> hold(liveLock);
+        live.insert(o);
+    }
+    if (chainedAdd) reinterpret_cast<void (*)(QObject*)>(chainedAdd)(o);
+}
+
+void objectGone(QObject* o)
+{
+    {
+        std::lock_guard<std::mutex> hold(liveLock);
+        live.erase(o);
+    }
+    if (chainedRemove) reinterpret_cast<void (*)(QObject*)>(chainedRemove)(o);
+}
+
+// Counts the QObjects made from now on, less those gone.
+void countObjects()
+{
+    static const bool installed = [] {
+        chainedAdd = qtHookData[AddQObject];
+        chainedRemove = qtHookData[RemoveQObject];
+        qtHookData[AddQObject] = reinterpret_cast<quintptr>(&objectMade);
+        qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&objectGone);
+        return true;
+    }();
+    (void)installed;
+}
+
+// The X windows this program's connection has made, mapped or not, found
+// under the root wherever the window manager has put them.
+int nativeWindows()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return -1;
+    xcb_connection_t* c = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const std::uint32_t base = setup->resource_id_base, mask = setup->resource_id_mask;
+    int ours = 0;
+    std::vector<xcb_window_t> todo{xcb_setup_roots_iterator(setup).data->root};
+    while (!todo.empty()) {
+        const xcb_window_t w = todo.back();
+        todo.pop_back();
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree) continue;
+        const xcb_window_t* kids = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            if ((kids[i] & ~mask) == base) ++ours;
+            todo.push_back(kids[i]);
+        }
+        std::free(tree);
+    }
+    return ours;
+}
+
+struct Census {
+    int topLevels = 0;
+    int widgets = 0;
+    long objects = 0;
+    int qtWindows = 0;
+    int xWindows = 0;
+    std::set<QObject*> alive;  // not compared: names what differs
+    bool operator==(const Census& o) const
+    {
+        return topLevels == o.topLevels && widgets == o.widgets && objects == o.objects && qtWindows == o.qtWindows &&
+               xWindows == o.xWindows;
+    }
+};
+
+// The QObjects of the program's own thread: Qt's worker threads (a thread
+// pool's, kept a while after their work) come and go on their own.
+std::set<QObject*> liveObjects()
+{
+    std::lock_guard<std::mutex> hold(liveLock);
+    std::set<QObject*> mine;
+    for (QObject* o : live)
+        if (o->thread() == qApp->thread() && !qobject_cast<QThread*>(o)) mine.insert(o);
+    return mine;
+}
+
+Census census()
+{
+    std::set<QObject*> objects = liveObjects();
+    const long n = static_cast<long>(objects.size());
+    return {static_cast<int>(QApplication::topLevelWidgets().size()), static_cast<int>(QApplication::allWidgets().size()),
+            n, static_cast<int>(QGuiApplication::allWindows().size()), nativeWindows(), std::move(objects)};
+}
+
+// The classes of the objects alive in `now` that were not in `before`.
+std::string newcomers(const Census& before, const Census& now)
+{
+    std::map<std::string, int> kinds;
+    for (QObject* o : now.alive)
+        if (!before.alive.count(o)) {
+            std::string name = o->metaObject()->className();
+            if (!o->objectName().isEmpty()) name += " " + o->objectName().toStdString();
+            if (o->parent()) name += std::string(" in ") + o->parent()->metaObject()->className();
+            ++kinds[name];
+        }
+    std::string out;
+    int listed = 0;
+    for (const auto& [name, n] : kinds) {
+        if (++listed > 25) return out + " …";
+        out += " " + std::to_string(n) + "× " + name + ";";
+    }
+    return out;
+}
+
+std::string describe(const Census& c)
+{
+    std::ostringstream s;
+    s << c.topLevels << " top-level widgets, " << c.widgets << " widgets, " << c.objects << " QObjects, " << c.qtWindows
+      << " Qt windows, " << c.xWindows << " X windows";
+    return s.str();
+}
+
+// What the program holds once what is under way has ended: the census
+// after the events pending, once two in a row agree.
+Census settledCensus()
+{
+    Census last = census();
+    for (int i = 0; i < 20; ++i) {
+        x::settle();
+        QTest::qWait(20);
+        const Census now = census();
+        if (now == last) return now;
+        last = now;
+    }
+    return last;
+}
+
+// Waits until the program holds what it held at `before` (a closed
+// window's view goes on the event loop's next turn); whether it does.
+::testing::AssertionResult backTo(const Census& before)
+{
+    x::waitFor([&] { return census() == before; }, 3000);
+    const Census now = census();
+    if (now == before) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "before: " << describe(before) << "; after the close: " << describe(now)
+                                         << "; new:" << newcomers(before, now);
+}
+
+// --- the clerk --------------------------------------------------------------------
+
+// The button a clerk leaves a window by: its cancel button, else the one
+// that says so.
+QWidget* exitButton(Window& w, gui::WindowView& v)
+{
+    if (Control* b = w.buttonForKey(Key::Escape, nullptr))
+        if (QWidget* face = v.widgetOf(b->name()); face && face->isVisible()) return face;
+    for (const char* caption : {"退出", "关闭", "放弃", "取消", "返回"})
+        for (Control* c : w.controls())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && b->text() == caption && b->visible())
+                if (QWidget* face = v.widgetOf(b->name()); face && face->isVisible()) return face;
+    return nullptr;
+}
+
+// Counts the QObjects from before the program starts.
+struct ObjectCount {
+    ObjectCount() { countObjects(); }
+};
+
+// The program with every window that shows, other than those the test
+// works in itself, left again at once by its exit button; the unsaved-data
+// question is answered 否, every other message with its first button.
+struct Clerk : ObjectCount, Program {
+    std::vector<std::string> shown;  // the windows shown, in order
+
+    Clerk()
+    {
+        ui.answerMessage = [](const gui::MessageRequest& m) { return m.text.find("是否存盘") != std::string::npos ? 2 : 1; };
+        auto own = ui.windowShown;
+        ui.windowShown = [this, own](Window& w, gui::WindowView& v) {
+            shown.push_back(w.className());
+            if (onShown.count(w.className())) return own(w, v);
+            EXPECT_TRUE(x::waitActive(&v)) << w.className();
+            QWidget* exit = exitButton(w, v);
+            EXPECT_NE(exit, nullptr) << w.className() << " has no button to leave it by";
+            if (exit) x::click(exit);
+            // A demo record that lacks a required field keeps its form open.
+            if (w.isOpen()) app->close(w);
+        };
+    }
+};
+
+} // namespace
+
+// Every section button of the main window, for every category: the section
+// forms, the overview, the certificate and the child lists.
+TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItCloses)
+{
+    Clerk c;
+    ASSERT_TRUE(x::onX());
+    std::set<std::string> opened;
+    int rounds = 0;
+    c.onShown["w_mepa"] = [&](Window& win, gui::WindowView& v) {
+        auto& m = static_cast<w_mepa&>(win);
+        auto* category = test::widgetOf<QComboBox>(v, "ddlb_zblb");
+        ASSERT_NE(category, nullptr);
+        for (int k = 0; k < static_cast<int>(m.ddlb_zblb.items().size()); ++k) {
+            if (category->currentIndex() != k) {
+                category->setCurrentIndex(k);
+                Q_EMIT category->activated(k);
+                x::settle();
+            }
+            SCOPED_TRACE(m.ddlb_zblb.items()[static_cast<std::size_t>(k)]);
+            ASSERT_GT(m.dw_mepa.rowCount(), 0);
+            for (Control* choice : m.gb_1.children()) {
+                auto* rb = dynamic_cast<RadioButton*>(choice);
+                if (!rb || !rb->visible()) continue;
+                SCOPED_TRACE(rb->text());
+                QWidget* face = v.widgetOf(rb->name());
+                ASSERT_NE(face, nullptr);
+                // On its round mark: a radio button takes the click there and on its text.
+                const QPoint mark(8, face->height() / 2);
+                // The first round fills what stays for the program's life
+                // (code lists, fonts); each round after it gives back all.
+                c.shown.clear();
+                x::click(face, mark);
+                ASSERT_FALSE(c.shown.empty()) << "no window opened";
+                const Census before = settledCensus();
+                for (int round = 1; round <= 10; ++round) {
+                    c.shown.clear();
+                    x::click(face, mark);
+                    ASSERT_FALSE(c.shown.empty()) << "no window opened in round " << round;
+                    for (const auto& s : c.shown) opened.insert(s);
+                    ASSERT_TRUE(backTo(before)) << c.shown.front() << ", round " << round;
+                    ++rounds;
+                }
+            }
+        }
+        x::click(v.widgetOf("cb_exit"));
+        if (m.isOpen()) c.app->close(m);
+    };
+    ASSERT_TRUE(c.openFromLauncher("w_mepa"));
+    EXPECT_GT(rounds, 0);
+    for (const char* cls : {"w_single_input", "w_single_input_cgkg", "w_single_input_jdzs", "w_multi_input"})
+        EXPECT_TRUE(opened.count(cls)) << cls;
+}
