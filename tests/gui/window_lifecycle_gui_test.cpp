@@ -1,32 +1,42 @@
 // Windows opened from another window give back everything they held when
 // they close: on the X server, every window the main window's section
-// buttons open, for every category, is opened and closed by the clerk's own
-// clicks again and again, and after each close the program's widgets, its
-// live QObjects, its Qt windows and its native X windows are as many as
+// buttons open, for every category, and every window the buttons and lists
+// of each window of the launcher open, is opened and closed by the clerk's
+// own clicks again and again, and after each close the program's widgets,
+// its live QObjects, its Qt windows and its native X windows are as many as
 // before it opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QGesture>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <QPointer>
 
 #include <xcb/xcb.h>
 
 #include <mutex>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gui/datawindow_widget.h"
 #include "gui/window_view.h"
+#include "host/launcher.h"
 #include "gui_support.h"
 #include "program_fixture.h"
 #include "records/w_mepa.h"
@@ -45,8 +55,10 @@ namespace {
 // --- what the program holds ---------------------------------------------------
 
 enum HookIndex { AddQObject = 3, RemoveQObject = 4 };
-std::mutex liveLock;  // Qt's own threads (a thread pool's) make objects too
-std::set<QObject*> live;
+// Qt's own threads (a thread pool's) make objects too; and Qt's own
+// objects go after the program's statics: the set outlives them all.
+std::mutex& liveLock = *new std::mutex;
+std::set<QObject*>& live = *new std::set<QObject*>;
 quintptr chainedAdd = 0, chainedRemove = 0;
 
 void objectMade(QObject* o)
@@ -120,14 +132,16 @@ struct Census {
     }
 };
 
-// The QObjects of the program's own thread: Qt's worker threads (a thread
-// pool's, kept a while after their work) come and go on their own.
+// The QObjects of the program's own thread. Qt's worker threads (a thread
+// pool's, kept a while after their work) come and go on their own, and so
+// do the gestures Qt keeps for a widget's events: those of a widget gone
+// are deleted at the next event Qt looks at for gestures.
 std::set<QObject*> liveObjects()
 {
     std::lock_guard<std::mutex> hold(liveLock);
     std::set<QObject*> mine;
     for (QObject* o : live)
-        if (o->thread() == qApp->thread() && !qobject_cast<QThread*>(o)) mine.insert(o);
+        if (o->thread() == qApp->thread() && !qobject_cast<QThread*>(o) && !qobject_cast<QGesture*>(o)) mine.insert(o);
     return mine;
 }
 
@@ -182,13 +196,25 @@ Census settledCensus()
     return last;
 }
 
-// Waits until the program holds what it held at `before` (a closed
-// window's view goes on the event loop's next turn); whether it does.
-::testing::AssertionResult backTo(const Census& before)
+// Whether the program holds no more than at `before`, by every count.
+bool noMore(const Census& now, const Census& before)
 {
-    x::waitFor([&] { return census() == before; }, 3000);
+    return now.topLevels <= before.topLevels && now.widgets <= before.widgets && now.objects <= before.objects &&
+           now.qtWindows <= before.qtWindows && now.xWindows <= before.xWindows;
+}
+
+// Waits until the program holds no more than it held at `before` (a closed
+// window's view goes on the event loop's next turn); whether it does.
+// What went meanwhile that was there before (a cache the first round
+// filled that Qt empties later) is taken off `before` for the next round.
+::testing::AssertionResult backTo(Census& before)
+{
+    x::waitFor([&] { return noMore(census(), before); }, 3000);
     const Census now = census();
-    if (now == before) return ::testing::AssertionSuccess();
+    if (noMore(now, before)) {
+        before = now;
+        return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "before: " << describe(before) << "; after the close: " << describe(now)
                                          << "; new:" << newcomers(before, now);
 }
@@ -226,12 +252,15 @@ struct Clerk : ObjectCount, Program {
         ui.windowShown = [this, own](Window& w, gui::WindowView& v) {
             shown.push_back(w.className());
             if (onShown.count(w.className())) return own(w, v);
+            // A popup stands beside work in hand, which closes it.
+            if (w.kind() == WindowKind::Popup) return;
             EXPECT_TRUE(x::waitActive(&v)) << w.className();
             QWidget* exit = exitButton(w, v);
             EXPECT_NE(exit, nullptr) << w.className() << " has no button to leave it by";
             if (exit) x::click(exit);
             // A demo record that lacks a required field keeps its form open.
             if (w.isOpen()) app->close(w);
+            EXPECT_FALSE(w.isOpen()) << w.className() << " stays open";
         };
     }
 };
@@ -271,7 +300,7 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
                 c.shown.clear();
                 x::click(face, mark);
                 ASSERT_FALSE(c.shown.empty()) << "no window opened";
-                const Census before = settledCensus();
+                Census before = settledCensus();
                 for (int round = 1; round <= 10; ++round) {
                     c.shown.clear();
                     x::click(face, mark);
@@ -290,3 +319,140 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
     for (const char* cls : {"w_single_input", "w_single_input_cgkg", "w_single_input_jdzs", "w_multi_input"})
         EXPECT_TRUE(opened.count(cls)) << cls;
 }
+
+namespace {
+
+// Leaves every dialog of Qt's own (a file, folder or printer prompt) that
+// stands open and has the keys by Esc, as a clerk does who does not want it.
+class DialogLeaver {
+public:
+    DialogLeaver() : timer_(new QTimer)
+    {
+        QObject::connect(timer_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == left_ || qobject_cast<QMessageBox*>(d) || qobject_cast<gui::WindowView*>(d)) return;
+            if (!d->isActiveWindow()) return;
+            left_ = d;
+            x::keyNoWait(Qt::Key_Escape);
+        });
+        timer_->start(50);
+    }
+    ~DialogLeaver() { delete timer_; }
+    DialogLeaver(const DialogLeaver&) = delete;
+    DialogLeaver& operator=(const DialogLeaver&) = delete;
+
+private:
+    QTimer* timer_;
+    QPointer<QDialog> left_;
+};
+
+// What leaves the window or changes the register beyond a demo's use: not clicked.
+bool leavesOrDeletes(const std::string& caption)
+{
+    for (const char* c : {"退出", "关闭", "放弃", "取消", "返回", "删除", "批量删除", "增加", "新增", "成果归并"})
+        if (caption == c) return true;
+    return false;
+}
+
+// Opens what `open` opens, closes it (the clerk's handler does), ten times
+// after a first round, and checks after each close that the program holds
+// what it held before; false when `open` opened no window.
+bool openTenTimes(Clerk& c, const std::string& what, const std::function<void()>& open, int& rounds)
+{
+    c.shown.clear();
+    open();
+    if (c.shown.empty()) return false;
+    Census before = settledCensus();
+    for (int round = 1; round <= 10; ++round) {
+        c.shown.clear();
+        open();
+        EXPECT_FALSE(c.shown.empty()) << what << ": no window opened in round " << round;
+        const ::testing::AssertionResult back = backTo(before);
+        EXPECT_TRUE(back) << what << " (" << (c.shown.empty() ? "" : c.shown.front()) << "), round " << round;
+        if (!back) break;
+        ++rounds;
+    }
+    return true;
+}
+
+class EveryOpenerGui : public ::testing::TestWithParam<std::string> {};
+
+// The windows the launcher opens, by class name.
+std::vector<std::string> launcherWindows()
+{
+    std::vector<std::string> out;
+    for (const LauncherEntry& e : launcherEntries()) out.push_back(e.className);
+    return out;
+}
+
+} // namespace
+
+// Every window the launcher opens is an opener: each of its buttons (but
+// those that leave it or delete), once its lists are filled by its 查找,
+// and a double click on the first row of each of its lists that answers
+// one, opens and closes its windows again and again.
+TEST_P(EveryOpenerGui, EveryWindowItsButtonsAndListsOpenGivesBackAllItHeldWhenItCloses)
+{
+    const std::string opener = GetParam();
+    Clerk c;
+    ASSERT_TRUE(x::onX());
+    DialogLeaver leaver;
+    std::set<std::string> opened;
+    int rounds = 0;
+    bool worked = false;
+    const auto crawl = [&](Window& w, gui::WindowView& v) {
+        worked = true;
+        auto clickable = [&](Control* ctl) -> QWidget* {
+            auto* b = dynamic_cast<CommandButton*>(ctl);
+            if (!b || !b->visible() || !b->enabled() || leavesOrDeletes(b->text())) return nullptr;
+            QWidget* face = v.widgetOf(b->name());
+            return face && face->isVisible() && face->isEnabled() ? face : nullptr;
+        };
+        for (Control* ctl : w.controls())
+            if (auto* b = dynamic_cast<CommandButton*>(ctl); b && b->text() == "查找")
+                if (QWidget* face = clickable(b)) x::click(face);
+        for (Control* ctl : w.controls()) {
+            if (!w.isOpen()) break;
+            QWidget* face = clickable(ctl);
+            if (!face) continue;
+            const std::string what = ctl->name() + " " + ctl->text();
+            if (openTenTimes(c, what, [&] { if (face->isVisible() && face->isEnabled()) x::click(face); }, rounds))
+                opened.insert(c.shown.begin(), c.shown.end());
+        }
+        for (Control* ctl : w.controls()) {
+            auto* dw = dynamic_cast<dw::DataWindow*>(ctl);
+            if (!w.isOpen() || !dw || !dw->doubleclicked || dw->rowCount() < 1) continue;
+            auto* face = test::widgetOf<gui::DataWindowWidget>(v, dw->name().c_str());
+            if (!face || !face->table() || !face->isVisible()) continue;
+            QTableView* table = face->table();
+            int col = 0;
+            while (col < table->model()->columnCount() && table->isColumnHidden(col)) ++col;
+            const std::string what = dw->name() + " double click";
+            if (openTenTimes(c, what, [&] { x::doubleClick(table->viewport(), table->visualRect(table->model()->index(0, col)).center()); },
+                             rounds))
+                opened.insert(c.shown.begin(), c.shown.end());
+        }
+        if (QWidget* exit = exitButton(w, v)) x::click(exit);
+        if (w.isOpen()) c.app->close(w);
+    };
+    // A response window is worked in inside its loop; any other once its
+    // opening has ended, as the clerk's clicks come then.
+    Window* later = nullptr;
+    c.onShown[opener] = [&](Window& w, gui::WindowView& v) {
+        if (v.isModal()) crawl(w, v);
+        else later = &w;
+    };
+    if (!c.openFromLauncher(opener.c_str())) GTEST_SKIP() << opener << " is not on the launcher";
+    if (later && later->isOpen() && c.ui.view(*later)) {
+        x::waitActive(c.ui.view(*later));
+        crawl(*later, *c.ui.view(*later));
+    }
+    EXPECT_TRUE(worked);
+    std::string list;
+    for (const auto& o : opened) list += " " + o;
+    RecordProperty("opened", list);
+    std::cout << opener << " opened" << list << " in " << rounds << " rounds\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Launcher, EveryOpenerGui, ::testing::ValuesIn(launcherWindows()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
