@@ -8,8 +8,10 @@
 // statements kept for reuse) the program no longer grows.
 // Counters: "rss_first_mb" after the first round, "rss_last_mb" after the
 // last, "growth_kb_per_open" the growth between them per section opened,
-// "opens" the sections opened after the first round, "saves" the saves
-// that said "数据存盘成功!".
+// "late_growth_kb_per_open" the same over the second half of the rounds
+// (what the allocator and SQLite's page cache settle into is behind by
+// then), "opens" the sections opened after the first round, "saves" the
+// saves that said "数据存盘成功!".
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -86,7 +88,7 @@ void BM_QtClerkDaySections(benchmark::State& state)
             if (w.isOpen()) screen.ui.act([&] { screen.app().close(w); });
         };
         for (const char* cls : {"w_single_input", "w_single_input_cgkg"}) screen.whenShown(cls, inForm);
-        double first = 0, last = 0;
+        double first = 0, middle = 0, last = 0;
         const bool shown = screen.run("w_mepa", [&](Window& w, gui::WindowView& v) {
             auto& m = static_cast<w_mepa&>(w);
             if (m.dw_mepa.rowCount() < 1) return;
@@ -95,6 +97,7 @@ void BM_QtClerkDaySections(benchmark::State& state)
                 // The long lists let go of are freed a step per turn.
                 for (int i = 0; i < 5; ++i) bench::Screen::pump();
                 if (round == 0) first = residentBytes();
+                if (round == rounds / 2) middle = residentBytes();
             }
             last = residentBytes();
             bench::Screen::click(v, "cb_exit");
@@ -107,6 +110,8 @@ void BM_QtClerkDaySections(benchmark::State& state)
         state.counters["rss_first_mb"] = first / 1e6;
         state.counters["rss_last_mb"] = last / 1e6;
         state.counters["growth_kb_per_open"] = opens > 0 ? (last - first) / 1e3 / opens : 0;
+        const double lateOpens = 4.0 * (rounds - 1 - rounds / 2);
+        state.counters["late_growth_kb_per_open"] = lateOpens > 0 ? (last - middle) / 1e3 / lateOpens : 0;
         state.counters["opens"] = opens;
         state.counters["saves"] = static_cast<double>(saves);
     }
@@ -114,4 +119,4 @@ void BM_QtClerkDaySections(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_QtClerkDaySections)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond)->ArgName("rounds");
+BENCHMARK(BM_QtClerkDaySections)->Arg(120)->Iterations(1)->Unit(benchmark::kSecond)->ArgName("rounds");
