@@ -5,13 +5,13 @@
 // round after round. What is measured is the program's resident memory:
 // a window that closes gives back what it held, so after the first round
 // (which fills what stays for the program's life: code lists, fonts, the
-// statements kept for reuse) the program no longer grows.
+// statements kept for reuse) the program hardly grows.
 // Counters: "rss_first_mb" after the first round, "rss_last_mb" after the
 // last, "growth_kb_per_open" the growth between them per section opened,
 // "late_growth_kb_per_open" the same over the second half of the rounds
-// (what the allocator and SQLite's page cache settle into is behind by
-// then), "opens" the sections opened after the first round, "saves" the
-// saves that said "数据存盘成功!".
+// (whatever growth goes on once the first rounds are behind), "opens" the
+// sections opened after the first round, "saves" the saves that said
+// "数据存盘成功!".
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
