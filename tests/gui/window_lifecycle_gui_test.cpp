@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,7 @@
 
 #include <mutex>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -221,6 +223,20 @@ bool noMore(const Census& now, const Census& before)
 
 // --- the clerk --------------------------------------------------------------------
 
+// A button's caption without its access key ("&O确定": 确定).
+std::string plainCaption(const std::string& caption)
+{
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size() && static_cast<unsigned char>(caption[i + 1]) < 0x80) {
+            ++i;
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
 // The button a clerk leaves a window by: its cancel button, else the one
 // that says so.
 QWidget* exitButton(Window& w, gui::WindowView& v)
@@ -229,9 +245,41 @@ QWidget* exitButton(Window& w, gui::WindowView& v)
         if (QWidget* face = v.widgetOf(b->name()); face && face->isVisible()) return face;
     for (const char* caption : {"退出", "关闭", "放弃", "取消", "返回"})
         for (Control* c : w.controls())
-            if (auto* b = dynamic_cast<CommandButton*>(c); b && b->text() == caption && b->visible())
+            if (auto* b = dynamic_cast<CommandButton*>(c); b && plainCaption(b->text()) == caption && b->visible())
                 if (QWidget* face = v.widgetOf(b->name()); face && face->isVisible()) return face;
     return nullptr;
+}
+
+// Leaves every dialog of Qt's own (a file, folder or printer prompt) that
+// stands open and has the keys by Esc, as a clerk does who does not want it.
+class DialogLeaver {
+public:
+    DialogLeaver() : timer_(new QTimer)
+    {
+        QObject::connect(timer_, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d == left_ || qobject_cast<QMessageBox*>(d) || qobject_cast<gui::WindowView*>(d)) return;
+            if (!d->isActiveWindow()) return;
+            left_ = d;
+            x::keyNoWait(Qt::Key_Escape);
+        });
+        timer_->start(50);
+    }
+    ~DialogLeaver() { delete timer_; }
+    DialogLeaver(const DialogLeaver&) = delete;
+    DialogLeaver& operator=(const DialogLeaver&) = delete;
+
+private:
+    QTimer* timer_;
+    QPointer<QDialog> left_;
+};
+
+// What leaves the window or changes the register beyond a demo's use: not clicked.
+bool leavesOrDeletes(const std::string& caption)
+{
+    for (const char* c : {"退出", "关闭", "放弃", "取消", "返回", "确定", "存储", "删除", "批量删除", "增加", "新增", "成果归并"})
+        if (plainCaption(caption) == c) return true;
+    return false;
 }
 
 // Counts the QObjects from before the program starts.
@@ -240,10 +288,17 @@ struct ObjectCount {
 };
 
 // The program with every window that shows, other than those the test
-// works in itself, left again at once by its exit button; the unsaved-data
-// question is answered 否, every other message with its first button.
+// works in itself, worked in as an opener (see work()) the first time its
+// class shows while fewer than `levels` windows are worked in, and else
+// left again at once by its exit button; the unsaved-data question is
+// answered 否, every other message with its first button.
 struct Clerk : ObjectCount, Program {
     std::vector<std::string> shown;  // the windows shown, in order
+    std::set<std::string> opened;    // the classes shown while a window was worked in
+    int rounds = 0;                  // the closes checked
+    int levels = 1;
+    int level = 0;
+    std::set<std::string> worked;
 
     Clerk()
     {
@@ -255,20 +310,111 @@ struct Clerk : ObjectCount, Program {
             // A popup stands beside work in hand, which closes it.
             if (w.kind() == WindowKind::Popup) return;
             EXPECT_TRUE(x::waitActive(&v)) << w.className();
-            QWidget* exit = exitButton(w, v);
-            EXPECT_NE(exit, nullptr) << w.className() << " has no button to leave it by";
-            if (exit) x::click(exit);
-            // A demo record that lacks a required field keeps its form open.
-            if (w.isOpen()) app->close(w);
-            EXPECT_FALSE(w.isOpen()) << w.className() << " stays open";
+            // Worked in inside its own loop: a window that is not modal
+            // shows inside the script that opened it.
+            if (level < levels && v.isModal() && worked.insert(w.className()).second) return work(w, v);
+            leave(w, v);
         };
     }
-};
 
+    // Leaves the window by its exit button.
+    void leave(Window& w, gui::WindowView& v)
+    {
+        QWidget* exit = exitButton(w, v);
+        EXPECT_NE(exit, nullptr) << w.className() << " has no button to leave it by";
+        if (exit) x::click(exit);
+        // A demo record that lacks a required field keeps its form open.
+        if (w.isOpen()) app->close(w);
+        EXPECT_FALSE(w.isOpen()) << w.className() << " stays open";
+    }
+
+    // Opens what `open` opens, closes it, ten times after a first round,
+    // and checks after each close that the program holds no more than it
+    // held before; false when `open` opened no window.
+    bool openTenTimes(const std::string& what, const std::function<void()>& open)
+    {
+        // The first round may work in what opens, which opens more.
+        std::size_t from = shown.size();
+        open();
+        if (shown.size() == from) return false;
+        const std::string first = shown[from];
+        opened.insert(shown.begin() + static_cast<long>(from), shown.end());
+        Census before = settledCensus();
+        for (int round = 1; round <= 10; ++round) {
+            from = shown.size();
+            open();
+            if (shown.size() == from) break;  // it opens once (a picker the first pick hides)
+            const ::testing::AssertionResult back = backTo(before);
+            EXPECT_TRUE(back) << what << " (" << first << "), round " << round;
+            if (!back) break;
+            ++rounds;
+        }
+        return true;
+    }
+
+    // Works in a window as an opener: fills its lists by its 查找, then
+    // opens and closes ten times what each of its buttons opens (but those
+    // that leave it, answer it, save or delete), each picker button of its
+    // DataWindows and a double click on the first row of each of its
+    // lists that answers one; then leaves it.
+    // Whether `w` is still an open window (a button of it may have closed
+    // it, and a closed window is gone once the click has ended).
+    bool stillOpen(const Window* w) const
+    {
+        const auto open = app->openWindows();
+        return std::find(open.begin(), open.end(), w) != open.end();
+    }
+
+    void work(Window& w, gui::WindowView& v)
+    {
+        ++level;
+        const std::vector<Control*> controls = w.controls();
+        auto button = [&](Control* ctl) -> QWidget* {
+            auto* b = dynamic_cast<CommandButton*>(ctl);
+            if (!b || !b->visible() || !b->enabled() || leavesOrDeletes(b->text())) return nullptr;
+            QWidget* face = v.widgetOf(b->name());
+            return face && face->isVisible() && face->isEnabled() ? face : nullptr;
+        };
+        auto click = [](QPointer<QWidget> face) {
+            return [face] {
+                if (face && face->isVisible() && face->isEnabled()) x::click(face);
+            };
+        };
+        for (Control* ctl : controls)
+            if (auto* b = dynamic_cast<CommandButton*>(ctl); b && plainCaption(b->text()) == "查找")
+                if (QWidget* face = button(b)) x::click(face);
+        for (Control* ctl : controls) {
+            if (!stillOpen(&w)) break;
+            if (QWidget* face = button(ctl)) openTenTimes(ctl->name() + " " + ctl->text(), click(face));
+        }
+        for (Control* ctl : controls) {
+            if (!stillOpen(&w)) break;
+            auto* dw = dynamic_cast<dw::DataWindow*>(ctl);
+            auto* face = dw ? test::widgetOf<gui::DataWindowWidget>(v, dw->name().c_str()) : nullptr;
+            if (!face || !face->isVisible()) continue;
+            const std::string name = dw->name();
+            for (QPointer<QToolButton> picker : face->findChildren<QToolButton*>())
+                if (stillOpen(&w) && picker && !picker->objectName().isEmpty() && picker->isVisible() && picker->isEnabled())
+                    openTenTimes(name + " " + picker->objectName().toStdString(), click(picker.data()));
+            if (!stillOpen(&w)) break;
+            QTableView* table = face->table();
+            if (!dw->doubleclicked || dw->rowCount() < 1 || !table || !table->isVisible()) continue;
+            int col = 0;
+            while (col < table->model()->columnCount() && table->isColumnHidden(col)) ++col;
+            QPointer<QTableView> list(table);
+            openTenTimes(name + " double click", [list, col] {
+                if (list) x::doubleClick(list->viewport(), list->visualRect(list->model()->index(0, col)).center());
+            });
+        }
+        --level;
+        if (stillOpen(&w)) leave(w, v);
+    }
+};
 } // namespace
 
 // Every section button of the main window, for every category: the section
-// forms, the overview, the certificate and the child lists.
+// forms, the overview, the certificate and the child lists; and, the first
+// time each of them opens, what its buttons and pickers open.
 TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItCloses)
 {
     Clerk c;
@@ -299,7 +445,8 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
                 // (code lists, fonts); each round after it gives back all.
                 c.shown.clear();
                 x::click(face, mark);
-                ASSERT_FALSE(c.shown.empty()) << "no window opened";
+                ASSERT_FALSE(c.shown.empty()) << "no window opened; the last message: "
+                                              << (c.ui.messages().empty() ? "" : c.ui.messages().back().text);
                 Census before = settledCensus();
                 for (int round = 1; round <= 10; ++round) {
                     c.shown.clear();
@@ -322,59 +469,6 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
 
 namespace {
 
-// Leaves every dialog of Qt's own (a file, folder or printer prompt) that
-// stands open and has the keys by Esc, as a clerk does who does not want it.
-class DialogLeaver {
-public:
-    DialogLeaver() : timer_(new QTimer)
-    {
-        QObject::connect(timer_, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d == left_ || qobject_cast<QMessageBox*>(d) || qobject_cast<gui::WindowView*>(d)) return;
-            if (!d->isActiveWindow()) return;
-            left_ = d;
-            x::keyNoWait(Qt::Key_Escape);
-        });
-        timer_->start(50);
-    }
-    ~DialogLeaver() { delete timer_; }
-    DialogLeaver(const DialogLeaver&) = delete;
-    DialogLeaver& operator=(const DialogLeaver&) = delete;
-
-private:
-    QTimer* timer_;
-    QPointer<QDialog> left_;
-};
-
-// What leaves the window or changes the register beyond a demo's use: not clicked.
-bool leavesOrDeletes(const std::string& caption)
-{
-    for (const char* c : {"退出", "关闭", "放弃", "取消", "返回", "删除", "批量删除", "增加", "新增", "成果归并"})
-        if (caption == c) return true;
-    return false;
-}
-
-// Opens what `open` opens, closes it (the clerk's handler does), ten times
-// after a first round, and checks after each close that the program holds
-// what it held before; false when `open` opened no window.
-bool openTenTimes(Clerk& c, const std::string& what, const std::function<void()>& open, int& rounds)
-{
-    c.shown.clear();
-    open();
-    if (c.shown.empty()) return false;
-    Census before = settledCensus();
-    for (int round = 1; round <= 10; ++round) {
-        c.shown.clear();
-        open();
-        EXPECT_FALSE(c.shown.empty()) << what << ": no window opened in round " << round;
-        const ::testing::AssertionResult back = backTo(before);
-        EXPECT_TRUE(back) << what << " (" << (c.shown.empty() ? "" : c.shown.front()) << "), round " << round;
-        if (!back) break;
-        ++rounds;
-    }
-    return true;
-}
-
 class EveryOpenerGui : public ::testing::TestWithParam<std::string> {};
 
 // The windows the launcher opens, by class name.
@@ -387,71 +481,32 @@ std::vector<std::string> launcherWindows()
 
 } // namespace
 
-// Every window the launcher opens is an opener: each of its buttons (but
-// those that leave it or delete), once its lists are filled by its 查找,
-// and a double click on the first row of each of its lists that answers
-// one, opens and closes its windows again and again.
+// Every window the launcher opens is worked in as an opener (Clerk::work),
+// and so is each window it opens, the first time it opens: what their
+// buttons, pickers and lists open is opened and closed again and again.
 TEST_P(EveryOpenerGui, EveryWindowItsButtonsAndListsOpenGivesBackAllItHeldWhenItCloses)
 {
     const std::string opener = GetParam();
     Clerk c;
     ASSERT_TRUE(x::onX());
     DialogLeaver leaver;
-    std::set<std::string> opened;
-    int rounds = 0;
-    bool worked = false;
-    const auto crawl = [&](Window& w, gui::WindowView& v) {
-        worked = true;
-        auto clickable = [&](Control* ctl) -> QWidget* {
-            auto* b = dynamic_cast<CommandButton*>(ctl);
-            if (!b || !b->visible() || !b->enabled() || leavesOrDeletes(b->text())) return nullptr;
-            QWidget* face = v.widgetOf(b->name());
-            return face && face->isVisible() && face->isEnabled() ? face : nullptr;
-        };
-        for (Control* ctl : w.controls())
-            if (auto* b = dynamic_cast<CommandButton*>(ctl); b && b->text() == "查找")
-                if (QWidget* face = clickable(b)) x::click(face);
-        for (Control* ctl : w.controls()) {
-            if (!w.isOpen()) break;
-            QWidget* face = clickable(ctl);
-            if (!face) continue;
-            const std::string what = ctl->name() + " " + ctl->text();
-            if (openTenTimes(c, what, [&] { if (face->isVisible() && face->isEnabled()) x::click(face); }, rounds))
-                opened.insert(c.shown.begin(), c.shown.end());
-        }
-        for (Control* ctl : w.controls()) {
-            auto* dw = dynamic_cast<dw::DataWindow*>(ctl);
-            if (!w.isOpen() || !dw || !dw->doubleclicked || dw->rowCount() < 1) continue;
-            auto* face = test::widgetOf<gui::DataWindowWidget>(v, dw->name().c_str());
-            if (!face || !face->table() || !face->isVisible()) continue;
-            QTableView* table = face->table();
-            int col = 0;
-            while (col < table->model()->columnCount() && table->isColumnHidden(col)) ++col;
-            const std::string what = dw->name() + " double click";
-            if (openTenTimes(c, what, [&] { x::doubleClick(table->viewport(), table->visualRect(table->model()->index(0, col)).center()); },
-                             rounds))
-                opened.insert(c.shown.begin(), c.shown.end());
-        }
-        if (QWidget* exit = exitButton(w, v)) x::click(exit);
-        if (w.isOpen()) c.app->close(w);
-    };
+    c.levels = 2;
     // A response window is worked in inside its loop; any other once its
     // opening has ended, as the clerk's clicks come then.
     Window* later = nullptr;
     c.onShown[opener] = [&](Window& w, gui::WindowView& v) {
-        if (v.isModal()) crawl(w, v);
+        if (v.isModal()) c.work(w, v);
         else later = &w;
     };
     if (!c.openFromLauncher(opener.c_str())) GTEST_SKIP() << opener << " is not on the launcher";
     if (later && later->isOpen() && c.ui.view(*later)) {
         x::waitActive(c.ui.view(*later));
-        crawl(*later, *c.ui.view(*later));
+        c.work(*later, *c.ui.view(*later));
     }
-    EXPECT_TRUE(worked);
     std::string list;
-    for (const auto& o : opened) list += " " + o;
+    for (const auto& o : c.opened) list += " " + o;
     RecordProperty("opened", list);
-    std::cout << opener << " opened" << list << " in " << rounds << " rounds\n";
+    std::cout << opener << " opened" << list << " in " << c.rounds << " rounds\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, EveryOpenerGui, ::testing::ValuesIn(launcherWindows()),
