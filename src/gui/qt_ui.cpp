@@ -155,7 +155,7 @@ QtUi::~QtUi()
         v->detach();
         delete v;
     }
-    for (WindowView* v : closed_) delete v;
+    for (auto& [id, v] : closed_) delete v;
     if (hourglass_) QApplication::restoreOverrideCursor();
 }
 
@@ -174,10 +174,7 @@ void QtUi::act(const std::function<void()>& action)
         ~Leave()
         {
             ui.acting_.pop_back();
-            if (--ui.actDepth_ == 0) {
-                ui.showHeldBack(true);
-                ui.buryClosedViews();
-            }
+            if (--ui.actDepth_ == 0) ui.showHeldBack(true);
         }
     } leave{*this};
     action();
@@ -285,12 +282,6 @@ bool QtUi::eventFilter(QObject* watched, QEvent* e)
         return true;
     }
     return QObject::eventFilter(watched, e);
-}
-
-void QtUi::buryClosedViews()
-{
-    for (WindowView* v : closed_) v->deleteLater();
-    closed_.clear();
 }
 
 int QtUi::messageBox(const std::string& title, const std::string& text, Icon icon, Buttons buttons,
@@ -484,13 +475,23 @@ void QtUi::windowClosed(Window& w)
             if (other->parentWidget() == v) other->setOwner(v->parentWidget());
         v->detach();
         v->hide();
+        // Deleted with its window, never with its owner.
         if (v->parentWidget()) v->setParent(nullptr);
-        if (actDepth_ > 0) closed_.push_back(v);
-        else v->deleteLater();
+        closed_[w.id()] = v;
     }
     auto l = loops_.find(w.id());
     if (l != loops_.end()) l->second->quit();
     if (views_.empty()) Q_EMIT allWindowsClosed();
+}
+
+void QtUi::windowDestroyed(Window& w)
+{
+    // No script of the window runs any more; the widget events under way
+    // (the click that closed it) end before the event loop deletes it.
+    auto it = closed_.find(w.id());
+    if (it == closed_.end()) return;
+    it->second->deleteLater();
+    closed_.erase(it);
 }
 
 std::optional<std::string> QtUi::fileOpenName(const FilePrompt& p)

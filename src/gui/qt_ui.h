@@ -67,8 +67,9 @@ public:
     // The view of an open window, nullptr when none.
     WindowView* view(const Window& w) const;
 
-    // Runs a person's action and then refreshes every view. Views closed by
-    // the action are deleted once the outermost action has ended.
+    // Runs a person's action and then refreshes every view. The view of a
+    // window that closes is hidden at once and deleted with its window (see
+    // Application), on the event loop's next turn.
     void act(const std::function<void()>& action);
     // Brings every view's widgets up to date with their controls.
     void refreshAll();
@@ -96,6 +97,7 @@ public:
     void runModal(Window& w) override;
     void windowOpened(Window& w) override;
     void windowClosed(Window& w) override;
+    void windowDestroyed(Window& w) override;
     std::optional<std::string> fileOpenName(const FilePrompt& p) override;
     std::optional<std::string> fileSaveName(const FilePrompt& p) override;
     std::optional<std::string> folderName(const std::string& title, const std::string& initial) override;
@@ -125,7 +127,6 @@ private:
     WindowView* opener() const;
     // Gives the keys back to `from` after the modal window or box `modal` over it closed.
     void returnTo(const QPointer<WindowView>& from, QWidget* modal);
-    void buryClosedViews();
     // Makes the view of a window opened from `from` and places it.
     WindowView* makeView(Window& w, WindowView* from);
     // Shows a view just opened, as a person then sees it.
@@ -142,7 +143,7 @@ private:
     std::map<long, WindowView*> views_;        // by window id
     std::map<long, QEventLoop*> loops_;        // nested loops of response windows
     std::vector<WindowView*> modal_;           // response windows running, innermost last
-    std::vector<WindowView*> closed_;          // hidden, deleted after the outermost action
+    std::map<long, WindowView*> closed_;       // hidden, by window id, deleted with their windows
     std::vector<MessageRequest> messages_;
     int actDepth_ = 0;
     QTimer releaseTimer_;  // frees long lists let go of, a step per turn

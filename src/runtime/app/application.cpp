@@ -43,8 +43,11 @@ Application::~Application()
     dragged_ = dragTarget_ = nullptr;
     // The front end lets go of each before it goes, so that nothing on
     // screen is left holding a window that no longer exists.
-    if (ui_)
+    if (ui_) {
         for (const auto& w : windows_) ui_->windowClosed(*w);
+        for (const auto& w : windows_) ui_->windowDestroyed(*w);
+        for (const auto& w : closed_) ui_->windowDestroyed(*w);
+    }
     windows_.clear();
     closed_.clear();
 }
@@ -100,6 +103,7 @@ Window* Application::openWindow(std::unique_ptr<Window> owned)
     dispatch([&] {
         Window& w = *owned;
         windows_.push_back(std::move(owned));
+        w.opened_ = ++opens_;
         w.open_ = true;
         w.open();
         if (!w.isOpen()) return;
@@ -110,7 +114,7 @@ Window* Application::openWindow(std::unique_ptr<Window> owned)
         }
         // The response window's own loop: the waiting posted events first,
         // then the person, until it closes.
-        loops_.push_back(Loop{depth_, w.id()});
+        loops_.push_back(Loop{depth_, w.id(), w.opened_});
         struct PopLoop {
             std::vector<Loop>& loops;
             ~PopLoop() { loops.pop_back(); }
@@ -213,7 +217,11 @@ bool Application::loopRunning() const
 
 void Application::afterScript()
 {
-    if (depth_ != loopBase() || !loopRunning()) return;
+    if (depth_ != loopBase()) return;
+    if (!loopRunning()) {
+        destroyClosed();
+        return;
+    }
     runPosted();
     // A statement of the action waited in vain for another clerk's lock and
     // the window did not say so: the clerk learns why it failed.
@@ -229,7 +237,28 @@ void Application::afterScript()
         pointerSet_ = false;
         ui_->setPointer(Pointer::Arrow);
     }
-    if (depth_ == 0) closed_.clear();
+    destroyClosed();
+}
+
+void Application::destroyClosed()
+{
+    // Every script of this loop has ended. Below it wait only the scripts
+    // that opened its response window, begun before any window opened after
+    // that one: those windows may go (at the top level, all).
+    const long since = loops_.empty() ? 0 : loops_.back().opened;
+    std::vector<std::unique_ptr<Window>> going;
+    for (auto it = closed_.begin(); it != closed_.end();) {
+        if ((*it)->opened_ > since) {
+            going.push_back(std::move(*it));
+            it = closed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& w : going) {
+        if (ui_) ui_->windowDestroyed(*w);
+        w.reset();
+    }
 }
 
 bool Application::tellConnectionLoss()

@@ -18,6 +18,16 @@
 // events: those still waiting (or posted by its close event) run when the
 // opener's script has ended. Events posted to a window that has closed are
 // dropped.
+//
+// When a closed window is destroyed. A window that closes leaves the
+// registry at once and is destroyed, with its controls and their data, as
+// soon as no script of it can still be running: once the scripts of the
+// event loop it closed in have ended (the top level, or the loop of the
+// innermost response window, when the window opened after that response
+// window did: no script below that loop can be one of its own). A window
+// closed while a script of its own waits below the innermost loop (it
+// opened the response window that runs) goes once that loop has ended and
+// its opener's script too. The Ui is told just before (windowDestroyed).
 #pragma once
 
 #include <deque>
@@ -199,6 +209,7 @@ private:
     struct Loop {
         int depth;    // script depth at which the loop runs
         long window;  // the response window it runs for
+        long opened;  // its number among the windows opened (Window::opened_)
     };
     int loopBase() const { return loops_.empty() ? 0 : loops_.back().depth; }
     // The innermost loop still runs: the top level, or a response window
@@ -206,13 +217,16 @@ private:
     bool loopRunning() const;
     void afterScript();
     void runPosted();
+    // Destroys the closed windows that no running script can belong to.
+    void destroyClosed();
     void forget(Control& c);  // a control goes away: drop it from the drag state
 
     Ui* ui_;
     std::filesystem::path folder_;
     std::map<std::string, WindowFactory> factories_;
     std::vector<std::unique_ptr<Window>> windows_;
-    std::vector<std::unique_ptr<Window>> closed_;  // destroyed once no script runs
+    std::vector<std::unique_ptr<Window>> closed_;  // destroyed once no script of theirs can run
+    long opens_ = 0;                                // windows opened so far
     std::deque<Posted> posted_;
     int depth_ = 0;
     std::vector<Loop> loops_;  // the loops of the response windows open, innermost last

@@ -50,6 +50,9 @@ public:
     // A window (of any kind) has opened (after its open event) or closed.
     virtual void windowOpened(Window&) {}
     virtual void windowClosed(Window&) {}
+    // A closed window is about to be destroyed (see Application): whatever
+    // the Ui still keeps of it goes now.
+    virtual void windowDestroyed(Window&) {}
 
     // Prompts; nullopt when the person cancels.
     virtual std::optional<std::string> fileOpenName(const FilePrompt& p) = 0;

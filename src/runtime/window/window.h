@@ -152,6 +152,7 @@ private:
     std::string className_;
     WindowKind kind_;
     long id_;
+    long opened_ = 0;  // its number among the windows the Application opened
     bool open_ = false;
     bool closing_ = false;
     std::string title_;
