@@ -379,6 +379,10 @@ void QtUi::returnTo(const QPointer<WindowView>& from, QWidget* modal)
     if (!from || from == modal || !from->isVisible()) return;
     from->raise();
     from->activateWindow();
+    // The windows it owns stay over it: not every window manager keeps them
+    // over a window raised and activated on request.
+    for (auto& [id, v] : views_)
+        if (v != modal && v->parentWidget() == from && v->isVisible()) v->raise();
     from->syncFocus();
 }
 
@@ -469,6 +473,14 @@ void QtUi::showHeldBack(bool all)
     }
 }
 
+void QtUi::windowReopened(Window& w)
+{
+    WindowView* v = view(w);
+    if (!v || !v->isVisible()) return;
+    v->raise();
+    v->activateWindow();
+}
+
 void QtUi::windowClosed(Window& w)
 {
     // A window closed before it showed never shows.
@@ -478,7 +490,15 @@ void QtUi::windowClosed(Window& w)
     if (it != views_.end()) {
         WindowView* v = it->second;
         views_.erase(it);
-        // The windows it owns stay open: they pass to its own owner.
+        // The windows it owns close with it; one that refuses to close (its
+        // unsaved work) stays open and passes to its own owner.
+        std::vector<long> owned;
+        for (auto& [id, other] : views_)
+            if (other->parentWidget() == v && other->runtimeWindow()) owned.push_back(id);
+        for (long id : owned) {
+            auto o = views_.find(id);  // not closed meanwhile with another
+            if (o != views_.end() && o->second->runtimeWindow()) w.app().close(*o->second->runtimeWindow());
+        }
         for (auto& [id, other] : views_)
             if (other->parentWidget() == v) other->setOwner(v->parentWidget());
         v->detach();

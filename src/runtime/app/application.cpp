@@ -82,13 +82,20 @@ Window* Application::openByName(const std::string& className)
 
 Window* Application::openWindow(std::unique_ptr<Window> owned)
 {
-    if (Window* already = findWindow(owned->className())) return already;
+    if (Window* already = findWindow(owned->className())) {
+        ui_->windowReopened(*already);
+        return already;
+    }
     Window* result = nullptr;
     dispatch([&] {
         Window& w = *owned;
         windows_.push_back(std::move(owned));
         w.open_ = true;
         w.open();
+        if (!w.isOpen()) return;
+        // Where its open put the focus nowhere, it starts on the first
+        // control of the tab order.
+        if (!w.focused()) w.focusFirst();
         if (!w.isOpen()) return;
         ui_->windowOpened(w);
         if (w.kind() != WindowKind::Response) {
@@ -277,6 +284,7 @@ void Application::noteInput(Modifiers mods, Key key)
 {
     mods_ = mods;
     lastKey_ = key;
+    messagesAtInput_ = messagesShown_;
 }
 
 void Application::setPointer(Pointer p)

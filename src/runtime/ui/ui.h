@@ -50,6 +50,8 @@ public:
     // A window (of any kind) has opened (after its open event) or closed.
     virtual void windowOpened(Window&) {}
     virtual void windowClosed(Window&) {}
+    // Open of a window already open: it comes to the front.
+    virtual void windowReopened(Window&) {}
 
     // Prompts; nullopt when the person cancels.
     virtual std::optional<std::string> fileOpenName(const FilePrompt& p) = 0;
