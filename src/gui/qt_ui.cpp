@@ -490,11 +490,14 @@ void QtUi::windowClosed(Window& w)
     if (it != views_.end()) {
         WindowView* v = it->second;
         views_.erase(it);
-        // The windows it owns close with it; one that refuses to close (its
-        // unsaved work) stays open and passes to its own owner.
+        // The popup and child windows it owns close with it; the others (a
+        // main window opened from it, a popup that refuses to close) stay
+        // open and pass to its own owner.
         std::vector<long> owned;
-        for (auto& [id, other] : views_)
-            if (other->parentWidget() == v && other->runtimeWindow()) owned.push_back(id);
+        for (auto& [id, other] : views_) {
+            const Window* o = other->parentWidget() == v ? other->runtimeWindow() : nullptr;
+            if (o && (o->kind() == WindowKind::Popup || o->kind() == WindowKind::Child)) owned.push_back(id);
+        }
         for (long id : owned) {
             auto o = views_.find(id);  // not closed meanwhile with another
             if (o != views_.end() && o->second->runtimeWindow()) w.app().close(*o->second->runtimeWindow());

@@ -106,7 +106,7 @@ w_item4::w_item4(Application& app)
 
 w_query_sjdc::w_query_sjdc(Application& app)
     : HostNoticeWindow(app, "w_query_sjdc", "生成导出文件",
-                       "生成导出文件：本安装不提供上报导出文件，查询结果可从查询窗口另存。")
+                       "生成导出文件：本安装不提供上报导出文件，查询结果可从查询窗口另存。", WindowKind::Popup)
 {
 }
 
