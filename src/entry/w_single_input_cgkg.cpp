@@ -114,11 +114,9 @@ void w_single_input_cgkg::tab_1_selectionchanged(int newIndex)
     if (newIndex != 2) return;
     const auto summary = dw_13_1.store().getItemString(1, "item_13_1");
     const auto bulletin = dw_13.store().getItemString(1, "item_13");
-    if (counts(summary) && !counts(bulletin)) {
-        dw_13.store().setItem(1, "item_13", *summary);
-        // The copy is an edit like any other: closing asks to save it.
-        l_tag = 1;
-    }
+    // The copy is no edit of the clerk's: closing does not ask about it
+    // (a save stores it with the rest; left unsaved, it is made again).
+    if (counts(summary) && !counts(bulletin)) dw_13.store().setItem(1, "item_13", *summary);
 }
 
 bool w_single_input_cgkg::overviewSection() const

@@ -71,6 +71,13 @@ void setTextIfDiffers(QLineEdit* e, const QString& t)
     if (e->text() != t) e->setText(t);
 }
 
+// Setting a line's length limit sets its text again, which drops its
+// selection and puts the caret at the end: only a new limit is set.
+void setMaxLengthIfDiffers(QLineEdit* e, int length)
+{
+    if (e->maxLength() != length) e->setMaxLength(length);
+}
+
 void setItemsIfDiffer(QComboBox* box, const std::vector<std::string>& items)
 {
     // Only the entries that differ change: the entries the box and the
@@ -544,7 +551,7 @@ void ControlBinding::syncKind()
     case ControlKind::SingleLineEdit: {
         auto& e = static_cast<EditControl&>(c);
         auto* w = static_cast<QLineEdit*>(widget_);
-        w->setMaxLength(e.limit() > 0 ? e.limit() : 32767);
+        setMaxLengthIfDiffers(w, e.limit() > 0 ? e.limit() : 32767);
         w->setReadOnly(e.displayOnly());
         setTextIfDiffers(w, text);
         break;
@@ -575,7 +582,7 @@ void ControlBinding::syncKind()
         } else {
             auto* w = static_cast<QLineEdit*>(widget_);
             const int chars = static_cast<int>(qs(m.mask()).size());
-            w->setMaxLength(chars > 0 ? chars : (m.limit() > 0 ? m.limit() : 32767));
+            setMaxLengthIfDiffers(w, chars > 0 ? chars : (m.limit() > 0 ? m.limit() : 32767));
             w->setPlaceholderText(qs(m.mask()));
             w->setReadOnly(m.displayOnly());
             setTextIfDiffers(w, text);

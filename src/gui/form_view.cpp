@@ -482,8 +482,9 @@ void FormView::selectRefused()
         if (e->text() != text) e->setText(text);
         e->selectAll();
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        // A long text is added to: the caret at its end.
         if (e->toPlainText() != toWidgetLines(dw_->getText())) e->setPlainText(toWidgetLines(dw_->getText()));
-        e->selectAll();
+        e->moveCursor(QTextCursor::End);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
         box->setCurrentIndex(box->findData(text));
     }
@@ -547,8 +548,14 @@ void FormView::showItem(const Item& item, long row)
 
 void FormView::paintItem(const Item& item, long row)
 {
-    // Colour and background colour expressions, evaluated on the row.
+    // The tool tip's expression (why a field is closed), evaluated on the row.
     dw::DataStore& ds = dw_->store();
+    if (item.col) {
+        const Value tip = ds.evaluateProperty(item.name, "tooltip.tip", row);
+        const QString text = tip.isNull() ? QString() : qs(tip.str());
+        if (item.widget->toolTip() != text) item.widget->setToolTip(text);
+    }
+    // Colour and background colour expressions, evaluated on the row.
     const QColor fg = propertyColor(ds, item.name, "color", row);
     const QColor bg = propertyColor(ds, item.name, "background.color", row);
     QWidget* w = item.widget;

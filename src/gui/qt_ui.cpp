@@ -370,6 +370,10 @@ void QtUi::returnTo(const QPointer<WindowView>& from, QWidget* modal)
     if (!from || from == modal || !from->isVisible()) return;
     from->raise();
     from->activateWindow();
+    // The windows it owns stay over it: not every window manager keeps them
+    // over a window raised and activated on request.
+    for (auto& [id, v] : views_)
+        if (v != modal && v->parentWidget() == from && v->isVisible()) v->raise();
     from->syncFocus();
 }
 
@@ -461,6 +465,14 @@ void QtUi::showHeldBack(bool all)
     }
 }
 
+void QtUi::windowReopened(Window& w)
+{
+    WindowView* v = view(w);
+    if (!v || !v->isVisible()) return;
+    v->raise();
+    v->activateWindow();
+}
+
 void QtUi::windowClosed(Window& w)
 {
     // A window closed before it showed never shows.
@@ -470,7 +482,18 @@ void QtUi::windowClosed(Window& w)
     if (it != views_.end()) {
         WindowView* v = it->second;
         views_.erase(it);
-        // The windows it owns stay open: they pass to its own owner.
+        // The popup and child windows it owns close with it; the others (a
+        // main window opened from it, a popup that refuses to close) stay
+        // open and pass to its own owner.
+        std::vector<long> owned;
+        for (auto& [id, other] : views_) {
+            const Window* o = other->parentWidget() == v ? other->runtimeWindow() : nullptr;
+            if (o && (o->kind() == WindowKind::Popup || o->kind() == WindowKind::Child)) owned.push_back(id);
+        }
+        for (long id : owned) {
+            auto o = views_.find(id);  // not closed meanwhile with another
+            if (o != views_.end() && o->second->runtimeWindow()) w.app().close(*o->second->runtimeWindow());
+        }
         for (auto& [id, other] : views_)
             if (other->parentWidget() == v) other->setOwner(v->parentWidget());
         v->detach();

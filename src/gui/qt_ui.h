@@ -96,6 +96,7 @@ public:
                    int defaultButton) override;
     void runModal(Window& w) override;
     void windowOpened(Window& w) override;
+    void windowReopened(Window& w) override;
     void windowClosed(Window& w) override;
     void windowDestroyed(Window& w) override;
     std::optional<std::string> fileOpenName(const FilePrompt& p) override;

@@ -1,6 +1,8 @@
 #include "gui/widget_rules.h"
 
 #include "gui/window_view.h"
+#include "runtime/app/application.h"
+#include "runtime/window/window.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -34,12 +36,16 @@ QWidget* wheelChanged(QObject* o)
 }
 
 // Selects the whole text of what a widget types into: a line edit, an
-// editable drop-down's or a spin box's line, a text box. Other widgets and
+// editable drop-down's or a spin box's line, a text box. A text box the
+// program returns to after a message (one that refused its length) is
+// added to: its caret goes to the end, nothing selected. Other widgets and
 // read-only fields are left as they are.
-void selectTypedText(QObject* o)
+void selectTypedText(QObject* o, const Application& app)
 {
     if (auto* text = qobject_cast<QPlainTextEdit*>(o)) {
-        if (!text->isReadOnly()) text->selectAll();
+        if (text->isReadOnly()) return;
+        if (app.spokenSinceInput()) text->moveCursor(QTextCursor::End);
+        else text->selectAll();
         return;
     }
     QLineEdit* line = qobject_cast<QLineEdit*>(o);
@@ -83,9 +89,9 @@ protected:
             // keep Qt's rule.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
             auto* w = qobject_cast<QWidget*>(watched);
-            if (w && qobject_cast<WindowView*>(w->window()) && reason != Qt::MouseFocusReason &&
-                reason != Qt::PopupFocusReason)
-                selectTypedText(watched);
+            auto* view = w ? qobject_cast<WindowView*>(w->window()) : nullptr;
+            if (view && view->runtimeWindow() && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+                selectTypedText(watched, view->runtimeWindow()->app());
             // A drop-down's list opens on the entry chosen, and with none
             // chosen on no entry (the view would take its first), so that
             // Down takes the first.

@@ -1,6 +1,7 @@
 // What holds for the widgets of every window of the front end: a line or
-// text box entered by keys or by the program has its whole text selected
-// (a click puts the caret at the pointer); the mouse wheel changes a
+// text box entered by keys, or a line entered by the program, has its whole
+// text selected (a text box the program returns to has the caret at its
+// end; a click puts the caret at the pointer); the mouse wheel changes a
 // drop-down or spin box only while it has the keyboard focus (else it
 // scrolls what lies under it, a form); the widget that takes
 // the focus is scrolled into view in every scroll area that holds it; a

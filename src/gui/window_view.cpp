@@ -219,6 +219,11 @@ void WindowView::refresh()
     if (!window_) return;
     for (auto& [c, b] : bindings_) b->refresh();
     syncWindow();
+    // No control has the focus (a button's work disabled the button): the
+    // window itself has the keys, Enter and Esc for its default and cancel
+    // buttons, rather than the widget Qt moved the focus on to.
+    if (!window_->focused() && window_->isOpen() && focusWidget() && focusWidget() != this && isActiveWindow())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void WindowView::growToContents()
@@ -528,11 +533,24 @@ bool WindowView::eventFilter(QObject* watched, QEvent* e)
 void WindowView::closeEvent(QCloseEvent* e)
 {
     // The runtime decides: the close box goes through closequery and the
-    // close event; a window without a close box stays.
+    // close event. A window without a close box is asked to close only by a
+    // window manager that draws one regardless (or by its Alt+F4): that
+    // does what the window's way out does, its cancel button or its 退出.
     e->ignore();
-    if (!window_ || !window_->hasCloseBox()) return;
+    if (!window_) return;
     Window* w = window_;
-    ui_.act([w] { w->app().close(*w); });
+    if (w->hasCloseBox()) {
+        ui_.act([w] { w->app().close(*w); });
+        return;
+    }
+    Control* out = w->buttonForKey(Key::Escape, nullptr);
+    for (Control* c : w->controls()) {
+        if (out) break;
+        if ((c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::PictureButton) && c->text() == "退出" &&
+            c->visible() && c->enabled())
+            out = c;
+    }
+    if (out) ui_.act([out] { out->click(); });
 }
 
 void WindowView::applyTitleBarHints()

@@ -83,17 +83,19 @@ void w_sjdr_copy::cb_upyear_clicked()
 }
 
 HostNoticeWindow::HostNoticeWindow(Application& app, const std::string& className, const std::string& title,
-                                   const std::string& notice)
-    : Window(app, className, WindowKind::Main)
+                                   const std::string& notice, WindowKind kind)
+    : Window(app, className, kind)
 {
     setTitle(title);
     st_1.setText(notice);
     cb_close.clicked = [this] { this->app().close(*this); };
+    cb_close.setCancel(true);
     setLayout(column({"st_1", "cb_close"}));
 }
 
 w_cgzs_print::w_cgzs_print(Application& app)
-    : HostNoticeWindow(app, "w_cgzs_print", "打印成果证书", "打印成果证书：本安装不提供成果证书的打印。")
+    : HostNoticeWindow(app, "w_cgzs_print", "打印成果证书", "打印成果证书：本安装不提供成果证书的打印。",
+                       WindowKind::Response)
 {
 }
 
@@ -104,7 +106,7 @@ w_item4::w_item4(Application& app)
 
 w_query_sjdc::w_query_sjdc(Application& app)
     : HostNoticeWindow(app, "w_query_sjdc", "生成导出文件",
-                       "生成导出文件：本安装不提供上报导出文件，查询结果可从查询窗口另存。")
+                       "生成导出文件：本安装不提供上报导出文件，查询结果可从查询窗口另存。", WindowKind::Popup)
 {
 }
 

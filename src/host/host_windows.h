@@ -57,14 +57,14 @@ protected:
     void cb_upyear_clicked();
 };
 
-// A small window that says what it stands for; closes with its button.
+// A small window that says what it stands for; closes with its button or Esc.
 class HostNoticeWindow : public Window {
 public:
     StaticText st_1{*this, "st_1"};
     CommandButton cb_close{*this, "cb_close", "退出"};
 
     HostNoticeWindow(Application& app, const std::string& className, const std::string& title,
-                     const std::string& notice);
+                     const std::string& notice, WindowKind kind = WindowKind::Main);
 };
 
 class w_cgzs_print : public HostNoticeWindow {

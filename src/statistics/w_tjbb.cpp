@@ -132,7 +132,6 @@ void w_tjbb::open()
         first.empty() ? std::string() : files::profileString(app().resolve(kSettingsFile), "TjReport", "Year", first);
     if (!remembered.empty()) dw_yy.store().setItem(1, "yyear", Value(remembered));
     showYear(remembered);
-    cb_tj.setFocus();
 }
 
 w_tjbb* w_tjbb::openedBy(const Application& app)

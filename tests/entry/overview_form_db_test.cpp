@@ -247,7 +247,7 @@ TEST_P(OverviewFormDbTest, TheTextPagesShareTheRowAndTheBulletinTakesAnEmptyPlac
             ASSERT_TRUE(f.tab_1.chooseTab(2));
             EXPECT_EQ(f.dw_13.store().getItem(1, "item_13").str(), c.afterSwitch);
             EXPECT_EQ(f.dw_1.store().getItem(1, "item_13").str(), c.afterSwitch);
-            EXPECT_EQ(f.l_tag, c.afterSwitch == c.bulletin ? 0 : 1);  // a copy is an edit
+            EXPECT_EQ(f.l_tag, 0);  // the copy is no edit
             ASSERT_TRUE(f.tab_1.chooseTab(1));
             EXPECT_EQ(f.dw_1.store().getItem(1, "item_13_1").str(), c.summary);
         });

@@ -1,17 +1,30 @@
 // The keyboard through the X server in the windows a clerk opens from the
 // launcher: Tab from a window's first focus reaches every button and comes
 // round (Ctrl+Tab leaves a list, Shift+Tab goes back), and Enter presses the
-// button with the focus.
+// button with the focus. In every window the program registers, opened as
+// the clerk opens it: the focus starts on the first control of the tab
+// order, every field the window draws, entered by Tab, Shift+Tab or Enter,
+// has its text selected and shows what is typed over it, Enter never leaves
+// a list for a button, a click puts the caret at the pointer and Esc closes
+// a dialog.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include <map>
+
 #include <set>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +36,8 @@
 #include "program_fixture.h"
 #include "query/w_djhmax_qr.h"
 #include "runtime/app/application.h"
+#include "runtime/dw/datawindow.h"
+#include "runtime/window/controls.h"
 #include "shared/structures.h"
 #include "runtime/window/window.h"
 #include "x_input.h"
@@ -114,47 +129,46 @@ class TabWalkGui : public testing::TestWithParam<WalkCase> {};
 
 } // namespace
 
-TEST_P(TabWalkGui, FromTheWindowsFirstFocusTabReachesEveryButtonAndComesRound)
+namespace {
+
+int openedOnTheWay = 0;  // windows opened (and closed at once) inside the one walked
+int messagesShown = 0;   // message boxes answered
+
+// Opens the window of `c` as the clerk does (along its path from the
+// launcher, or with its opener's parameter) and runs `body` in it once it
+// shows; closes it afterwards. Messages are answered (否 to the unsaved-data
+// question) and recorded in `said` with the windows that opened on the way,
+// which are closed at once as the clerk would leave them.
+void openAsTheClerkDoes(Program& p, const WalkCase& c, const std::function<void(Window&, gui::WindowView&)>& body)
 {
-    const WalkCase& c = GetParam();
-    Program p;
-    ASSERT_TRUE(x::onX());
     std::vector<std::string> messages;
     p.ui.answerMessage = [&](const gui::MessageRequest& m) {
         messages.push_back(m.title + ": " + m.text);
+        ++messagesShown;
         return m.text.find("是否存盘") != std::string::npos ? 2 : 1;
     };
-    // A window that opens on the way (a picker that opens when the focus
-    // enters its field) is closed at once, as the clerk would leave it.
     std::vector<std::string> others;
-    p.ui.windowShown = [&, shown = p.ui.windowShown](Window& w, gui::WindowView& v) {
+    const auto shownBefore = p.ui.windowShown;
+    p.ui.windowShown = [&, shown = shownBefore](Window& w, gui::WindowView& v) {
         if (p.onShown.count(w.className())) return shown(w, v);
         others.push_back(w.className());
+        ++openedOnTheWay;
         if (w.isOpen()) p.app->close(w);
     };
-    bool walked = false;
-    auto walkBothWays = [&](Window& w, gui::WindowView& v) {
-        walked = true;
+    bool opened = false;
+    auto inWindow = [&](Window& w, gui::WindowView& v) {
+        opened = true;
         ASSERT_TRUE(x::waitActive(&v));
-        for (bool back : {false, true}) {
-            // (A button the walk's own visits enable on the way need not be met.)
-            const std::set<QPushButton*> buttons = pressable(v);
-            std::set<QPushButton*> met;
-            std::string path;
-            EXPECT_TRUE(walk(v, met, back, &path)) << (back ? "Shift+Tab: " : "Tab: ") << path;
-            for (QPushButton* b : buttons)
-                EXPECT_TRUE(met.count(b)) << b->objectName().toStdString() << " " << b->text().toStdString()
-                                          << " not reached by " << (back ? "Shift+Tab" : "Tab");
-        }
+        body(w, v);
         if (w.isOpen() && w.className() != "w_launcher") p.app->close(w);
     };
     if (c.path.empty() && std::string(c.window) == "w_launcher") {
-        walkBothWays(*p.app->findWindow(c.window), *p.launcher);
+        inWindow(*p.app->findWindow(c.window), *p.launcher);
     } else if (c.path.empty()) {
-        p.onShown[c.window] = walkBothWays;
+        p.onShown[c.window] = inWindow;
         p.ui.act([&] { c.open(*p.app); });
     } else {
-        p.onShown[c.window] = walkBothWays;
+        p.onShown[c.window] = inWindow;
         for (std::size_t i = 1; i < c.path.size(); ++i) {
             const Step& step = c.path[i];
             p.onShown[step.window] = [&](Window& w, gui::WindowView& v) {
@@ -167,7 +181,32 @@ TEST_P(TabWalkGui, FromTheWindowsFirstFocusTabReachesEveryButtonAndComesRound)
     std::string said;
     for (const auto& m : messages) said += m + "; ";
     for (const auto& o : others) said += "opened " + o + "; ";
-    EXPECT_TRUE(walked) << c.window << " did not open; messages: " << said;
+    EXPECT_TRUE(opened) << c.window << " did not open; messages: " << said;
+    if (::testing::Test::HasFailure()) std::cerr << "said and opened on the way: " << said << "\n";
+    p.onShown.clear();
+    p.ui.windowShown = shownBefore;
+    p.ui.answerMessage = [](const gui::MessageRequest& m) { return m.text.find("是否存盘") != std::string::npos ? 2 : 1; };
+}
+
+} // namespace
+
+TEST_P(TabWalkGui, FromTheWindowsFirstFocusTabReachesEveryButtonAndComesRound)
+{
+    const WalkCase& c = GetParam();
+    Program p;
+    ASSERT_TRUE(x::onX());
+    openAsTheClerkDoes(p, c, [&](Window&, gui::WindowView& v) {
+        for (bool back : {false, true}) {
+            // (A button the walk's own visits enable on the way need not be met.)
+            const std::set<QPushButton*> buttons = pressable(v);
+            std::set<QPushButton*> met;
+            std::string path;
+            EXPECT_TRUE(walk(v, met, back, &path)) << (back ? "Shift+Tab: " : "Tab: ") << path;
+            for (QPushButton* b : buttons)
+                EXPECT_TRUE(met.count(b)) << b->objectName().toStdString() << " " << b->text().toStdString()
+                                          << " not reached by " << (back ? "Shift+Tab" : "Tab");
+        }
+    });
 }
 
 namespace {
@@ -233,6 +272,8 @@ const WalkCase kWalks[] = {
     {"sub_units", "w_unit_2", {kUnits, {"w_unit", {"cb_1"}}}},
     {"sub_unit_detail", "w_unit_detail_2", {kUnits, {"w_unit", {"cb_1"}}, {"w_unit_2", {"dw_1@row"}}}},
     {"experts", "w_unitexpert", {kUnits, {"w_unit", {"cb_2"}}}},
+    {"certificate_notice", "w_cgzs_print", {kMain, {"w_mepa", {"cb_cgzs"}}}},
+    {"export_notice", "w_query_sjdc", {kQuery, {"w_query", {"cb_2"}}}},
 };
 
 } // namespace
@@ -276,4 +317,384 @@ TEST(KeyboardGui, EnterPressesTheFocusedButtonAndInAFieldTheDefaultButton)
     EXPECT_TRUE(opened);
     EXPECT_NE(answered, "");
     EXPECT_NE(answered, "***");
+}
+
+// --- every field of every window by keys ----------------------------------------
+
+namespace {
+
+// The line the keys type into in `w`: a line edit, an editable drop-down's
+// or a spin box's line.
+QLineEdit* lineOf(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+    if (auto* b = qobject_cast<QComboBox*>(w)) return b->isEditable() ? b->lineEdit() : nullptr;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+// What the widget with the focus holds and has selected; `types` is false
+// for a widget that takes no typed text (a button, a plain drop-down).
+struct Entry {
+    QString text;
+    QString selected;
+    int caret = -1;
+    bool types = false;
+};
+
+Entry focusedEntry()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(f)) {
+        const QTextCursor cur = t->textCursor();
+        return {t->toPlainText(), cur.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')), cur.position(),
+                !t->isReadOnly()};
+    }
+    if (QLineEdit* e = lineOf(f)) return {e->text(), e->selectedText(), e->cursorPosition(), !e->isReadOnly()};
+    return {};
+}
+
+std::string focusName()
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return "nothing";
+    return f->metaObject()->className() + std::string(" ") + f->objectName().toStdString() + " of " +
+           f->window()->objectName().toStdString();
+}
+
+bool inDataWindow(QWidget* w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<gui::DataWindowWidget*>(w)) return true;
+    return false;
+}
+
+// Tab (or Shift+Tab) as the clerk presses it to go to the next control:
+// with Ctrl out of a DataWindow, whose own Tab moves from field to field.
+void tabOn(bool back)
+{
+    const Qt::KeyboardModifiers shift = back ? Qt::ShiftModifier : Qt::NoModifier;
+    x::key(Qt::Key_Tab, inDataWindow(QApplication::focusWidget()) ? shift | Qt::ControlModifier : shift);
+}
+
+// The window's controls a clerk types a value into, in tab order, as the
+// window draws them (shown and enabled): edits, editable drop-downs (an
+// edit laid over a picker too) and DataWindows with a field to enter.
+std::vector<Control*> typedControls(Window& w, gui::WindowView& v)
+{
+    std::vector<Control*> out;
+    for (Control* c : w.controls()) {
+        if (!c->tabStop() || !c->acceptsFocus() || w.editOver(*c)) continue;
+        QWidget* widget = v.widgetOf(c->name());
+        if (!widget || !widget->isVisibleTo(&v) || !widget->isEnabled()) continue;
+        switch (c->kind()) {
+        case ControlKind::SingleLineEdit:
+        case ControlKind::EditMask:
+        case ControlKind::MultiLineEdit:
+            if (!static_cast<EditControl*>(c)->displayOnly()) out.push_back(c);
+            break;
+        case ControlKind::DropDownListBox:
+            if (static_cast<DropDownListBox*>(c)->allowEdit()) out.push_back(c);
+            break;
+        case ControlKind::DataWindow:
+            if (static_cast<dw::DataWindow*>(c)->takesEnter()) out.push_back(c);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+// The first control of the window's tab order that takes the focus, as
+// the window draws it.
+Control* firstInTabOrder(Window& w, gui::WindowView& v)
+{
+    for (Control* c : w.controls()) {
+        Control* target = c;
+        if (Control* edit = w.editOver(*c)) target = edit;
+        QWidget* widget = v.widgetOf(target->name());
+        if (target->tabStop() && target->acceptsFocus() && widget && widget->isVisibleTo(&v) && widget->isEnabled())
+            return target;
+    }
+    return nullptr;
+}
+
+// The columns of row `row` of a DataWindow the clerk can enter, in tab
+// order, as its face draws them.
+std::vector<int> enterableColumns(dw::DataWindow& d, gui::DataWindowWidget& face, long row)
+{
+    const dw::DataObject& o = *d.store().object();
+    std::vector<std::pair<int, int>> byTab;
+    for (int col = 1; col <= static_cast<int>(o.columns.size()); ++col) {
+        const dw::ColumnDef& def = o.columns[static_cast<std::size_t>(col - 1)];
+        if (def.tabOrder <= 0 || d.store().isProtected(row, col)) continue;
+        if (face.form()) {
+            QWidget* e = face.form()->editor(col);
+            if (!e || !e->isVisible() || !e->isEnabled()) continue;
+        } else if (QTableView* t = face.table()) {
+            if (t->isColumnHidden(col - 1) || !(t->model()->flags(t->model()->index(static_cast<int>(row - 1), col - 1)) & Qt::ItemIsEditable))
+                continue;
+        } else {
+            continue;
+        }
+        byTab.emplace_back(def.tabOrder, col);
+    }
+    std::stable_sort(byTab.begin(), byTab.end());
+    std::vector<int> out;
+    for (const auto& [tab, col] : byTab) out.push_back(col);
+    return out;
+}
+
+// What was entered and how, for the messages of a failed check.
+std::string how(const std::string& what, int moveKey)
+{
+    return what + (moveKey == Qt::Key_Tab ? " by Tab" : moveKey == Qt::Key_Backtab ? " by Shift+Tab" : " by Enter");
+}
+
+// The field with the focus, entered by keys: its whole text selected; what
+// the clerk types over it is what it shows. A text longer than a line is
+// only looked at (typing it takes long and a summary is typed elsewhere).
+void expectEnteredSelected(const std::string& what, bool typeOver)
+{
+    const Entry e = focusedEntry();
+    if (!e.types) return;
+    EXPECT_EQ(e.selected, e.text) << what << ": " << focusName() << " caret " << e.caret;
+    if (!typeOver || e.text.isEmpty() || e.text.size() > 40 || e.text.contains(QLatin1Char('\n'))) return;
+    x::type(e.text);
+    EXPECT_EQ(focusedEntry().text, e.text) << what << ": typed over its text";
+}
+
+// A click into the field puts the caret at the pointer, nothing selected.
+void expectClickPlacesCaret(const std::string& what, QWidget* at, QPoint point)
+{
+    const QPoint global = x::globalPoint(at, point);
+    x::click(at, point);
+    const Entry e = focusedEntry();
+    QLineEdit* line = lineOf(QApplication::focusWidget());
+    if (!e.types || e.text.isEmpty() || !line) return;
+    EXPECT_TRUE(e.selected.isEmpty()) << what << ": a click selected " << e.selected.toStdString();
+    EXPECT_EQ(e.caret, line->cursorPositionAt(line->mapFromGlobal(global))) << what << ": the caret is not at the pointer";
+}
+
+// Windows whose open puts the focus elsewhere than the first control of
+// the tab order, as their specification says.
+const std::map<std::string, const char*> kStartsElsewhere = {
+    {"w_launcher", "the host's launcher starts on its first entry button"},
+    {"w_mepa", "its open puts the focus in the list, or the counter of a reported record"},
+    {"w_queryold", "its open puts the focus in the list dw_1"},
+    {"w_unit", "its open puts the focus in the list dw_1"},
+    {"w_unit_2", "its open puts the focus in the list dw_1"},
+    {"w_unit_old", "its open puts the focus in the list dw_1"},
+    {"w_unit_copy", "its open puts the focus in the list dw_1"},
+    {"w_single_input", "its open puts the focus in the form dw_1"},
+    {"w_single_input_cgkg", "its open puts the focus in the form dw_1"},
+    {"w_single_input_jdzs", "its open puts the focus in the form dw_1"},
+    {"w_multi_input", "its open puts the focus in the list dw_1"},
+    {"w_query_detail", "its open puts the focus in the form dw_1"},
+    {"w_find", "its open puts the focus in the search text sle_1"},
+    {"w_tjbb_sb", "its open puts the focus in the folder sle_dir"},
+};
+
+// Dialogs (response windows whose DataWindows take no typed entry: a form
+// or list is left by 退出, and Esc there takes back a refused value) that
+// Esc does not close.
+const std::map<std::string, const char*> kNoEsc = {
+    {"w_sjzl", "an entry window of the launcher, left by 退出"},
+    {"w_query_tj", "a work window of the query, left by 退出"},
+    {"w_mepa", "a work window, left by 退出 with its checks"},
+    {"w_query", "a work window without a title bar, left by 退出"},
+    {"w_query_copy", "a work window without a title bar, left by 退出"},
+    {"w_queryold", "a work window without a title bar, left by 退出"},
+    {"w_tjbb", "a work window, left by 退出"},
+    {"w_tjbb_c", "a work window, left by 退出"},
+};
+
+class EveryFieldGui : public testing::TestWithParam<WalkCase> {};
+
+} // namespace
+
+TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
+{
+    const WalkCase& c = GetParam();
+    Program p;
+    ASSERT_TRUE(x::onX());
+    openAsTheClerkDoes(p, c, [&](Window& w, gui::WindowView& v) {
+        const std::string cls = w.className();
+        test::saveScreen(v, "every_field_" + std::string(c.name));
+        // Where the focus starts.
+        Control* first = firstInTabOrder(w, v);
+        if (first && !kStartsElsewhere.count(cls)) {
+            EXPECT_EQ(w.focused(), first) << "opens with the focus on "
+                                          << (w.focused() ? w.focused()->name() : std::string("nothing"))
+                                          << ", first in its tab order is " << first->name();
+        }
+        if (Control* f = w.focused()) {
+            QWidget* shown = v.widgetOf(f->name());
+            QWidget* now = QApplication::focusWidget();
+            EXPECT_TRUE(shown && now && (shown == now || shown->isAncestorOf(now) || now->focusProxy() == shown ||
+                                         shown->focusProxy() == now || (now == shown->parentWidget())))
+                << f->name() << " has the focus, the screen shows it on " << focusName();
+        }
+        // A window without a close box asks the window manager for none
+        // (a manager that draws one anyway is answered below).
+        if (!w.hasCloseBox()) {
+            EXPECT_FALSE(x::asksForClose(&v)) << "it asks the window manager for a close box";
+        }
+        bool clicked = false;
+        int checked = 0, skipped = 0;
+        const std::vector<Control*> typed = typedControls(w, v);
+        for (Control* control : typed) {
+            if (!w.isOpen()) break;
+            const std::string name = control->name();
+            if (control->kind() != ControlKind::DataWindow) {
+                // Into the control by Tab from the one before, and by
+                // Shift+Tab from the one after.
+                for (bool back : {false, true}) {
+                    // Away to the control before it (after it), and back by
+                    // Tab (Shift+Tab) past any the keys go through on the way.
+                    p.ui.act([&] { control->setFocus(); });
+                    tabOn(!back);
+                    for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
+                    if (!w.isOpen()) break;
+                    if (!control->hasFocus()) {
+                        ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
+                                      << focusName();
+                        continue;
+                    }
+                    ++checked;
+                    expectEnteredSelected(how(name, back ? Qt::Key_Backtab : Qt::Key_Tab), true);
+                }
+                if (QLineEdit* line = lineOf(v.widgetOf(name)); line && !clicked && control->hasFocus()) {
+                    clicked = true;
+                    tabOn(false);
+                    expectClickPlacesCaret(name, line, QPoint(2, line->height() / 2));
+                }
+                continue;
+            }
+            auto& d = static_cast<dw::DataWindow&>(*control);
+            auto* face = qobject_cast<gui::DataWindowWidget*>(v.widgetOf(name));
+            if (!face || d.rowCount() < 1) continue;
+            const bool grid = face->table() && !face->form();
+            std::vector<long> rows{grid ? 1L : gui::formRow(d)};
+            if (grid && d.rowCount() > 1) rows.push_back(d.rowCount());
+            for (long row : rows) {
+                if (row < 1) continue;
+                const std::vector<int> cols = enterableColumns(d, *face, row);
+                // What is typed goes into the last row walked: a list whose
+                // row has been edited keeps the cursor in it.
+                const bool typeOver = row == rows.back();
+                for (std::size_t i = 0; i < cols.size() && w.isOpen(); ++i) {
+                    for (int moveKey : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}) {
+                        const bool back = moveKey == Qt::Key_Backtab;
+                        if ((back && i + 1 >= cols.size()) || (!back && i == 0)) continue;
+                        const int from = cols[back ? i + 1 : i - 1];
+                        p.ui.act([&] {
+                            d.setFocus();
+                            if (d.getRow() != row) d.setRow(row);
+                            d.setColumn(from);
+                        });
+                        test::pump();
+                        if (d.getRow() != row || d.getColumn() != from) {  // a script sent the cursor on
+                            ++skipped;
+                            continue;
+                        }
+                        const std::string what = how(name + "." + d.store().object()->columns[static_cast<std::size_t>(cols[i] - 1)].name + " row " + std::to_string(row), moveKey);
+                        const int opened = openedOnTheWay;
+                        if (back) x::key(Qt::Key_Tab, Qt::ShiftModifier);
+                        else x::key(moveKey);
+                        if (!w.isOpen()) break;
+                        if (openedOnTheWay != opened) {
+                            // A picker field: its dialog came and went, and its script put the cursor back.
+                            ++skipped;
+                            continue;
+                        }
+                        if (d.getColumn() != cols[i] || d.getRow() != row) {
+                            ADD_FAILURE() << what << " reached " << d.getColumnName() << " row " << d.getRow();
+                            continue;
+                        }
+                        ++checked;
+                        expectEnteredSelected(what, typeOver && moveKey == Qt::Key_Tab);
+                    }
+                }
+                if (!w.isOpen() || cols.empty()) continue;
+                // Enter at the last field of the last row stays in the list.
+                if (grid && row == d.rowCount()) {
+                    p.ui.act([&] {
+                        d.setFocus();
+                        d.setColumn(cols.back());
+                    });
+                    for (int i = 0; i < 2 && w.isOpen(); ++i) {
+                        x::key(Qt::Key_Return);
+                        EXPECT_EQ(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr)
+                            << name << ": Enter in the last row left the list for " << focusName();
+                        EXPECT_TRUE(d.hasFocus()) << name << ": Enter in the last row left the list";
+                    }
+                }
+                // A click into a filled cell that is not the current one
+                // puts the caret where the pointer is.
+                if (grid && !clicked && cols.size() >= 2 && w.isOpen()) {
+                    QTableView* t = face->table();
+                    const int col = cols[cols.size() - 2] == d.getColumn() ? cols.back() : cols[cols.size() - 2];
+                    const QModelIndex cell = t->model()->index(static_cast<int>(row - 1), col - 1);
+                    if (!cell.data(Qt::DisplayRole).toString().isEmpty() && d.getColumn() != col) {
+                        clicked = true;
+                        const QRect r = t->visualRect(cell);
+                        expectClickPlacesCaret(name + " cell", t->viewport(), QPoint(r.left() + 2, r.center().y()));
+                    }
+                }
+            }
+        }
+        std::cerr << cls << ": " << typed.size() << " controls, " << checked << " entries checked, " << skipped << " not placed\n";
+        // Esc closes a dialog; the window manager's close (its close box,
+        // Alt+F4) does what the window's 退出 does.
+        auto open = [&] { return p.app->findWindow(cls) == &w; };
+        bool entryForm = false;
+        for (Control* control : typed) entryForm = entryForm || control->kind() == ControlKind::DataWindow;
+        if (open() && w.kind() == WindowKind::Response && !entryForm && !kNoEsc.count(cls)) {
+            x::key(Qt::Key_Escape);
+            EXPECT_FALSE(open()) << "Esc did not close it; the focus on " << focusName();
+        }
+        if (open() && cls != "w_launcher" && x::offersClose(&v)) {
+            // Closed, or kept open by 退出's own check, which says why.
+            const int said = messagesShown;
+            x::key(Qt::Key_F4, Qt::AltModifier);
+            EXPECT_TRUE(x::waitFor([&] { return !open() || messagesShown != said; }, 3000)) << "Alt+F4 did nothing";
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardGui, EveryFieldGui, testing::ValuesIn(kWalks),
+                         [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// Registered windows no walk opens, and why.
+const std::map<std::string, const char*> kNotWalked = {
+    {"w_prompt", "a status popup without input, shown while its opener works"},
+    {"w_save_prompt", "a status popup without input, shown while its opener works"},
+    {"w_cancel_button", "the abort popup of a running retrieval"},
+    {"w_item4", "opened by a button no script shows"},
+    // Not walked yet: no way of opening them is written here.
+    {"w_sjdr_upyear", "not walked yet (from the host's import window: Tab there stays in the year)"},
+    {"w_dde_excel_filename1", "not walked yet"},
+    {"w_query_detail_1", "not walked yet"},
+    {"w_select_bl", "not walked yet"},
+    {"w_show_shjg", "not walked yet"},
+    {"w_tjbb_sb1", "not walked yet"},
+    {"w_unit_filltxt", "not walked yet"},
+    {"w_unit_filltxt_copy", "not walked yet"},
+    {"w_zscqqk", "not walked yet"},
+};
+
+} // namespace
+
+// The walks above cover every window the program registers.
+TEST(KeyboardGui, EveryRegisteredWindowIsWalked)
+{
+    Program p;
+    std::set<std::string> walked;
+    for (const WalkCase& c : kWalks) walked.insert(c.window);
+    for (const std::string& cls : p.app->windowClassNames())
+        EXPECT_TRUE(walked.count(cls) || kNotWalked.count(cls)) << cls << " is registered, and no walk opens it";
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -648,5 +649,33 @@ TEST(StatisticsWindowGui, TabWalksTheControlsInTheirOrderPastThePageChoices)
         walk(w.cb_preview, {"sle_factor", "cb_first", "cb_next", "cb_prior", "cb_end", "cb_print", "cb_saveas", "cb_sb",
                             "dw_yy"});
         clickButton(v, "cb_exit");
+    });
+}
+
+// The window opens with the focus in the year picker, first in its tab
+// order; a click on a button gives that button the focus (or, where its
+// work disabled it, leaves it with the window), so the wheel turned over
+// the picker afterwards leaves the year as it is.
+TEST(StatisticsWindowGui, TheFocusStartsInTheYearAndAClickedButtonTakesItFromThere)
+{
+    withReportWindow([](w_tjbb& w, gui::WindowView& v, std::vector<std::string>&) {
+        ASSERT_TRUE(test::x::waitActive(&v));
+        EXPECT_EQ(w.focused(), &w.dw_yy);
+        const std::string year = w.year();
+        for (const char* button : {"cb_tj", "cb_sh"}) {
+            SCOPED_TRACE(button);
+            auto* b = widgetOf<QPushButton>(v, button);
+            ASSERT_NE(b, nullptr);
+            if (!b->isEnabled()) continue;
+            test::x::click(b);
+            // A button its work closed (a passed audit) leaves the keys with the window.
+            EXPECT_EQ(QApplication::focusWidget(), b->isEnabled() ? static_cast<QWidget*>(b) : &v);
+            EXPECT_EQ(w.focused(), b->isEnabled() ? w.control(button) : nullptr);
+            auto* yearList = widgetOf<gui::DataWindowWidget>(v, "dw_yy");
+            auto* picker = yearList->findChild<QComboBox*>();
+            ASSERT_NE(picker, nullptr);
+            test::x::wheel(picker, picker->currentIndex() + 1 < picker->count() ? -1 : 1);
+            EXPECT_EQ(w.year(), year);
+        }
     });
 }

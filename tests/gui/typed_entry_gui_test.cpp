@@ -425,9 +425,12 @@ TEST(TypedEntryGui, TheOverviewSavesTheSummaryTypedAfterItsLengthWasRefused)
         press(v, "cb_save");
         EXPECT_TRUE(c.said("成果简介请不少于150字"));
         EXPECT_EQ(f.l_tag, 1);
-        // The clerk goes on typing where the message left the cursor, then 存储.
+        // The summary comes back with the caret at its end, nothing
+        // selected: the clerk goes on typing there, then 存储.
+        EXPECT_EQ(focused(), box);
+        EXPECT_FALSE(box->textCursor().hasSelection());
+        EXPECT_EQ(box->textCursor().position(), box->toPlainText().size());
         const QString more = QString::fromUtf8("本成果").repeated(54);  // 162 characters
-        key(Qt::Key_End, Qt::ControlModifier);
         type(more);
         c.messages.clear();
         press(v, "cb_save");
@@ -797,8 +800,8 @@ const ChildList kChildLists[] = {
 } // namespace
 
 // Tab and Enter walk the row of every child list from its first column on
-// screen to its last, then the next row; past the last row they leave the
-// list for 新增. After 新增 the cursor walks the new row likewise.
+// screen to its last, then the next row; past the last row Tab leaves the
+// list for 新增 and Enter stays. After 新增 the cursor walks the new row likewise.
 TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
 {
     for (const ChildList& l : kChildLists) {
@@ -842,8 +845,17 @@ TEST(TypedEntryGui, TabAndEnterWalkEveryColumnOfAListRowInScreenOrder)
                     EXPECT_EQ(w.dw_1.getColumnName(), *at);
                     EXPECT_EQ(w.dw_1.getRow(), added);
                 }
+                const std::string last = w.dw_1.getColumnName();
                 key(moveKey);
-                EXPECT_EQ(focused(), v.widgetOf("cb_add")) << "past the last row the keys leave the list";
+                if (moveKey == Qt::Key_Tab) {
+                    EXPECT_EQ(focused(), v.widgetOf("cb_add")) << "past the last row Tab leaves the list";
+                } else {
+                    // Enter never leaves the list for a button.
+                    EXPECT_TRUE(w.dw_1.hasFocus());
+                    EXPECT_EQ(qobject_cast<QPushButton*>(focused()), nullptr);
+                    EXPECT_EQ(w.dw_1.getRow(), added);
+                    EXPECT_EQ(w.dw_1.getColumnName(), last);
+                }
             });
         }
     }

@@ -376,7 +376,7 @@ TEST(WidgetRulesGui, AMessageBoxStartsOnItsDefaultButtonAndEscAnswersOnlyACancel
     }
 }
 
-TEST(WidgetRulesGui, AfterAButtonTheFocusIsBackInTheFieldAndEnterMovesOn)
+TEST(WidgetRulesGui, AClickedButtonKeepsTheFocusUnlessItsWorkClosedIt)
 {
     Program p;
     std::vector<std::string> messages;
@@ -397,11 +397,17 @@ TEST(WidgetRulesGui, AfterAButtonTheFocusIsBackInTheFieldAndEnterMovesOn)
         QTest::keyClicks(QApplication::focusWidget(), "1");
         test::pump();
         test::press(v, "cb_save");
-        // Whatever the save said, the clerk is back in the field, not on a button.
-        EXPECT_EQ(QApplication::focusWidget(), field) << ::testing::PrintToString(messages) << " "
+        // Whatever the save said, the focus is on the button clicked, or,
+        // where the save disabled it, with the window; never on another button.
+        auto* save = widgetOf<QPushButton>(v, "cb_save");
+        EXPECT_EQ(QApplication::focusWidget(), save->isEnabled() ? static_cast<QWidget*>(save) : static_cast<QWidget*>(&v))
+            << ::testing::PrintToString(messages) << " "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
         EXPECT_EQ(f.dw_1.getColumnName(), "zscqxs_qt_sm");
+        // Back in the field by a click, Enter moves on.
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(5, field->height() / 2));
+        test::pump();
         key(Qt::Key_Return);
         EXPECT_TRUE(f.isOpen());
         EXPECT_NE(f.dw_1.getColumnName(), "zscqxs_qt_sm");  // moved on to the next field
@@ -426,7 +432,9 @@ TEST(WidgetRulesGui, AfterAButtonTheFocusIsBackInTheFieldAndEnterMovesOn)
         test::press(v, "cb_save");
         QWidget* now = QApplication::focusWidget();
         ASSERT_NE(now, nullptr);
-        EXPECT_TRUE(table == now || table->isAncestorOf(now)) << now->objectName().toStdString();
+        auto* save = widgetOf<QPushButton>(v, "cb_save");
+        EXPECT_EQ(now, save->isEnabled() ? static_cast<QWidget*>(save) : static_cast<QWidget*>(&v))
+            << now->objectName().toStdString();
         key(Qt::Key_Return);
         EXPECT_TRUE(m.isOpen());
         if (m.isOpen()) p.app->close(m);
@@ -766,5 +774,42 @@ TEST(WidgetRulesGui, AfterAddInThePatentsListTheTypedNumberLandsInThePatentNumbe
         test::x::type(QStringLiteral("ZL2024"));
         test::x::key(Qt::Key_Tab);
         EXPECT_EQ(l.dw_1.store().getItem(row, "patent_no").str(), "ZL2024");
+    });
+}
+
+// A transfer amount closed by the way the achievement is transferred says,
+// on hover, which ways open it; an open one says nothing.
+TEST(WidgetRulesGui, AClosedTransferAmountNamesTheWayOfTransferThatOpensIt)
+{
+    Program p;
+    leaveWithoutSaving(p);
+    inSection(p, "rb_4", "w_single_input", [&](Window& w, gui::WindowView& v) {
+        auto& f = static_cast<w_single_input&>(w);
+        gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+        ASSERT_NE(form, nullptr);
+        struct Case {
+            const char* way;     // item_161
+            const char* amount;  // a field the way closes
+            const char* opener;  // a way the tip names
+        };
+        for (const Case& c : {Case{"1", "item_152_1", "自我转化"}, Case{"6", "hzzhsr", "合作转化"},
+                              Case{"7", "item_150", "技术转让与许可"}}) {
+            SCOPED_TRACE(c.way);
+            p.ui.act([&] {
+                f.dw_1.store().setItem(1, "item_32", Value(std::string("1")));
+                f.dw_1.store().setItem(1, "item_161", Value(std::string(c.way)));
+            });
+            test::pump();
+            QWidget* closed = form->objectWidget(c.amount);
+            ASSERT_NE(closed, nullptr);
+            EXPECT_FALSE(closed->isEnabled());
+            EXPECT_TRUE(closed->toolTip().contains(QString::fromUtf8(c.opener))) << closed->toolTip().toStdString();
+        }
+        // 自我转化 opens the tax paid: no tip.
+        p.ui.act([&] { f.dw_1.store().setItem(1, "item_161", Value(std::string("6"))); });
+        test::pump();
+        QWidget* tax = form->objectWidget("item_152_1");
+        EXPECT_TRUE(tax->isEnabled());
+        EXPECT_TRUE(tax->toolTip().isEmpty()) << tax->toolTip().toStdString();
     });
 }

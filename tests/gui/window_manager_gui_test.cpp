@@ -141,3 +141,64 @@ void expectCentredWithinTheScreen()
 TEST(WindowManagerGui, TheLauncherAndItsWindowsOpenCentredWithinTheScreen) { expectCentredWithinTheScreen(); }
 
 TEST(WindowManagerGui, TheLauncherAndItsWindowsOpenCentredWithinTheScreen1366x768) { expectCentredWithinTheScreen(); }
+
+// The export notice over the query window: it stays over the query window
+// after the query's 保存查询结果 dialog came and went, 生成导出文件 brings it
+// to the front again, Esc closes it, and it closes with the query window.
+TEST(WindowManagerGui, TheExportNoticeStaysOverTheQueryWindowAndClosesWithIt)
+{
+    Program p;
+    ASSERT_TRUE(x::onX());
+    p.ui.answerMessage = [](const gui::MessageRequest&) { return 1; };
+    bool checked = false;
+    p.onShown["w_selitem_saveas"] = [&](Window& w, gui::WindowView&) {
+        x::key(Qt::Key_Escape);
+        if (w.isOpen()) p.app->close(w);
+    };
+    p.onShown["w_query"] = [&](Window& query, gui::WindowView& qv) {
+        x::click(qv.widgetOf("cb_find"));
+        auto notice = [&]() -> gui::WindowView* {
+            Window* w = p.app->findWindow("w_query_sjdc");
+            return w ? p.ui.view(*w) : nullptr;
+        };
+        x::click(qv.widgetOf("cb_2"));
+        ASSERT_NE(notice(), nullptr);
+        expectOver(*notice(), qv);
+        x::click(qv.widgetOf("cb_saveas"));
+        ASSERT_NE(notice(), nullptr);
+        EXPECT_TRUE(x::waitFor([&] { return x::stackedOver(notice(), &qv); }, 3000)) << stackText();
+        // Over it again and with the keys, from the query window's button.
+        x::click(qv.widgetOf("cb_2"));
+        EXPECT_TRUE(x::waitFor([&] { return x::activeWindow() == notice()->winId(); }, 3000)) << stackText();
+        test::saveScreen(*notice(), "export_notice_over_query");
+        x::key(Qt::Key_Escape);
+        EXPECT_EQ(notice(), nullptr) << "Esc left it open";
+        x::click(qv.widgetOf("cb_2"));
+        ASSERT_NE(notice(), nullptr);
+        checked = true;
+        p.app->close(query);
+        EXPECT_EQ(notice(), nullptr) << "it stayed open after the query window closed";
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(checked);
+}
+
+// 打印成果证书 opens modal over the main window and closes by Esc.
+TEST(WindowManagerGui, TheCertificateNoticeIsModalAndClosesByEsc)
+{
+    Program p;
+    ASSERT_TRUE(x::onX());
+    bool checked = false;
+    p.onShown["w_cgzs_print"] = [&](Window& w, gui::WindowView& v) {
+        checked = true;
+        EXPECT_TRUE(v.isModal());
+        x::key(Qt::Key_Escape);
+        EXPECT_FALSE(w.isOpen()) << "Esc left it open";
+    };
+    p.onShown["w_mepa"] = [&](Window& w, gui::WindowView& v) {
+        x::click(v.widgetOf("cb_cgzs"));
+        p.app->close(w);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(checked);
+}

@@ -451,6 +451,27 @@ unsigned long activeWindow()
     return v.empty() ? 0 : v.front();
 }
 
+bool asksForClose(QWidget* w)
+{
+    Display* d = display();
+    if (!d) return true;
+    const Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    const auto hints = windowProperty(topLevelOf(w), "_MOTIF_WM_HINTS", motif);
+    enum : unsigned long { FunctionsGiven = 1, All = 1, Close = 32 };
+    if (hints.size() < 2 || !(hints[0] & FunctionsGiven)) return true;
+    return (hints[1] & All) || (hints[1] & Close);
+}
+
+bool offersClose(QWidget* w)
+{
+    Display* d = display();
+    if (!d) return false;
+    const Atom close = XInternAtom(d, "_NET_WM_ACTION_CLOSE", False);
+    for (unsigned long a : windowProperty(topLevelOf(w), "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+        if (a == close) return true;
+    return false;
+}
+
 bool stackedOver(QWidget* upper, QWidget* lower)
 {
     const std::vector<unsigned long> stack = stackingOrder();

@@ -42,6 +42,12 @@ unsigned long transientFor(QWidget* w);
 std::vector<unsigned long> stackingOrder();
 // The window the window manager has made active (_NET_ACTIVE_WINDOW), 0 when none.
 unsigned long activeWindow();
+// Whether the top-level window of `w` asks the window manager for a close
+// box and Alt+F4 (its Motif hints allow closing, or give no functions).
+bool asksForClose(QWidget* w);
+// Whether the window manager offers to close it (its close box, Alt+F4:
+// _NET_WM_ACTION_CLOSE in _NET_WM_ALLOWED_ACTIONS).
+bool offersClose(QWidget* w);
 // Whether the top-level window of `upper` stands over that of `lower` in the window manager's stack.
 bool stackedOver(QWidget* upper, QWidget* lower);
 

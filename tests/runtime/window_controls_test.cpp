@@ -134,21 +134,26 @@ TEST_F(Controls, EditRaisesModifiedWhenTypedTextLeavesIt)
     w->sle_year.setText("2003");  // a script: nothing raised
     w->sle_year.type("200456");   // cut at the limit
     EXPECT_EQ(w->sle_year.text(), "2004");
-    // After the button's work the focus is back in the edit.
+    // The button clicked keeps the focus after its work.
     w->cb_save.click();
     EXPECT_EQ(w->log, (std::vector<std::string>{"year getfocus", "year modified", "year losefocus",
-                                                "save getfocus", "save clicked", "year getfocus"}));
-    EXPECT_TRUE(w->sle_year.hasFocus());
+                                                "save getfocus", "save clicked"}));
+    EXPECT_TRUE(w->cb_save.hasFocus());
     w->log.clear();
     w->sle_year.enter("2005");  // Enter reports it without leaving
     w->cb_save.click();         // nothing typed since: no second modified
-    EXPECT_EQ(w->log, (std::vector<std::string>{"year modified", "year losefocus", "save getfocus", "save clicked",
-                                                "year getfocus"}));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"year getfocus", "year modified", "year losefocus", "save getfocus",
+                                                "save clicked"}));
     w->log.clear();
     w->sle_year.type("2006");
     w->sle_year.setText("2007");  // a script's text replaces what was typed
     w->cb_save.click();
-    EXPECT_EQ(w->log, (std::vector<std::string>{"year losefocus", "save getfocus", "save clicked", "year getfocus"}));
+    EXPECT_EQ(w->log, (std::vector<std::string>{"year getfocus", "year losefocus", "save getfocus", "save clicked"}));
+    // A button its work disables leaves the window with no control focused.
+    w->cb_save.clicked = [this] { w->cb_save.setEnabled(false); };
+    w->sle_year.setFocus();
+    w->cb_save.click();
+    EXPECT_EQ(w->focused(), nullptr);
 }
 
 TEST_F(Controls, TabMovesToTheNextControlThatCanTakeTheFocus)

@@ -98,7 +98,10 @@ Window* Application::openByName(const std::string& className)
 
 Window* Application::openWindow(std::unique_ptr<Window> owned)
 {
-    if (Window* already = findWindow(owned->className())) return already;
+    if (Window* already = findWindow(owned->className())) {
+        ui_->windowReopened(*already);
+        return already;
+    }
     Window* result = nullptr;
     dispatch([&] {
         Window& w = *owned;
@@ -106,6 +109,10 @@ Window* Application::openWindow(std::unique_ptr<Window> owned)
         w.opened_ = ++opens_;
         w.open_ = true;
         w.open();
+        if (!w.isOpen()) return;
+        // Where its open put the focus nowhere, it starts on the first
+        // control of the tab order.
+        if (!w.focused()) w.focusFirst();
         if (!w.isOpen()) return;
         ui_->windowOpened(w);
         if (w.kind() != WindowKind::Response) {
@@ -319,6 +326,7 @@ void Application::noteInput(Modifiers mods, Key key)
 {
     mods_ = mods;
     lastKey_ = key;
+    messagesAtInput_ = messagesShown_;
 }
 
 void Application::setPointer(Pointer p)

@@ -168,6 +168,9 @@ public:
     // tell whether a script it ran spoke to the person.
     long messagesShown() const { return messagesShown_; }
     void noteMessageShown() { ++messagesShown_; }
+    // Whether a message box has been shown since the person's last action:
+    // a focus move now is the program's return after it, not the person's key.
+    bool spokenSinceInput() const { return messagesShown_ != messagesAtInput_; }
     // Sets the pointer until the running action (and its posted events) ends.
     void setPointer(Pointer p);
     // Lets the person act during a long run, as the original's Yield: the
@@ -233,6 +236,7 @@ private:
     Modifiers mods_ = NoModifier;
     Key lastKey_ = Key::None;
     long messagesShown_ = 0;
+    long messagesAtInput_ = 0;
     bool pointerSet_ = false;
     long lossTold_ = 0;  // the last loss of the connection told in this action
     Control* dragged_ = nullptr;

@@ -401,15 +401,17 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
     if (key == Key::Enter || key == Key::Tab) {
         // Enter moves on as Tab does: the next field in tab order, then the
         // first field of the next row. Past the last field Tab goes on to
-        // the next control of the window; Enter goes round a form to its
-        // first field.
+        // the next control of the window; Enter (or the Tab a script sends
+        // for it) never leaves for a button: it goes round a form to its
+        // first field and stays in the last cell of a list.
+        const bool byEnter = key == Key::Enter || app().keyDown(Key::Enter);
         const int next = tabTarget(true);
         const bool form = store_.object() && store_.object()->style == Presentation::Freeform;
         if (next && onRow) {
             tabTo(next);
         } else if (row_ < store_.rowCount()) {
             moveTo(row_ + 1, nextInTabOrder(0, row_ + 1));
-        } else if (key == Key::Tab) {
+        } else if (!byEnter) {
             if (acceptText() == 1 && !leaveByTab(false) && form && row_ >= 1) {
                 const int first = nextInTabOrder(0, row_);
                 if (first && first != column_) moveTo(row_, first);

@@ -53,6 +53,8 @@ public:
     // A closed window is about to be destroyed (see Application): whatever
     // the Ui still keeps of it goes now.
     virtual void windowDestroyed(Window&) {}
+    // Open of a window already open: it comes to the front.
+    virtual void windowReopened(Window&) {}
 
     // Prompts; nullopt when the person cancels.
     virtual std::optional<std::string> fileOpenName(const FilePrompt& p) = 0;

@@ -88,13 +88,18 @@ bool Window::moveFocus(Control* to)
 
 void Window::returnFocusFrom(Control& button)
 {
-    if (!open_ || focus_ != &button || !worked_ || worked_ == &button) return;
-    if (worked_->reachable()) worked_->setFocus();
+    // A button still there keeps the focus its click gave it; one its work
+    // disabled or hid leaves it with the window (no control), so that no
+    // other button takes Enter and no drop-down the wheel.
+    if (!open_ || focus_ != &button || (button.reachable() && button.acceptsFocus())) return;
+    moveFocus(nullptr);
 }
 
 Control* Window::focusNext(Control& from) { return focusStep(from, true); }
 
 Control* Window::focusPrior(Control& from) { return focusStep(from, false); }
+
+Control* Window::focusFirst() { return controls_.empty() ? nullptr : focusStep(*controls_.back(), true); }
 
 Control* Window::focusStep(Control& from, bool forward)
 {

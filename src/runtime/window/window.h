@@ -82,15 +82,18 @@ public:
     // The control other than a button that last had the focus: where the
     // person was working when a button took the focus.
     Control* workedIn() const { return worked_; }
-    // After the work of a button that took the focus with its click: the
-    // focus goes back to where the person was working, unless the script
-    // put it elsewhere or that control can no longer take it.
+    // After the work of a button that took the focus with its click: a
+    // button still there keeps it; one its work disabled or hid leaves the
+    // window with no control focused, unless the script put it elsewhere.
     void returnFocusFrom(Control& button);
     // Moves the focus to the next control in tab order after from that can
     // take it (wrapping round), as Tab does; returns it, or nullptr.
     Control* focusNext(Control& from);
     // The same backwards, as Shift+Tab does.
     Control* focusPrior(Control& from);
+    // Gives the focus to the first control of the tab order that can take
+    // it, as a window opens; returns it, or nullptr.
+    Control* focusFirst();
     // The edit laid over `picker` in the layout (an over node), or nullptr:
     // the two are one field, whose focus is the edit's.
     Control* editOver(const Control& picker) const;
