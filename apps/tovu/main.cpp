@@ -74,7 +74,17 @@ int main(int argc, char** argv)
         return true;
     };
 #endif
-    auto reg = tovu::openRegister(*options, &error, consent);
+    // The details that the boxes leave out (the database's own text) go to the log.
+    auto log = [](const std::string& line) { std::fprintf(stderr, "tovu: %s\n", line.c_str()); };
+#ifdef TOVU_HAVE_GUI
+    tovu::UpgradePopup popup(ui);
+    auto progress = [&popup](const std::string& text) { popup.show(text); };
+#else
+    auto progress = [](const std::string& text) {
+        if (!text.empty()) std::fprintf(stderr, "tovu: %s\n", text.c_str());
+    };
+#endif
+    auto reg = tovu::openRegister(*options, &error, tovu::StartupPrompts{consent, progress, log});
     if (!reg) {
         std::fprintf(stderr, "tovu: %s\n", error.c_str());
 #ifdef TOVU_HAVE_GUI

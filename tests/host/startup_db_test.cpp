@@ -135,6 +135,9 @@ TEST_F(StartupTest, ClearErrors)
         // A text libpq cannot parse is no server's fault: what in it cannot be read.
         {"postgresql://someone@127.0.0.1:1/none?colour=1", "：登记库地址写法有误，无法解读：", "invalid URI query parameter: \"colour\""},
         {"postgresql://someone@127.0.0.1:1/none?sslmode=disable&x%zz=1", "：登记库地址写法有误，无法解读：", "invalid percent-encoded token"},
+        // A setting libpq reads but will not take: the text is wrong, not the server.
+        {"postgresql://someone@127.0.0.1:1/none?sslmode=bogus", "：登记库地址中的连接选项有误", "sslmode"},
+        {"postgresql://someone@127.0.0.1:1/none?connect_timeout=soon", "：登记库地址中的连接选项有误", "connect_timeout"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(openRegister({c.url, (root_ / "app").string()}, &err));
@@ -263,11 +266,15 @@ TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     EXPECT_EQ(told.find("保存为 " + backup) != std::string::npos, !isPg()) << told;
     EXPECT_EQ(registerVersion(db()), 1);
 
-    // A failing step: named with the database's text; the register (and its
-    // folder) as they were.
-    EXPECT_FALSE(openRegister(options, &err, [&](const std::string&) { return true; }));
+    // A failing step: named, the database's text in the log only; the
+    // register (and its folder) as they were.
+    std::string logged;
+    EXPECT_FALSE(openRegister(options, &err,
+                              StartupPrompts{[&](const std::string&) { return true; }, {},
+                                             [&](const std::string& line) { logged += line; }}));
     EXPECT_NE(err.find(name), std::string::npos) << err;
-    EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_NE(logged.find("no_such_column"), std::string::npos) << logged;
     EXPECT_EQ(registerVersion(db()), 1);
     EXPECT_TRUE(isPg() || !fs::exists(backup));
 
