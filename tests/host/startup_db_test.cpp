@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
@@ -290,6 +293,50 @@ TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
         EXPECT_EQ(registerVersion(*copy), 1);
         EXPECT_EQ(count(*copy, "tovu"), 1);
     }
+}
+
+// A program starting while another clerk's upgrade runs tells the clerk it
+// waits, waits for that upgrade, and opens the upgraded register without
+// offering the upgrade again.
+TEST_P(StartupUpgradeDbTest, AStartDuringAnotherUpgradeWaitsAndIsNotOfferedItAgain)
+{
+    {
+        std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
+        std::stringstream v1;
+        v1 << in.rdbuf();
+        ASSERT_EQ(runScript(db(), v1.str()), kSqlOk) << db().sqlErrText();
+        ASSERT_EQ(db().commit(), kSqlOk);
+    }
+    std::vector<SchemaStep> steps;
+    ASSERT_TRUE(loadSchemaSteps(defaultDataDir(), db().dialect(), steps, nullptr));
+    const StartupOptions options{url(), (root_ / "app").string()};
+    std::atomic<bool> waiting{false};
+    bool offered = false;
+    std::optional<OpenedRegister> second;
+    std::string firstErr, secondErr;
+    std::thread starting;
+    const int from = upgradeRegister(
+        db(), steps,
+        [&](int, std::string*) {
+            starting = std::thread([&] {
+                second = openRegister(options, &secondErr,
+                                      StartupPrompts{[&](const std::string&) { return offered = true; },
+                                                     [&](const std::string& text) {
+                                                         if (text == kOtherUpgradeText) waiting = true;
+                                                     },
+                                                     {}});
+            });
+            for (int i = 0; i < 1000 && !waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        },
+        &firstErr);
+    starting.join();
+    EXPECT_EQ(from, 1) << firstErr;
+    EXPECT_TRUE(waiting);
+    ASSERT_TRUE(second) << secondErr;
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(second->upgradedFrom, 0);
+    EXPECT_EQ(registerVersion(*second->sqlca), schemaVersionOf(steps));
 }
 
 // A register that lost tables is not opened, and the message names them.
