@@ -420,9 +420,13 @@ bool lockWholeRegister(Transaction& t, int waitMs)
                      {}, row) != kSqlOk)
         return false;
     if (row.empty() || row[0].isNull()) return true;
+    // The wait holds for each table's lock, and for the statement as a whole
+    // (with room for the locking itself).
     return t.execute("SET LOCAL lock_timeout = " + std::to_string(std::max(waitMs, 1))) != kSqlError
+           && t.execute("SET LOCAL statement_timeout = " + std::to_string(std::max(waitMs, 100))) != kSqlError
            && t.execute("LOCK TABLE " + row[0].str() + " IN ACCESS EXCLUSIVE MODE") != kSqlError
-           && t.execute("SET LOCAL lock_timeout TO DEFAULT") != kSqlError;
+           && t.execute("SET LOCAL lock_timeout TO DEFAULT") != kSqlError
+           && t.execute("SET LOCAL statement_timeout TO DEFAULT") != kSqlError;
 }
 
 } // namespace
@@ -436,7 +440,9 @@ int registerVersionAfterUpgrades(Transaction& t, const UpgradeProgress& progress
     if (version < 0) {
         if (detail) *detail = t.sqlErrText();
         if (error)
-            *error = took == Took::Busy ? std::string(kRegisterInUse) : std::string("无法读取登记库的版本");
+            *error = took == Took::Busy   ? std::string(kRegisterInUse)
+                     : took == Took::Failed ? std::string("无法锁定登记库以升级")
+                                            : std::string("无法读取登记库的版本");
     }
     t.rollback();
     return version;
