@@ -309,7 +309,13 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
         if (prompts.log && !detail.empty()) prompts.log(what + "：" + detail);
         return false;
     };
-    version = registerVersionAfterUpgrades(t, prompts.progress, &why, &detail);
+    // The copy's name is chosen while no upgrade can begin: one that begins
+    // later and makes a copy under it has upgraded the register too, so the
+    // name shown is then that of a copy made.
+    fs::path backup;
+    version = registerVersionAfterUpgrades(t, prompts.progress, &why, &detail, {}, [&](int seen) {
+        if (!place.sqliteFile.empty()) backup = backupName(place.sqliteFile, seen);
+    });
     if (version < 0) return failed("无法升级登记库 " + t.displayUrl() + "：" + why);
     if (prompts.progress) prompts.progress("");
     if (version == target) return true;
@@ -317,7 +323,6 @@ bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector
         return failed(t.displayUrl() + " 的登记库版本是 " + std::to_string(version) + "，本程序需要版本 "
                       + std::to_string(target) + "（登记库比本程序新）");
     }
-    const fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
     std::string message = "登记库 " + t.displayUrl() + " 的版本是 " + std::to_string(version) + "，将升级到版本 "
                           + std::to_string(target) + "。";
     if (!backup.empty()) message += "\n升级前的登记库文件保存为 " + backup.string() + "。";

@@ -432,11 +432,13 @@ bool lockWholeRegister(Transaction& t, int waitMs)
 } // namespace
 
 int registerVersionAfterUpgrades(Transaction& t, const UpgradeProgress& progress, std::string* error,
-                                 std::string* detail, const UpgradeWaits& waits)
+                                 std::string* detail, const UpgradeWaits& waits,
+                                 const std::function<void(int version)>& underLock)
 {
     t.rollback();
     const Took took = takeUpgradeLock(t, progress, waits.otherUpgradeMs);
     const int version = took == Took::Yes ? registerVersion(t) : -1;
+    if (version >= 0 && underLock) underLock(version);
     if (version < 0) {
         if (detail) *detail = t.sqlErrText();
         if (error)

@@ -124,9 +124,11 @@ inline constexpr const char* kRegisterInUse =
 // it: waits for such an upgrade (up to waits.otherUpgradeMs, the person
 // told through `progress`), then reads the version as the upgrade left it.
 // -1 with `error` (Chinese) and `detail` (the database's text) when it
-// cannot be read or the wait ran out. Ends its transaction.
+// cannot be read or the wait ran out. `underLock` (when given) is called
+// with the version while no upgrade can begin. Ends its transaction.
 int registerVersionAfterUpgrades(Transaction& t, const UpgradeProgress& progress, std::string* error,
-                                 std::string* detail = nullptr, const UpgradeWaits& waits = {});
+                                 std::string* detail = nullptr, const UpgradeWaits& waits = {},
+                                 const std::function<void(int version)>& underLock = {});
 
 // Called by upgradeRegister with the locks held, before the first step runs,
 // with the version the register has; returning false (with a message) stops
