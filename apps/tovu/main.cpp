@@ -80,8 +80,9 @@ int main(int argc, char** argv)
     tovu::UpgradePopup popup(ui);
     auto progress = [&popup](const std::string& text) { popup.show(text); };
 #else
-    auto progress = [](const std::string& text) {
-        if (!text.empty()) std::fprintf(stderr, "tovu: %s\n", text.c_str());
+    auto progress = [shown = std::string()](const std::string& text) mutable {
+        if (!text.empty() && text != shown) std::fprintf(stderr, "tovu: %s\n", text.c_str());
+        shown = text;
     };
 #endif
     auto reg = tovu::openRegister(*options, &error, tovu::StartupPrompts{consent, progress, log});
