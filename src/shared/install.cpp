@@ -470,7 +470,10 @@ int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const 
     // The first try barely waits, so that the person is told before a wait.
     for (int clerksWait = 1;; clerksWait = kClerksTryMs) {
         // The version is read under the lock, as another upgrade left it.
-        const Took took = takeUpgradeLock(t, progress, waits.otherUpgradeMs);
+        // SQLite's lock is the register's write lock, which every clerk's
+        // write takes too: it is waited for as the clerks' locks are.
+        const Took took = takeUpgradeLock(t, progress,
+                                          t.dialect() == SqlDialect::SQLite ? waits.clerksMs : waits.otherUpgradeMs);
         if (took == Took::Busy) return failed(kRegisterInUse, t.sqlErrText());
         if (took == Took::Failed) return failed("无法锁定登记库以升级", t.sqlErrText());
         version = registerVersion(t);

@@ -107,8 +107,8 @@ struct UpgradeWaits {
     // For another connection's upgrade to end (its steps may take minutes).
     int otherUpgradeMs = 10 * 60 * 1000;
     // For the locks the other clerks hold on the register's tables
-    // (PostgreSQL), in tries of half a second, so that no clerk waits
-    // behind the upgrade's request for longer.
+    // (PostgreSQL, in tries of half a second, so that no clerk waits behind
+    // the upgrade's request for longer; SQLite: its write lock).
     int clerksMs = 10000;
 };
 
@@ -141,7 +141,8 @@ using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
 //     schema_version in EXCLUSIVE mode, which the clerks' reads of the
 //     version pass; SQLite: the register's write lock), so that another
 //     connection upgrading the same register waits for this one (up to
-//     waits.otherUpgradeMs, told through `progress`);
+//     waits.otherUpgradeMs on PostgreSQL, told through `progress`; SQLite
+//     waits up to waits.clerksMs, since its clerks' writes take the same lock);
 //  2. reads the version under the lock; when it is already the last one
 //     (another connection upgraded meanwhile) nothing runs;
 //  3. PostgreSQL: takes every other table and view of the register in
