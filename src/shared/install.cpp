@@ -487,7 +487,8 @@ int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const 
         const std::string why = t.sqlErrText();
         t.rollback();
         t.takeLockFailure();
-        if (t.connectionLost() || elapsedMs(start) >= waits.clerksMs) return failed(kRegisterInUse, why);
+        if (t.connectionLost()) return failed("与登记库的连接已中断，登记库没有升级", why);
+        if (elapsedMs(start) >= waits.clerksMs) return failed(kRegisterInUse, why);
         if (progress) progress(kClerksWaitText);
     }
     if (version > target) {
