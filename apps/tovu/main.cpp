@@ -74,7 +74,18 @@ int main(int argc, char** argv)
         return true;
     };
 #endif
-    auto reg = tovu::openRegister(*options, &error, consent);
+    // The details that the boxes leave out (the database's own text) go to the log.
+    auto log = [](const std::string& line) { std::fprintf(stderr, "tovu: %s\n", line.c_str()); };
+#ifdef TOVU_HAVE_GUI
+    tovu::UpgradePopup popup(ui);
+    auto progress = [&popup](const std::string& text) { popup.show(text); };
+#else
+    auto progress = [shown = std::string()](const std::string& text) mutable {
+        if (!text.empty() && text != shown) std::fprintf(stderr, "tovu: %s\n", text.c_str());
+        shown = text;
+    };
+#endif
+    auto reg = tovu::openRegister(*options, &error, tovu::StartupPrompts{consent, progress, log});
     if (!reg) {
         std::fprintf(stderr, "tovu: %s\n", error.c_str());
 #ifdef TOVU_HAVE_GUI

@@ -1,13 +1,13 @@
 #include "entry/w_multi_input.h"
 
 #include <map>
-#include <set>
 
 #include "records/list_tools.h"
 #include "records/w_mepa.h"
 #include "runtime/db/transaction.h"
 #include "runtime/text/gbk.h"
 #include "shared/functions.h"
+#include "shared/serial_list.h"
 
 namespace tovu {
 
@@ -300,36 +300,9 @@ void w_multi_input::cb_save_clicked()
         saveFailed();
         return;
     }
-    if (t->lockTable(ds.object()->updateTable) != kSqlOk) {
-        saveFailed(saveFailedText(t->sqlErrText()));
-        return;
-    }
-    // The rows added meanwhile stand aside under their negated numbers
-    // while this list's rows take theirs.
-    const auto added = rowsAddedMeanwhile();
-    std::vector<long> aside;
-    if (added)
-        for (long n : *added) aside.push_back(-n);
-    if (!added || !renumberStored(*added, aside)) {
-        saveFailed(saveFailedText(t->sqlErrText()));
-        return;
-    }
-    if (ds.update(false) != 1) {
-        const std::string why = updateFailedText(ds);
-        t->rollback();
-        const auto stored = storedSequence();
-        saveFailed(stored && stored->count != rowsRead() ? kChangedMeanwhile : why);
-        return;
-    }
-    std::vector<long> after;
-    for (std::size_t i = 0; i < aside.size(); ++i) after.push_back(ds.rowCount() + 1 + static_cast<long>(i));
-    if (!renumberStored(aside, after)) {
-        saveFailed(saveFailedText(t->sqlErrText()));
-        return;
-    }
-    const auto stored = storedSequence();
-    if (!stored || (stored->count > 0 && (stored->first != 1 || stored->last != stored->count))) {
-        saveFailed(stored ? kChangedMeanwhile : saveFailedText(t->sqlErrText()));
+    if (const auto refused = writeSerialList(ds, *t, ds.object()->columns.at(0).name,
+                                             {{"item_4", "item_dqdm"}, {Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)}})) {
+        saveFailed(*refused);
         return;
     }
     std::optional<PatentFigures> figures;
@@ -349,69 +322,6 @@ void w_multi_input::cb_save_clicked()
     if (figures) patentFiguresToSectionForm(*figures);
     if (kind() != ListKind::Patents) removeCaptionFromMainWindow();
     messageBox("系统信息", "数据存盘成功!");
-}
-
-long w_multi_input::rowsRead() const
-{
-    const dw::DataStore& ds = dw_1.store();
-    long n = 0;
-    for (auto [buffer, rows] : {std::pair{dw::Buffer::Primary, ds.rowCount()}, std::pair{dw::Buffer::Filter, ds.filteredCount()},
-                                std::pair{dw::Buffer::Delete, ds.deletedCount()}})
-        for (long r = 1; r <= rows; ++r) {
-            const dw::RowStatus st = ds.getItemStatus(r, 0, buffer);
-            if (st != dw::RowStatus::New && st != dw::RowStatus::NewModified) ++n;
-        }
-    return n;
-}
-
-std::optional<std::vector<long>> w_multi_input::rowsAddedMeanwhile()
-{
-    const dw::DataStore& ds = dw_1.store();
-    std::set<long> read;
-    for (auto [buffer, rows] : {std::pair{dw::Buffer::Primary, ds.rowCount()}, std::pair{dw::Buffer::Filter, ds.filteredCount()},
-                                std::pair{dw::Buffer::Delete, ds.deletedCount()}})
-        for (long r = 1; r <= rows; ++r) {
-            const dw::RowStatus st = ds.getItemStatus(r, 0, buffer);
-            if (st != dw::RowStatus::New && st != dw::RowStatus::NewModified)
-                read.insert(f_rnullwith0(ds.getItem(r, 1, buffer, true)));
-        }
-    const dw::DataObject& o = *ds.object();
-    const std::string column = o.columns.at(0).updateColumn();
-    ResultSet rs;
-    if (app().sqlca->query("SELECT " + column + " FROM " + o.updateTable + " WHERE item_4 = ? AND item_dqdm = ? ORDER BY " +
-                               column,
-                           {Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)}, rs) != kSqlOk)
-        return std::nullopt;
-    std::vector<long> added;
-    for (const auto& r : rs.rows)
-        if (const long n = f_rnullwith0(r.at(0)); !read.count(n)) added.push_back(n);
-    return added;
-}
-
-bool w_multi_input::renumberStored(const std::vector<long>& from, const std::vector<long>& to)
-{
-    const dw::DataObject& o = *dw_1.store().object();
-    const std::string column = o.columns.at(0).updateColumn();
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (app().sqlca->execute("UPDATE " + o.updateTable + " SET " + column + " = ? WHERE item_4 = ? AND item_dqdm = ? AND " +
-                                     column + " = ?",
-                                 {Value(static_cast<std::int64_t>(to[i])), Value(lstr_parm.s_item_4),
-                                  Value(lstr_parm.s_item_dqdm), Value(static_cast<std::int64_t>(from[i]))}) == kSqlError)
-            return false;
-    return true;
-}
-
-std::optional<w_multi_input::Sequence> w_multi_input::storedSequence()
-{
-    const dw::DataObject& o = *dw_1.store().object();
-    const std::string column = o.columns.at(0).updateColumn();
-    std::vector<Value> row;
-    if (app().sqlca->selectInto("SELECT count(*), min(" + column + "), max(" + column + ") FROM " + o.updateTable +
-                                    " WHERE item_4 = ? AND item_dqdm = ?",
-                                {Value(lstr_parm.s_item_4), Value(lstr_parm.s_item_dqdm)}, row) != kSqlOk ||
-        row.size() != 3)
-        return std::nullopt;
-    return Sequence{f_rnullwith0(row[0]), f_rnullwith0(row[1]), f_rnullwith0(row[2])};
 }
 
 std::optional<w_multi_input::PatentFigures> w_multi_input::readPatentFigures()

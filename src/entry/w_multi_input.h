@@ -78,24 +78,6 @@ private:
     void patentFiguresToSectionForm(const PatentFigures& f);
     void removeCaptionFromMainWindow();
     bool saveFailed(const std::string& text = "数据存盘失败!");
-    // The list's rows that were read from the database (not added since),
-    // in every buffer.
-    long rowsRead() const;
-    // The stored rows of the record: their count and lowest and highest
-    // sequence (the first column); nullopt when they could not be read.
-    struct Sequence {
-        long count = 0;
-        long first = 0;
-        long last = 0;
-    };
-    std::optional<Sequence> storedSequence();
-    // The sequence numbers of the record's stored rows that the list did not
-    // read (another clerk added them since), in their order; nullopt when
-    // they could not be read.
-    std::optional<std::vector<long>> rowsAddedMeanwhile();
-    // Gives the stored row numbered from[i] the number to[i]; false when a
-    // statement failed.
-    bool renumberStored(const std::vector<long>& from, const std::vector<long>& to);
 };
 
 } // namespace tovu

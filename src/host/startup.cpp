@@ -12,7 +12,9 @@
 #include "runtime/db/transaction.h"
 #include "runtime/files/path.h"
 #include "runtime/files/profile.h"
+#include "runtime/app/application.h"
 #include "shared/install.h"
+#include "shared/w_prompt.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +212,9 @@ std::string connectFailure(const Transaction& t)
         why = "磁盘空间已满，登记库文件打不开（请先腾出磁盘空间）";
     else if (t.dialect() == SqlDialect::SQLite)
         why = says("not a database") ? "这个文件不是 SQLite 数据库" : "数据库文件打不开（请查看路径和读写权限）";
+    else if (says("invalid ") && (says(" value") || says("connection option")))
+        // A setting of the text that libpq reads but will not take (sslmode=bogus).
+        why = "登记库地址中的连接选项有误（请查看地址中“?”之后的各项设置）";
     else if (says("authentication") || says("password"))
         why = "数据库服务器拒绝了登录（请查看用户名和密码）";
     else if (says("does not exist"))
@@ -271,51 +276,120 @@ fs::path backupName(const fs::path& file, int version)
     return name;
 }
 
-// Brings the register of `t` from `version` to `target` after the clerk's consent.
+// Writes the copy of the register of `t` under `backup`: first under a name
+// of its own, which takes the name shown only once it is whole, so that a
+// program ended halfway leaves no file under that name.
+bool writeBackup(Transaction& t, const fs::path& backup, std::string* error)
+{
+    const fs::path part = backup.string() + ".part";
+    std::error_code ec;
+    fs::remove(part, ec);  // left by a program ended while it copied
+    if (!t.copyTo(part.string(), error)) return false;
+    // Every copy is made under the upgrade's lock: no other program takes
+    // the name between the look and the rename.
+    if (!fs::exists(backup, ec)) fs::rename(part, backup, ec);
+    else ec = std::make_error_code(std::errc::file_exists);
+    if (!ec) return true;
+    fs::remove(part, ec);
+    if (error) *error = "无法把登记库文件的副本保存为 " + backup.string();
+    return false;
+}
+
+// Brings the register of `t` from `version` to `target` after the clerk's
+// consent. An upgrade that another clerk has under way is waited for first,
+// and the register it leaves up to date is not offered again.
 bool upgradeOpened(Transaction& t, const RegisterPlace& place, const std::vector<SchemaStep>& steps, int version,
-                   const UpgradeConsent& consent, int& upgradedFrom, std::string* error)
+                   const StartupPrompts& prompts, int& upgradedFrom, std::string* error)
 {
     const int target = schemaVersionOf(steps);
-    std::string why;
-    fs::path backup = place.sqliteFile.empty() ? fs::path() : backupName(place.sqliteFile, version);
+    std::string why, detail;
+    auto failed = [&](const std::string& what) {
+        if (prompts.progress) prompts.progress("");
+        if (error) *error = what;
+        if (prompts.log && !detail.empty()) prompts.log(what + "：" + detail);
+        return false;
+    };
+    // The copy's name is chosen while no upgrade can begin: one that begins
+    // later and makes a copy under it has upgraded the register too, so the
+    // name shown is then that of a copy made.
+    fs::path backup;
+    version = registerVersionAfterUpgrades(t, prompts.progress, &why, &detail, {}, [&](int seen) {
+        if (!place.sqliteFile.empty()) backup = backupName(place.sqliteFile, seen);
+    });
+    if (version < 0) return failed("无法升级登记库 " + t.displayUrl() + "：" + why);
+    if (prompts.progress) prompts.progress("");
+    if (version == target) return true;
+    if (version > target) {
+        return failed(t.displayUrl() + " 的登记库版本是 " + std::to_string(version) + "，本程序需要版本 "
+                      + std::to_string(target) + "（登记库比本程序新）");
+    }
     std::string message = "登记库 " + t.displayUrl() + " 的版本是 " + std::to_string(version) + "，将升级到版本 "
                           + std::to_string(target) + "。";
     if (!backup.empty()) message += "\n升级前的登记库文件保存为 " + backup.string() + "。";
-    t.rollback();
-    if (consent && !consent(message)) {
-        if (error) *error = "登记库 " + t.displayUrl() + " 未升级，没有打开";
-        return false;
-    }
+    if (prompts.consent && !prompts.consent(message)) return failed("登记库 " + t.displayUrl() + " 未升级，没有打开");
     // The copy is made by the database under the upgrade's lock, so no other
-    // clerk writes meanwhile; its name is taken again there, where another
-    // clerk's upgrade may have taken the one shown.
+    // clerk writes meanwhile, under the name the clerk was shown: another
+    // clerk's upgrade that has made it meanwhile has upgraded the register
+    // too, and then nothing runs here.
     bool copied = false;
-    int copiedFrom = 0;
     BeforeUpgrade copy = [&](int from, std::string* err) {
         if (backup.empty()) return true;
-        backup = backupName(place.sqliteFile, from);
-        copied = t.copyTo(backup.string(), err);
-        copiedFrom = from;
-        return copied;
+        if (from != version) {
+            *err = "登记库在本程序征得同意之后已被改变（版本 " + std::to_string(from) + "）";
+            return false;
+        }
+        if (prompts.progress) prompts.progress("正在保存升级前的登记库文件，请稍候……");
+        return copied = writeBackup(t, backup, err);
     };
-    const int from = upgradeRegister(t, steps, copy, &why);
+    const int from = upgradeRegister(t, steps, copy, &why, prompts.progress, &detail);
     if (from < 0) {
         // The copy goes only when the register is known to be as it was (a
         // failed commit may still have reached the file).
         std::error_code ec;
-        if (copied && registerVersion(t) == copiedFrom) fs::remove(backup, ec);
+        if (copied && registerVersion(t) == version) fs::remove(backup, ec);
         else if (copied) why += "\n升级前的登记库文件保存在 " + backup.string() + "。";
-        if (error) *error = "无法升级登记库 " + t.displayUrl() + "：" + why;
-        return false;
+        t.rollback();
+        return failed("无法升级登记库 " + t.displayUrl() + "：" + why);
     }
+    if (prompts.progress) prompts.progress("");
     upgradedFrom = from < target ? from : 0;
     return true;
 }
 
 } // namespace
 
+UpgradePopup::UpgradePopup(Ui& ui) : app_(std::make_unique<Application>(ui)) {}
+
+UpgradePopup::~UpgradePopup() { show(""); }
+
+void UpgradePopup::show(const std::string& text)
+{
+    if (text.empty()) {
+        if (prompt_) {
+            app_->close(*prompt_);
+            app_->setPointer(Pointer::Arrow);
+        }
+        prompt_ = nullptr;
+        return;
+    }
+    if (!prompt_) {
+        app_->setPointer(Pointer::HourGlass);
+        prompt_ = app_->open<w_prompt>();
+        if (!prompt_) return;
+        prompt_->st_content.setText("");
+    }
+    if (prompt_->st_prompt.text() != text) prompt_->st_prompt.setText(text);
+    app_->ui().yield();
+}
+
 std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
                                            const UpgradeConsent& consent)
+{
+    return openRegister(options, error, StartupPrompts{consent, {}, {}});
+}
+
+std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
+                                           const StartupPrompts& prompts)
 {
     std::optional<RegisterPlace> place = findRegister(options, error);
     if (!place) return std::nullopt;
@@ -369,7 +443,7 @@ std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::s
         }
         return std::nullopt;
     }
-    if (version < current && !upgradeOpened(*t, *place, steps, version, consent, out.upgradedFrom, error))
+    if (version < current && !upgradeOpened(*t, *place, steps, version, prompts, out.upgradedFrom, error))
         return std::nullopt;
     // A register that lost tables (dropped by hand, a damaged copy) is said
     // so by name here, not found out by the first window that reads them.

@@ -12,7 +12,10 @@
 
 namespace tovu {
 
+class Application;
 class Transaction;
+class Ui;
+class w_prompt;
 
 struct StartupOptions {
     std::string dbUrl;    // --db URL; empty: the host setting, else the embedded default
@@ -68,6 +71,35 @@ struct OpenedRegister {
 // is kept); answering false leaves the register untouched and not opened.
 using UpgradeConsent = std::function<bool(const std::string& message)>;
 
+// What opening a register asks and tells the person: the consent to an
+// upgrade; the status popup over the waits and steps of an upgrade (see
+// UpgradeProgress); and the program's log, which takes the details (the
+// database's own text) that the messages leave out.
+struct StartupPrompts {
+    UpgradeConsent consent;
+    std::function<void(const std::string& text)> progress;
+    std::function<void(const std::string& line)> log;
+};
+
+// The status popup of an upgrade on `ui`: the popup w_prompt (titled "提示"),
+// in an application of its own, since the host's is made only once the
+// register is open. show() with a text opens it or changes its text and
+// lets the front end draw it; with "" it closes.
+class UpgradePopup {
+public:
+    explicit UpgradePopup(Ui& ui);
+    ~UpgradePopup();
+    UpgradePopup(const UpgradePopup&) = delete;
+    UpgradePopup& operator=(const UpgradePopup&) = delete;
+    void show(const std::string& text);
+    // The popup while it is open, else nullptr.
+    w_prompt* window() const { return prompt_; }
+
+private:
+    std::unique_ptr<Application> app_;
+    w_prompt* prompt_ = nullptr;
+};
+
 // Prepares the application folder (creating it, and copying the demo
 // settings files into it when they are missing), then connects to the
 // register: the URL given, else the host setting, else the embedded SQLite
@@ -78,6 +110,13 @@ using UpgradeConsent = std::function<bool(const std::string& message)>;
 // cannot be opened, a SQLite file named by the URL or setting does not exist
 // (nothing is created), the server refuses the login, the database holds no
 // register, a newer one, or the upgrade fails (the register stays as it was).
+// An upgrade another program has under way is waited for (told through
+// prompts.progress) and the register it leaves is not offered again; an
+// upgrade runs only when the other clerks leave it the register to itself
+// (see upgradeRegister), and the copy of a SQLite file is written under a
+// name of its own and takes the name the consent named once it is whole.
+std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
+                                           const StartupPrompts& prompts);
 std::optional<OpenedRegister> openRegister(const StartupOptions& options, std::string* error,
                                            const UpgradeConsent& consent = {});
 

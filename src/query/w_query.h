@@ -160,9 +160,11 @@ protected:
     void cb_clsbds_clicked();
     void cb_query_clicked();
     // batch operations on the ticked rows
-    // Deletes one record with its child and export-log rows and commits;
-    // false when a statement failed (the caller rolls back).
-    bool deleteRecord(const std::string& item4, const std::string& dqdm);
+    // Deletes the record of list row `row` with its child and export-log
+    // rows and commits, the record only while it is as the list read it;
+    // false when a statement failed or the record was changed meanwhile
+    // (the list's sqlDbCode() kRowChanged; the caller rolls back).
+    bool deleteRecord(long row);
     void cb_del_clicked();
     void cb_3_clicked();
     void cb_4_clicked();

@@ -123,11 +123,15 @@ void w_query::batchFailed(bool listTried, const std::string& failed, const std::
     messageBox("系统提示信息", failed + "，" + nothing + "：" + why, Icon::StopSign);
 }
 
-bool w_query::deleteRecord(const std::string& item4, const std::string& dqdm)
+bool w_query::deleteRecord(long row)
 {
     Transaction& t = *app().sqlca;
-    const std::vector<Value> key{Value(item4), Value(dqdm)};
-    for (const char* table : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk", "tovu"}) {
+    dw::DataStore& ds = dw_1.store();
+    // The record first, and only while it is as the list read it; then its
+    // child rows.
+    if (ds.deleteAsRead(row) != 1) return false;
+    const std::vector<Value> key{ds.getItem(row, "item_4"), ds.getItem(row, "item_dqdm")};
+    for (const char* table : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk"}) {
         if (t.execute(std::string("DELETE FROM ") + table + " WHERE item_4 = ? AND item_dqdm = ?", key) == kSqlError)
             return false;
     }
@@ -152,10 +156,20 @@ void w_query::cb_del_clicked()
         }
         // The record and its child rows go together or not at all; the
         // list's other pending changes are not written.
-        if (!deleteRecord(ds.getItem(row, "item_4").str(), ds.getItem(row, "item_dqdm").str())) {
-            const std::string why = app().sqlca->sqlErrText();
+        if (!deleteRecord(row)) {
+            const bool changed = ds.sqlDbCode() == dw::DataStore::kRowChanged;
+            const std::string why = changed || ds.sqlDbCode() != 0 ? ds.sqlErrText() : app().sqlca->sqlErrText();
             app().sqlca->rollback();
-            messageBox("系统信息", "删除'" + name + "'失败，该记录及其子数据均未删除：" + why, Icon::StopSign);
+            const std::string kept = "'" + name + "'及其子数据均未删除";
+            if (!changed) {
+                messageBox("系统信息", "删除'" + name + "'失败，该记录及其子数据均未删除：" + why, Icon::StopSign);
+            } else if (messageBox("系统提示信息", std::string(kChangedMeanwhile) + "\n" + kept + "。是否现在重新检索？",
+                                  Icon::Question, Buttons::YesNo) == 1) {
+                // The list is read again: the rows ticked so far are gone.
+                if (deleted > 0) records::runNumberingCleanUp(app(), false);
+                cb_find_clicked();
+                return;
+            }
             ++row;
             continue;
         }

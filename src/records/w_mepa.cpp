@@ -155,7 +155,10 @@ void w_mepa::open()
     // 1. After an import the numbering table must be rebuilt first: the
     // clean-up prompt runs by itself (lauto "1" in the application folder's
     // settings file) and reports a failure itself; the list follows.
-    if (files::profileString(app().resolve("tovu9.ini"), "sjdr", "sjdrid", "0") == "1")
+    // A register opened for reading only (a full disk) is read without a
+    // write: the clean-up and the rebuild below wait for a start that can write.
+    const bool writes = t.readOnlyReason().empty();
+    if (writes && files::profileString(app().resolve("tovu9.ini"), "sjdr", "sjdrid", "0") == "1")
         records::runNumberingCleanUp(app(), true);
 
     // 2.
@@ -180,7 +183,7 @@ void w_mepa::open()
         unit_lrbzs = static_cast<long>(count[0].toLong().value_or(0));
 
     // 5, 6. Rebuild the unit work list, as one transaction.
-    if (std::string why; !rebuildUnitWorkList(t, l_dqdm, ownName, unit_lrbzs, &why))
+    if (std::string why; writes && !rebuildUnitWorkList(t, l_dqdm, ownName, unit_lrbzs, &why))
         messageBox("系统信息", "工作单位列表更新失败!\n" + why, Icon::StopSign);
 
     // 7. The year picker: the years of the numbering table, latest first.

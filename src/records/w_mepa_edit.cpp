@@ -125,6 +125,12 @@ void w_mepa::cb_save_clicked()
     }
     const std::string name = text::trim(item(row, "item_3"));
     ds.setItem(row, "item_3", Value(name));
+    // A value that cannot be stored is refused by its field, before the name
+    // is looked up with it.
+    if (const std::string why = ds.unstorableValue(); !why.empty()) {
+        failAction(saveFailedText(why));
+        return;
+    }
     const std::string stored4 = storedItem(row, "item_4");
     const std::string storedDqdm = storedItem(row, "item_dqdm");
     if (name != storedItem(row, "item_3")) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,14 +98,23 @@ bool listSteps(const fs::path& dir, std::map<int, StepFiles>& out, std::string& 
 
 // Runs the steps above `from` and records each one's version. Neither
 // commits nor rolls back.
-bool runSteps(Transaction& t, const std::vector<SchemaStep>& steps, int from, std::string& err)
+// Runs the steps above `from`, telling `progress` (when given) of each.
+// False with `err` naming the step in Chinese and `detail` giving the
+// statement and the database's text.
+bool runSteps(Transaction& t, const std::vector<SchemaStep>& steps, int from, std::string& err, std::string& detail,
+              const UpgradeProgress& progress = {})
 {
+    const long total = std::count_if(steps.begin(), steps.end(), [from](const SchemaStep& s) { return s.version > from; });
+    long done = 0;
     for (const SchemaStep& s : steps) {
         if (s.version <= from) continue;
+        if (progress)
+            progress("正在升级登记库（第 " + std::to_string(++done) + " 步，共 " + std::to_string(total) + " 步），请稍候……");
         if (runScript(t, s.sql) != kSqlOk
             || t.execute("UPDATE schema_version SET version = ?", {Value(static_cast<long long>(s.version))})
                    == kSqlError) {
-            err = "升级到版本 " + std::to_string(s.version) + " 的步骤 " + s.name + " 失败：" + t.sqlErrText();
+            err = "升级到版本 " + std::to_string(s.version) + " 的步骤 " + s.name + " 没有完成";
+            detail = s.name + ": " + t.sqlErrText();
             return false;
         }
     }
@@ -255,7 +265,7 @@ bool createRegister(Transaction& t, RegisterContent content, const OwnUnit& unit
         if (runScript(t, texts[i]) != kSqlOk)
             return fail(t, error, files[i].filename().string() + ": " + t.sqlErrText());
     }
-    if (!runSteps(t, steps, registerVersion(t), err)) return fail(t, error, err);
+    if (std::string detail; !runSteps(t, steps, registerVersion(t), err, detail)) return fail(t, error, detail);
     for (std::size_t i = schemaFiles; i < files.size(); ++i) {
         if (runScript(t, texts[i]) != kSqlOk)
             return fail(t, error, files[i].filename().string() + ": " + t.sqlErrText());
@@ -361,47 +371,138 @@ int registerVersion(Transaction& t)
     return static_cast<int>(row[0].toLong().value_or(0));
 }
 
-int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
-                    std::string* error)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long elapsedMs(Clock::time_point since)
 {
-    // SQLite waits half a minute per try: about ten minutes in all.
-    constexpr int kUpgradeLockTries = 20;
-    std::string err;
-    auto failed = [&](const std::string& message) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+enum class Took { Yes, Busy, Failed };
+
+// A try for the clerks' locks waits less than the server waits before it
+// looks for a deadlock (deadlock_timeout, a second unless set otherwise): a
+// clerk whose statement meets the locks taken so far waits for the upgrade
+// to give them back, never long enough to be ended as a deadlock.
+constexpr int kClerksTryMs = 500;
+
+// Takes the lock that only upgrades take (see upgradeRegister), in short
+// tries so that `progress` is told before the wait and keeps being told
+// while it lasts; the first try barely waits, so that nothing holds the
+// person before the popup shows.
+Took takeUpgradeLock(Transaction& t, const UpgradeProgress& progress, int limitMs)
+{
+    const auto start = Clock::now();
+    for (int wait = 1;; wait = 250) {
+        if (t.lockTable("schema_version", wait) == kSqlOk) return Took::Yes;
+        const bool locked = t.lastFailureWasLock();
+        t.rollback();
+        t.takeLockFailure();  // waited for here; nobody else is to be told
+        if (!locked) return Took::Failed;
+        if (elapsedMs(start) >= limitMs) return Took::Busy;
+        if (progress) progress(kOtherUpgradeText);
+    }
+}
+
+// PostgreSQL: every table and view of the register but schema_version, in
+// ACCESS EXCLUSIVE mode, in one statement (tables by name, then views, whose
+// lock reaches their tables), waiting up to `waitMs` for another's lock.
+// The names come from the catalogue, quoted by the server.
+bool lockWholeRegister(Transaction& t, int waitMs)
+{
+    std::vector<Value> row;
+    if (t.selectInto("SELECT string_agg(quote_ident(c.relname), ', ' ORDER BY c.relkind = 'v', c.relname) "
+                     "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                     "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'v', 'm') "
+                     "AND c.relname <> 'schema_version'",
+                     {}, row) != kSqlOk)
+        return false;
+    if (row.empty() || row[0].isNull()) return true;
+    // The wait holds for each table's lock, and for the statement as a whole
+    // (with room for the locking itself).
+    return t.execute("SET LOCAL lock_timeout = " + std::to_string(std::max(waitMs, 1))) != kSqlError
+           && t.execute("SET LOCAL statement_timeout = " + std::to_string(std::max(waitMs, 100))) != kSqlError
+           && t.execute("LOCK TABLE " + row[0].str() + " IN ACCESS EXCLUSIVE MODE") != kSqlError
+           && t.execute("SET LOCAL lock_timeout TO DEFAULT") != kSqlError
+           && t.execute("SET LOCAL statement_timeout TO DEFAULT") != kSqlError;
+}
+
+} // namespace
+
+int registerVersionAfterUpgrades(Transaction& t, const UpgradeProgress& progress, std::string* error,
+                                 std::string* detail, const UpgradeWaits& waits,
+                                 const std::function<void(int version)>& underLock)
+{
+    t.rollback();
+    const Took took = takeUpgradeLock(t, progress, waits.otherUpgradeMs);
+    const int version = took == Took::Yes ? registerVersion(t) : -1;
+    if (version >= 0 && underLock) underLock(version);
+    if (version < 0) {
+        if (detail) *detail = t.sqlErrText();
+        if (error)
+            *error = took == Took::Busy   ? std::string(kRegisterInUse)
+                     : took == Took::Failed ? std::string("无法锁定登记库以升级")
+                                            : std::string("无法读取登记库的版本");
+    }
+    t.rollback();
+    return version;
+}
+
+int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
+                    std::string* error, const UpgradeProgress& progress, std::string* detail,
+                    const UpgradeWaits& waits)
+{
+    auto failed = [&](const std::string& message, const std::string& why = {}) {
+        if (detail) *detail = why;
         fail(t, error, message);
         return -1;
     };
     t.rollback();
     const int target = schemaVersionOf(steps);
     const int seen = registerVersion(t);
-    if (seen < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());
+    if (seen < 0) return failed("无法读取登记库的版本", t.sqlErrText());
     if (seen == 0) return failed("不是成果登记库（没有版本信息）");
 
-    // Writing the version row takes the lock that a second upgrader waits
-    // for; the version is then read again, as the first one left it.
-    // Another clerk's upgrade holds the lock as long as its steps run, which
-    // may be longer than one statement's wait: this one waits on.
-    long locked = kSqlError;
-    for (int tries = 0; tries < kUpgradeLockTries; ++tries) {
-        locked = t.execute("UPDATE schema_version SET version = version");
-        if (locked != kSqlError || !t.lastFailureWasLock()) break;
+    const auto start = Clock::now();
+    int version = 0;
+    // The first try barely waits, so that the person is told before a wait.
+    for (int clerksWait = 1;; clerksWait = kClerksTryMs) {
+        // The version is read under the lock, as another upgrade left it.
+        // SQLite's lock is the register's write lock, which every clerk's
+        // write takes too: it is waited for as the clerks' locks are.
+        const Took took = takeUpgradeLock(t, progress,
+                                          t.dialect() == SqlDialect::SQLite ? waits.clerksMs : waits.otherUpgradeMs);
+        if (took == Took::Busy) return failed(kRegisterInUse, t.sqlErrText());
+        if (took == Took::Failed) return failed("无法锁定登记库以升级", t.sqlErrText());
+        version = registerVersion(t);
+        if (version < 0) return failed("无法读取登记库的版本", t.sqlErrText());
+        if (version >= target || t.dialect() != SqlDialect::PostgreSQL) break;
+        // The register to itself, or nothing: the clerks' locks are waited
+        // for a short while a try, so that none of them waits behind this
+        // request for long, and the locks taken are given back between tries.
+        const long left = waits.clerksMs - elapsedMs(start);
+        if (lockWholeRegister(t, static_cast<int>(std::clamp(left, 1L, static_cast<long>(clerksWait))))) break;
+        const std::string why = t.sqlErrText();
         t.rollback();
+        t.takeLockFailure();
+        if (t.connectionLost()) return failed("与登记库的连接已中断，登记库没有升级", why);
+        if (elapsedMs(start) >= waits.clerksMs) return failed(kRegisterInUse, why);
+        if (progress) progress(kClerksWaitText);
     }
-    if (locked == kSqlError)
-        return failed("无法锁定登记库以升级（也许另一位用户正在升级，请稍后再打开）：" + t.sqlErrText());
-    const int version = registerVersion(t);
-    if (version < 0) return failed("无法读取登记库的版本：" + t.sqlErrText());
     if (version > target) {
         return failed("登记库版本是 " + std::to_string(version) + "，比本程序的版本 " + std::to_string(target)
                       + " 新");
     }
     if (version == target) {
-        if (t.commit() != kSqlOk) return failed("commit: " + t.sqlErrText());
+        if (t.commit() != kSqlOk) return failed("无法读取登记库的版本", t.sqlErrText());
         return version;
     }
+    std::string err, why;
     if (beforeSteps && !beforeSteps(version, &err)) return failed(err);
-    if (!runSteps(t, steps, version, err)) return failed(err);
-    if (t.commit() != kSqlOk) return failed("升级到版本 " + std::to_string(target) + " 未能提交：" + t.sqlErrText());
+    if (!runSteps(t, steps, version, err, why, progress)) return failed(err, why);
+    if (t.commit() != kSqlOk) return failed("升级到版本 " + std::to_string(target) + " 未能提交", t.sqlErrText());
     return version;
 }
 

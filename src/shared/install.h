@@ -96,27 +96,72 @@ bool missingTables(Transaction& t, const std::vector<std::string>& tables, std::
 // -1 when the database cannot be read. Reads only.
 int registerVersion(Transaction& t);
 
-// Called by upgradeRegister with the lock held, before the first step runs,
+// What an upgrade shows the person while it waits or works: called with the
+// text of its status popup (which the first call shows and a later one
+// changes) before each wait and each step begins, and again and again while
+// a wait lasts, so that the front end stays drawn; with "" when it may go.
+using UpgradeProgress = std::function<void(const std::string& text)>;
+
+// The longest waits of an upgrade.
+struct UpgradeWaits {
+    // For another connection's upgrade to end (its steps may take minutes).
+    int otherUpgradeMs = 10 * 60 * 1000;
+    // For the locks the other clerks hold on the register's tables
+    // (PostgreSQL, in tries of half a second, so that no clerk waits behind
+    // the upgrade's request for longer; SQLite: its write lock).
+    int clerksMs = 10000;
+};
+
+// Shown while another clerk's upgrade is waited for.
+inline constexpr const char* kOtherUpgradeText = "另一位用户正在升级登记库，请稍候……";
+// Shown while the other clerks' actions are waited for.
+inline constexpr const char* kClerksWaitText = "正在等候其他用户结束手头的操作，以便升级登记库……";
+// Why an upgrade did not run: the register was in use past the wait.
+inline constexpr const char* kRegisterInUse =
+    "其他用户正在使用登记库，现在无法升级，登记库没有改动。请在其他用户都退出本程序后再打开本程序升级。";
+
+// The layout version of the register once no other connection is upgrading
+// it: waits for such an upgrade (up to waits.otherUpgradeMs, the person
+// told through `progress`), then reads the version as the upgrade left it.
+// -1 with `error` (Chinese) and `detail` (the database's text) when it
+// cannot be read or the wait ran out. `underLock` (when given) is called
+// with the version while no upgrade can begin. Ends its transaction.
+int registerVersionAfterUpgrades(Transaction& t, const UpgradeProgress& progress, std::string* error,
+                                 std::string* detail = nullptr, const UpgradeWaits& waits = {},
+                                 const std::function<void(int version)>& underLock = {});
+
+// Called by upgradeRegister with the locks held, before the first step runs,
 // with the version the register has; returning false (with a message) stops
 // the upgrade before anything changed.
 using BeforeUpgrade = std::function<bool(int fromVersion, std::string* error)>;
 
 // Brings the register of `t` to schemaVersionOf(steps) in one transaction,
 // which it commits:
-//  1. locks the version row, so that another connection upgrading the same
-//     register waits (PostgreSQL until this one ends; SQLite for up to about
-//     ten minutes, then fails saying the register is busy);
+//  1. takes the lock that only upgrades take (PostgreSQL: table
+//     schema_version in EXCLUSIVE mode, which the clerks' reads of the
+//     version pass; SQLite: the register's write lock), so that another
+//     connection upgrading the same register waits for this one (up to
+//     waits.otherUpgradeMs on PostgreSQL, told through `progress`; SQLite
+//     waits up to waits.clerksMs, since its clerks' writes take the same lock);
 //  2. reads the version under the lock; when it is already the last one
 //     (another connection upgraded meanwhile) nothing runs;
-//  3. calls `beforeSteps` (when given), runs each step above the version in
-//     order, records each step's version, and commits.
+//  3. PostgreSQL: takes every other table and view of the register in
+//     ACCESS EXCLUSIVE mode, in one statement and one order, before any step
+//     runs, so that no step waits for a clerk's lock halfway and none
+//     deadlocks with a clerk; a clerk's lock is waited for half a second a
+//     try and waits.clerksMs in all, the locks taken meanwhile given back
+//     between tries;
+//  4. calls `beforeSteps` (when given), runs each step above the version in
+//     order (`progress` told of each), records each step's version, and
+//     commits.
 // Returns the version the register had under the lock. Returns -1, with the
 // transaction rolled back and the register as it was, when the database
-// holds no register, a newer one, the lock cannot be had, `beforeSteps`
-// refuses, a step fails (`error` names the step's file and gives the
-// database's text) or the commit fails. Statements pending on `t` before the
-// call are rolled back.
+// holds no register, a newer one, the locks cannot be had (kRegisterInUse),
+// `beforeSteps` refuses, a step fails or the commit fails: `error` says so
+// in Chinese, naming the step, without the database's text, which goes to
+// `detail`. Statements pending on `t` before the call are rolled back.
 int upgradeRegister(Transaction& t, const std::vector<SchemaStep>& steps, const BeforeUpgrade& beforeSteps,
-                    std::string* error);
+                    std::string* error, const UpgradeProgress& progress = {}, std::string* detail = nullptr,
+                    const UpgradeWaits& waits = {});
 
 } // namespace tovu

@@ -4,6 +4,7 @@
 
 #include "runtime/db/transaction.h"
 #include "shared/functions.h"
+#include "shared/serial_list.h"
 #include "units/unit_save.h"
 
 namespace tovu {
@@ -97,7 +98,20 @@ bool w_unitexpert::cb_save_clicked()
             return false;
         }
     }
-    if (!units::saveRows(*this, ds, *app().sqlca)) return false;
+    // The serials are taken here, inside the save's transaction: the list's
+    // rows stand numbered in their order, and experts another clerk added
+    // since the list was read keep theirs after them.
+    for (long r = 1; r <= ds.rowCount(); ++r)
+        if (ds.getItem(r, "item_187").toLong() != r) ds.setItem(r, "item_187", Value(static_cast<std::int64_t>(r)));
+    Transaction& t = *app().sqlca;
+    std::optional<std::string> refused = writeSerialList(ds, t, "item_187", {{"unitcode"}, {Value(unitcode)}});
+    if (!refused && t.commit() != kSqlOk) refused = saveFailedText(t.sqlErrText());
+    if (refused) {
+        t.rollback();
+        units::reportSaveFailure(*this, *refused);
+        return false;
+    }
+    ds.resetUpdate();
     l_tag = 0;
     return true;
 }

@@ -3,7 +3,9 @@
 //   register_helper write FILE STOPFILE  commits one row into probe (n) every
 //       few milliseconds and prints each n once its COMMIT succeeded, until STOPFILE exists;
 //   register_helper open FILE DATADIR APPDIR  opens the register as the
-//       program does, upgrading it after consent, and prints the outcome;
+//       program does, upgrading it after consent, and prints the outcome
+//       ("from N", the version it upgraded from or 0, and "told NAME", the
+//       copy the consent named, when one was asked for);
 //   register_helper addunits URL N NAME  adds N first-level units named NAME1
 //       to NAMEn in the unit register window, as a clerk saving each one,
 //       and prints "saved CODE" per save, or "told TEXT" for a message.
@@ -50,10 +52,16 @@ int main(int argc, char** argv)
     if (mode == "open" && argc == 5) {
         StartupOptions options{std::string("sqlite:") + argv[2], argv[4]};
         options.dataDir = argv[3];
-        std::string error;
-        auto opened = openRegister(options, &error, [](const std::string&) { return true; });
+        std::string error, named;
+        auto opened = openRegister(options, &error, [&](const std::string& message) {
+            // The copy the clerk is told of.
+            const std::string before = "保存为 ";
+            if (const auto at = message.find(before); at != std::string::npos)
+                named = message.substr(at + before.size(), message.rfind("。") - at - before.size());
+            return true;
+        });
         if (!opened) return std::printf("error %s\n", error.c_str()), 1;
-        std::printf("from %d\n", opened->upgradedFrom);
+        std::printf("from %d%s\n", opened->upgradedFrom, named.empty() ? "" : (" told " + named).c_str());
         return 0;
     }
     if (mode == "addunits" && argc == 5) {

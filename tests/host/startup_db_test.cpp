@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
@@ -135,6 +138,9 @@ TEST_F(StartupTest, ClearErrors)
         // A text libpq cannot parse is no server's fault: what in it cannot be read.
         {"postgresql://someone@127.0.0.1:1/none?colour=1", "：登记库地址写法有误，无法解读：", "invalid URI query parameter: \"colour\""},
         {"postgresql://someone@127.0.0.1:1/none?sslmode=disable&x%zz=1", "：登记库地址写法有误，无法解读：", "invalid percent-encoded token"},
+        // A setting libpq reads but will not take: the text is wrong, not the server.
+        {"postgresql://someone@127.0.0.1:1/none?sslmode=bogus", "：登记库地址中的连接选项有误", "sslmode"},
+        {"postgresql://someone@127.0.0.1:1/none?connect_timeout=soon", "：登记库地址中的连接选项有误", "connect_timeout"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(openRegister({c.url, (root_ / "app").string()}, &err));
@@ -263,11 +269,15 @@ TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
     EXPECT_EQ(told.find("保存为 " + backup) != std::string::npos, !isPg()) << told;
     EXPECT_EQ(registerVersion(db()), 1);
 
-    // A failing step: named with the database's text; the register (and its
-    // folder) as they were.
-    EXPECT_FALSE(openRegister(options, &err, [&](const std::string&) { return true; }));
+    // A failing step: named, the database's text in the log only; the
+    // register (and its folder) as they were.
+    std::string logged;
+    EXPECT_FALSE(openRegister(options, &err,
+                              StartupPrompts{[&](const std::string&) { return true; }, {},
+                                             [&](const std::string& line) { logged += line; }}));
     EXPECT_NE(err.find(name), std::string::npos) << err;
-    EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_EQ(err.find("no_such_column"), std::string::npos) << err;
+    EXPECT_NE(logged.find("no_such_column"), std::string::npos) << logged;
     EXPECT_EQ(registerVersion(db()), 1);
     EXPECT_TRUE(isPg() || !fs::exists(backup));
 
@@ -283,6 +293,50 @@ TEST_P(StartupUpgradeDbTest, OlderRegisterIsUpgradedAfterTheClerkIsTold)
         EXPECT_EQ(registerVersion(*copy), 1);
         EXPECT_EQ(count(*copy, "tovu"), 1);
     }
+}
+
+// A program starting while another clerk's upgrade runs tells the clerk it
+// waits, waits for that upgrade, and opens the upgraded register without
+// offering the upgrade again.
+TEST_P(StartupUpgradeDbTest, AStartDuringAnotherUpgradeWaitsAndIsNotOfferedItAgain)
+{
+    {
+        std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
+        std::stringstream v1;
+        v1 << in.rdbuf();
+        ASSERT_EQ(runScript(db(), v1.str()), kSqlOk) << db().sqlErrText();
+        ASSERT_EQ(db().commit(), kSqlOk);
+    }
+    std::vector<SchemaStep> steps;
+    ASSERT_TRUE(loadSchemaSteps(defaultDataDir(), db().dialect(), steps, nullptr));
+    const StartupOptions options{url(), (root_ / "app").string()};
+    std::atomic<bool> waiting{false};
+    bool offered = false;
+    std::optional<OpenedRegister> second;
+    std::string firstErr, secondErr;
+    std::thread starting;
+    const int from = upgradeRegister(
+        db(), steps,
+        [&](int, std::string*) {
+            starting = std::thread([&] {
+                second = openRegister(options, &secondErr,
+                                      StartupPrompts{[&](const std::string&) { return offered = true; },
+                                                     [&](const std::string& text) {
+                                                         if (text == kOtherUpgradeText) waiting = true;
+                                                     },
+                                                     {}});
+            });
+            for (int i = 0; i < 1000 && !waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        },
+        &firstErr);
+    starting.join();
+    EXPECT_EQ(from, 1) << firstErr;
+    EXPECT_TRUE(waiting);
+    ASSERT_TRUE(second) << secondErr;
+    EXPECT_FALSE(offered);
+    EXPECT_EQ(second->upgradedFrom, 0);
+    EXPECT_EQ(registerVersion(*second->sqlca), schemaVersionOf(steps));
 }
 
 // A register that lost tables is not opened, and the message names them.

@@ -45,7 +45,7 @@ std::set<long> probeRows(Transaction& t)
     return out;
 }
 
-TEST(UpgradeProcessesDbTest, UpgradeBesideAWriterAndASecondInstanceKeepsEverything)
+TEST(UpgradeProcessesDbTest, UpgradeBesideAWriterAndTwoMoreInstancesKeepsEverything)
 {
     std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
     std::stringstream v1;
@@ -73,19 +73,31 @@ TEST(UpgradeProcessesDbTest, UpgradeBesideAWriterAndASecondInstanceKeepsEverythi
             while (writer.line(line)) acknowledged.insert(std::stol(line));
         });
 
-        // Two instances open the old register at once: one upgrades, the
-        // other waits and opens the upgraded one.
+        // Three instances open the old register at once: one upgrades, the
+        // others wait and open the upgraded one. Each one asked is told of
+        // the copy that is made.
         Helper second({"open", file.string(), defaultDataDir(), (dir / "app2").string()});
+        Helper third({"open", file.string(), defaultDataDir(), (dir / "app3").string()});
         std::this_thread::sleep_for(std::chrono::milliseconds(round % 2 ? 150 : 0));
-        std::string err;
+        std::string err, told;
         StartupOptions options{"sqlite:" + file.string(), (dir / "app1").string()};
-        auto opened = openRegister(options, &err, [](const std::string&) { return true; });
+        auto opened = openRegister(options, &err, [&](const std::string& m) { return told = m, true; });
         EXPECT_TRUE(opened) << err;
-        std::string secondSaid;
-        second.line(secondSaid);
-        EXPECT_EQ(second.finish(), 0) << secondSaid;
-        const bool firstUpgraded = opened && opened->upgradedFrom == 1;
-        EXPECT_EQ(secondSaid, firstUpgraded ? "from 0" : "from 1");
+        int upgraders = opened && opened->upgradedFrom == 1;
+        if (!told.empty()) {
+            EXPECT_NE(told.find("保存为 " + (dir / "reg.db.v1.bak").string() + "。"), std::string::npos) << told;
+        }
+        for (Helper* h : {&second, &third}) {
+            std::string said;
+            h->line(said);
+            EXPECT_EQ(h->finish(), 0) << said;
+            EXPECT_EQ(said.rfind("from ", 0), 0u) << said;
+            upgraders += said.rfind("from 1", 0) == 0;
+            if (const auto at = said.find(" told "); at != std::string::npos) {
+                EXPECT_EQ(said.substr(at + 6), (dir / "reg.db.v1.bak").string()) << said;
+            }
+        }
+        EXPECT_EQ(upgraders, 1);
         if (opened) opened->sqlca->disconnect();
 
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -101,8 +113,10 @@ TEST(UpgradeProcessesDbTest, UpgradeBesideAWriterAndASecondInstanceKeepsEverythi
             << acknowledged.size() << " acknowledged, " << stored.size() << " stored";
 
         std::vector<fs::path> copies;
-        for (const auto& e : fs::directory_iterator(dir.path()))
+        for (const auto& e : fs::directory_iterator(dir.path())) {
             if (e.path().extension() == ".bak") copies.push_back(e.path());
+            EXPECT_NE(e.path().extension(), ".part") << e.path();
+        }
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_EQ(copies[0].filename(), "reg.db.v1.bak");
         auto copy = Transaction::connect("sqlite:" + copies[0].string());
@@ -112,6 +126,60 @@ TEST(UpgradeProcessesDbTest, UpgradeBesideAWriterAndASecondInstanceKeepsEverythi
         EXPECT_TRUE(std::includes(stored.begin(), stored.end(), kept.begin(), kept.end()));
         EXPECT_GE(kept.size(), 5u);
     }
+}
+
+// A program killed while it copies the register before upgrading leaves no
+// file under the copy's name (the name the clerk was told holds a whole
+// copy or nothing), and the next start upgrades and makes it.
+TEST(UpgradeProcessesDbTest, AKillDuringTheCopyLeavesNoFileUnderItsName)
+{
+    std::ifstream in(std::string(TOVU_TEST_SOURCE_DIR) + "/fixtures/register_v1.sql");
+    std::stringstream v1;
+    v1 << in.rdbuf();
+    tovu::testing::TempDir dir;
+    const fs::path file = dir / "reg.db", copy = dir / "reg.db.v1.bak", part = dir / "reg.db.v1.bak.part";
+    {
+        auto t = Transaction::connect("sqlite:" + file.string());
+        ASSERT_EQ(runScript(*t, v1.str()), kSqlOk) << t->sqlErrText();
+        // Enough pages that the copy takes a while.
+        ASSERT_EQ(t->execute("CREATE TABLE ballast (b blob)"), kSqlOk);
+        ASSERT_EQ(t->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                             "INSERT INTO ballast SELECT randomblob(1000) FROM n"),
+                  kSqlOk)
+            << t->sqlErrText();
+        ASSERT_EQ(t->commit(), kSqlOk);
+    }
+    bool killed = false;
+    {
+        Helper upgrading({"open", file.string(), defaultDataDir(), (dir / "app").string()});
+        for (int i = 0; i < 100000 && !killed; ++i) {
+            std::error_code ec;
+            if (fs::exists(part, ec) && fs::file_size(part, ec) > 0 && !ec) {
+                upgrading.kill();
+                killed = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        }
+        upgrading.finish();
+    }
+    ASSERT_TRUE(killed);
+    EXPECT_FALSE(fs::exists(copy));
+    {
+        auto t = Transaction::connect("sqlite:" + file.string());
+        EXPECT_EQ(registerVersion(*t), 1);
+    }
+    std::string err;
+    auto opened = openRegister({"sqlite:" + file.string(), (dir / "app").string()}, &err,
+                               [](const std::string&) { return true; });
+    ASSERT_TRUE(opened) << err;
+    EXPECT_EQ(opened->upgradedFrom, 1);
+    opened->sqlca->disconnect();
+    EXPECT_FALSE(fs::exists(part));
+    auto kept = Transaction::connect("sqlite:" + copy.string());
+    EXPECT_EQ(firstText(*kept, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(registerVersion(*kept), 1);
+    EXPECT_EQ(firstText(*kept, "SELECT count(*) FROM ballast"), "60000");
 }
 
 } // namespace

@@ -93,6 +93,77 @@ TEST_P(QueryBatchDbTest, AFailedDeleteLeavesTheRecordWholeAndOpensNoCleanUp)
     EXPECT_TRUE(uiDone(ui));  // no clean-up prompt: nothing was deleted
 }
 
+// A record another clerk edited (any column the list read), or removed and
+// stored again, since the list was read is not deleted: the clerk is told
+// in the usual words and may read the list again; the records as read are
+// deleted (amounts and dates compared as stored).
+TEST_P(QueryBatchDbTest, DeleteRefusesARecordAnotherClerkChangedSinceTheListWasRead)
+{
+    auto other = connectAgain();
+    ASSERT_EQ(db().execute("UPDATE tovu SET item_141 = 12.35, item_45 = 3, item_121 = '2020-05-06', item_13 = '长文' "
+                           "WHERE item_4 IN ('2020000001', '2020000002')"),
+              0);
+    ASSERT_EQ(db().commit(), 0);
+    const struct Case {
+        const char* name;
+        std::vector<std::string> meanwhile;  // the other clerk's, on 2020000001
+        bool again;                          // the clerk answers 是: the list is read again
+    } cases[] = {
+        {"renamed", {"UPDATE tovu SET item_3 = '节水灌溉二' WHERE item_4 = '2020000001'"}, false},
+        {"an amount changed", {"UPDATE tovu SET item_141 = 12.36 WHERE item_4 = '2020000001'"}, true},
+        {"a long text changed", {"UPDATE tovu SET item_13 = '长文二' WHERE item_4 = '2020000001'"}, false},
+        {"removed and stored again",
+         {"DELETE FROM tovu WHERE item_4 = '2020000001'",
+          "INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_sjdr, item_sjdc) VALUES "
+          "('2020000001', '001', '1', '节水灌溉', '0', '0')"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.answer(1, "节水灌溉");
+        ui.answer(c.again ? 1 : 2, "记录已被其他用户修改，请重新检索！\n'节水灌溉'及其子数据均未删除。是否现在重新检索？",
+                  "系统提示信息");
+        if (!c.again) {
+            ui.answer(1, "土壤改良");
+            ui.onOpen("w_jsxh_prompt", [](Window& w) { w.find<CommandButton>("cb_cancel")->click(); });
+        }
+        const long before = rowsOf("2020000001");
+        run([&](w_query& q) {
+            search(q, "2020", "2020", 2);
+            q.dw_1.store().setSort("item_4 A");
+            q.dw_1.store().sort();
+            ASSERT_EQ(keys(q), (std::vector<std::string>{"2020000001", "2020000002"}));
+            for (const std::string& sql : c.meanwhile) ASSERT_EQ(other->execute(sql), 0) << other->sqlErrText();
+            ASSERT_EQ(other->commit(), 0);
+            q.cb_del.setVisible(true);
+            q.cb_del.click();
+            const std::vector<std::string> left =
+                c.again ? std::vector<std::string>{"2020000001", "2020000002"} : std::vector<std::string>{"2020000001"};
+            EXPECT_EQ(keys(q), left);
+        });
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_EQ(rowsOf("2020000001"), before);
+        EXPECT_EQ(rowsOf("2020000002"), c.again ? 6 : 0);
+        // The next case starts from the records as the fixture stores them.
+        ASSERT_EQ(db().execute("DELETE FROM tovu WHERE item_4 IN ('2020000001', '2020000002')"), 0);
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_sjdr, item_sjdc, item_141, "
+                               "item_45, item_121, item_13) VALUES "
+                               "('2020000001', '001', '1', '节水灌溉', '0', '0', 12.35, 3, '2020-05-06', '长文'), "
+                               "('2020000002', '002', '1', '土壤改良', '0', '1', 12.35, 3, '2020-05-06', '长文')"),
+                  0)
+            << db().sqlErrText();
+        for (const char* t : {"cgwcdw", "cgwcr", "jdwyhmd", "zlqk", "dcqkk"})
+            ASSERT_NE(db().execute(std::string("DELETE FROM ") + t + " WHERE item_4 = '2020000002'"), -1);
+        for (const char* sql : {"INSERT INTO cgwcdw (item_4, item_dqdm, item_176) VALUES ('2020000002', '002', 1)",
+                                "INSERT INTO cgwcr (item_4, item_dqdm, item_187, item_180) VALUES ('2020000002', '002', 1, '张三')",
+                                "INSERT INTO jdwyhmd (item_4, item_dqdm, item_190) VALUES ('2020000002', '002', 1)",
+                                "INSERT INTO zlqk (item_4, item_dqdm, item_no) VALUES ('2020000002', '002', 1)",
+                                "INSERT INTO dcqkk (item_4, item_dqdm, item_3) VALUES ('2020000002', '002', 'x')"})
+            ASSERT_EQ(db().execute(sql), 0) << db().sqlErrText();
+        ASSERT_EQ(db().commit(), 0);
+    }
+}
+
 TEST_P(QueryBatchDbTest, MergeWritesTheChosenUnitIntoEveryTickedRecord)
 {
     standIn("w_selectunit", [&](Window& w) { app().closeWithReturn(w, std::string(" U01 ")); });

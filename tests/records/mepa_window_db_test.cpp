@@ -617,6 +617,71 @@ TEST_P(MepaWindowDbTest, AReadOnlyRegisterShowsTheDatabasesReason)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// The fields of the list refuse what cannot be stored as every field does,
+// naming the field: a control character, a NUL or text that is no UTF-8,
+// also in the name that the save looks up before it writes; nothing is
+// stored. A name of blanks is refused by its rule in a titled box.
+TEST_P(MepaWindowDbTest, AValueThatCannotBeStoredIsRefusedNamingItsField)
+{
+    struct Case {
+        const char* column;
+        std::string typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"item_3", "节水\x01灌溉", "成果名称：内容含有控制字符"},
+        {"item_9", "第一\x01单位", "第一完成单位名称：内容含有控制字符"},
+        {"item_120", "3702023Y\x01", "批准登记号：内容含有控制字符"},
+        {"item_3", std::string("节水\0灌溉", 10), "成果名称：内容含有空字符"},
+        {"item_3", "节水\xff", "成果名称：内容不是有效的文字编码"},
+    };
+    const std::vector<Value> key{Value("2023000001")};
+    const std::string stored = "SELECT item_3 || '/' || coalesce(item_9, '') || '/' || coalesce(item_120, '') FROM tovu "
+                               "WHERE item_4 = ? AND item_dqdm = '370'";
+    const std::string before = value(stored, key);
+    run([&](w_mepa& m) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.told);
+            const long r = goTo(m, "2023000001", "370");
+            ASSERT_GT(r, 0);
+            m.dw_mepa.typeText(r, c.column, c.typed);
+            ui.expectMessage(std::string("数据存盘失败!\n第") + std::to_string(r) + "行 " + c.told, "系统信息");
+            m.cb_save.click();
+            EXPECT_EQ(m.l_tag, 1);
+            EXPECT_EQ(value(stored, key), before);
+            m.dw_mepa.store().setItem(r, c.column, m.dw_mepa.store().getItem(r, c.column, dw::Buffer::Primary, true));
+            m.l_tag = 0;
+        }
+        const long r = goTo(m, "2023000001", "370");
+        m.dw_mepa.typeText(r, "item_3", "   ");
+        ui.expectMessage("必填项，不能为空!", "系统提示");
+        m.dw_mepa.acceptText();
+        m.l_tag = 0;
+    });
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// A register on a full disk, opened for reading only: the list opens and
+// reads without a write (no rebuild of the unit work list, so no box).
+TEST_P(MepaWindowDbTest, AReadOnlyRegisterOpensWithoutAWrite)
+{
+    if (isPg()) GTEST_SKIP() << "a register file is SQLite's";
+    tovu::test::SmallDisk disk(8 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const std::string file = (disk.path() / "reg.db").string();
+    std::string err;
+    ASSERT_TRUE(db().copyTo(file, &err)) << err;
+    disk.fill();
+    app().sqlca = Transaction::connect("sqlite:" + file);
+    ASSERT_FALSE(app().sqlca->readOnlyReason().empty());
+    run([&](w_mepa& m) {
+        EXPECT_EQ(m.dw_mepa.rowCount(), 3);
+        EXPECT_EQ(m.sle_year.text(), "2023");
+    });
+    app().sqlca.reset();
+    EXPECT_TRUE(uiDone(ui));
+}
+
 // A register file whose disk fills up: the save and the delete say so in
 // Chinese, then with the database's text, and keep the edits and the record.
 TEST_P(MepaWindowDbTest, ASaveOrADeleteOnAFullDiskSaysSoInChinese)

@@ -89,9 +89,12 @@ TEST_P(DwColumnTypesDbTest, OutOfTypeValuesAreRefusedInChineseAndTheRestReadBack
     }
 }
 
-// A value too long for its column is refused before the database sees it,
-// with the field named by its caption as the clerk reads it, never by the column.
-TEST_P(DwColumnTypesDbTest, AValueTooLongIsRefusedNamingTheFieldsCaption)
+// A value its column cannot take (too long, a NUL, a control character,
+// text that is no UTF-8) is refused before the database sees it, on both
+// databases alike, with the field named by its caption as the clerk reads
+// it, never by the column; tabs and line breaks, which long texts hold,
+// are stored.
+TEST_P(DwColumnTypesDbTest, AValueThatCannotBeStoredIsRefusedNamingTheFieldsCaption)
 {
     ASSERT_EQ(db().execute("CREATE TABLE named (id integer PRIMARY KEY, item_3 varchar(40))"), 0);
     ASSERT_EQ(db().commit(), 0);
@@ -100,17 +103,39 @@ TEST_P(DwColumnTypesDbTest, AValueTooLongIsRefusedNamingTheFieldsCaption)
       <select>SELECT id, item_3 FROM named</select>
       <update table="named"/>
       <column name="id" db="named.id" type="long" key="yes" update="yes"/>
-      <column name="item_3" db="named.item_3" type="char(4)" update="yes" tab="10"/>
+      <column name="item_3" db="named.item_3" type="char(8)" update="yes" tab="10"/>
       <text name="item_3_t" text="成果名称："/>
     </dataobject>)xml"));
     ds.setTransObject(&db());
-    ASSERT_EQ(ds.retrieve(), 0);
-    const long r = ds.insertRow(0);
-    ds.setItem(r, "id", Value(1LL));
-    ds.setItem(r, "item_3", Value("科技成果"));
-    EXPECT_EQ(ds.update(), -1);
-    EXPECT_EQ(ds.sqlErrText(), "第1行 成果名称：内容超过4个字节");
-    db().rollback();
+    struct Case {
+        std::string value;
+        const char* refused;  // nullptr: stored as it is
+    };
+    const Case cases[] = {
+        {"科技成果新", "第1行 成果名称：内容超过8个字节"},
+        {std::string("科技\0成果", 10), "第1行 成果名称：内容含有空字符"},
+        {"科技\x01成果", "第1行 成果名称：内容含有控制字符"},
+        {"a\x1f" "b", "第1行 成果名称：内容含有控制字符"},
+        {"a\x7f" "b", "第1行 成果名称：内容含有控制字符"},
+        {"a\xff" "b", "第1行 成果名称：内容不是有效的文字编码"},
+        {"a\tb\r\nc", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused ? c.refused : "stored");
+        ASSERT_EQ(ds.retrieve(), 0);
+        const long r = ds.insertRow(0);
+        ds.setItem(r, "id", Value(1LL));
+        ds.setItem(r, "item_3", Value(c.value));
+        EXPECT_EQ(ds.unstorableValue(), c.refused ? c.refused : "");
+        EXPECT_EQ(ds.update(), c.refused ? -1 : 1) << ds.sqlErrText();
+        if (c.refused) {
+            EXPECT_EQ(ds.sqlErrText(), c.refused);
+        }
+        std::vector<Value> back;
+        db().selectInto("SELECT item_3 FROM named", {}, back);
+        EXPECT_EQ(back.empty() || back[0].isNull() ? std::string("<none>") : back[0].str(), c.refused ? "<none>" : c.value);
+        db().rollback();
+    }
 }
 
 TOVU_INSTANTIATE_DB_TEST(DwColumnTypesDbTest);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -212,20 +213,21 @@ TEST_P(UpgradeDbTest, AFailureLeavesTheFirstLayoutAsItWas)
     for (const Case& c : {Case{"failing step", false, "index_trimmed.sql"}, Case{"copy refused", true, "no copy"}}) {
         std::vector<SchemaStep> steps = stepsWithTwoMore();
         if (!c.refuseCopy) steps.back().sql = "CREATE INDEX tovu_probe_name ON tovu (no_such_column);\n";
-        std::string err;
+        std::string err, detail;
         EXPECT_EQ(upgradeRegister(db(), steps,
                                   [&](int, std::string* e) {
                                       if (c.refuseCopy) *e = "no copy";
                                       return !c.refuseCopy;
                                   },
-                                  &err),
+                                  &err, {}, &detail),
                   -1)
             << c.what;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
         if (!c.refuseCopy) {
-            // The step, its version and the database's own text.
+            // The step and its version; the database's own text apart.
             EXPECT_NE(err.find("版本 " + std::to_string(schemaVersionOf(steps))), std::string::npos) << err;
-            EXPECT_NE(err.find("no_such_column"), std::string::npos) << err;
+            EXPECT_EQ(err.find("no_such_column"), std::string::npos) << err;
+            EXPECT_NE(detail.find("no_such_column"), std::string::npos) << detail;
         }
         EXPECT_EQ(registerVersion(db()), 1) << c.what;
         EXPECT_EQ(layout(db()), before) << c.what;
@@ -274,6 +276,90 @@ TEST_P(UpgradeDbTest, TwoConnectionsUpgradingAtOnceUpgradeOnce)
     EXPECT_EQ(secondFrom, schemaVersionOf(steps)) << secondErr;
     EXPECT_EQ(count(*second, "tovu WHERE probe_name IS NOT NULL"), 2);
     EXPECT_EQ(registerVersion(*second), schemaVersionOf(steps));
+}
+
+// An upgrade beside a clerk who holds the register (a long read, or a
+// program that keeps its transaction open): it waits a bounded time, then
+// leaves the register as it was and says in Chinese that others use it,
+// without the database's text; the clerk works on meanwhile and after.
+TEST_P(UpgradeDbTest, BesideAClerkWhoHoldsTheRegisterItWaitsABoundedTimeAndChangesNothing)
+{
+    makeVersionOne(db());
+    const std::vector<std::string> before = layout(db());
+    auto clerk = connectAgain();
+    // PostgreSQL: a read in an open transaction; SQLite: a write not yet committed.
+    ASSERT_EQ(isPg() ? clerk->execute("UPDATE tovu SET item_3 = item_3 WHERE 1 = 0")
+                     : clerk->execute("INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_2', '1', '甲', '1')"),
+              isPg() ? kSqlNotFound : kSqlOk)
+        << clerk->sqlErrText();
+    std::string err, detail;
+    std::vector<std::string> shown;
+    const int from = upgradeRegister(db(), stepsWithTwoMore(), {}, &err,
+                                     [&](const std::string& text) { shown.push_back(text); }, &detail,
+                                     UpgradeWaits{1500, 1500});
+    EXPECT_EQ(from, -1);
+    EXPECT_EQ(err, kRegisterInUse);
+    EXPECT_FALSE(shown.empty());  // the person was told while it waited
+    EXPECT_EQ(registerVersion(db()), 1);
+    EXPECT_EQ(layout(db()), before);
+    // The clerk was never stopped: its transaction goes on and commits.
+    EXPECT_EQ(count(*clerk, "tovu"), 2);
+    EXPECT_EQ(clerk->commit(), kSqlOk) << clerk->sqlErrText();
+    EXPECT_FALSE(db().takeLockFailure());
+    EXPECT_EQ(upgradeRegister(db(), stepsWithTwoMore(), {}, &err), 1) << err;
+}
+
+// A clerk of an older program reads the records in an open transaction
+// (holding its lock on them) while the upgrade starts, then saves a record:
+// the upgrade takes its locks up front, so neither meets a deadlock, the
+// clerk's save goes through, and the upgrade runs once the clerk is done.
+TEST_P(UpgradeDbTest, AClerkSavingBesideTheUpgradeMeetsNoDeadlock)
+{
+    if (!isPg()) GTEST_SKIP() << "SQLite's readers take no lock that an upgrade waits for";
+    makeVersionOne(db());
+    auto clerk = connectAgain();
+    // As a read in a transaction left open holds it.
+    ASSERT_EQ(clerk->execute("LOCK TABLE tovu IN ACCESS SHARE MODE"), kSqlOk) << clerk->sqlErrText();
+    int from = 0;
+    std::string err, detail;
+    std::thread upgrade([&] { from = upgradeRegister(db(), shippedSteps(), {}, &err, {}, &detail, UpgradeWaits{60000, 20000}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(clerk->execute("UPDATE tovu SET item_3 = '算法二' WHERE item_4 = '2021000002'"), kSqlOk)
+        << clerk->sqlErrText();
+    EXPECT_EQ(clerk->commit(), kSqlOk) << clerk->sqlErrText();
+    upgrade.join();
+    EXPECT_EQ(from, 1) << err << " / " << detail;
+    EXPECT_EQ(registerVersion(db()), currentSchemaVersion());
+    EXPECT_EQ(count(db(), "tovu WHERE item_3 = '算法二'"), 1);
+}
+
+// A program starting while another upgrades waits for that upgrade, telling
+// the person before the wait, and then finds the register up to date.
+TEST_P(UpgradeDbTest, AVersionReadDuringAnotherUpgradeWaitsForItsEnd)
+{
+    makeVersionOne(db());
+    const std::vector<SchemaStep> steps = stepsWithTwoMore();
+    auto second = connectAgain();
+    std::atomic<bool> told{false};
+    int seen = 0;
+    std::string firstErr, secondErr;
+    std::thread other;
+    const int from = upgradeRegister(
+        db(), steps,
+        [&](int, std::string*) {
+            other = std::thread([&] {
+                seen = registerVersionAfterUpgrades(
+                    *second, [&](const std::string& text) { told = told || text == kOtherUpgradeText; }, &secondErr);
+            });
+            // The upgrade goes on once the other program has said it waits.
+            for (int i = 0; i < 1000 && !told; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return true;
+        },
+        &firstErr);
+    other.join();
+    EXPECT_EQ(from, 1) << firstErr;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(seen, schemaVersionOf(steps)) << secondErr;
 }
 
 TOVU_INSTANTIATE_DB_TEST(UpgradeDbTest);

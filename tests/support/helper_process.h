@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,12 @@ public:
             code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         return code_;
+    }
+
+    // Ends it at once, as a kill -9 does.
+    void kill()
+    {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
     }
 
 private:

@@ -71,6 +71,71 @@ TEST_P(UnitFormsDbTest, ExpertsAreRenumberedWithoutConflictsAndStoreTheirBirthMo
               "1:张一:1900.01,2:张三:-,3:张四:-,4:新人:" + std::to_string(thisYear()) + ".03");
 }
 
+// Two clerks on one unit's experts, each having read the list before the
+// other saved: the serials stay 1 to n after both saves, experts the first
+// clerk added follow the second clerk's, and only a clerk whose save meets a
+// row the other changed or removed is told so (her typing stays).
+TEST_P(UnitFormsDbTest, TwoClerksOnOneUnitsExpertsKeepBothAndTheSerialsWhole)
+{
+    ScriptedUi otherUi;
+    Application other(otherUi);
+    other.sqlca = connectAgain();
+    registerUnitWindows(other);
+    auto add = [](const char* name) {
+        return [name](w_unitexpert& w) {
+            w.cb_add.click();
+            w.dw_1.typeText(w.dw_1.rowCount(), "item_180", name);
+        };
+    };
+    auto remove = [](long row) {
+        return [row](w_unitexpert& w) {
+            w.dw_1.setRow(row);
+            w.cb_del.click();
+        };
+    };
+    auto rename = [](long row, const char* name) { return [=](w_unitexpert& w) { w.dw_1.typeText(row, "item_180", name); }; };
+    struct Case {
+        const char* name;
+        std::function<void(w_unitexpert&)> first, second;  // saved in this order
+        bool secondSaves;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"two adds", add("D"), add("E"), true, "1:A,2:B,3:C,4:E,5:D"},
+        {"an add, then a delete", add("D"), remove(1), true, "1:B,2:C,3:D"},
+        {"a delete, then an add", remove(1), add("D"), false, "1:B,2:C"},
+        {"a delete, then an edit of a row it moved", remove(2), rename(3, "C2"), false, "1:A,2:C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> sql{"DELETE FROM unitexpert WHERE unitcode = 'K120001000'"};
+        for (int i = 1; i <= 3; ++i)
+            sql.push_back("INSERT INTO unitexpert (unitcode, item_187, item_180) VALUES ('K120001000', " + std::to_string(i) +
+                          ", '" + std::string(1, static_cast<char>('A' + i - 1)) + "')");
+        exec(sql);
+        bool secondSaved = false;
+        run<w_unitexpert>("w_unitexpert", "K120001000%甲大学", [&](w_unitexpert& first) {
+            otherUi.onOpen("w_unitexpert", [&](Window& win) {
+                auto& second = dynamic_cast<w_unitexpert&>(win);
+                c.first(first);
+                EXPECT_TRUE(first.cb_save_clicked());
+                c.second(second);
+                if (!c.secondSaves) otherUi.expectMessage("记录已被其他用户修改，请重新检索！", "系统信息");
+                secondSaved = second.cb_save_clicked();
+                EXPECT_EQ(second.l_tag, c.secondSaves ? 0 : 1);
+                other.close(second);
+            });
+            other.openByNameWithParm("w_unitexpert", std::string("K120001000%甲大学"));
+            first.app().close(first);
+        });
+        EXPECT_EQ(secondSaved, c.secondSaves);
+        EXPECT_EQ(column("SELECT item_187 || ':' || item_180 FROM unitexpert WHERE unitcode = 'K120001000' ORDER BY item_187"),
+                  c.stored);
+        EXPECT_TRUE(uiDone(ui));
+        EXPECT_TRUE(uiDone(otherUi));
+    }
+}
+
 TEST_P(UnitFormsDbTest, AnExpertWithoutANameIsNotSavedAndTheEditorStaysOpen)
 {
     run<w_unitexpert>("w_unitexpert", "K120003000%丙研究所", [&](w_unitexpert& w) {

@@ -481,6 +481,10 @@ std::string storableTextProblem(std::string_view text, int size)
 {
     if (!text::isUtf8(text)) return "内容不是有效的文字编码";
     if (text.find('\0') != std::string_view::npos) return "内容含有空字符";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return "内容含有控制字符";
+    }
     if (!text::fitsGbk(text)) return "内容含有GBK不能表示的字符";
     if (size > 0 && text::len(text) > size) return "内容超过" + std::to_string(size) + "个字节";
     return {};

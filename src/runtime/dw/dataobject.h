@@ -46,8 +46,10 @@ struct ColumnType {
 };
 
 // Why a text cannot be written to a column `size` GBK bytes wide (0 = any
-// width): not UTF-8, a NUL, a character GBK cannot hold, or too wide. Empty
-// when it can. Both databases are given only what passes this check.
+// width): not UTF-8, a NUL, another control character (tab, line feed and
+// carriage return, which long texts hold, excepted), a character GBK cannot
+// hold, or too wide. Empty when it can. Both databases are given only what
+// passes this check.
 std::string storableTextProblem(std::string_view text, int size);
 
 enum class EditStyleKind { Edit, ValueList, CheckBox, DropDown, EditMask, RadioButtons };

@@ -221,6 +221,20 @@ public:
     static constexpr long kKeyTaken = -4;
     static constexpr const char* kChangedMeanwhileText = "记录已被其他用户修改，请重新检索！";
     int update(bool resetFlag = true);
+    // The first value that update() would refuse before writing anything,
+    // as it names it ("第3行 成果名称：内容含有空字符"); empty when all can
+    // be stored. For a save that reads the database with a value before it
+    // updates (a name looked up), so that the value is refused by its field.
+    std::string unstorableValue() const;
+    // Deletes the stored row that row `row` of the primary buffer was read
+    // from, at once, in the store's transaction (which the caller commits),
+    // only while every column of the update table that the row holds still
+    // has the value it was read with: a record another clerk changed, or
+    // removed and stored again, since it was read is not deleted. The
+    // buffers stay as they are. 1; -1 with sqlDbCode() kRowChanged and
+    // kChangedMeanwhileText when the row is no longer as read, else -1 with
+    // the database's message.
+    int deleteAsRead(long row);
     // Marks every row not modified and empties the delete buffer.
     int resetUpdate();
     const std::string& sqlErrText() const { return errText_; }

@@ -267,7 +267,11 @@ int DataWindow::acceptText()
             notify(Property::Text);
             return -1;
         }
-        if (answer != 1) window().messageBox(window().title(), message, Icon::Exclamation);
+        // The box takes its window's title; a window without one gives the
+        // system's title of rule messages, never an empty title bar.
+        if (answer != 1)
+            window().messageBox(window().title().empty() ? std::string("系统提示") : window().title(), message,
+                                Icon::Exclamation);
         refuse();
         return -1;
     }

@@ -205,7 +205,70 @@ bool keyChanged(const DataObject& o, const Row& r)
     return false;
 }
 
+// Whether a column holds a column of the update table as it stands (not an
+// expression): "table.column" or "column".
+bool readsColumnOf(const DataObject& o, const ColumnDef& c)
+{
+    std::string_view db = c.db;
+    if (db.size() > o.updateTable.size() + 1 && db.substr(0, o.updateTable.size()) == o.updateTable &&
+        db[o.updateTable.size()] == '.')
+        db.remove_prefix(o.updateTable.size() + 1);
+    return !db.empty() && std::all_of(db.begin(), db.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    });
+}
+
+// The rows to write, found in one pass: a save of one row in a long list
+// reads each of the others once.
+template <class Buffers>
+std::vector<Pending> pendingRows(const Buffers& buffers)
+{
+    std::vector<Pending> rows;
+    for (const auto* v : {&buffers.primary, &buffers.filter})
+        for (std::size_t n = 0; n < v->size(); ++n) {
+            const Row& r = (*v)[n];
+            if (r.status == RowStatus::NewModified || r.status == RowStatus::DataModified) rows.push_back({&r, n + 1});
+        }
+    return rows;
+}
+
 } // namespace
+
+std::string DataStore::unstorableValue() const
+{
+    if (!object_) return {};
+    return firstUnstorable(*object_, pendingRows(*buffers_));
+}
+
+int DataStore::deleteAsRead(long row)
+{
+    errText_.clear();
+    dbCode_ = 0;
+    if (!object_ || object_->updateTable.empty() || !trans_ || row < 1 ||
+        row > static_cast<long>(buffers_->primary.size())) {
+        errText_ = "no stored row to delete";
+        dbCode_ = kSqlError;
+        return -1;
+    }
+    const DataObject& o = *object_;
+    const Row& r = buffers_->primary[static_cast<std::size_t>(row - 1)];
+    Statement st{"DELETE FROM " + o.updateTable, {}, true};
+    whereKeys(o, r, st);
+    for (std::size_t i = 0; i < o.columns.size(); ++i)
+        if (!o.columns[i].key && readsColumnOf(o, o.columns[i])) whereOriginal(o, r, i, st);
+    const long rc = trans_->execute(st.sql, st.params);
+    if (rc == kSqlError) {
+        errText_ = trans_->sqlErrText();
+        dbCode_ = rc;
+        return -1;
+    }
+    if (trans_->sqlNRows() == 0) {
+        errText_ = kChangedMeanwhileText;
+        dbCode_ = kRowChanged;
+        return -1;
+    }
+    return 1;
+}
 
 int DataStore::update(bool resetFlag)
 {
@@ -220,14 +283,7 @@ int DataStore::update(bool resetFlag)
         return -1;
     }
     const DataObject& o = *object_;
-    // The rows to write, found in one pass: a save of one row in a long list
-    // reads each of the others once.
-    std::vector<Pending> rows;
-    for (const auto* v : {&buffers_->primary, &buffers_->filter})
-        for (std::size_t n = 0; n < v->size(); ++n) {
-            const Row& r = (*v)[n];
-            if (r.status == RowStatus::NewModified || r.status == RowStatus::DataModified) rows.push_back({&r, n + 1});
-        }
+    const std::vector<Pending> rows = pendingRows(*buffers_);
     // Nothing is written when any value cannot be stored.
     if (auto why = firstUnstorable(o, rows); !why.empty()) {
         errText_ = why;
