@@ -585,11 +585,7 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
         const long action = acting_.empty() ? 0 : acting_.back();
         if (action == 0 || pdfRun_.action != action) pdfRun_ = {action, {}};
         pdfRun_.jobs.push_back({doc, std::move(pages)});
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(printer_->outputFileName());
-        pdf.setDocName(q(doc.title));
-        bool ok = paintJobs(pdf, pdfRun_.jobs, &err);
+        bool ok = writePdfJobs(pdfRun_.jobs, printer_->outputFileName(), &err);
         if (!ok && error) *error = err.toStdString();
         return ok;
     }
