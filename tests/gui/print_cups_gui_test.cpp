@@ -33,6 +33,15 @@ namespace {
         if (!(sys).missing().empty()) GTEST_SKIP() << (sys).missing(); \
     } while (0)
 
+// Every message box answered 1 (OK, Yes) and its title and text kept.
+void recordMessages(Program& p, std::vector<std::string>& messages)
+{
+    p.ui.answerMessage = [&messages](const gui::MessageRequest& m) {
+        messages.push_back(m.title + ": " + m.text);
+        return 1;
+    };
+}
+
 // The jobs taken since the first `since` of them, `count` of them once
 // the scheduler has recorded them all.
 std::vector<PrintSystem::Job> newJobs(PrintSystem& sys, std::size_t since, std::size_t count)
@@ -61,10 +70,7 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
     Program p;
     ASSERT_NE(p.launcher, nullptr);
     std::vector<std::string> messages;
-    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
-        messages.push_back(m.title + ": " + m.text);
-        return 1;
-    };
+    recordMessages(p, messages);
     struct Case {
         const char* button;
         const char* window;
@@ -141,10 +147,7 @@ TEST(PrintCupsGui, WithoutADefaultPrintAsksForAPrinterAndARemovedOneIsTold)
     Program p;
     ASSERT_NE(p.launcher, nullptr);
     std::vector<std::string> messages;
-    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
-        messages.push_back(m.title + ": " + m.text);
-        return 1;
-    };
+    recordMessages(p, messages);
     bool shown = false;
     p.onShown["w_tovu_print"] = [&](Window&, gui::WindowView& v) {
         shown = true;
@@ -203,10 +206,7 @@ TEST(PrintCupsGui, WithoutPrintersPrintSaysThereIsNone)
     Program p;
     ASSERT_NE(p.launcher, nullptr);
     std::vector<std::string> messages;
-    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
-        messages.push_back(m.title + ": " + m.text);
-        return 1;
-    };
+    recordMessages(p, messages);
     bool shown = false;
     p.onShown["w_tovu_printzs"] = [&](Window&, gui::WindowView& v) {
         shown = true;
