@@ -304,6 +304,7 @@ bool writePdfJobs(const std::vector<PageJob>& jobs, const QString& path, QString
         const DrawnFaces faces(jobs);
         if (mendPdfTextMaps(bytes, [&faces](const QByteArray& font, char32_t c) { return faces.drawn(font, c); })) {
             pdf.resize(0);
+            pdf.seek(0);
             if (pdf.write(bytes) != bytes.size()) return office::Status::failure("cannot write " + temp);
         }
         return office::Status::success();
