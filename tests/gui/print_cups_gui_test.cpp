@@ -137,8 +137,8 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
 }
 
 // No default queue: 打印 opens the print setup on a queue of the system, and
-// the pages go where the clerk confirms. That queue removed, 打印 says so
-// and prints nowhere else.
+// the pages go where the clerk confirms (nowhere when the clerk cancels).
+// That queue removed, 打印 says so and prints nowhere else.
 TEST(PrintCupsGui, WithoutADefaultPrintAsksForAPrinterAndARemovedOneIsTold)
 {
     PrintSystem sys;
@@ -160,6 +160,13 @@ TEST(PrintCupsGui, WithoutADefaultPrintAsksForAPrinterAndARemovedOneIsTold)
             QTest::keyClick(edit, Qt::Key_Tab);
             test::pump();
         }
+        // The setup cancelled: nothing printed, and the window says why.
+        test::onModal<QPrintDialog>([](QPrintDialog& d) { d.reject(); });
+        press(v, "cb_print");
+        EXPECT_EQ(messages, std::vector<std::string>{"系统提示: 第2页打印失败，打印已停止！\n没有选择打印机"});
+        EXPECT_TRUE(sys.jobs(1, 2000).empty());
+        messages.clear();
+
         int asked = 0;
         std::string offered;
         test::onModal<QPrintDialog>([&](QPrintDialog& d) {
