@@ -19,6 +19,8 @@
 #include "print_system.h"
 #include "printing/paged_print_window.h"
 #include "program_fixture.h"
+#include "query/w_query_tj.h"
+#include "records/w_show_shjg.h"
 #include "statistics/w_tjbb.h"
 
 using namespace tovu;
@@ -60,8 +62,9 @@ void clickOk(QPrintDialog& d)
 
 } // namespace
 
-// Both page print windows (each page a job of one page) and the statistics
-// tables (one job of all their pages), with a default queue and another.
+// Both page print windows (each page a job of one page), the statistics
+// tables, the query list's cross-tab and the check results (one job of all
+// their pages each), with a default queue and another.
 TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
 {
     PrintSystem sys;
@@ -134,6 +137,65 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
     };
     ASSERT_TRUE(p.openFromLauncher("w_tjbb"));
     EXPECT_TRUE(tables);
+
+    // The query list's cross-tab: 评价方式 by 第一完成单位属性, one job of its pages.
+    bool crossTab = false;
+    p.onShown["w_select_bl"] = [&](Window&, gui::WindowView& v) { press(v, "cb_ok"); };
+    p.onShown["w_query_tj"] = [&](Window& win, gui::WindowView& v) {
+        crossTab = true;
+        auto& tj = static_cast<w_query_tj&>(win);
+        auto* zl = test::widgetOf<QComboBox>(v, "ddlb_zl");
+        auto* bl = test::widgetOf<QComboBox>(v, "ddlb_bl");
+        ASSERT_TRUE(zl && bl);
+        zl->setFocus();
+        for (int i = 0; i < 2; ++i) QTest::keyClick(zl, Qt::Key_Down);
+        bl->setFocus();
+        for (int i = 0; i < 7; ++i) QTest::keyClick(bl, Qt::Key_Down);
+        test::pump();
+        press(v, "cb_tj");
+        ASSERT_GT(tj.dw_tj.rowCount(), 0);
+        const std::size_t before = sys.jobs().size();
+        messages.clear();
+        press(v, "cb_print");
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        const auto jobs = newJobs(sys, before, 1);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].queue, "q_default");
+        EXPECT_EQ(jobs[0].title, tj.title());
+        EXPECT_EQ(jobs[0].pages, tj.dw_tj.pageCount());
+        press(v, "cb_exit");
+    };
+    p.onShown["w_query"] = [&](Window&, gui::WindowView& v) {
+        press(v, "cb_find");
+        press(v, "cb_tj");
+        press(v, "cb_exit");
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_query"));
+    EXPECT_TRUE(crossTab);
+
+    // The check results viewer, one page of its lines.
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("shjg.txt"));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("审核结果 line 1\r\nline 2\r\n");
+    f.close();
+    bool results = false;
+    p.onShown["w_show_shjg"] = [&](Window& w, gui::WindowView& v) {
+        results = true;
+        const std::size_t before = sys.jobs().size();
+        messages.clear();
+        press(v, "cb_print");
+        EXPECT_EQ(messages, std::vector<std::string>{});
+        const auto jobs = newJobs(sys, before, 1);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].queue, "q_default");
+        EXPECT_EQ(jobs[0].title, w.title());
+        EXPECT_EQ(jobs[0].pages, 1);
+        press(v, "cb_exit");
+    };
+    p.ui.act([&] { p.app->openWithParm<w_show_shjg>(report.toStdString()); });
+    EXPECT_TRUE(results);
 }
 
 // No default queue: 打印 opens the print setup on a queue of the system, and
