@@ -5,14 +5,15 @@
 #   deps.sh       that and testing and benchmarking it (GoogleTest, Google
 #                 Benchmark, a PostgreSQL server, the independent readers, and
 #                 for the gui tests an X server of their own: Xvfb, the openbox
-#                 and metacity window managers, XTest input, the X utilities)
+#                 and metacity window managers, XTest input, the X utilities,
+#                 and a CUPS scheduler the print tests start for themselves)
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       libsqlite3-dev libpq-dev
       qt6-base-dev qt6-translations-l10n libgl-dev libxcb1-dev fonts-noto-cjk
       libxlsxwriter-dev libzip-dev libpugixml-dev)
 if [ "${1:-}" != run ]; then
-  pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev
+  pkgs+=(sqlite3 postgresql libgtest-dev libgmock-dev libbenchmark-dev cups-daemon cups-client
          python3 python3-dbfread python3-openpyxl python3-docx poppler-utils
          xvfb openbox metacity libxtst-dev x11-utils)
 fi

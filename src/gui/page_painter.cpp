@@ -1,15 +1,22 @@
 #include "gui/page_painter.h"
 
+#include "gui/pdf_text_map.h"
 #include "runtime/office/atomic_file.h"
 #include "runtime/print/measure.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextOption>
+
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace tovu::gui {
 
@@ -190,11 +197,91 @@ std::vector<int> printedPages(const print::PrintSettings& settings, int pageCoun
     return pages;
 }
 
-bool writePdf(const print::Document& doc, const QString& path,
-              const print::PrintSettings& settings, QString* error)
+namespace {
+
+// The PostScript name of a face, as the PDF engine names its font.
+QByteArray postscriptName(const QRawFont& font)
 {
-    const std::vector<int> pages = printedPages(settings, static_cast<int>(doc.pages.size()));
-    if (pages.empty()) {
+    const QByteArray t = font.fontTable("name");
+    auto u16 = [&t](qsizetype at) { return at + 2 <= t.size() ? (uchar(t[at]) << 8 | uchar(t[at + 1])) : 0; };
+    const int count = u16(2), strings = u16(4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype r = 6 + static_cast<qsizetype>(i) * 12;
+        const int platform = u16(r), nameId = u16(r + 6), length = u16(r + 8), offset = u16(r + 10);
+        if (nameId != 6) continue;
+        QByteArray s = t.mid(strings + offset, length);
+        if (platform == 0 || platform == 3) {  // UTF-16, big-endian
+            QByteArray latin;
+            for (qsizetype k = 1; k < s.size(); k += 2) latin += s[k];
+            s = latin;
+        }
+        return s.replace(' ', '_');
+    }
+    return {};
+}
+
+// The characters each face of the pages draws, by the glyph they are drawn
+// with: what the PDF's text is to give for that glyph.
+class DrawnFaces {
+public:
+    explicit DrawnFaces(const std::vector<PageJob>& jobs)
+    {
+        for (const PageJob& job : jobs)
+            for (int page : job.pages) {
+                if (page < 1 || page > static_cast<int>(job.document.pages.size())) continue;
+                for (const auto& item : job.document.pages[static_cast<std::size_t>(page - 1)].items) {
+                    if (const auto* t = std::get_if<print::TextItem>(&item)) {
+                        if (t->lines.empty()) add(t->font, t->text);
+                        for (const std::string& line : t->lines) add(t->font, line);
+                    } else if (const auto* c = std::get_if<print::CheckItem>(&item); c && c->checked) {
+                        add(print::Font{"宋体", 10}, "√");
+                    }
+                }
+            }
+        for (auto& [key, face] : faces_) {
+            face.font = QRawFont::fromFont(face.qfont);
+            face.name = postscriptName(face.font);
+            for (char32_t c : face.chars) {
+                const QList<quint32> g = face.font.glyphIndexesForString(QString::fromUcs4(&c, 1));
+                if (g.size() == 1 && g[0] != 0) face.byGlyph.emplace(g[0], c);  // the lowest drawn one
+            }
+        }
+    }
+
+    char32_t drawn(const QByteArray& fontName, char32_t mapped) const
+    {
+        for (const auto& [key, face] : faces_) {
+            if (face.name != fontName) continue;
+            if (face.chars.count(mapped)) return mapped;
+            const QList<quint32> g = face.font.glyphIndexesForString(QString::fromUcs4(&mapped, 1));
+            if (g.size() != 1) continue;
+            if (auto it = face.byGlyph.find(g[0]); it != face.byGlyph.end()) return it->second;
+        }
+        return mapped;
+    }
+
+private:
+    struct Face {
+        QFont qfont;
+        std::set<char32_t> chars;
+        QRawFont font;
+        QByteArray name;
+        std::map<quint32, char32_t> byGlyph;
+    };
+    void add(const print::Font& f, const std::string& text)
+    {
+        Face& face = faces_[{print::fontFamilyFor(f.family), f.bold, f.italic}];
+        face.qfont = printFace(f);
+        for (char32_t c : QString::fromStdString(text).toUcs4()) face.chars.insert(c);
+    }
+    std::map<std::tuple<std::string, bool, bool>, Face> faces_;
+};
+
+} // namespace
+
+bool writePdfJobs(const std::vector<PageJob>& jobs, const QString& path, QString* error)
+{
+    if (jobs.empty()) {
         if (error) *error = QStringLiteral("没有要打印的页");
         return false;
     }
@@ -202,12 +289,24 @@ bool writePdf(const print::Document& doc, const QString& path,
     // once written whole: a failure leaves the old file as it was.
     QString paintError;
     const office::Status st = office::writeAtomically(path.toStdString(), [&](const std::string& temp) {
-        QPdfWriter writer(QString::fromStdString(temp));
-        writer.setResolution(600);
-        writer.setTitle(QString::fromStdString(doc.title));
-        writer.setCreator(QStringLiteral("tovu"));
-        if (!paintPages(writer, doc, pages, &paintError))
-            return office::Status::failure(paintError.toStdString());
+        const QString file = QString::fromStdString(temp);
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(600);
+            writer.setTitle(QString::fromStdString(jobs.front().document.title));
+            writer.setCreator(QStringLiteral("tovu"));
+            if (!paintJobs(writer, jobs, &paintError)) return office::Status::failure(paintError.toStdString());
+        }
+        // Each glyph's text is the character drawn with it.
+        QFile pdf(file);
+        if (!pdf.open(QIODevice::ReadWrite)) return office::Status::failure("cannot read back " + temp);
+        QByteArray bytes = pdf.readAll();
+        const DrawnFaces faces(jobs);
+        if (mendPdfTextMaps(bytes, [&faces](const QByteArray& font, char32_t c) { return faces.drawn(font, c); })) {
+            pdf.resize(0);
+            pdf.seek(0);
+            if (pdf.write(bytes) != bytes.size()) return office::Status::failure("cannot write " + temp);
+        }
         return office::Status::success();
     });
     if (!st.ok()) {
@@ -215,6 +314,17 @@ bool writePdf(const print::Document& doc, const QString& path,
         return false;
     }
     return true;
+}
+
+bool writePdf(const print::Document& doc, const QString& path,
+              const print::PrintSettings& settings, QString* error)
+{
+    std::vector<int> pages = printedPages(settings, static_cast<int>(doc.pages.size()));
+    if (pages.empty()) {
+        if (error) *error = QStringLiteral("没有要打印的页");
+        return false;
+    }
+    return writePdfJobs({PageJob{doc, std::move(pages)}}, path, error);
 }
 
 } // namespace tovu::gui

@@ -41,6 +41,10 @@ bool paintJobs(QPagedPaintDevice& device, const std::vector<PageJob>& jobs, QStr
 // copy included (collated: the whole range once per copy).
 std::vector<int> printedPages(const print::PrintSettings& settings, int pageCount);
 
+// Writes the jobs into a PDF file, one after the other, the file replaced
+// only once written whole; the text of each glyph is the character drawn.
+bool writePdfJobs(const std::vector<PageJob>& jobs, const QString& path, QString* error);
+
 // Writes the pages the settings choose, copies included, into a PDF file.
 bool writePdf(const print::Document& doc, const QString& path,
               const print::PrintSettings& settings, QString* error);

@@ -585,16 +585,12 @@ std::string QtUi::currentPrinter()
 bool QtUi::print(const print::Document& doc, const print::PrintSettings& settings, std::string* error)
 {
     QString err;
-    // A PDF never takes the place of the open register's files.
-    const bool toPdf = printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
-    const std::string pdfFile = !settings.fileName.empty() ? settings.fileName
-                                : toPdf                    ? printer_->outputFileName().toStdString()
-                                                           : std::string();
-    if (std::string problem = files::databaseFileProblem(pdfFile); !problem.empty()) {
-        if (error) *error = problem;
-        return false;
-    }
     if (!settings.fileName.empty()) {
+        // A PDF never takes the place of the open register's files.
+        if (std::string problem = files::databaseFileProblem(settings.fileName); !problem.empty()) {
+            if (error) *error = problem;
+            return false;
+        }
         bool ok = writePdf(doc, q(settings.fileName), settings, &err);
         if (!ok && error) *error = err.toStdString();
         return ok;
@@ -604,27 +600,42 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
         if (error) *error = "没有要打印的页";
         return false;
     }
-    if (toPdf) {
-        // Qt's PDF printer into the chosen file. A print command that prints
+    if (!printer_ && QPrinterInfo::defaultPrinterName().isEmpty()) {
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            if (error) *error = "没有可用的打印机";
+            return false;
+        }
+        // Printers, but none is this clerk's default: the clerk chooses one
+        // in the print setup, and it stays the choice.
+        if (!printerName({})) {
+            if (error) *error = "没有选择打印机";
+            return false;
+        }
+    }
+    if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) {
+        // The PDF file chosen in the setup. A print command that prints
         // page after page as jobs of their own gets all of them in the file.
+        const std::string pdfFile = printer_->outputFileName().toStdString();
+        if (std::string problem = files::databaseFileProblem(pdfFile); !problem.empty()) {
+            if (error) *error = problem;
+            return false;
+        }
         const long action = acting_.empty() ? 0 : acting_.back();
         if (action == 0 || pdfRun_.action != action) pdfRun_ = {action, {}};
         pdfRun_.jobs.push_back({doc, std::move(pages)});
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(printer_->outputFileName());
-        pdf.setDocName(q(doc.title));
-        bool ok = paintJobs(pdf, pdfRun_.jobs, &err);
+        bool ok = writePdfJobs(pdfRun_.jobs, printer_->outputFileName(), &err);
         if (!ok && error) *error = err.toStdString();
         return ok;
     }
-    const std::string name = currentPrinter();
-    if (name.empty()) {
-        if (error) *error = "没有可用的打印机";
+    // The printer chosen, which must still be there: Qt would put the
+    // default in the place of a name it does not know. Else the default.
+    const QString name = printer_ ? printer_->printerName() : QPrinterInfo::defaultPrinterName();
+    if (printer_ && !QPrinterInfo::availablePrinterNames().contains(name)) {
+        if (error) *error = "打印机“" + name.toStdString() + "”已不存在，请用“打印机...”另选一台";
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(q(name));
+    printer.setPrinterName(name);
     printer.setDocName(q(doc.title));
     // The copies are among the pages already.
     bool ok = paintPages(printer, doc, pages, &err);

@@ -105,6 +105,11 @@ void PagedPrintWindow::loadPage(int p)
 {
     setPageObject(p);
     zoom();
+    // The print job's name in the printer's queue: the window, the record
+    // (or a blank form) and the page.
+    std::string record = cbx_blank.checked() || item4.empty() ? "空表" : item4;
+    std::erase_if(record, [](char c) { return c == '\'' || c == '"' || c == '~'; });
+    dw_1.modify("datawindow.print.documentname='" + title() + " " + record + " 第" + std::to_string(p) + "页'");
     if (cbx_blank.checked()) {
         dw_1.store().insertRow(0);
         fillBlank(p);

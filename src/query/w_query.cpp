@@ -258,7 +258,7 @@ void w_query::cb_sort_clicked()
 void w_query::cb_pr_clicked()
 {
     if (messageBox("打印确认", "本操作将打印屏幕数据窗中所列内容，确认吗？", Icon::Question, Buttons::YesNo, 2) != 1) return;
-    print::TextPrintJob job("");
+    print::TextPrintJob job("查询结果列表");
     const std::string rule(81, '=');
     job.printLine("查询结果列表");
     job.printLine(rule);

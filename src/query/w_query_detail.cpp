@@ -210,7 +210,7 @@ void w_query_detail::dw_1_itemfocuschanged(const std::string& column)
 
 void w_query_detail::cb_print_clicked()
 {
-    print::TextPrintJob job("");
+    print::TextPrintJob job(title() + " " + sle_2.text());
     const std::string rule(81, '=');
     job.printLine(title());
     job.printLine(rule);

@@ -35,6 +35,7 @@
 #include "runtime/app/application.h"
 #include "host/startup.h"
 #include "runtime/db/transaction.h"
+#include "runtime/print/page.h"
 #include "shared/install.h"
 #include "x_input.h"
 
@@ -109,15 +110,55 @@ inline std::string pdfText(const QString& path, int page = 0)
     return p.readAllStandardOutput().toStdString();
 }
 
-// A PDF's text as compared with the program's texts: in normal form, the
-// radical forms some fonts give in a PDF's text as their characters, and
-// without blanks.
-inline std::string comparablePdfText(const QString& text)
+// The text of page `page` of a PDF in the order it was drawn (pdftotext -raw).
+inline std::string drawnPdfText(const QString& path, int page)
 {
-    QString t = text.normalized(QString::NormalizationForm_KC).remove(QChar(' '));
-    const std::pair<char16_t, char16_t> radicals[] = {{0x2EC5, 0x89C1}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}};
-    for (const auto& [radical, character] : radicals) t.replace(QChar(radical), QChar(character));
-    return t.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {"-raw", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    EXPECT_TRUE(p.waitForFinished(60000)) << "pdftotext did not finish";
+    return p.readAllStandardOutput().toStdString();
+}
+
+// A text as pdftotext gives it: every run of blanks (the ideographic space
+// among them) as one blank, none at either end; every other character as
+// it stands.
+inline std::string pdfBlanks(const std::string& text)
+{
+    QString out;
+    for (const QChar c : QString::fromStdString(text).trimmed()) {
+        if (!c.isSpace()) out += c;
+        else if (!out.endsWith(QChar(' '))) out += QChar(' ');
+    }
+    return out.toStdString();
+}
+
+// The lines a page of a document draws, each as it stands: a text's lines
+// as the layout broke them, or its own lines where the painter places it.
+inline std::vector<std::string> drawnLines(const print::Page& page)
+{
+    std::vector<std::string> out;
+    for (const auto& item : page.items) {
+        const auto* t = std::get_if<print::TextItem>(&item);
+        if (!t) continue;
+        std::vector<std::string> lines = t->lines;
+        if (lines.empty() && !t->wrap)
+            for (const QString& l : QString::fromStdString(t->text).split(QChar('\n'))) lines.push_back(l.toStdString());
+        for (const std::string& l : lines)
+            if (std::string line = pdfBlanks(l); !line.empty()) out.push_back(line);
+    }
+    return out;
+}
+
+// Every line drawn on the pages of `doc` is, character for character, in
+// the text of the PDF page it was printed on (`first` for the document's
+// first page, and so on).
+inline void expectDrawnTextInPdf(const QString& pdf, const print::Document& doc, int first = 1)
+{
+    for (std::size_t n = 0; n < doc.pages.size(); ++n) {
+        const std::string text = drawnPdfText(pdf, first + static_cast<int>(n));
+        for (const std::string& line : drawnLines(doc.pages[n]))
+            EXPECT_NE(text.find(line), std::string::npos) << "page " << n + 1 << ": " << line << "\n" << text;
+    }
 }
 
 // A person's key on the widget with the keyboard focus (or on `w`).

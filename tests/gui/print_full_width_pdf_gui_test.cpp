@@ -37,7 +37,8 @@ std::string fullText(int chars, int seed)
     return s;
 }
 
-// The text of a PDF in the order it was drawn (pdftotext -raw), comparable.
+// The text of a PDF in the order it was drawn (pdftotext -raw), its lines
+// run together: a long value runs on over lines and pages.
 std::string drawnText(const QString& pdf)
 {
     QProcess p;
@@ -45,7 +46,7 @@ std::string drawnText(const QString& pdf)
     EXPECT_TRUE(p.waitForFinished(60000));
     QString t = QString::fromUtf8(p.readAllStandardOutput());
     t.remove(QChar('\n')).remove(QChar('\f'));
-    return test::comparablePdfText(t);
+    return t.toStdString();
 }
 
 struct Column {
@@ -136,7 +137,7 @@ TEST(PrintFullWidthPdf, EveryTextColumnAtItsFullWidthPrintsWhole)
             ASSERT_TRUE(gui::writePdf(*doc, pdf, *dw::printSettings(ds, &err), &qerr)) << qerr.toStdString();
             const std::string text = drawnText(pdf);
             for (const Column& c : columns)
-                EXPECT_NE(text.find(test::comparablePdfText(QString::fromStdString(c.value))), std::string::npos)
+                EXPECT_NE(text.find(c.value), std::string::npos)
                     << c.table << "." << c.column << " (" << c.value.size() << " bytes from " << c.value.substr(0, 12) << ") is not whole";
             if (doc->pages.size() > 1) {
                 // The pages of a text that runs on, for a person to look at.

@@ -83,12 +83,11 @@ TEST(PrintToPdfGui, ThePrintSetupChoosesAPdfFileAndPrintWritesEveryPageIntoIt)
         EXPECT_EQ(messages.back(), "系统提示: 打印完成！");
         ASSERT_TRUE(QFileInfo::exists(pdf));
         for (int page = 1; page <= 8; ++page) {
-            const std::string text = test::comparablePdfText(QString::fromStdString(test::pdfText(pdf, page)));
+            const std::string text = test::drawnPdfText(pdf, page);
             EXPECT_NE(text.find("科技成果登记表"), std::string::npos) << "page " << page;
         }
         EXPECT_EQ(test::pdfText(pdf, 9), "");  // eight pages, no more
-        EXPECT_NE(test::comparablePdfText(QString::fromStdString(test::pdfText(pdf, 1))).find("智能温室环境监测与控制装置"),
-                  std::string::npos);
+        EXPECT_NE(test::drawnPdfText(pdf, 1).find("智能温室环境监测与控制装置"), std::string::npos);
 
         // The next setup opens on the file chosen.
         bool again = false;

@@ -100,9 +100,9 @@ TEST(QueryTjGui, TabulatesTheListAndPreviewsTheTable)
         QString qerr;
         ASSERT_TRUE(gui::writePdf(*doc, pdf, *settings, &qerr)) << qerr.toStdString();
         const std::string text = test::pdfText(pdf, 1);
-        // (pdftotext gives some characters as their radical forms: 一 方 页 are left out.)
-        for (const char* s : {"完成单位属性按评价", "式分类统计", "国有企业", "鉴定", "验收", "，共 1"})
+        for (const char* s : {"完成单位属性按评价方式分类统计", "国有企业", "鉴定", "验收", "，共 1"})
             EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+        test::expectDrawnTextInPdf(pdf, *doc);
         EXPECT_EQ(text.find("宾栏"), std::string::npos) << text;
         press(v, "cb_preview");
         EXPECT_TRUE(tj.dw_tj.isPreview());

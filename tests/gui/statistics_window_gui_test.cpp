@@ -28,6 +28,7 @@
 #include "gui/datawindow_widget.h"
 #include "gui/page_view.h"
 #include "program_fixture.h"
+#include "runtime/dw/print_layout.h"
 #include "statistics/w_tjbb.h"
 #include "statistics/w_tjbb_sb.h"
 #include "shared/w_print_page.h"
@@ -549,18 +550,24 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         EXPECT_EQ(pages1, 5);
         for (long n = 1; n <= pages1; ++n) {
             SCOPED_TRACE(n);
-            const std::string text = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(n))));
-            // (pdftotext leaves out digits that follow letters: "CG0031" reads "CG".)
-            for (const char* heading : {"表1 全国科技成果统计汇总表", "表　　号：CG", "单位名称：", "单位：项", "项目名称", "独立科研机构",
+            const std::string text = test::drawnPdfText(table1, int(n));
+            for (const char* heading : {"表1 全国科技成果统计汇总表", "表　　号：CG0031", "单位名称：", "单位：项", "项目名称", "独立科研机构",
                                         "其中：科研机构转制型企业"})
-                EXPECT_NE(text.find(test::comparablePdfText(heading)), std::string::npos) << heading << "\n" << text;
+                EXPECT_NE(text.find(test::pdfBlanks(heading)), std::string::npos) << heading << "\n" << text;
             EXPECT_NE(text.find("共" + std::to_string(pages1)), std::string::npos) << text;
         }
         EXPECT_EQ(test::pdfText(table1, int(pages1) + 1), "");
         // The signature block follows the last row.
-        const std::string last = test::comparablePdfText(QString::fromStdString(test::pdfText(table1, int(pages1))));
-        EXPECT_NE(last.find(test::comparablePdfText("统计负责人：")), std::string::npos) << last;
-        EXPECT_NE(test::comparablePdfText(QString::fromStdString(test::pdfText(table1, 1))).find("成果总数"), std::string::npos);
+        const std::string last = test::drawnPdfText(table1, int(pages1));
+        EXPECT_NE(last.find("统计负责人："), std::string::npos) << last;
+        EXPECT_NE(test::drawnPdfText(table1, 1).find("成果总数"), std::string::npos);
+        // Every line the pages draw, character for character.
+        {
+            std::string err;
+            auto doc = dw::printDocument(w.dw_pr1.store(), &err);
+            ASSERT_TRUE(doc) << err;
+            test::expectDrawnTextInPdf(table1, *doc);
+        }
 
         // Table 2, only its second page: one page, numbered 2 of all of them.
         clickButton(v, "rb_b2");
@@ -568,8 +575,8 @@ TEST(StatisticsWindowGui, TheTablesPrintWithTheirHeadingsOverTheirPages)
         printToPdf(p, v, table2, "2");
         const std::string all = test::pdfText(table2);
         EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 1) << all;
-        const std::string second = test::comparablePdfText(QString::fromStdString(all));
-        EXPECT_NE(second.find(test::comparablePdfText("表2  全国应用技术成果统计汇总表")), std::string::npos) << second;
+        const std::string second = test::drawnPdfText(table2, 1);
+        EXPECT_NE(second.find(test::pdfBlanks("表2  全国应用技术成果统计汇总表")), std::string::npos) << second;
         EXPECT_EQ(w.dw_pr2.describe("formno.text"), "表　　号：CG0032");
         EXPECT_NE(second.find("第2"), std::string::npos) << second;
         test::saveScreen(v, "w_tjbb_preview_table2");

@@ -511,7 +511,7 @@ long DataWindow::scrollToPage(long page)
 int DataWindow::print()
 {
     printError_.clear();
-    return printStore(store_, app().ui(), &printError_);
+    return printStore(store_, app().ui(), &printError_, window().title());
 }
 
 std::string DataWindow::evaluate(const std::string& call) const

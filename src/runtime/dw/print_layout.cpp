@@ -957,12 +957,13 @@ int printInto(const DataStore& ds, print::TextPrintJob& job, std::string* error)
     return 1;
 }
 
-int printStore(const DataStore& ds, Ui& ui, std::string* error)
+int printStore(const DataStore& ds, Ui& ui, std::string* error, const std::string& jobTitle)
 {
     auto settings = printSettings(ds, error);
     if (!settings) return -1;
     auto doc = printDocument(ds, error);
     if (!doc) return -1;
+    if (!jobTitle.empty() && prop(*ds.object(), "print.documentname").empty()) doc->title = jobTitle;
     return ui.print(*doc, *settings, error) ? 1 : -1;
 }
 

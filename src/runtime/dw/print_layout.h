@@ -109,8 +109,10 @@ std::optional<print::PrintSettings> printSettings(const DataStore& ds, std::stri
 // original's PrintDataWindow). 1, or -1 with `error` set.
 int printInto(const DataStore& ds, print::TextPrintJob& job, std::string* error);
 
-// Builds the document and hands it with the settings to the Ui. 1, or -1
-// with `error` set.
-int printStore(const DataStore& ds, Ui& ui, std::string* error);
+// Builds the document and hands it with the settings to the Ui. The job is
+// named by DataWindow.Print.DocumentName, else by `jobTitle` when that is
+// given (a window's title: what the clerk sees in the printer's queue), else
+// by the data object. 1, or -1 with `error` set.
+int printStore(const DataStore& ds, Ui& ui, std::string* error, const std::string& jobTitle = {});
 
 } // namespace tovu::dw
