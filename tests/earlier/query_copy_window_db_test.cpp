@@ -180,16 +180,9 @@ TEST_P(QueryCopyDbTest, ToolsActOnTheWindowThatOpenedThem)
 // the number of its listed records with that category and evaluation form.
 TEST_P(QueryCopyDbTest, CrossTabCountsTheListOfTheWindowThatOpenedIt)
 {
-    const char* sql[] = {
-        "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_21', '评价方式', 1, 'd_cdxx_pjxs_q', '12')",
-        "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_cglb_l', '成果类别', 2, 'd_tjcdxx', '1')",
-        "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '1', '鉴定', '01')",
-        "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '2', '验收', '02')",
-        "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '1', '应用技术', '01')",
-        "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '2', '软科学', '02')",
-        "UPDATE tovu SET item_21 = '1' WHERE item_4 IN ('2019000001', '2020000002', '2021000001')",
-        "UPDATE tovu SET item_21 = '2' WHERE item_4 IN ('2020000001', '2019000002')",
-    };
+    std::vector<const char*> sql = crossTabItems();
+    sql.insert(sql.end(), {"UPDATE tovu SET item_21 = '1' WHERE item_4 IN ('2019000001', '2020000002', '2021000001')",
+                           "UPDATE tovu SET item_21 = '2' WHERE item_4 IN ('2020000001', '2019000002')"});
     for (const char* s : sql) ASSERT_GE(db().execute(s), 0) << db().sqlErrText() << "\n" << s;
     ASSERT_EQ(db().commit(), 0);
     for (const char* className : {"w_query_copy", "w_queryold"}) {
