@@ -353,6 +353,61 @@ public:
     }
 };
 
+// The column headings of a list. A heading that the object spreads over
+// the columns after it (the span of its text, in columns shown) is drawn
+// once across them all, each of their sections painting its part of it.
+class ColumnHeader : public QHeaderView {
+public:
+    explicit ColumnHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    std::function<int(int logical)> spanOf;  // the columns shown that a heading stands over
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        int first = -1, span = 1;
+        for (int at = visualIndex(logical), shown = 0; spanOf && at >= 0 && shown < kWidestSpan; --at) {
+            const int l = logicalIndex(at);
+            if (isSectionHidden(l)) continue;
+            ++shown;
+            if (const int s = spanOf(l); s > 1 && s >= shown) {
+                first = l;
+                span = s;
+                break;
+            }
+        }
+        if (first < 0) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        int last = first;
+        for (int at = visualIndex(first), shown = 0; at < count() && shown < span; ++at)
+            if (!isSectionHidden(logicalIndex(at))) {
+                last = logicalIndex(at);
+                ++shown;
+            }
+        const int left = sectionViewportPosition(first);
+        const QRect whole(left, rect.top(), sectionViewportPosition(last) + sectionSize(last) - left, rect.height());
+        painter->save();
+        painter->setClipRect(rect);
+        QHeaderView::paintSection(painter, whole, first);
+        painter->restore();
+    }
+    // A spread heading asks its own column for its share of its width only.
+    QSize sectionSizeFromContents(int logical) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logical);
+        if (const int s = spanOf ? spanOf(logical) : 1; s > 1) size.setWidth(size.width() / s);
+        return size;
+    }
+
+private:
+    static constexpr int kWidestSpan = 8;
+};
+
 // The table of a grid or tabular object: clicks and moves go to the
 // DataWindow, which decides the current cell.
 class DwTable : public QTableView {
@@ -703,6 +758,15 @@ void DataWindowWidget::makeTable()
     auto* table = new DwTable(this);
     table_ = table;
     table->setVerticalHeader(new RowHeader(table));
+    auto* headings = new ColumnHeader(table);
+    headings->spanOf = [this](int logical) {
+        const dw::ColumnDef* c = dw_ ? columnDef(dw_->store(), logical + 1) : nullptr;
+        const dw::TextDef* t = c ? dw_->store().object()->text(c->name + "_t") : nullptr;
+        if (!t) return 1;
+        const auto span = t->props.find("span");
+        return span == t->props.end() ? 1 : std::max(1, std::atoi(span->second.c_str()));
+    };
+    table->setHorizontalHeader(headings);
     model_->markMoved = [table](int row, bool marked) {
         QHeaderView* rows = table->verticalHeader();
         if (rows->isHidden()) return;

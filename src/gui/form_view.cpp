@@ -367,9 +367,9 @@ QWidget* FormView::buildColumn(const FormNode& node, int col, QWidget* parent)
         auto* group = new QButtonGroup(box);
         std::vector<QWidget*> buttons;
         for (const auto& v : c.edit.values) {
-            // A button without a caption stands for "none chosen" (the blank
-            // code): it is not drawn, and that value checks no button.
-            if (v.display.empty()) continue;
+            // A button without a caption (the blank code, "none chosen") is
+            // drawn as its circle alone, in its place after the others, so
+            // that a choice made by mistake can be taken back by key or click.
             auto* r = new QRadioButton(qs(v.display), box);
             r->setProperty("tovuCode", qs(v.code));
             group->addButton(r);
@@ -512,7 +512,7 @@ void FormView::showItem(const Item& item, long row)
     const bool current = row == dw_->getRow() && col == dw_->getColumn();
     const std::string value = current ? dw_->getText() : ds.getItem(row, col).str();
     if (!item.radios.empty()) {
-        // A value that is none of the codes (blank) checks no button.
+        // A value that is none of the codes (a null) checks no button.
         auto* first = static_cast<QRadioButton*>(item.radios.front());
         QButtonGroup* group = first->group();
         group->setExclusive(false);

@@ -272,7 +272,8 @@ void w_query::cb_4_clicked()
     // clerk is warned, before the counter is locked and again whenever
     // another clerk took serials meanwhile.
     auto overlapAccepted = [&](long counter) {
-        return messageBox("系统提示信息", "起始值" + std::to_string(start) + "小于已赋的最大序号" + std::to_string(counter) +
+        return messageBox("系统提示信息", "起始值" + std::to_string(start) + (start < counter ? "小于" : "等于") +
+                                              "已赋的最大序号" + std::to_string(counter) +
                                               "，所赋登记号将与已有的重复。是否继续？",
                           Icon::Exclamation, Buttons::YesNo, 2) == 1;
     };

@@ -159,7 +159,7 @@ void w_query_tj::open()
 
 w_query* w_query_tj::queryWindow()
 {
-    auto* q = app().find<w_query>("w_query");
+    w_query* q = w_query::openedBy(app());
     if (!q) messageBox("错误", "查询窗口没有打开，不能统计！", Icon::StopSign);
     return q;
 }
@@ -403,7 +403,7 @@ void w_query_tj::cb_1_clicked()
         auto* prompt = app().open<w_save_prompt>();
         if (prompt) {
             prompt->st_prompt.setText("正在存贮");
-            prompt->st_filename.setText(answer.filename);
+            prompt->st_filename.setText(savedFileName(answer.filename, answer.l_format));
         }
         figuresOf(dw_tj.store(), saved);
         result = wf_saveas(app().resolve(answer.filename).string(), answer.l_format, answer.l_header, saved);

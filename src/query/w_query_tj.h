@@ -72,7 +72,8 @@ private:
     void clearTable();
     // Loads the row item's code list into dw_zl.
     void loadRowList(const std::string& column, const std::string& codeList);
-    // The query window whose list is tabulated; null (after a message) when it is not open.
+    // The query window (of any form) whose list is tabulated; null (after a
+    // message) when none is open.
     w_query* queryWindow();
 };
 

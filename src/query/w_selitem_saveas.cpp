@@ -276,6 +276,9 @@ void w_selitem_saveas::cb_1_clicked()
         }
         dw_2.modify(name + "_t.text=\"" + label + "\"");
     }
+    // The name ends with the form's extension (in any letter case), in the
+    // window as in the file written.
+    sle_filename.setText(withExtension(sle_filename.text(), fileformat));
     auto* prompt = app().open<w_save_prompt>();
     if (prompt) {
         prompt->st_prompt.setText("正在存贮");
@@ -287,8 +290,6 @@ void w_selitem_saveas::cb_1_clicked()
         // A code list that could not be read leaves its codes as stored.
         if (!names.errorText().empty()) t.rollback();
     }
-    // The name ends with the form's extension (in any letter case).
-    sle_filename.setText(withExtension(sle_filename.text(), fileformat));
     const int written = wf_saveas(app().resolve(sle_filename.text()).string(), id_fileformat, l_header,
                                   dw_2.store());
     if (prompt) app().close(*prompt);

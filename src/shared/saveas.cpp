@@ -19,6 +19,11 @@ std::string withExtension(const std::string& name, const std::string& extension)
     return name + ending;
 }
 
+std::string savedFileName(const std::string& filename, const std::string& saveastype)
+{
+    return dw::parseSaveAsType(saveastype) == dw::SaveAsType::Excel ? withExtension(filename, "xlsx") : filename;
+}
+
 int wf_saveas(const std::string& filename, const std::string& saveastype, const std::string& idheader,
               const dw::DataStore& dwindow, bool excelHeading)
 {
@@ -27,8 +32,7 @@ int wf_saveas(const std::string& filename, const std::string& saveastype, const 
     std::string flag = idheader;
     std::transform(flag.begin(), flag.end(), flag.begin(), [](unsigned char c) { return std::toupper(c); });
     bool heading = flag == "TRUE" || (excelHeading && *type == dw::SaveAsType::Excel);
-    const std::string path = *type == dw::SaveAsType::Excel ? withExtension(filename, "xlsx") : filename;
-    return dwindow.saveAs(path, *type, heading) == 1 ? 1 : -1;
+    return dwindow.saveAs(savedFileName(filename, saveastype), *type, heading) == 1 ? 1 : -1;
 }
 
 std::string saveAsFailedText(const dw::DataStore& dwindow)

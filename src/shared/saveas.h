@@ -12,10 +12,14 @@ namespace tovu {
 // case), else with the ending appended.
 std::string withExtension(const std::string& name, const std::string& extension);
 
+// The name that wf_saveas writes `filename` under in the form `saveastype`:
+// an Excel workbook's ends in ".xlsx", any other is `filename` itself.
+std::string savedFileName(const std::string& filename, const std::string& saveastype);
+
 // Saves `dwindow` to `filename` in the form named by `saveastype` ("CSV!",
 // "dBASE3!", "DIF!", "Excel!", "Text!", "WKS!", any letter case), with the
 // column headings as first row when `idheader` is "true" in any letter case.
-// The Excel form is a workbook, written to `filename` ending in ".xlsx".
+// The Excel form is a workbook, written to savedFileName(`filename`).
 // 1 when written; -1 when the form is unknown, the name is empty or the file
 // cannot be written (nothing is then written). With `excelHeading` the Excel
 // form always gets its heading row (the statistics reports).

@@ -2,6 +2,8 @@
 
 #include <any>
 
+#include "runtime/text/gbk.h"
+
 namespace tovu {
 
 namespace {
@@ -26,7 +28,7 @@ w_print_page::w_print_page(Application& app) : Window(app, "w_print_page", Windo
     rb_range.clicked = [this] { sle_range.setFocus(); };
     sle_range.modified = [this] { s_attr_print.page_range = sle_range.text(); };
     rb_all.clicked = [this] { s_attr_print.page_range = kNoPrintFile; };
-    cb_print.clicked = [this] { this->app().closeWithReturn(*this, s_attr_print); };
+    cb_print.clicked = [this] { cb_print_clicked(); };
     cb_print.setDefault(true);
     cb_cancel.setCancel(true);
     cb_cancel.clicked = [this] {
@@ -67,6 +69,19 @@ void w_print_page::cbx_filename_clicked()
         s_attr_print.filename = kNoPrintFile;
         sle_filename.setVisible(false);
     }
+}
+
+void w_print_page::cb_print_clicked()
+{
+    // A count of no copies would come back as the answer of 取消 and print
+    // nothing without a word: it is refused here.
+    const std::string copies = text::trim(em_copies.text());
+    if (!copies.empty() && copies.find_first_not_of('0') == std::string::npos) {
+        messageBox("打印", "拷贝份数至少为1份！", Icon::Exclamation);
+        em_copies.setFocus();
+        return;
+    }
+    app().closeWithReturn(*this, s_attr_print);
 }
 
 void w_print_page::cb_2_clicked()

@@ -43,6 +43,8 @@ public:
 protected:
     void open() override;
     void cbx_filename_clicked();
+    // Closes with the answer; a count of no copies is refused.
+    void cb_print_clicked();
     void cb_2_clicked();
 };
 

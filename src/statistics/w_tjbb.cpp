@@ -127,6 +127,8 @@ void w_tjbb::open()
     dw_3.setTransObject(t);
     dw_fm.setTransObject(t);
     dw_fm.retrieve();
+    // The zoom box shows the zoom the pages are previewed at from the start.
+    sle_factor.setText(dw_fm.describe("datawindow.print.preview.zoom"));
     // The year saved last, when the list offers any year at all.
     const std::string remembered =
         first.empty() ? std::string() : files::profileString(app().resolve(kSettingsFile), "TjReport", "Year", first);
@@ -301,20 +303,33 @@ void w_tjbb::cb_saveas_clicked()
         return;
     }
     if (!dw::parseSaveAsType(answer.l_format)) return;
+    if (dw_1.acceptText() != 1) return;
     app().setPointer(Pointer::HourGlass);
-    const std::string path = app().resolve(answer.filename).string();
-    dw_3.retrieve({Value(year())});
-    app().sqlca->rollback();  // end the read transaction of the retrieval
+    const std::string name = savedFileName(answer.filename, answer.l_format);
+    fillExport();
     w_save_prompt* prompt = app().open<w_save_prompt>();
-    if (prompt) prompt->st_filename.setText(answer.filename);
-    const int written = wf_saveas(path, answer.l_format, answer.l_header, dw_3.store());
+    if (prompt) prompt->st_filename.setText(name);
+    const int written = wf_saveas(app().resolve(name).string(), answer.l_format, answer.l_header, dw_3.store());
     if (prompt) app().close(*prompt);
     app().setPointer(Pointer::Arrow);
     if (written != 1) {
         messageBox("错误!", saveAsFailedText(dw_3.store()), Icon::StopSign);
         return;
     }
-    messageBox("完成!", "另存完成!");
+    messageBox("完成!", "另存完成!\n" + name);
+}
+
+void w_tjbb::fillExport()
+{
+    // The lines on screen, an unsaved run or unsaved edits included: what
+    // the file holds is what the clerk sees, whether or not it is stored.
+    const dw::DataStore& from = dw_1.store();
+    dw::DataStore& to = dw_3.store();
+    to.reset();
+    for (long r = 1; r <= from.rowCount(); ++r) {
+        const long row = to.insertRow(0);
+        for (const dw::ColumnDef& c : to.object()->columns) to.setItem(row, c.name, from.getItem(r, c.name));
+    }
 }
 
 bool w_tjbb::audit()

@@ -116,6 +116,8 @@ private:
     void cb_saveas_clicked();
     void cb_sb_clicked();
     bool writeTextExport();
+    // Puts the grid's lines, as the clerk sees them, into the export layout.
+    void fillExport();
     // Puts the grid's lines into the two tables on paper.
     void fillPrint();
     // The control of the chosen page: the cover, table 1 or table 2.

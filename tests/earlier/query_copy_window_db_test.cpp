@@ -2,12 +2,16 @@
 // the range find (filter cleared first, rows ticked), the local-number
 // counter shared with the current window, and tools acting on the window
 // that opened them.
+#include <map>
+
 #include "../query/query_fixture.h"
 #include "earlier/earlier_settings.h"
 #include "earlier/register_earlier_query_windows.h"
 #include "earlier/w_query_copy.h"
 #include "earlier/w_queryold.h"
 #include "query/w_djhmax_qr.h"
+#include "query/w_query_tj.h"
+#include "query/w_select_bl.h"
 #include "query/w_selitem_sort.h"
 #include "runtime/files/profile.h"
 #include "shared/structures.h"
@@ -168,6 +172,49 @@ TEST_P(QueryCopyDbTest, ToolsActOnTheWindowThatOpenedThem)
             EXPECT_GT(offered, 0) << className;
             EXPECT_EQ(keys(q), before) << "放弃 keeps the order";
         });
+    }
+    EXPECT_TRUE(uiDone(ui));
+}
+
+// 统计 in either earlier window tabulates that window's list: each cell is
+// the number of its listed records with that category and evaluation form.
+TEST_P(QueryCopyDbTest, CrossTabCountsTheListOfTheWindowThatOpenedIt)
+{
+    std::vector<const char*> sql = crossTabItems();
+    sql.insert(sql.end(), {"UPDATE tovu SET item_21 = '1' WHERE item_4 IN ('2019000001', '2020000002', '2021000001')",
+                           "UPDATE tovu SET item_21 = '2' WHERE item_4 IN ('2020000001', '2019000002')"});
+    for (const char* s : sql) ASSERT_GE(db().execute(s), 0) << db().sqlErrText() << "\n" << s;
+    ASSERT_EQ(db().commit(), 0);
+    for (const char* className : {"w_query_copy", "w_queryold"}) {
+        SCOPED_TRACE(className);
+        ui.onOpen("w_select_bl", [](Window& w) { static_cast<w_select_bl&>(w).cb_ok.click(); });  // every value
+        std::map<std::string, int> listed;  // "category/form" -> records in the list
+        std::map<std::string, int> tabulated;  // the same, as the table shows it
+        ui.onOpen("w_query_tj", [&](Window& w) {
+            auto& tj = static_cast<w_query_tj&>(w);
+            tj.ddlb_zl.chooseItem(2);  // 成果类别
+            tj.ddlb_bl.chooseItem(1);  // 评价方式
+            tj.cb_tj.click();
+            for (long r = 1; r <= tj.dw_tj.rowCount(); ++r)
+                for (const auto& [column, form] : {std::pair{"bl1", "1"}, std::pair{"bl2", "2"}})
+                    if (const std::string cell = tj.dw_tj.store().getItem(r, column).str(); !cell.empty())
+                        tabulated[tj.dw_tj.store().getItem(r, "xxdm").str() + "/" + form] = std::stoi(cell);
+            app().close(tj);
+        });
+        runAs<w_query>(className, [&](w_query& q) {
+            if (q.cb_find.visible()) find(q, "2019", "2021");
+            ASSERT_GT(q.dw_1.rowCount(), 0);
+            for (long r = 1; r <= q.dw_1.rowCount(); ++r) {
+                const std::vector<Value> key{q.dw_1.store().getItem(r, "item_4"), q.dw_1.store().getItem(r, "item_dqdm")};
+                ++listed[value("SELECT item_cglb FROM tovu WHERE item_4 = ? AND item_dqdm = ?", key) + "/" +
+                         value("SELECT item_21 FROM tovu WHERE item_4 = ? AND item_dqdm = ?", key)];
+            }
+            q.cb_tj.click();
+        });
+        for (auto it = listed.begin(); it != listed.end();)  // records of no form are in no column
+            it = it->first.ends_with("/1") || it->first.ends_with("/2") ? std::next(it) : listed.erase(it);
+        EXPECT_FALSE(listed.empty());
+        EXPECT_EQ(tabulated, listed);
     }
     EXPECT_TRUE(uiDone(ui));
 }

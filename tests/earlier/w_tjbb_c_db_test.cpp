@@ -119,6 +119,7 @@ TEST_P(TjbbCDbTest, RunSaveAndPrintUseTheEarlierFormsTables)
     withWindow([&](w_tjbb_c_fixed& w) {
         EXPECT_EQ(w.year(), "2021");
         EXPECT_EQ(w.dw_1.rowCount(), 0);  // the current form's stored line is not this report's
+        EXPECT_EQ(w.sle_factor.text(), "100") << "the zoom of the preview, before any";
         runReport(w);
         EXPECT_EQ(w.templateLines, 90u);
         EXPECT_EQ(w.dw_1.store().getItem(1, "glbmdm").str(), "370");

@@ -171,13 +171,18 @@ TEST(FormKeysGui, TabWalksEveryEnterableFieldOfEachFormInTabOrder)
 TEST(FormKeysGui, FieldsTheLayoutHidesAreNotDrawn)
 {
     Program p;
-    // The project section: the blank national-plan answer has no button, the
-    // second-level plan's caption is text, not a box; ticking 部门计划 checks
-    // no button of the plan kind.
+    // The project section: the blank national-plan answer is a button
+    // without caption at the end of each group, the second-level plan's
+    // caption is text, not a box; ticking 部门计划 leaves the plan class on
+    // its blank button.
     withForm(p, kForms[0], [&](Window& w, gui::WindowView& v, dw::DataWindow& dw) {
         gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
         ASSERT_NE(form, nullptr);
-        for (auto* r : form->findChildren<QRadioButton*>()) EXPECT_FALSE(r->text().isEmpty());
+        for (const char* field : {"gjkjjhfl", "gjkjjh_135", "gjkjjh"}) {
+            const auto radios = form->objectWidget(field)->findChildren<QRadioButton*>();
+            ASSERT_FALSE(radios.isEmpty()) << field;
+            for (auto* r : radios) EXPECT_EQ(r->text().isEmpty(), r == radios.back()) << field;
+        }
         auto* caption = qobject_cast<QLineEdit*>(form->objectWidget("dfjhbs"));
         ASSERT_NE(caption, nullptr);
         EXPECT_FALSE(caption->hasFrame());
@@ -190,7 +195,7 @@ TEST(FormKeysGui, FieldsTheLayoutHidesAreNotDrawn)
         test::pump();
         EXPECT_EQ(dw.store().getItem(1, "ktly2").str(), "1");
         for (auto* r : form->objectWidget("gjkjjhfl")->findChildren<QRadioButton*>())
-            EXPECT_FALSE(r->isChecked()) << r->text().toStdString();
+            EXPECT_EQ(r->isChecked(), r->text().isEmpty()) << r->text().toStdString();
         test::saveScreen(v, "form_keys_project_section");
         p.onShown.erase("w_dfjhxx_choice");
         (void)w;

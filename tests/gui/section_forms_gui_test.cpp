@@ -22,6 +22,7 @@
 #include "gui_support.h"
 #include "program_fixture.h"
 #include "records/w_mepa.h"
+#include "shared/structures.h"
 
 using namespace tovu;
 using test::Program;
@@ -210,4 +211,111 @@ TEST(SectionFormsGui, CancellingThePatentDeletionShowsThePatentCountsAgain)
     ASSERT_TRUE(p.openFromLauncher("w_mepa"));
     EXPECT_TRUE(shown);
     EXPECT_NE(std::find(asked.begin(), asked.end(), "此操作将删除专利详细情况!!!继续吗？"), asked.end());
+}
+
+// On the X server: each of the three national-plan groups ends with a
+// button without caption; choosing it by the arrow keys (or a click on its
+// circle) clears 国家计划 and blanks the field, and for the class both code
+// fields. 存储 stores the blanks.
+TEST(SectionFormsGui, TheNationalPlanGroupsEndWithABlankButtonReachedByKeysAndMouse)
+{
+    namespace x = test::x;
+    Program p;
+    ASSERT_TRUE(x::onX());
+    const std::vector<Value> key{Value(std::string("2021000001")), Value(std::string("370"))};
+    Transaction& t = *p.app->sqlca;
+    ASSERT_EQ(t.execute("UPDATE tovu SET item_126 = '01;', gjkjjhfl = '2', gjkjjh = '05', gjkjjh_135 = ' ', "
+                        "item_127 = 'GJ-001', item_127_1 = '国家课题' WHERE item_4 = ? AND item_dqdm = ?",
+                        key),
+              0)
+        << t.sqlErrText();
+    ASSERT_EQ(t.commit(), 0);
+    std::vector<std::string> asked;
+    p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+        asked.push_back(m.text);
+        return 1;
+    };
+    bool shown = false;
+    p.onShown["w_single_input"] = [&](Window& win, gui::WindowView& v) {
+        shown = true;
+        auto& f = static_cast<w_single_input&>(win);
+        ASSERT_TRUE(x::waitActive(&v));
+        gui::FormView* form = widgetOf<gui::DataWindowWidget>(v, "dw_1")->form();
+        ASSERT_NE(form, nullptr);
+        auto buttons = [&](const char* field) { return form->objectWidget(field)->findChildren<QRadioButton*>(); };
+        auto blankOf = [&](const char* field) {
+            QRadioButton* blank = nullptr;
+            for (QRadioButton* r : buttons(field))
+                if (r->text().isEmpty()) blank = r;
+            return blank;
+        };
+        // The class row ends with its blank, the 135 row with its sixth
+        // button, the earlier plans with their 24th.
+        for (const auto& [field, count] : {std::pair{"gjkjjhfl", 3}, std::pair{"gjkjjh_135", 6}, std::pair{"gjkjjh", 24}}) {
+            ASSERT_EQ(buttons(field).size(), static_cast<qsizetype>(count)) << field;
+            EXPECT_EQ(buttons(field).back(), blankOf(field)) << field;
+            EXPECT_TRUE(blankOf(field)->isVisible()) << field;
+        }
+        auto inside = [&](const char* field) {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && form->objectWidget(field)->isAncestorOf(focus);
+        };
+        auto value = [&](const char* column) { return f.dw_1.store().getItem(1, column).str("<null>"); };
+        // Tab from the form's first field into the class group.
+        for (int i = 0; i < 6 && !inside("gjkjjhfl"); ++i) x::key(Qt::Key_Tab);
+        ASSERT_TRUE(inside("gjkjjhfl"));
+        EXPECT_EQ(QApplication::focusWidget()->property("tovuCode").toString(), "2");
+
+        // The earlier plan 05: Tab (past the protected 135 row), two rows down
+        // and right to the blank at the end of the last row.
+        x::key(Qt::Key_Tab);
+        ASSERT_TRUE(inside("gjkjjh"));
+        for (int k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) x::key(k);
+        EXPECT_EQ(QApplication::focusWidget(), blankOf("gjkjjh"));
+        EXPECT_TRUE(blankOf("gjkjjh")->isChecked());
+        EXPECT_EQ(value("gjkjjh"), " ");
+        EXPECT_EQ(value("ktly1"), "0");
+        EXPECT_EQ(value("gjkjjhfl"), "2");
+
+        // Back to the class, 十三五计划, then the 135 row: a plan, then its
+        // blank with the mouse.
+        x::key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(inside("gjkjjhfl"));
+        x::key(Qt::Key_Left);
+        EXPECT_EQ(value("gjkjjhfl"), "1");
+        EXPECT_EQ(value("ktly1"), "1");
+        x::key(Qt::Key_Tab);
+        ASSERT_TRUE(inside("gjkjjh_135"));
+        EXPECT_EQ(QApplication::focusWidget(), blankOf("gjkjjh_135")) << "the blank value is the blank button";
+        x::key(Qt::Key_Left);
+        EXPECT_EQ(value("gjkjjh_135"), "5");
+        EXPECT_EQ(value("ktly1"), "1");
+        x::click(blankOf("gjkjjh_135"));
+        EXPECT_TRUE(blankOf("gjkjjh_135")->isChecked());
+        EXPECT_EQ(value("gjkjjh_135"), " ");
+        EXPECT_EQ(value("ktly1"), "0");
+        EXPECT_EQ(value("gjkjjhfl"), "1");
+
+        // A plan again, then the class's blank by keys: both codes blank.
+        x::key(Qt::Key_Left);
+        EXPECT_EQ(value("gjkjjh_135"), "5");
+        x::key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(inside("gjkjjhfl"));
+        for (int k : {Qt::Key_Right, Qt::Key_Right}) x::key(k);
+        EXPECT_TRUE(blankOf("gjkjjhfl")->isChecked());
+        for (const char* column : {"gjkjjhfl", "gjkjjh", "gjkjjh_135"}) EXPECT_EQ(value(column), " ") << column;
+        EXPECT_EQ(value("ktly1"), "0");
+        test::saveScreen(v, "section_national_plan_blank");
+        x::click(widgetOf<QPushButton>(v, "cb_save"));
+        x::click(widgetOf<QPushButton>(v, "cb_close"));
+        if (f.isOpen()) p.app->close(f);
+    };
+    str_parm parm{"成果立项、评价情况", "2021000001", "370", "d_tovu_lxpjjl", "示例成果", "0"};
+    p.ui.act([&] { p.app->openByNameWithParm("w_single_input", parm); });
+    EXPECT_TRUE(shown);
+    for (const char* column : {"gjkjjhfl", "gjkjjh", "gjkjjh_135"})
+        EXPECT_EQ(p.scalar(std::string("SELECT ") + column + " FROM tovu WHERE item_4 = ? AND item_dqdm = ?", key), " ")
+            << column;
+    EXPECT_EQ(p.scalar("SELECT item_126 FROM tovu WHERE item_4 = ? AND item_dqdm = ?", key).find("01;"), std::string::npos);
+    EXPECT_EQ(asked, std::vector<std::string>{"数据存盘成功!"});
 }

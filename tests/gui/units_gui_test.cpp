@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 
 #include "gui/datawindow_widget.h"
@@ -15,6 +16,7 @@
 #include "program_fixture.h"
 #include "units/unit_detail.h"
 #include "units/w_unit.h"
+#include "units/w_unitexpert.h"
 
 using namespace tovu;
 using test::click;
@@ -77,6 +79,32 @@ TEST(UnitsGui, TheListOpensTheDetailFormSubUnitsAndExperts)
     p.onShown["w_unitexpert"] = [&](Window& w, gui::WindowView& v) {
         seen.push_back(w.className());
         EXPECT_EQ(v.windowTitle(), "学术带头人（技术专家）");
+        // "出生年月" stands over the year, a "/" and the month of each row.
+        QTableView* table = tableOf(v);
+        ASSERT_NE(table, nullptr);
+        const dw::DataObject& o = *dynamic_cast<w_unitexpert&>(w).dw_1.store().object();
+        const int year = o.columnIndex("wyy") - 1, slash = o.columnIndex("wsep") - 1, month = o.columnIndex("wmm") - 1;
+        ASSERT_TRUE(year >= 0 && slash >= 0 && month >= 0);
+        QHeaderView* header = table->horizontalHeader();
+        EXPECT_EQ(header->visualIndex(slash), header->visualIndex(year) + 1);
+        EXPECT_EQ(header->visualIndex(month), header->visualIndex(year) + 2);
+        EXPECT_EQ(table->model()->headerData(year, Qt::Horizontal).toString(), "出生年月");
+        for (int c : {slash, month}) EXPECT_EQ(table->model()->headerData(c, Qt::Horizontal).toString(), "");
+        ASSERT_GT(table->model()->rowCount(), 0);
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            EXPECT_EQ(table->model()->index(r, slash).data().toString(), "/") << r;
+        // The heading is drawn across the three: its text reaches into the
+        // sections of the "/" and the month, whose own headings are empty.
+        const QImage drawn = header->grab().toImage();
+        auto inked = [&](int logical) {
+            const int left = header->sectionViewportPosition(logical);
+            for (int x = left + 2; x < left + header->sectionSize(logical) - 2; ++x)
+                for (int y = 2; y < drawn.height() - 2; ++y)
+                    if (qGray(drawn.pixel(x, y)) < 100) return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(slash) || inked(month));
+        EXPECT_TRUE(inked(year));
         test::saveScreen(v, "units_w_unitexpert");
         press(v, "cb_exit");
     };

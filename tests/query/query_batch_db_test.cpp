@@ -480,7 +480,7 @@ TEST_P(QueryBatchDbTest, ANumberAnotherRecordHoldsIsNotGivenAgain)
         }
         ASSERT_EQ(db().commit(), 0);
         ui.answer(1, "是否真要");
-        if (counterKnows) ui.answer(1, "起始值1小于已赋的最大序号1");
+        if (counterKnows) ui.answer(1, "起始值1等于已赋的最大序号1");
         ui.expectMessage("登记号1102020Y0001已赋给成果2020000001（单位001）", "系统提示信息");
         confirmStart("1");
         run([&](w_query& q) {

@@ -51,6 +51,22 @@ inline const std::vector<Rec>& fixtureRecords()
     return recs;
 }
 
+// Two items of the cross-tabulation catalogue with their code lists: 评价方式
+// (鉴定 1, 验收 2) and 成果类别 (应用技术 1, 软科学 2, 基础理论 3).
+inline const std::vector<const char*>& crossTabItems()
+{
+    static const std::vector<const char*> sql = {
+        "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_21', '评价方式', 1, 'd_cdxx_pjxs_q', '12')",
+        "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_cglb_l', '成果类别', 2, 'd_tjcdxx', '1')",
+        "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '1', '鉴定', '01')",
+        "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '2', '验收', '02')",
+        "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '1', '应用技术', '01')",
+        "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '2', '软科学', '02')",
+        "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '3', '基础理论', '03')",
+    };
+    return sql;
+}
+
 class QueryDbTest : public tovu::test::DbTest {
 protected:
     void SetUp() override

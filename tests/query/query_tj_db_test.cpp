@@ -18,18 +18,12 @@ protected:
     {
         QueryDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const char* sql[] = {
-            "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_21', '评价方式', 1, 'd_cdxx_pjxs_q', '12')",
-            "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_cglb_l', '成果类别', 2, 'd_tjcdxx', '1')",
+        std::vector<const char*> sql = crossTabItems();
+        sql.insert(sql.end(), {
             "INSERT INTO zbmc (zddm, zbmc, sort, dwname, tjid) VALUES ('item_13', '成果简介', 3, 'd_cdxx_age', '0')",
-            "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '1', '鉴定', '01')",
-            "INSERT INTO zdxx (zddm, xxdm, xxmc, sort) VALUES ('item_21', '2', '验收', '02')",
-            "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '1', '应用技术', '01')",
-            "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '2', '软科学', '02')",
-            "INSERT INTO tjzdxx (zddm, xxdm, xxmc, xh) VALUES ('item_cglb', '3', '基础理论', '03')",
             "UPDATE tovu SET item_21 = '1' WHERE item_4 IN ('2019000001', '2020000001', '2020000003', '2021000001')",
             "UPDATE tovu SET item_21 = '2' WHERE item_4 IN ('2019000002', '2020000002')",
-        };
+        });
         for (const char* s : sql) ASSERT_GE(db().execute(s), 0) << db().sqlErrText() << "\n" << s;
         ASSERT_EQ(db().commit(), 0);
     }

@@ -47,6 +47,36 @@ TEST_P(MepaWindowDbTest, OpensOnTheLatestYearAndRebuildsTheUnitList)
     EXPECT_TRUE(uiDone(ui));
 }
 
+// Within a unit the records without a local number stand first, then by
+// number, and records of one number (or none) by their key, whatever order
+// the database keeps them in: the same list on either database, at every
+// opening.
+TEST_P(MepaWindowDbTest, RecordsOfOneUnitStandInOneOrderOnEitherDatabase)
+{
+    const std::pair<const char*, const char*> stored[] = {
+        {"2023000099", nullptr}, {"2023000095", "3792023Y0001"}, {"2023000098", nullptr},
+        {"2023000096", ""},      {"2023000097", nullptr},        {"2023000094", "3792023Y0001"}};
+    for (const auto& [item4, number] : stored)
+        ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_cglb, item_3, item_9, item_120) "
+                               "VALUES (?, '379', '1', '名称', '单位', ?)",
+                               {Value(item4), number ? Value(number) : Value()}),
+                  0)
+            << db().sqlErrText();
+    ASSERT_EQ(db().commit(), 0);
+    for (int opening = 0; opening < 2; ++opening) {
+        std::vector<std::string> listed;
+        run([&](w_mepa& m) {
+            ASSERT_EQ(m.sle_year.text(), "2023");
+            for (long r = 1; r <= m.dw_mepa.rowCount(); ++r)
+                if (m.dw_mepa.store().getItem(r, "item_dqdm").str() == "379")
+                    listed.push_back(m.dw_mepa.store().getItem(r, "item_4").str());
+        });
+        EXPECT_EQ(listed, (std::vector<std::string>{"2023000097", "2023000098", "2023000099", "2023000096",
+                                                    "2023000094", "2023000095"}));
+    }
+    EXPECT_TRUE(uiDone(ui));
+}
+
 TEST_P(MepaWindowDbTest, EmptyNumberingTableAndNoMarkedUnits)
 {
     db().execute("DELETE FROM tovu_dmtj");

@@ -20,6 +20,7 @@ struct PrintCase {
     std::function<void(w_print_page&)> act;  // ends with the dialog closed
     s_print_attribute answer;                // the five fields the dialog writes
     std::optional<print::PrintSettings> settings;
+    const char* told = nullptr;  // the message the dialog shows on the way
 };
 
 print::PrintSettings settings(int copies, bool collate, std::string file, std::vector<print::PageSpan> range,
@@ -85,6 +86,17 @@ TEST(SharedDialogs, PrintPageAnswersEveryChoice)
              d.cb_print.click();
          },
          fields("no", "1", "", "  ", "0"), settings(1, false, "", {})},
+        // No copies would answer as 取消 and print nothing: refused, the
+        // dialog stays for a count.
+        {"no copies refused",
+         [](w_print_page& d) {
+             d.em_copies.type("0");
+             d.cb_print.click();
+             EXPECT_TRUE(d.isOpen());
+             d.em_copies.type("2");
+             d.cb_print.click();
+         },
+         fields("no", "2", "", "", "0"), settings(2, false, "", {}), "拷贝份数至少为1份！"},
         {"cancel after changes",
          [](w_print_page& d) {
              d.cbx_collate.click();
@@ -99,6 +111,7 @@ TEST(SharedDialogs, PrintPageAnswersEveryChoice)
         SCOPED_TRACE(c.what);
         ScriptedUi ui;
         Application app(ui);
+        if (c.told) ui.expectMessage(c.told, "打印");
         ui.onOpen("w_print_page", [&](Window& w) {
             auto& d = dynamic_cast<w_print_page&>(w);
             EXPECT_EQ(d.st_printer.text(), "PDF");

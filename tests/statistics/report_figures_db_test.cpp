@@ -7,6 +7,8 @@
 // submission file has one field layout whatever the year.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -312,6 +314,107 @@ print('|'.join(t.field_names), len(list(t)))
             test::runPython(readHeadings, {folder.file("h.xlsx"), folder.file("h.txt"), folder.file("h.dbf")});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output, headings + " 3\n" + headings + " 3\nXMMC|BH|HJ|DLKYJG|DZYX|QY|KYZZQY|YLJG|QT|XH 2\n");
+    }
+}
+
+// 另存 writes the lines the clerk sees: after a run of a year never saved,
+// and after a run (and an edit) over a year saved before, read back as
+// dbfread and openpyxl give them, cell by cell in the export's columns.
+TEST_P(ReportFiguresDbTest, SaveAsWritesTheLinesOnScreenSavedOrNot)
+{
+    if (IsSkipped()) return;
+    const char* const readBack = R"PY(
+import sys, openpyxl
+from dbfread import DBF
+show = lambda vs: '|'.join('None' if v is None else str(v) for v in vs)
+if sys.argv[1].endswith('.dbf'):
+    for r in DBF(sys.argv[1], encoding='gbk', char_decode_errors='strict'):
+        print(show(r.values()))
+else:
+    for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):
+        print(show(r))
+)PY";
+    // The grid's lines in the export's columns, as the readers show them: an
+    // empty text is an empty dBASE field, and no cell of a workbook.
+    auto shown = [](const dw::DataStore& ds, const std::string& noText) {
+        auto text = [&](long r, const char* c) {
+            const std::string t = ds.getItem(r, c).str();
+            return t.empty() ? noText : t;
+        };
+        std::string out;
+        for (long r = 1; r <= ds.rowCount(); ++r) {
+            out += text(r, "xmmc") + "|" + text(r, "bh");
+            for (const char* c : kColumnNames) {
+                const Value v = ds.getItem(r, c);
+                out += "|" + (v.isNull() ? std::string("None") : std::to_string(v.toDecimal()->truncated()));
+            }
+            out += "|" + text(r, "xh") + "\n";
+        }
+        return out;
+    };
+    auto sameLines = [](const std::string& read, const std::string& shown) {
+        std::istringstream a(read), b(shown);
+        long n = 0;
+        for (std::string x, y; std::getline(b, y);) {
+            ++n;
+            if (!std::getline(a, x)) x = "<none>";
+            EXPECT_EQ(x, y) << "line " << n;
+        }
+        EXPECT_EQ(std::count(read.begin(), read.end(), '\n'), n);
+    };
+    auto readFile = [&](const std::string& path) {
+        const test::PythonRun run = test::runPython(readBack, {path});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run.output;
+    };
+    auto saveAs = [&](w_tjbb& w, std::function<void(w_saveas&)> form, const std::string& typed,
+                      const std::string& written) {
+        ui.onOpen("w_saveas", [&, form](Window& d) {
+            auto& sa = static_cast<w_saveas&>(d);
+            form(sa);
+            sa.sle_filename.type(folder.file(typed));
+            sa.cb_1.click();
+        });
+        ui.expectMessage("另存完成!\n" + folder.file(written), "完成!");
+        w.cb_saveas.click();
+    };
+    files::setProfileString(folder.file("tovu9.ini"), "TjReport", "Year", "2031");
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.window);
+        std::string unsaved, changed;  // the grid as the clerk saw it at each 另存
+        ui.onOpen(form.window, [&](Window& win) {
+            auto& w = static_cast<w_tjbb&>(win);
+            ASSERT_EQ(w.dw_1.rowCount(), 0) << "2031 was never saved";
+            ui.expectMessage("统计完成！", "提示");
+            w.cb_tj.click();
+            ASSERT_EQ(w.dw_1.rowCount(), form.lines);
+            unsaved = shown(w.dw_1.store(), "");
+            saveAs(w, [](w_saveas& sa) { sa.rb_dbf.click(); }, "unsaved.dbf", "unsaved.dbf");
+            // Saved, then another record of the year counted and a cell
+            // edited, neither saved.
+            w.cb_save.click();
+            ASSERT_FALSE(w.cb_save.enabled());
+            ASSERT_EQ(db().execute("INSERT INTO tovu (item_4, item_dqdm, item_3, item_62, item_cglb, item_141, item_149) "
+                                   "VALUES ('2031900004', '370', 'x', '2', '1', 7, 7)"),
+                      0)
+                << db().sqlErrText();
+            ASSERT_EQ(db().commit(), 0);
+            ui.expectMessage("统计完成！", "提示");
+            w.cb_tj.click();
+            w.dw_1.typeText(1, "qt", "41");
+            ASSERT_EQ(w.dw_1.acceptText(), 1);
+            changed = shown(w.dw_1.store(), "None");
+            EXPECT_NE(shown(w.dw_1.store(), ""), unsaved);
+            saveAs(w, [](w_saveas& sa) { sa.rb_excel.click(); }, "changed", "changed.xlsx");
+            ui.answer(1, "放弃吗");
+            w.cb_exit.click();
+        });
+        app.openByName(form.window);
+        EXPECT_TRUE(uiDone(ui));
+        sameLines(readFile(folder.file("unsaved.dbf")), unsaved);
+        sameLines(readFile(folder.file("changed.xlsx")), changed);
+        ASSERT_EQ(db().execute("DELETE FROM tovu WHERE item_4 = '2031900004'"), 0);
+        ASSERT_EQ(db().commit(), 0);
     }
 }
 

@@ -91,6 +91,7 @@ TEST_P(TjbbWindowDbTest, RunAuditSaveAndLeave)
         EXPECT_EQ(w.dw_1.rowCount(), 0);
         EXPECT_FALSE(w.cb_save.enabled());
         EXPECT_FALSE(w.cb_sh.enabled());
+        EXPECT_EQ(w.sle_factor.text(), "100") << "the zoom of the preview, before any";
 
         ui.expectMessage("统计完成！", "提示");
         w.cb_tj.click();

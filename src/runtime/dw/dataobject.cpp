@@ -51,7 +51,7 @@ std::optional<int> parseInt(std::string_view s)
 // Layout and display attributes a column, computed field or text may carry.
 constexpr std::string_view kLayoutProps[] = {
     "x", "y", "width", "height", "visible", "protect", "color", "background.color", "band",
-    "alignment", "font.face", "font.height", "font.weight", "format", "border", "tag", "tooltip.tip"};
+    "alignment", "font.face", "font.height", "font.weight", "format", "border", "tag", "tooltip.tip", "span"};
 
 bool isLayoutProp(std::string_view name)
 {

@@ -18,7 +18,8 @@ namespace {
 constexpr int kRowWaitMs = 10;
 
 // The leading columns of the object that `sql` orders its rows by (its last
-// ORDER BY outside parentheses: plain column names, ASC or DESC), as sort
+// ORDER BY outside parentheses: plain column names, ASC or DESC, nulls where
+// the engine sorts them), as sort
 // keys; empty when it orders by none. A guess the retrieval then checks.
 std::vector<std::pair<int, bool>> selectOrder(const DataObject& o, std::string_view sql)
 {
@@ -35,7 +36,10 @@ std::vector<std::pair<int, bool>> selectOrder(const DataObject& o, std::string_v
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const std::size_t blank = item.find_first_of(" \t\r\n");
         const std::string_view name = item.substr(0, blank);
-        const std::string_view dir = blank == std::string_view::npos ? std::string_view() : detail::trim(item.substr(blank));
+        std::string_view dir = blank == std::string_view::npos ? std::string_view() : detail::trim(item.substr(blank));
+        // Nulls where the engine's own order puts them: first going up, last going down.
+        if (dir == "asc nulls first" || dir == "nulls first") dir = "asc";
+        else if (dir == "desc nulls last") dir = "desc";
         if (name.empty() || (!dir.empty() && dir != "asc" && dir != "desc")) break;
         const std::string_view bare = name.substr(name.find('.') == std::string_view::npos ? 0 : name.find('.') + 1);
         // The column of that name, or else of that name in any table (the
