@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
+#include <QTextDocument>
 #include <QDialog>
 #include <QGesture>
 #include <QMessageBox>
@@ -37,6 +42,7 @@
 #include <vector>
 
 #include "gui/datawindow_widget.h"
+#include "gui/form_view.h"
 #include "gui/window_view.h"
 #include "host/launcher.h"
 #include "gui_support.h"
@@ -136,14 +142,21 @@ struct Census {
 
 // The QObjects of the program's own thread. Qt's worker threads (a thread
 // pool's, kept a while after their work) come and go on their own, and so
-// do the gestures Qt keeps for a widget's events: those of a widget gone
-// are deleted at the next event Qt looks at for gestures.
+// do the gestures Qt keeps for a widget's events (those of a widget gone
+// are deleted at the next event Qt looks at for gestures) and the X
+// selection: the clipboard made at its first use, holding the text last
+// selected (a text document of no widget) until the next selection.
 std::set<QObject*> liveObjects()
 {
     std::lock_guard<std::mutex> hold(liveLock);
     std::set<QObject*> mine;
-    for (QObject* o : live)
-        if (o->thread() == qApp->thread() && !qobject_cast<QThread*>(o) && !qobject_cast<QGesture*>(o)) mine.insert(o);
+    for (QObject* o : live) {
+        if (o->thread() != qApp->thread() || qobject_cast<QThread*>(o) || qobject_cast<QGesture*>(o)) continue;
+        if (qobject_cast<QClipboard*>(o) || qobject_cast<QMimeData*>(o) ||
+            (qobject_cast<QTextDocument*>(o) && !o->parent()))
+            continue;
+        mine.insert(o);
+    }
     return mine;
 }
 
@@ -251,7 +264,8 @@ QWidget* exitButton(Window& w, gui::WindowView& v)
 }
 
 // Leaves every dialog of Qt's own (a file, folder or printer prompt) that
-// stands open and has the keys by Esc, as a clerk does who does not want it.
+// stands open and has the keys by Esc, as a clerk does who does not want it;
+// counts those it left.
 class DialogLeaver {
 public:
     DialogLeaver() : timer_(new QTimer)
@@ -261,6 +275,8 @@ public:
             if (!d || d == left_ || qobject_cast<QMessageBox*>(d) || qobject_cast<gui::WindowView*>(d)) return;
             if (!d->isActiveWindow()) return;
             left_ = d;
+            ++count_;
+            lastClass_ = d->metaObject()->className();
             x::keyNoWait(Qt::Key_Escape);
         });
         timer_->start(50);
@@ -268,10 +284,30 @@ public:
     ~DialogLeaver() { delete timer_; }
     DialogLeaver(const DialogLeaver&) = delete;
     DialogLeaver& operator=(const DialogLeaver&) = delete;
+    int count() const { return count_; }
+    const std::string& lastClass() const { return lastClass_; }
 
 private:
     QTimer* timer_;
     QPointer<QDialog> left_;
+    int count_ = 0;
+    std::string lastClass_;
+};
+
+// The class of every window whose view shows, also of one that closes
+// itself before the clerk could act in it (a prompt that runs at once).
+class ViewsShown : public QObject {
+public:
+    ViewsShown() { qApp->installEventFilter(this); }
+    std::vector<std::string> classes;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* v = e->type() == QEvent::Show ? qobject_cast<gui::WindowView*>(o) : nullptr;
+        if (v && v->runtimeWindow()) classes.push_back(v->runtimeWindow()->className());
+        return false;
+    }
 };
 
 // What leaves the window or changes the register beyond a demo's use: not clicked.
@@ -289,16 +325,17 @@ struct ObjectCount {
 
 // The program with every window that shows, other than those the test
 // works in itself, worked in as an opener (see work()) the first time its
-// class shows while fewer than `levels` windows are worked in, and else
-// left again at once by its exit button; the unsaved-data question is
-// answered 否, every other message with its first button.
+// class shows with its title while fewer than `levels` windows are worked
+// in, and else left again at once; the unsaved-data question is answered
+// 否, every other message with its first button.
 struct Clerk : ObjectCount, Program {
     std::vector<std::string> shown;  // the windows shown, in order
-    std::set<std::string> opened;    // the classes shown while a window was worked in
-    int rounds = 0;                  // the closes checked
     int levels = 1;
     int level = 0;
-    std::set<std::string> worked;
+    std::set<std::string> worked;   // by class and title: one class serves several sections
+    std::map<std::string, int> checked;  // the classes opened and closed, with the closes checked
+    DialogLeaver leaver;
+    ViewsShown views;
 
     Clerk()
     {
@@ -312,20 +349,58 @@ struct Clerk : ObjectCount, Program {
             EXPECT_TRUE(x::waitActive(&v)) << w.className();
             // Worked in inside its own loop: a window that is not modal
             // shows inside the script that opened it.
-            if (level < levels && v.isModal() && worked.insert(w.className()).second) return work(w, v);
+            if (level < levels && v.isModal() && worked.insert(w.className() + " " + w.title()).second)
+                return work(w, v);
             leave(w, v);
         };
     }
 
-    // Leaves the window by its exit button.
+    // The classes opened and closed, each with its closes checked (×0: it
+    // opens once only, a picker the first pick hides).
+    std::string checkedList() const
+    {
+        std::string out;
+        for (const auto& [cls, n] : checked) out += " " + cls + "×" + std::to_string(n);
+        return out;
+    }
+
+    // Leaves the window by its exit button, else by the window manager's
+    // close (a picker whose close box cancels). A window not in a loop of
+    // its own is gone once the click has ended: read only while open.
     void leave(Window& w, gui::WindowView& v)
     {
-        QWidget* exit = exitButton(w, v);
-        EXPECT_NE(exit, nullptr) << w.className() << " has no button to leave it by";
-        if (exit) x::click(exit);
+        const std::string name = w.className();
+        if (QWidget* exit = exitButton(w, v)) {
+            x::click(exit);
+        } else if (x::offersClose(&v)) {
+            x::key(Qt::Key_F4, Qt::AltModifier);
+            x::waitFor([&] { return !stillOpen(&w); }, 3000);
+        } else {
+            ADD_FAILURE() << name << " has no button to leave it by";
+        }
         // A demo record that lacks a required field keeps its form open.
-        if (w.isOpen()) app->close(w);
-        EXPECT_FALSE(w.isOpen()) << w.className() << " stays open";
+        if (stillOpen(&w)) app->close(w);
+        EXPECT_FALSE(stillOpen(&w)) << name << " stays open";
+    }
+
+    // Runs `open` and leaves the popups it opened (a notice that stands
+    // beside the work) by their exit button; the class of the first window
+    // it opened, or of Qt's own dialog it opened, or empty.
+    std::string openOnce(const std::function<void()>& open)
+    {
+        const std::size_t from = shown.size(), viewsFrom = views.classes.size();
+        const int dialogs = leaver.count();
+        const std::vector<Window*> before = app->openWindows();
+        open();
+        const std::vector<Window*> now = app->openWindows();
+        for (Window* w : now) {
+            const bool fresh = std::find(before.begin(), before.end(), w) == before.end();
+            if (fresh && w->kind() == WindowKind::Popup && stillOpen(w))
+                if (gui::WindowView* v = ui.view(*w)) leave(*w, *v);
+        }
+        if (shown.size() > from) return shown[from];
+        if (views.classes.size() > viewsFrom) return views.classes[viewsFrom];
+        return leaver.count() > dialogs ? leaver.lastClass() : std::string();
     }
 
     // Opens what `open` opens, closes it, ten times after a first round,
@@ -334,29 +409,22 @@ struct Clerk : ObjectCount, Program {
     bool openTenTimes(const std::string& what, const std::function<void()>& open)
     {
         // The first round may work in what opens, which opens more.
-        std::size_t from = shown.size();
-        open();
-        if (shown.size() == from) return false;
-        const std::string first = shown[from];
-        opened.insert(shown.begin() + static_cast<long>(from), shown.end());
+        const std::string first = openOnce(open);
+        if (first.empty()) return false;
+        // A class checked already (a dialog of several fields) is not again;
+        // one that opened only once may open again from elsewhere.
+        if (auto [it, fresh] = checked.emplace(first, 0); !fresh && it->second > 0) return true;
         Census before = settledCensus();
         for (int round = 1; round <= 10; ++round) {
-            from = shown.size();
-            open();
-            if (shown.size() == from) break;  // it opens once (a picker the first pick hides)
+            if (openOnce(open).empty()) break;  // it opens once (a picker the first pick hides)
             const ::testing::AssertionResult back = backTo(before);
             EXPECT_TRUE(back) << what << " (" << first << "), round " << round;
             if (!back) break;
-            ++rounds;
+            ++checked[first];
         }
         return true;
     }
 
-    // Works in a window as an opener: fills its lists by its 查找, then
-    // opens and closes ten times what each of its buttons opens (but those
-    // that leave it, answer it, save or delete), each picker button of its
-    // DataWindows and a double click on the first row of each of its
-    // lists that answers one; then leaves it.
     // Whether `w` is still an open window (a button of it may have closed
     // it, and a closed window is gone once the click has ended).
     bool stillOpen(const Window* w) const
@@ -365,6 +433,12 @@ struct Clerk : ObjectCount, Program {
         return std::find(open.begin(), open.end(), w) != open.end();
     }
 
+    // Works in a window as an opener: fills its lists by its 查找, then
+    // opens and closes ten times what each of its buttons opens (but those
+    // that leave it, answer it, save or delete), each picker button, tick
+    // box and text box of its DataWindows, a double click on the first row
+    // of each of its lists that answers one and a choice in each of its
+    // drop-down lists; then leaves it.
     void work(Window& w, gui::WindowView& v)
     {
         ++level;
@@ -397,6 +471,25 @@ struct Clerk : ObjectCount, Program {
                 if (stillOpen(&w) && picker && !picker->objectName().isEmpty() && picker->isVisible() && picker->isEnabled())
                     openTenTimes(name + " " + picker->objectName().toStdString(), click(picker.data()));
             if (!stillOpen(&w)) break;
+            // A tick box (a tick may ask for more: the plan, the patents) and
+            // a text box (a long text has its dialog) of a form, by a click.
+            if (gui::FormView* form = face->form())
+                for (int col = 1; col <= dw->store().columnCount() && stillOpen(&w); ++col) {
+                    QPointer<QWidget> field = form->editor(col);
+                    if (!field || !field->isVisible() || !field->isEnabled()) continue;
+                    const bool tick = qobject_cast<QCheckBox*>(field.data()) != nullptr;
+                    auto* text = qobject_cast<QAbstractScrollArea*>(field.data());
+                    if (!tick && !text) continue;
+                    QPointer<QWidget> at = text ? text->viewport() : field.data();
+                    const QPoint mark = tick ? QPoint(6, at->height() / 2) : QPoint(-1, -1);
+                    openTenTimes(name + " " + dw->store().columnName(col), [this, at, tick, mark] {
+                        const std::size_t from = shown.size();
+                        if (at && at->isVisible()) x::click(at, mark);
+                        // A box the click cleared asks nothing: ticked again, it does.
+                        if (tick && shown.size() == from && at && at->isVisible()) x::click(at, mark);
+                    });
+                }
+            if (!stillOpen(&w)) break;
             QTableView* table = face->table();
             if (!dw->doubleclicked || dw->rowCount() < 1 || !table || !table->isVisible()) continue;
             int col = 0;
@@ -404,6 +497,20 @@ struct Clerk : ObjectCount, Program {
             QPointer<QTableView> list(table);
             openTenTimes(name + " double click", [list, col] {
                 if (list) x::doubleClick(list->viewport(), list->visualRect(list->model()->index(0, col)).center());
+            });
+        }
+        // Each drop-down list, by the Down key to its next entry (from the
+        // last, Up): a choice may ask for more (the cross-tab's values). Last,
+        // as a choice may change what its lists hold.
+        for (Control* ctl : controls) {
+            if (!stillOpen(&w)) break;
+            if (!dynamic_cast<DropDownListBox*>(ctl) || !ctl->visible() || !ctl->enabled()) continue;
+            QPointer<QComboBox> box = test::widgetOf<QComboBox>(v, ctl->name().c_str());
+            if (!box || !box->isVisible() || !box->isEnabled() || box->count() < 2) continue;
+            openTenTimes(ctl->name() + " choice", [box] {
+                if (!box || !box->isVisible() || !box->isEnabled()) return;
+                box->setFocus();
+                x::key(box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
             });
         }
         --level;
@@ -458,6 +565,20 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
                 }
             }
         }
+        // The new record's category and year, asked by 增加 and left by
+        // 取消 (nothing is added), and the unit picker of a record's first
+        // unit, entered from its name.
+        c.openTenTimes("cb_add", [&] { x::click(v.widgetOf("cb_add")); });
+        auto* list = test::widgetOf<gui::DataWindowWidget>(v, "dw_mepa");
+        ASSERT_NE(list, nullptr);
+        QPointer<QTableView> table = list->table();
+        ASSERT_NE(table, nullptr);
+        const auto& ds = m.dw_mepa.store();
+        const int name = ds.columnNumber("item_9") - 1, picker = ds.columnNumber("item_9a") - 1;
+        c.openTenTimes("dw_mepa item_9a", [&] {
+            for (int col : {name, picker})
+                x::click(table->viewport(), table->visualRect(table->model()->index(0, col)).center());
+        });
         x::click(v.widgetOf("cb_exit"));
         if (m.isOpen()) c.app->close(m);
     };
@@ -465,11 +586,30 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
     EXPECT_GT(rounds, 0);
     for (const char* cls : {"w_single_input", "w_single_input_cgkg", "w_single_input_jdzs", "w_multi_input"})
         EXPECT_TRUE(opened.count(cls)) << cls;
+    // The forms' plan choice, patents list and code picker; the main window's new-record prompt and unit picker.
+    for (const char* cls : {"w_dfjhxx_choice", "w_multi_input", "w_selectfl", "w_lr_year_lb", "w_selectunit"})
+        EXPECT_GT(c.checked[cls], 0) << cls;
+    std::string forms;
+    for (const auto& o : opened) forms += " " + o;
+    std::cout << "the section buttons opened" << forms << " in " << rounds << " rounds; and they opened"
+              << c.checkedList() << "\n";
 }
 
 namespace {
 
 class EveryOpenerGui : public ::testing::TestWithParam<std::string> {};
+
+// What a launcher window opens that the work in it must reach, by the
+// windows it opens itself or by those they open.
+const std::map<std::string, std::vector<const char*>> mustReach = {
+    {"w_mepa", {"w_tovu_print", "w_tovu_printzs", "w_cgzs_print", "QPrintDialog", "w_find", "w_lr_cglb", "w_lr_year",
+                "w_mepa_sort", "w_unit_2", "w_unit_detail"}},
+    {"w_query", {"w_query_detail", "w_query_tj", "w_select_bl", "w_query_sjdc", "w_selitem_saveas", "w_saveas",
+                 "w_sele_gbitem", "w_gen_gbtxtnew", "w_achievesum", "w_print_page", "w_selitem_sort"}},
+    {"w_tjbb", {"w_tjbb_sb", "w_print_page", "w_saveas"}},
+    {"w_sjzl", {"w_show_shjg"}},
+    {"w_unit", {"w_unit_2", "w_unit_detail", "w_unit_detail_2", "w_unit_filltxt", "w_unitexpert", "w_selectfl"}},
+};
 
 // The windows the launcher opens, by class name.
 std::vector<std::string> launcherWindows()
@@ -489,7 +629,10 @@ TEST_P(EveryOpenerGui, EveryWindowItsButtonsAndListsOpenGivesBackAllItHeldWhenIt
     const std::string opener = GetParam();
     Clerk c;
     ASSERT_TRUE(x::onX());
-    DialogLeaver leaver;
+    // A record lacks its first unit's section, as one being entered does,
+    // so that the check for missing sections has something to show.
+    ASSERT_EQ(c.app->sqlca->execute("UPDATE tovu SET item_62 = NULL WHERE item_4 = (SELECT max(item_4) FROM tovu)"), 0);
+    ASSERT_EQ(c.app->sqlca->commit(), 0);
     c.levels = 2;
     // A response window is worked in inside its loop; any other once its
     // opening has ended, as the clerk's clicks come then.
@@ -503,10 +646,11 @@ TEST_P(EveryOpenerGui, EveryWindowItsButtonsAndListsOpenGivesBackAllItHeldWhenIt
         x::waitActive(c.ui.view(*later));
         c.work(*later, *c.ui.view(*later));
     }
-    std::string list;
-    for (const auto& o : c.opened) list += " " + o;
-    RecordProperty("opened", list);
-    std::cout << opener << " opened" << list << " in " << c.rounds << " rounds\n";
+    RecordProperty("checked", c.checkedList());
+    std::cout << opener << " opened" << c.checkedList() << "\n";
+    if (const auto reached = mustReach.find(opener); reached != mustReach.end()) {
+        for (const char* cls : reached->second) EXPECT_GT(c.checked[cls], 0) << cls;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Launcher, EveryOpenerGui, ::testing::ValuesIn(launcherWindows()),
