@@ -30,6 +30,7 @@
 
 #include <xcb/xcb.h>
 
+#include <filesystem>
 #include <mutex>
 #include <cstdlib>
 #include <algorithm>
@@ -126,17 +127,33 @@ int nativeWindows()
     return ours;
 }
 
+// The files, sockets and pipes the program holds open. The event
+// notifiers of Qt's worker threads (anonymous inodes) come and go with them.
+int openFiles()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int n = 0;
+    for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code gone;
+        const std::string target = fs::read_symlink(it->path(), gone).string();
+        if (!gone && target.rfind("anon_inode:", 0) != 0) ++n;
+    }
+    return n;
+}
+
 struct Census {
     int topLevels = 0;
     int widgets = 0;
     long objects = 0;
     int qtWindows = 0;
     int xWindows = 0;
+    int files = 0;
     std::set<QObject*> alive;  // not compared: names what differs
     bool operator==(const Census& o) const
     {
         return topLevels == o.topLevels && widgets == o.widgets && objects == o.objects && qtWindows == o.qtWindows &&
-               xWindows == o.xWindows;
+               xWindows == o.xWindows && files == o.files;
     }
 };
 
@@ -165,7 +182,7 @@ Census census()
     std::set<QObject*> objects = liveObjects();
     const long n = static_cast<long>(objects.size());
     return {static_cast<int>(QApplication::topLevelWidgets().size()), static_cast<int>(QApplication::allWidgets().size()),
-            n, static_cast<int>(QGuiApplication::allWindows().size()), nativeWindows(), std::move(objects)};
+            n, static_cast<int>(QGuiApplication::allWindows().size()), nativeWindows(), openFiles(), std::move(objects)};
 }
 
 // The classes of the objects alive in `now` that were not in `before`.
@@ -192,7 +209,7 @@ std::string describe(const Census& c)
 {
     std::ostringstream s;
     s << c.topLevels << " top-level widgets, " << c.widgets << " widgets, " << c.objects << " QObjects, " << c.qtWindows
-      << " Qt windows, " << c.xWindows << " X windows";
+      << " Qt windows, " << c.xWindows << " X windows, " << c.files << " open files";
     return s.str();
 }
 
@@ -215,7 +232,7 @@ Census settledCensus()
 bool noMore(const Census& now, const Census& before)
 {
     return now.topLevels <= before.topLevels && now.widgets <= before.widgets && now.objects <= before.objects &&
-           now.qtWindows <= before.qtWindows && now.xWindows <= before.xWindows;
+           now.qtWindows <= before.qtWindows && now.xWindows <= before.xWindows && now.files <= before.files;
 }
 
 // Waits until the program holds no more than it held at `before` (a closed
