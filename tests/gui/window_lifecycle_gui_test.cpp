@@ -3,8 +3,8 @@
 // buttons open, for every category, and every window the buttons and lists
 // of each window of the launcher open, is opened and closed by the clerk's
 // own clicks again and again, and after each close the program's widgets,
-// its live QObjects, its Qt windows and its native X windows are as many as
-// before it opened.
+// its live QObjects, its Qt windows, its native X windows and its open files
+// are as many as before it opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
