@@ -612,6 +612,27 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
               << c.checkedList() << "\n";
 }
 
+// Every window of the launcher, opened by its button and left at once,
+// ten times over.
+TEST(WindowLifecycleGui, EveryWindowOfTheLauncherGivesBackAllItHeldWhenItCloses)
+{
+    Clerk c;
+    ASSERT_TRUE(x::onX());
+    c.levels = 0;
+    std::vector<std::string> opened;
+    for (const LauncherEntry& e : launcherEntries()) {
+        QPointer<QWidget> button = c.launcher->widgetOf(std::string("cb_") + e.className);
+        if (!button || !button->isVisible()) continue;
+        opened.push_back(e.className);
+        c.openTenTimes(e.className, [button] {
+            if (button && button->isVisible() && button->isEnabled()) x::click(button);
+        });
+    }
+    EXPECT_FALSE(opened.empty());
+    for (const std::string& cls : opened) EXPECT_EQ(c.checked[cls], 10) << cls;
+    std::cout << "the launcher opened" << c.checkedList() << "\n";
+}
+
 namespace {
 
 class EveryOpenerGui : public ::testing::TestWithParam<std::string> {};
