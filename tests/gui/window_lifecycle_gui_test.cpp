@@ -162,18 +162,25 @@ struct Census {
 // do the gestures Qt keeps for a widget's events (those of a widget gone
 // are deleted at the next event Qt looks at for gestures) and the X
 // selection: the clipboard made at its first use, holding the text last
-// selected (a text document of no widget) until the next selection.
+// selected (mime data with a text document of no widget) until the next.
 std::set<QObject*> liveObjects()
 {
     std::lock_guard<std::mutex> hold(liveLock);
     std::set<QObject*> mine;
+    std::size_t held = 0;  // mime data, each of which may hold a text document
+    std::vector<QObject*> loose;
     for (QObject* o : live) {
         if (o->thread() != qApp->thread() || qobject_cast<QThread*>(o) || qobject_cast<QGesture*>(o)) continue;
-        if (qobject_cast<QClipboard*>(o) || qobject_cast<QMimeData*>(o) ||
-            (qobject_cast<QTextDocument*>(o) && !o->parent()))
+        if (qobject_cast<QClipboard*>(o)) continue;
+        if (qobject_cast<QMimeData*>(o)) {
+            ++held;
             continue;
-        mine.insert(o);
+        }
+        if (qobject_cast<QTextDocument*>(o) && !o->parent()) loose.push_back(o);
+        else mine.insert(o);
     }
+    // Text documents of no widget beyond those the mime data hold count.
+    for (std::size_t i = held; i < loose.size(); ++i) mine.insert(loose[i]);
     return mine;
 }
 
