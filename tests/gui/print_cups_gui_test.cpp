@@ -53,6 +53,23 @@ std::vector<PrintSystem::Job> newJobs(PrintSystem& sys, std::size_t since, std::
                               : std::vector<PrintSystem::Job>{};
 }
 
+// 打印 pressed in `v` says nothing and sends one job, titled `title`, of
+// the pages `pages()` counts once printed, to the default queue.
+template <class Pages>
+void expectOneJob(PrintSystem& sys, std::vector<std::string>& messages, gui::WindowView& v, const std::string& title,
+                  Pages pages)
+{
+    const std::size_t before = sys.jobs().size();
+    messages.clear();
+    press(v, "cb_print");
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    const auto jobs = newJobs(sys, before, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "q_default");
+    EXPECT_EQ(jobs[0].title, title);
+    EXPECT_EQ(jobs[0].pages, pages());
+}
+
 void clickOk(QPrintDialog& d)
 {
     auto* box = d.findChild<QDialogButtonBox*>();
@@ -121,17 +138,12 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
             ASSERT_NE(choice, nullptr);
             QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(8, choice->height() / 2));
             test::pump();
-            const std::size_t before = sys.jobs().size();
-            messages.clear();
-            press(v, "cb_print");
-            EXPECT_EQ(messages, std::vector<std::string>{});
-            const auto jobs = newJobs(sys, before, 1);
-            ASSERT_EQ(jobs.size(), 1u);
-            EXPECT_EQ(jobs[0].queue, "q_default");
-            EXPECT_EQ(jobs[0].title, w.title());
-            const long pages = std::string(table) == "rb_b1" ? w.dw_pr1.pageCount() : w.dw_pr2.pageCount();
-            EXPECT_GT(pages, 1);
-            EXPECT_EQ(jobs[0].pages, pages);
+            const auto pages = [&] {
+                const long n = std::string(table) == "rb_b1" ? w.dw_pr1.pageCount() : w.dw_pr2.pageCount();
+                EXPECT_GT(n, 1);
+                return n;
+            };
+            expectOneJob(sys, messages, v, w.title(), pages);
         }
         press(v, "cb_exit");
     };
@@ -154,15 +166,7 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
         test::pump();
         press(v, "cb_tj");
         ASSERT_GT(tj.dw_tj.rowCount(), 0);
-        const std::size_t before = sys.jobs().size();
-        messages.clear();
-        press(v, "cb_print");
-        EXPECT_EQ(messages, std::vector<std::string>{});
-        const auto jobs = newJobs(sys, before, 1);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_EQ(jobs[0].queue, "q_default");
-        EXPECT_EQ(jobs[0].title, tj.title());
-        EXPECT_EQ(jobs[0].pages, tj.dw_tj.pageCount());
+        expectOneJob(sys, messages, v, tj.title(), [&] { return tj.dw_tj.pageCount(); });
         press(v, "cb_exit");
     };
     p.onShown["w_query"] = [&](Window&, gui::WindowView& v) {
@@ -183,15 +187,7 @@ TEST(PrintCupsGui, EveryPrintButtonSendsItsPagesToTheDefaultQueue)
     bool results = false;
     p.onShown["w_show_shjg"] = [&](Window& w, gui::WindowView& v) {
         results = true;
-        const std::size_t before = sys.jobs().size();
-        messages.clear();
-        press(v, "cb_print");
-        EXPECT_EQ(messages, std::vector<std::string>{});
-        const auto jobs = newJobs(sys, before, 1);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_EQ(jobs[0].queue, "q_default");
-        EXPECT_EQ(jobs[0].title, w.title());
-        EXPECT_EQ(jobs[0].pages, 1);
+        expectOneJob(sys, messages, v, w.title(), [] { return 1; });
         press(v, "cb_exit");
     };
     p.ui.act([&] { p.app->openWithParm<w_show_shjg>(report.toStdString()); });

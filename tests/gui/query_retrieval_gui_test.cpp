@@ -308,11 +308,11 @@ TEST(QueryRetrievalGui, PagingGoesByTheRowsTheListShows)
     }
 }
 
-// A list of twenty thousand rows paged with clicks, the list's Down key
-// and the wheel: each paging move shows the page it names, its row
-// current, alone highlighted and counted; 最末页 goes there page by page in
-// one click; a row clicked is chosen; 下一页 goes on from where the wheel
-// left the list.
+// A list of twenty thousand rows paged with clicks, the list's keys and
+// the wheel: each paging move shows the page it names, its row current,
+// alone highlighted and counted; 最末页 goes there page by page in one
+// click; a row clicked is chosen; 下一页 goes on from where the wheel left
+// the list; the page keys move the current row a page.
 TEST(QueryRetrievalGui, ALongListPagedByClicksKeysAndTheWheelShowsThePagesItMovesTo)
 {
     namespace x = test::x;
@@ -413,6 +413,44 @@ TEST(QueryRetrievalGui, ALongListPagedByClicksKeysAndTheWheelShowsThePagesItMove
             EXPECT_EQ(q.dw_1.firstRowOnPage(), scrolled);
             clickOnScreen(v, "cb_next");
             shows(scrolled + page, scrolled + 2 * page - 1, "1111");
+        }
+        {
+            // In the list (a row clicked) Page Down and Page Up move the
+            // current row a page and show the page it lands on; Ctrl+End
+            // and Ctrl+Home go to the last and the first row. As with
+            // Down, the highlight and the counter stay on the row clicked.
+            SCOPED_TRACE("the list's keys");
+            const long from = topRowShown(t), row = from + 2;
+            x::click(t->viewport(), t->visualRect(t->model()->index(static_cast<int>(row - 1), number)).center());
+            shows(from, row, "1111");
+            const std::string counted = counter->text().toStdString();
+            struct {
+                const char* what;
+                int key;
+                Qt::KeyboardModifiers mods;
+                long top, current;
+            } steps[] = {
+                {"Page Down", Qt::Key_PageDown, Qt::NoModifier, from + page, row + page},
+                {"Page Down again", Qt::Key_PageDown, Qt::NoModifier, from + 2 * page, row + 2 * page},
+                {"Page Up", Qt::Key_PageUp, Qt::NoModifier, from + page, row + page},
+                {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, lastTop, total},
+                {"Page Down on the last page", Qt::Key_PageDown, Qt::NoModifier, lastTop, total},
+                {"Page Up from the last page", Qt::Key_PageUp, Qt::NoModifier, total - 2 * page + 1, total - page},
+                {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1, 1},
+                {"Page Up on the first page", Qt::Key_PageUp, Qt::NoModifier, 1, 1},
+            };
+            for (const auto& s : steps) {
+                SCOPED_TRACE(s.what);
+                x::key(s.key, s.mods);
+                x::settle();
+                EXPECT_EQ(topRowShown(t), s.top);
+                EXPECT_EQ(q.dw_1.firstRowOnPage(), s.top);
+                EXPECT_EQ(q.dw_1.getRow(), s.current);
+                EXPECT_EQ(t->currentIndex().row(), s.current - 1);
+                EXPECT_EQ(t->model()->headerData(static_cast<int>(s.current - 1), Qt::Vertical).toString(), "▶");
+                EXPECT_EQ(q.dw_1.getSelectedRow(0), row);
+                EXPECT_EQ(counter->text().toStdString(), counted);
+            }
         }
         test::saveScreen(v, "query_paging_long_list");
         clickOnScreen(v, "cb_exit");

@@ -506,8 +506,8 @@ TEST_P(TransactionDbTest, LockedDatabaseFailsAfterTheTimeout)
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(db().lastFailure(), SqlFailure::Locked);
     EXPECT_TRUE(db().lastFailureWasLock());
-    EXPECT_EQ(db().sqlErrText().rfind(kRegisterBusy, 0), 0u) << db().sqlErrText();
-    EXPECT_NE(db().sqlErrText().find("locked"), std::string::npos) << db().sqlErrText();
+    // The clerk reads the register is busy; the database's words go to the log.
+    EXPECT_EQ(db().sqlErrText(), kRegisterBusy);
     EXPECT_GE(waited, std::chrono::milliseconds(400));
     EXPECT_EQ(db().rollback(), 0);
 
@@ -539,7 +539,7 @@ TEST_P(TransactionDbTest, ATableLockMakesTheSecondReplaceWaitThenReplaceWhole)
     EXPECT_EQ(db().lockTable("t", 300), -1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_TRUE(db().lastFailureWasLock());
-    EXPECT_EQ(db().sqlErrText().rfind("其他用户正在更新数据（t），等待1秒后仍未完成，请稍后再试。\n", 0), 0u) << db().sqlErrText();
+    EXPECT_EQ(db().sqlErrText(), "其他用户正在更新数据（t），等待1秒后仍未完成，请稍后再试。");
     db().rollback();
 
     bool second = false;

@@ -273,6 +273,52 @@ TEST_F(DwControl, PagesAreTheRowsTheViewShows)
     dw.setListView(nullptr);
 }
 
+// Page Down and Page Up in a list move the current row a page and scroll as
+// far, within the rows; a row refused keeps the page.
+TEST_F(DwControl, PageKeysMoveTheRowAPageAndShowIt)
+{
+    EXPECT_TRUE(Catalogue::global()
+                    .addXml(R"xml(<dataobject name="d_dw_rows" style="grid">
+  <column name="id" type="long" tab="10"/>
+</dataobject>)xml",
+                            "test")
+                    .empty());
+    auto& dw = w->dw_1;
+    ASSERT_TRUE(dw.setDataObject("d_dw_rows"));
+    for (int i = 1; i <= 45; ++i) dw.store().setItem(dw.store().insertRow(0), "id", Value(i));
+    FakeView view(dw, 12);
+    dw.setListView(&view);
+    dw.setFocus();
+    dw.setRow(3);
+    struct {
+        const char* what;
+        long scrolledTo;  // the clerk's own scroll first, 0: none
+        Key key;
+        long row, top;
+    } steps[] = {
+        {"a page on", 0, Key::PageDown, 15, 13},
+        {"again", 0, Key::PageDown, 27, 25},
+        {"the last page ends on the last row", 0, Key::PageDown, 39, 34},
+        {"on the last page: the last row", 0, Key::PageDown, 45, 34},
+        {"a page back", 0, Key::PageUp, 33, 22},
+        {"from a row scrolled out of sight", 1, Key::PageUp, 21, 10},
+        {"back", 0, Key::PageUp, 9, 1},
+        {"on the first page: the first row", 0, Key::PageUp, 1, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.scrolledTo) view.top_ = s.scrolledTo;
+        dw.pressKey(s.key);
+        EXPECT_EQ(dw.getRow(), s.row);
+        EXPECT_EQ(dw.firstRowOnPage(), s.top);
+    }
+    w->refuseRow = 13;
+    dw.pressKey(Key::PageDown);
+    EXPECT_EQ(dw.getRow(), 1);
+    EXPECT_EQ(dw.firstRowOnPage(), 1);
+    dw.setListView(nullptr);
+}
+
 TEST_F(DwControl, TheCurrentRowStaysARowOfTheList)
 {
     compiler.known["id > 40"] = [](const ExpressionRow& r) { return Value(r.column(0).toLong().value_or(0) > 40); };

@@ -134,7 +134,7 @@ std::string maskPasswordIn(std::string message, std::string_view url);
 bool tableName(std::string_view name);
 
 // The status text of a lockTable whose wait ran out: in Chinese, the table
-// and the wait, with the database's own text after it.
+// and the wait; the database's own text goes to the log.
 std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason);
 
 // ASCII lower case, for column names.

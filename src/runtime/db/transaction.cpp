@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include "runtime/app/log.h"
 #include "runtime/db/backend.h"
 #include "runtime/db/pg_transaction.h"
 #include "runtime/db/sql_text.h"
@@ -52,8 +53,10 @@ long Transaction::failAs(SqlFailure kind, const std::string& message)
     case SqlFailure::ReadOnly: reason = "数据库只读，不能写入："; break;
     case SqlFailure::Locked:
         // The clerk is told once, also where the window shows only its own message.
+        // The database's own words go to the log, not to the clerk.
         lockFailed_ = true;
-        setStatus(kSqlError, 0, std::string(kRegisterBusy) + "（" + message + "）", kind);
+        if (message != kRegisterBusy) logLine("a wait for a lock failed: " + message);
+        setStatus(kSqlError, 0, kRegisterBusy, kind);
         return kSqlError;
     case SqlFailure::None:
     case SqlFailure::Other:
@@ -474,8 +477,9 @@ bool tableName(std::string_view name)
 
 std::string lockWaitText(std::string_view table, int waitMs, const std::string& reason)
 {
+    if (!reason.empty()) logLine("a wait for the lock on " + std::string(table) + " failed: " + reason);
     return "其他用户正在更新数据（" + std::string(table) + "），等待" + std::to_string((waitMs + 999) / 1000) +
-           "秒后仍未完成，请稍后再试。\n" + reason;
+           "秒后仍未完成，请稍后再试。";
 }
 
 } // namespace db_detail

@@ -435,6 +435,19 @@ bool DataWindow::keyAction(Key key, Modifiers mods)
         if (to >= 1 && to <= store_.rowCount()) moveTo(to, column_ ? column_ : nextInTabOrder(0, to));
         return false;
     }
+    if ((key == Key::PageDown || key == Key::PageUp) && !isPreview() && store_.rowCount() > 0 &&
+        !(store_.object() && store_.object()->style == Presentation::Freeform)) {
+        // A page of a list on or back (a form keeps to its row): the current
+        // row moves as far, in the same column, and keeps its place on the
+        // page shown (a row scrolled out of sight comes in at the nearer
+        // edge); at the first or the last page the row goes to the first or
+        // the last row.
+        const long n = store_.rowCount(), page = pageRows(), step = key == Key::PageDown ? page : -page;
+        const long to = std::clamp(row_ + step, 1L, n), place = std::clamp(row_ - topRow(), 0L, page - 1);
+        if (to != row_ && !moveTo(to, column_ ? column_ : nextInTabOrder(0, to))) return true;
+        setTopRow(std::clamp(to - place, 1L, std::max(1L, n - page + 1)));
+        return true;
+    }
     return Control::keyAction(key, mods);
 }
 
