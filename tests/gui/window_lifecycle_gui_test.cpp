@@ -610,7 +610,8 @@ TEST(WindowLifecycleGui, EverySectionFormAndChildListGivesBackAllItHeldWhenItClo
     EXPECT_GT(rounds, 0);
     for (const char* cls : {"w_single_input", "w_single_input_cgkg", "w_single_input_jdzs", "w_multi_input"})
         EXPECT_TRUE(opened.count(cls)) << cls;
-    // The forms' plan choice, patents list and code picker; the main window's new-record prompt and unit picker.
+    // The forms' plan choice, patents list and code picker; the main
+    // window's new-record prompt and unit picker.
     for (const char* cls : {"w_dfjhxx_choice", "w_multi_input", "w_selectfl", "w_lr_year_lb", "w_selectunit"})
         EXPECT_GT(c.checked[cls], 0) << cls;
     std::string forms;
