@@ -3,8 +3,8 @@
 // buttons open, for every category, and every window the buttons and lists
 // of each window of the launcher open, is opened and closed by the clerk's
 // own clicks again and again, and after each close the program's widgets,
-// its live QObjects, its Qt windows, its native X windows and its open files
-// are as many as before it opened.
+// its live QObjects, its Qt windows, its native X windows, its open files
+// and its database statements running are as many as before it opened.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -149,11 +149,12 @@ struct Census {
     int qtWindows = 0;
     int xWindows = 0;
     int files = 0;
+    int statements = 0;
     std::set<QObject*> alive;  // not compared: names what differs
     bool operator==(const Census& o) const
     {
         return topLevels == o.topLevels && widgets == o.widgets && objects == o.objects && qtWindows == o.qtWindows &&
-               xWindows == o.xWindows && files == o.files;
+               xWindows == o.xWindows && files == o.files && statements == o.statements;
     }
 };
 
@@ -184,12 +185,21 @@ std::set<QObject*> liveObjects()
     return mine;
 }
 
+// The program's connection to the register, whose running statements count.
+const tovu::Transaction* programDb = nullptr;
+
 Census census()
 {
     std::set<QObject*> objects = liveObjects();
     const long n = static_cast<long>(objects.size());
-    return {static_cast<int>(QApplication::topLevelWidgets().size()), static_cast<int>(QApplication::allWidgets().size()),
-            n, static_cast<int>(QGuiApplication::allWindows().size()), nativeWindows(), openFiles(), std::move(objects)};
+    return {static_cast<int>(QApplication::topLevelWidgets().size()),
+            static_cast<int>(QApplication::allWidgets().size()),
+            n,
+            static_cast<int>(QGuiApplication::allWindows().size()),
+            nativeWindows(),
+            openFiles(),
+            programDb ? programDb->statementsRunning() : 0,
+            std::move(objects)};
 }
 
 // The classes of the objects alive in `now` that were not in `before`.
@@ -216,7 +226,8 @@ std::string describe(const Census& c)
 {
     std::ostringstream s;
     s << c.topLevels << " top-level widgets, " << c.widgets << " widgets, " << c.objects << " QObjects, " << c.qtWindows
-      << " Qt windows, " << c.xWindows << " X windows, " << c.files << " open files";
+      << " Qt windows, " << c.xWindows << " X windows, " << c.files << " open files, " << c.statements
+      << " statements running";
     return s.str();
 }
 
@@ -239,7 +250,8 @@ Census settledCensus()
 bool noMore(const Census& now, const Census& before)
 {
     return now.topLevels <= before.topLevels && now.widgets <= before.widgets && now.objects <= before.objects &&
-           now.qtWindows <= before.qtWindows && now.xWindows <= before.xWindows && now.files <= before.files;
+           now.qtWindows <= before.qtWindows && now.xWindows <= before.xWindows && now.files <= before.files &&
+           now.statements <= before.statements;
 }
 
 // Waits until the program holds no more than it held at `before` (a closed
@@ -361,8 +373,11 @@ struct Clerk : ObjectCount, Program {
     DialogLeaver leaver;
     ViewsShown views;
 
+    ~Clerk() { programDb = nullptr; }
+
     Clerk()
     {
+        programDb = app->sqlca.get();
         ui.answerMessage = [](const gui::MessageRequest& m) { return m.text.find("是否存盘") != std::string::npos ? 2 : 1; };
         auto own = ui.windowShown;
         ui.windowShown = [this, own](Window& w, gui::WindowView& v) {

@@ -248,6 +248,27 @@ TEST_P(TransactionDbTest, CursorInterleavedWithOtherStatements)
     ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
 }
 
+// A cursor counts as a running statement from its first row until it is
+// read to its end or closed.
+TEST_P(TransactionDbTest, ACursorRunsUntilReadToItsEndOrClosed)
+{
+    if (isPg()) GTEST_SKIP() << "PostgreSQL does not count its statements";
+    makeTable();
+    EXPECT_EQ(db().statementsRunning(), 0);
+    std::vector<Value> row;
+    auto read = db().openCursor("select id from t order by id", {});
+    auto stopped = db().openCursor("select id from t order by id", {});
+    ASSERT_EQ(read->fetch(row), kSqlOk);
+    ASSERT_EQ(stopped->fetch(row), kSqlOk);
+    EXPECT_EQ(db().statementsRunning(), 2);
+    while (read->fetch(row) == kSqlOk) {
+    }
+    EXPECT_EQ(db().statementsRunning(), 1);
+    stopped->close();
+    EXPECT_EQ(db().statementsRunning(), 0);
+    ASSERT_EQ(db().commit(), 0) << db().sqlErrText();
+}
+
 // The same cursor text opened again and again (a list retrieved anew) reads
 // its new values each time, also after a cursor of it stopped early, also
 // with two of it open at once, and sees the table's columns as they are

@@ -300,6 +300,15 @@ void SqliteTransaction::disconnect()
     guarded_.clear();
 }
 
+int SqliteTransaction::statementsRunning() const
+{
+    int n = 0;
+    if (db_)
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st))
+            if (sqlite3_stmt_busy(st)) ++n;
+    return n;
+}
+
 void SqliteTransaction::clearCache()
 {
     for (auto& [sql, st] : cache_) sqlite3_finalize(st);

@@ -32,6 +32,7 @@ public:
     std::string displayUrl() const override { return maskPassword(url_); }
     void disconnect() override;
     std::string readOnlyReason() const override { return readOnlyReason_; }
+    int statementsRunning() const override;
 
     long execute(std::string_view sql, const std::vector<Value>& params = {}) override;
     std::unique_ptr<Cursor> openCursor(std::string_view sql, const std::vector<Value>& params) override;

@@ -133,6 +133,9 @@ public:
     // Why a connection that was to read and write only reads (a register
     // opened on a full disk), in Chinese; "" when it writes.
     virtual std::string readOnlyReason() const { return {}; }
+    // The statements of this connection begun and not yet ended (a cursor
+    // still open), where the database can tell; between actions, none.
+    virtual int statementsRunning() const { return 0; }
 
     // Status of the last statement. SQLNRows: rows affected by execute(),
     // rows returned by query(), 1 or 0 after selectInto() and fetch().
