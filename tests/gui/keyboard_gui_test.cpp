@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -541,32 +542,34 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
         if (!w.hasCloseBox()) {
             EXPECT_FALSE(x::asksForClose(&v)) << "it asks the window manager for a close box";
         }
-        bool clicked = false;
+        bool clickedLine = false, clickedCell = false;
         int checked = 0, skipped = 0;
         const std::vector<Control*> typed = typedControls(w, v);
         for (Control* control : typed) {
             if (!w.isOpen()) break;
             const std::string name = control->name();
-            if (control->kind() != ControlKind::DataWindow) {
-                // Into the control by Tab from the one before, and by
-                // Shift+Tab from the one after.
-                for (bool back : {false, true}) {
-                    // Away to the control before it (after it), and back by
-                    // Tab (Shift+Tab) past any the keys go through on the way.
-                    p.ui.act([&] { control->setFocus(); });
-                    tabOn(!back);
-                    for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
-                    if (!w.isOpen()) break;
-                    if (!control->hasFocus()) {
-                        ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
-                                      << focusName();
-                        continue;
-                    }
-                    ++checked;
-                    expectEnteredSelected(how(name, back ? Qt::Key_Backtab : Qt::Key_Tab), true);
+            // Into the control by Tab from the one before, and by Shift+Tab
+            // from the one after (a DataWindow: into its current field).
+            for (bool back : {false, true}) {
+                // Away to the control before it (after it), and back by
+                // Tab (Shift+Tab) past any the keys go through on the way.
+                p.ui.act([&] { control->setFocus(); });
+                tabOn(!back);
+                for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
+                if (!w.isOpen()) break;
+                if (!control->hasFocus()) {
+                    ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
+                                  << focusName();
+                    continue;
                 }
-                if (QLineEdit* line = lineOf(v.widgetOf(name)); line && !clicked && control->hasFocus()) {
-                    clicked = true;
+                ++checked;
+                // (Typed over below, in a DataWindow's last row walked.)
+                expectEnteredSelected(how(name, back ? Qt::Key_Backtab : Qt::Key_Tab),
+                                      control->kind() != ControlKind::DataWindow);
+            }
+            if (control->kind() != ControlKind::DataWindow) {
+                if (QLineEdit* line = lineOf(v.widgetOf(name)); line && !clickedLine && control->hasFocus()) {
+                    clickedLine = true;
                     tabOn(false);
                     expectClickPlacesCaret(name, line, QPoint(2, line->height() / 2));
                 }
@@ -633,19 +636,27 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
                 }
                 // A click into a filled cell that is not the current one
                 // puts the caret where the pointer is.
-                if (grid && !clicked && cols.size() >= 2 && w.isOpen()) {
+                if (grid && !clickedCell && cols.size() >= 2 && w.isOpen()) {
                     QTableView* t = face->table();
                     const int col = cols[cols.size() - 2] == d.getColumn() ? cols.back() : cols[cols.size() - 2];
                     const QModelIndex cell = t->model()->index(static_cast<int>(row - 1), col - 1);
-                    if (!cell.data(Qt::DisplayRole).toString().isEmpty() && d.getColumn() != col) {
-                        clicked = true;
+                    const QString text = cell.data(Qt::DisplayRole).toString();
+                    if (text.size() >= 2 && d.getColumn() != col) {
+                        clickedCell = true;
+                        // Within the text, between its first two characters.
                         const QRect r = t->visualRect(cell);
-                        expectClickPlacesCaret(name + " cell", t->viewport(), QPoint(r.left() + 2, r.center().y()));
+                        const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+                        const int x = r.left() + margin + t->fontMetrics().horizontalAdvance(text.left(1));
+                        expectClickPlacesCaret(name + " cell", t->viewport(), QPoint(x, r.center().y()));
                     }
                 }
             }
         }
-        std::cerr << cls << ": " << typed.size() << " controls, " << checked << " entries checked, " << skipped << " not placed\n";
+        std::string names;
+        for (Control* control : typed) names += " " + control->name();
+        std::cerr << cls << ": " << typed.size() << " controls (" << names << " ), " << checked << " entries checked, "
+                  << skipped << " not placed" << (clickedLine ? ", a click in a line" : "")
+                  << (clickedCell ? ", a click in a cell" : "") << "\n";
         // Esc closes a dialog; the window manager's close (its close box,
         // Alt+F4) does what the window's 退出 does.
         auto open = [&] { return p.app->findWindow(cls) == &w; };
