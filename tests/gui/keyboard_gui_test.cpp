@@ -36,6 +36,7 @@
 #include "gui_support.h"
 #include "program_fixture.h"
 #include "query/w_djhmax_qr.h"
+#include "records/w_mepa.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/controls.h"
@@ -708,4 +709,54 @@ TEST(KeyboardGui, EveryRegisteredWindowIsWalked)
     for (const WalkCase& c : kWalks) walked.insert(c.window);
     for (const std::string& cls : p.app->windowClassNames())
         EXPECT_TRUE(walked.count(cls) || kNotWalked.count(cls)) << cls << " is registered, and no walk opens it";
+}
+
+// The years laid over their pickers, entered by keys and typed over: the
+// main window's lists that year, and the add prompt numbers the record in it.
+TEST(KeyboardGui, AYearTypedByKeysOverAYearPickerIsTheYearTaken)
+{
+    Program p;
+    ASSERT_TRUE(x::onX());
+    p.ui.answerMessage = [](const gui::MessageRequest& m) { return m.text.find("存盘") != std::string::npos ? 2 : 1; };
+    bool listed = false, added = false;
+    p.onShown["w_mepa"] = [&](Window& main, gui::WindowView& v) {
+        auto& m = static_cast<w_mepa&>(main);
+        ASSERT_TRUE(x::waitActive(&v));
+        auto* year = test::widgetOf<QLineEdit>(v, "sle_year");
+        ASSERT_NE(year, nullptr);
+        // From the list back to the year box.
+        for (int i = 0; i < 40 && lineOf(QApplication::focusWidget()) != year; ++i)
+            x::key(Qt::Key_Tab, inList(QApplication::focusWidget()) ? Qt::ShiftModifier | Qt::ControlModifier : Qt::ShiftModifier);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), year) << focusName();
+        const QString other = year->text() == "2021" ? "2022" : "2021";
+        x::type(other);
+        x::key(Qt::Key_Return);
+        EXPECT_EQ(year->text().toStdString(), other.toStdString());
+        EXPECT_EQ(m.oldyy, other.toStdString());
+        for (long r = 1; r <= m.dw_mepa.rowCount(); ++r)
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str().substr(0, 4), other.toStdString()) << "row " << r;
+        listed = m.dw_mepa.rowCount() > 0;
+        // 增加: Tab to the prompt's year, typed over, Enter.
+        QString typed;
+        p.onShown["w_lr_year_lb"] = [&](Window& w, gui::WindowView& prompt) {
+            ASSERT_TRUE(x::waitActive(&prompt));
+            auto* edit = test::widgetOf<QLineEdit>(prompt, "sle_year");
+            ASSERT_NE(edit, nullptr);
+            for (int i = 0; i < 6 && lineOf(QApplication::focusWidget()) != edit; ++i) x::key(Qt::Key_Tab);
+            ASSERT_EQ(lineOf(QApplication::focusWidget()), edit) << focusName();
+            typed = edit->text() == "2022" ? "2020" : "2022";
+            x::type(typed);
+            x::key(Qt::Key_Return);
+            EXPECT_FALSE(w.isOpen()) << "Enter left the prompt open, its year " << edit->text().toStdString();
+            if (w.isOpen()) p.app->close(w);
+        };
+        x::click(v.widgetOf("cb_add"));
+        ASSERT_GT(m.dw_mepa.getRow(), 0);
+        EXPECT_EQ(m.dw_mepa.store().getItem(m.dw_mepa.getRow(), "item_4").str().substr(0, 4), typed.toStdString());
+        added = !typed.isEmpty();
+        p.app->close(main);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(listed) << "no record listed in the year typed";
+    EXPECT_TRUE(added);
 }
