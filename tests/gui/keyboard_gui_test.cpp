@@ -543,6 +543,15 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
         if (!w.hasCloseBox()) {
             EXPECT_FALSE(x::asksForClose(&v)) << "it asks the window manager for a close box";
         }
+        // A window that belongs to another stands over it, also after the
+        // windows opened on the way have come and gone.
+        auto expectOverOwner = [&](const char* when) {
+            QWidget* owner = v.parentWidget();
+            if (!owner || !owner->isVisible() || !w.isOpen()) return;
+            EXPECT_TRUE(x::waitFor([&] { return x::stackedOver(&v, owner); }, 3000))
+                << "it lies under " << owner->objectName().toStdString() << " " << when;
+        };
+        expectOverOwner("as it opens");
         bool clickedLine = false, clickedCell = false;
         int checked = 0, skipped = 0;
         const std::vector<Control*> typed = typedControls(w, v);
@@ -658,12 +667,14 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
         std::cerr << cls << ": " << typed.size() << " controls (" << names << " ), " << checked << " entries checked, "
                   << skipped << " not placed" << (clickedLine ? ", a click in a line" : "")
                   << (clickedCell ? ", a click in a cell" : "") << "\n";
-        // Esc closes a dialog; the window manager's close (its close box,
+        expectOverOwner("after the walk");
+        // Esc closes a dialog or popup; the window manager's close (its close box,
         // Alt+F4) does what the window's 退出 does.
         auto open = [&] { return p.app->findWindow(cls) == &w; };
         bool entryForm = false;
         for (Control* control : typed) entryForm = entryForm || control->kind() == ControlKind::DataWindow;
-        if (open() && w.kind() == WindowKind::Response && !entryForm && !kNoEsc.count(cls)) {
+        const bool small = w.kind() == WindowKind::Response || w.kind() == WindowKind::Popup;
+        if (open() && small && !entryForm && !kNoEsc.count(cls)) {
             x::key(Qt::Key_Escape);
             EXPECT_FALSE(open()) << "Esc did not close it; the focus on " << focusName();
         }
