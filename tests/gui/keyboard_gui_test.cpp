@@ -13,10 +13,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -37,6 +39,7 @@
 #include "program_fixture.h"
 #include "query/w_djhmax_qr.h"
 #include "records/w_mepa.h"
+#include "records/w_show_shjg.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/controls.h"
@@ -115,7 +118,11 @@ void pressIn(gui::WindowView& v, const char* control)
         auto* dw = qobject_cast<gui::DataWindowWidget*>(w);
         QWidget* field = dw && dw->form() ? dw->form()->objectWidget(name.substr(at + 1)) : nullptr;
         ASSERT_NE(field, nullptr) << control;
-        test::click(field, field->rect().center());
+        // Scrolled into view, and clicked where a text takes clicks.
+        for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(field);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field)) field = text->viewport();
+        x::click(field);
     } else {
         auto* dw = qobject_cast<gui::DataWindowWidget*>(w);
         ASSERT_NE(dw, nullptr) << control;
@@ -276,6 +283,15 @@ const WalkCase kWalks[] = {
     {"experts", "w_unitexpert", {kUnits, {"w_unit", {"cb_2"}}}},
     {"certificate_notice", "w_cgzs_print", {kMain, {"w_mepa", {"cb_cgzs"}}}},
     {"export_notice", "w_query_sjdc", {kQuery, {"w_query", {"cb_2"}}}},
+    {"unit_text_early", "w_unit_filltxt", {launcher("cb_w_unit_old"), {"w_unit_old", {"dw_2#advantage"}}}},
+    {"unit_text_old", "w_unit_filltxt_copy", {launcher("cb_w_unit_copy"), {"w_unit_copy", {"dw_2#advantage"}}}},
+    {"audit_results", "w_show_shjg", {}, [](Application& a) {
+         const QString report = QStringLiteral(TOVU_TEST_BINARY_DIR "/keys_tjbbshjg.txt");
+         QFile f(report);
+         if (f.open(QIODevice::WriteOnly)) f.write("line 1\r\nline 2\r\n");
+         f.close();
+         a.openWithParm<w_show_shjg>(report.toStdString());
+     }},
 };
 
 } // namespace
@@ -698,15 +714,12 @@ const std::map<std::string, const char*> kNotWalked = {
     {"w_save_prompt", "a status popup without input, shown while its opener works"},
     {"w_cancel_button", "the abort popup of a running retrieval"},
     {"w_item4", "opened by a button no script shows"},
+    {"w_sjdr_upyear", "its empty year keeps the focus until a year is typed, so no walk comes round"},
     // Not walked yet: no way of opening them is written here.
-    {"w_sjdr_upyear", "not walked yet (from the host's import window: Tab there stays in the year)"},
     {"w_dde_excel_filename1", "not walked yet"},
     {"w_query_detail_1", "not walked yet"},
     {"w_select_bl", "not walked yet"},
-    {"w_show_shjg", "not walked yet"},
     {"w_tjbb_sb1", "not walked yet"},
-    {"w_unit_filltxt", "not walked yet"},
-    {"w_unit_filltxt_copy", "not walked yet"},
     {"w_zscqqk", "not walked yet"},
 };
 
