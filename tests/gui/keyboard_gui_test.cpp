@@ -90,7 +90,8 @@ bool walk(gui::WindowView& v, std::set<QPushButton*>& met, bool back, std::strin
 
 // How a clerk reaches a window: in each window on the way, the controls
 // pressed (a button or a choice; "dw_1@row" double-clicks the list's first
-// row, "dw_1#name" clicks the form's field `name`), starting in the launcher.
+// row, "dw_1#name" clicks the form's field `name`, "ddlb_1>" takes a
+// drop-down's next entry by Down), starting in the launcher.
 struct Step {
     const char* window;
     std::vector<const char*> press;
@@ -109,11 +110,14 @@ std::ostream& operator<<(std::ostream& out, const WalkCase& c) { return out << c
 void pressIn(gui::WindowView& v, const char* control)
 {
     const std::string name(control);
-    const auto at = name.find_first_of("@#");
+    const auto at = name.find_first_of("@#>");
     QWidget* w = v.widgetOf(name.substr(0, at));
     ASSERT_NE(w, nullptr) << control;
     if (at == std::string::npos) {
         test::click(w, w->rect().center());
+    } else if (name[at] == '>') {
+        w->setFocus(Qt::TabFocusReason);
+        x::key(Qt::Key_Down);
     } else if (name[at] == '#') {
         auto* dw = qobject_cast<gui::DataWindowWidget*>(w);
         QWidget* field = dw && dw->form() ? dw->form()->objectWidget(name.substr(at + 1)) : nullptr;
@@ -285,6 +289,7 @@ const WalkCase kWalks[] = {
     {"export_notice", "w_query_sjdc", {kQuery, {"w_query", {"cb_2"}}}},
     {"unit_text_early", "w_unit_filltxt", {launcher("cb_w_unit_old"), {"w_unit_old", {"dw_2#advantage"}}}},
     {"unit_text_old", "w_unit_filltxt_copy", {launcher("cb_w_unit_copy"), {"w_unit_copy", {"dw_2#advantage"}}}},
+    {"variable_choice", "w_select_bl", {kQuery, {"w_query", {"cb_find", "cb_tj"}}, {"w_query_tj", {"ddlb_bl>"}}}},
     {"audit_results", "w_show_shjg", {}, [](Application& a) {
          const QString report = QStringLiteral(TOVU_TEST_BINARY_DIR "/keys_tjbbshjg.txt");
          QFile f(report);
@@ -718,7 +723,6 @@ const std::map<std::string, const char*> kNotWalked = {
     // Not walked yet: no way of opening them is written here.
     {"w_dde_excel_filename1", "not walked yet"},
     {"w_query_detail_1", "not walked yet"},
-    {"w_select_bl", "not walked yet"},
     {"w_tjbb_sb1", "not walked yet"},
     {"w_zscqqk", "not walked yet"},
 };
