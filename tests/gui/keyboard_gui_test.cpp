@@ -290,6 +290,11 @@ const WalkCase kWalks[] = {
     {"unit_text_early", "w_unit_filltxt", {launcher("cb_w_unit_old"), {"w_unit_old", {"dw_2#advantage"}}}},
     {"unit_text_old", "w_unit_filltxt_copy", {launcher("cb_w_unit_copy"), {"w_unit_copy", {"dw_2#advantage"}}}},
     {"variable_choice", "w_select_bl", {kQuery, {"w_query", {"cb_find", "cb_tj"}}, {"w_query_tj", {"ddlb_bl>"}}}},
+    {"detail_early", "w_query_detail_1", {}, [](Application& a) {
+         a.openByNameWithParm("w_query_detail_1", str_parm{"1", "2021000001", "370", "", "示例成果", ""});
+     }},
+    {"submission_early", "w_tjbb_sb1", {}, [](Application& a) { a.openByName("w_tjbb_sb1"); }},
+    {"form_filler", "w_dde_excel_filename1", {}, [](Application& a) { a.openByName("w_dde_excel_filename1"); }},
     {"audit_results", "w_show_shjg", {}, [](Application& a) {
          const QString report = QStringLiteral(TOVU_TEST_BINARY_DIR "/keys_tjbbshjg.txt");
          QFile f(report);
@@ -515,8 +520,10 @@ const std::map<std::string, const char*> kStartsElsewhere = {
     {"w_single_input_jdzs", "its open puts the focus in the form dw_1"},
     {"w_multi_input", "its open puts the focus in the list dw_1"},
     {"w_query_detail", "its open puts the focus in the form dw_1"},
+    {"w_query_detail_1", "its open puts the focus in the form dw_1"},
     {"w_find", "its open puts the focus in the search text sle_1"},
     {"w_tjbb_sb", "its open puts the focus in the folder sle_dir"},
+    {"w_tjbb_sb1", "its open puts the focus in the folder sle_dir"},
 };
 
 // Dialogs (response windows whose DataWindows take no typed entry: a form
@@ -720,11 +727,7 @@ const std::map<std::string, const char*> kNotWalked = {
     {"w_cancel_button", "the abort popup of a running retrieval"},
     {"w_item4", "opened by a button no script shows"},
     {"w_sjdr_upyear", "its empty year keeps the focus until a year is typed, so no walk comes round"},
-    // Not walked yet: no way of opening them is written here.
-    {"w_dde_excel_filename1", "not walked yet"},
-    {"w_query_detail_1", "not walked yet"},
-    {"w_tjbb_sb1", "not walked yet"},
-    {"w_zscqqk", "not walked yet"},
+    {"w_zscqqk", "nothing in the program opens it, and it has no way out of its own"},
 };
 
 } // namespace
