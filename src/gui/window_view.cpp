@@ -543,14 +543,7 @@ void WindowView::closeEvent(QCloseEvent* e)
         ui_.act([w] { w->app().close(*w); });
         return;
     }
-    Control* out = w->buttonForKey(Key::Escape, nullptr);
-    for (Control* c : w->controls()) {
-        if (out) break;
-        if ((c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::PictureButton) && c->text() == "退出" &&
-            c->visible() && c->enabled())
-            out = c;
-    }
-    if (out) ui_.act([out] { out->click(); });
+    if (Control* out = w->wayOut()) ui_.act([out] { out->click(); });
 }
 
 void WindowView::applyTitleBarHints()
@@ -658,8 +651,9 @@ void WindowView::syncFocus()
 void WindowView::keyPressEvent(QKeyEvent* e)
 {
     // Esc never closes a window behind its exit checks: it clicks the
-    // window's cancel button, whose script decides; Enter the button with
-    // the focus, else the default button.
+    // window's cancel button, whose script decides (a dialog with no way
+    // out but its close box closes as by the close box); Enter the button
+    // with the focus, else the default button.
     const Key key = keyOf(e->key());
     if (key == Key::Escape || key == Key::Enter) {
         e->accept();
@@ -668,6 +662,9 @@ void WindowView::keyPressEvent(QKeyEvent* e)
         if (Control* b = window_->buttonForKey(key, focused)) {
             if (b == focused) ui_.act([b] { b->click(); });
             else ui_.act([b] { b->app().dispatch([b] { b->clicked(); }); });
+        } else if (key == Key::Escape && window_->closesByEscape()) {
+            Window* w = window_;
+            ui_.act([w] { w->app().close(*w); });
         }
         return;
     }

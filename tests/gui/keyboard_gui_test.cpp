@@ -13,10 +13,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -35,6 +38,8 @@
 #include "gui_support.h"
 #include "program_fixture.h"
 #include "query/w_djhmax_qr.h"
+#include "records/w_mepa.h"
+#include "records/w_show_shjg.h"
 #include "runtime/app/application.h"
 #include "runtime/dw/datawindow.h"
 #include "runtime/window/controls.h"
@@ -85,7 +90,8 @@ bool walk(gui::WindowView& v, std::set<QPushButton*>& met, bool back, std::strin
 
 // How a clerk reaches a window: in each window on the way, the controls
 // pressed (a button or a choice; "dw_1@row" double-clicks the list's first
-// row, "dw_1#name" clicks the form's field `name`), starting in the launcher.
+// row, "dw_1#name" clicks the form's field `name`, "ddlb_1>" takes a
+// drop-down's next entry by Down), starting in the launcher.
 struct Step {
     const char* window;
     std::vector<const char*> press;
@@ -104,16 +110,23 @@ std::ostream& operator<<(std::ostream& out, const WalkCase& c) { return out << c
 void pressIn(gui::WindowView& v, const char* control)
 {
     const std::string name(control);
-    const auto at = name.find_first_of("@#");
+    const auto at = name.find_first_of("@#>");
     QWidget* w = v.widgetOf(name.substr(0, at));
     ASSERT_NE(w, nullptr) << control;
     if (at == std::string::npos) {
         test::click(w, w->rect().center());
+    } else if (name[at] == '>') {
+        w->setFocus(Qt::TabFocusReason);
+        x::key(Qt::Key_Down);
     } else if (name[at] == '#') {
         auto* dw = qobject_cast<gui::DataWindowWidget*>(w);
         QWidget* field = dw && dw->form() ? dw->form()->objectWidget(name.substr(at + 1)) : nullptr;
         ASSERT_NE(field, nullptr) << control;
-        test::click(field, field->rect().center());
+        // Scrolled into view, and clicked where a text takes clicks.
+        for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(field);
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field)) field = text->viewport();
+        x::click(field);
     } else {
         auto* dw = qobject_cast<gui::DataWindowWidget*>(w);
         ASSERT_NE(dw, nullptr) << control;
@@ -274,6 +287,21 @@ const WalkCase kWalks[] = {
     {"experts", "w_unitexpert", {kUnits, {"w_unit", {"cb_2"}}}},
     {"certificate_notice", "w_cgzs_print", {kMain, {"w_mepa", {"cb_cgzs"}}}},
     {"export_notice", "w_query_sjdc", {kQuery, {"w_query", {"cb_2"}}}},
+    {"unit_text_early", "w_unit_filltxt", {launcher("cb_w_unit_old"), {"w_unit_old", {"dw_2#advantage"}}}},
+    {"unit_text_old", "w_unit_filltxt_copy", {launcher("cb_w_unit_copy"), {"w_unit_copy", {"dw_2#advantage"}}}},
+    {"variable_choice", "w_select_bl", {kQuery, {"w_query", {"cb_find", "cb_tj"}}, {"w_query_tj", {"ddlb_bl>"}}}},
+    {"detail_early", "w_query_detail_1", {}, [](Application& a) {
+         a.openByNameWithParm("w_query_detail_1", str_parm{"1", "2021000001", "370", "", "示例成果", ""});
+     }},
+    {"submission_early", "w_tjbb_sb1", {}, [](Application& a) { a.openByName("w_tjbb_sb1"); }},
+    {"form_filler", "w_dde_excel_filename1", {}, [](Application& a) { a.openByName("w_dde_excel_filename1"); }},
+    {"audit_results", "w_show_shjg", {}, [](Application& a) {
+         const QString report = QStringLiteral(TOVU_TEST_BINARY_DIR "/keys_tjbbshjg.txt");
+         QFile f(report);
+         if (f.open(QIODevice::WriteOnly)) f.write("line 1\r\nline 2\r\n");
+         f.close();
+         a.openWithParm<w_show_shjg>(report.toStdString());
+     }},
 };
 
 } // namespace
@@ -492,8 +520,10 @@ const std::map<std::string, const char*> kStartsElsewhere = {
     {"w_single_input_jdzs", "its open puts the focus in the form dw_1"},
     {"w_multi_input", "its open puts the focus in the list dw_1"},
     {"w_query_detail", "its open puts the focus in the form dw_1"},
+    {"w_query_detail_1", "its open puts the focus in the form dw_1"},
     {"w_find", "its open puts the focus in the search text sle_1"},
     {"w_tjbb_sb", "its open puts the focus in the folder sle_dir"},
+    {"w_tjbb_sb1", "its open puts the focus in the folder sle_dir"},
 };
 
 // Dialogs (response windows whose DataWindows take no typed entry: a form
@@ -541,32 +571,43 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
         if (!w.hasCloseBox()) {
             EXPECT_FALSE(x::asksForClose(&v)) << "it asks the window manager for a close box";
         }
-        bool clicked = false;
+        // A window that belongs to another stands over it, also after the
+        // windows opened on the way have come and gone.
+        auto expectOverOwner = [&](const char* when) {
+            QWidget* owner = v.parentWidget();
+            if (!owner || !owner->isVisible() || !w.isOpen()) return;
+            EXPECT_TRUE(x::waitFor([&] { return x::stackedOver(&v, owner); }, 3000))
+                << "it lies under " << owner->objectName().toStdString() << " " << when;
+        };
+        expectOverOwner("as it opens");
+        bool clickedLine = false, clickedCell = false;
         int checked = 0, skipped = 0;
         const std::vector<Control*> typed = typedControls(w, v);
         for (Control* control : typed) {
             if (!w.isOpen()) break;
             const std::string name = control->name();
-            if (control->kind() != ControlKind::DataWindow) {
-                // Into the control by Tab from the one before, and by
-                // Shift+Tab from the one after.
-                for (bool back : {false, true}) {
-                    // Away to the control before it (after it), and back by
-                    // Tab (Shift+Tab) past any the keys go through on the way.
-                    p.ui.act([&] { control->setFocus(); });
-                    tabOn(!back);
-                    for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
-                    if (!w.isOpen()) break;
-                    if (!control->hasFocus()) {
-                        ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
-                                      << focusName();
-                        continue;
-                    }
-                    ++checked;
-                    expectEnteredSelected(how(name, back ? Qt::Key_Backtab : Qt::Key_Tab), true);
+            // Into the control by Tab from the one before, and by Shift+Tab
+            // from the one after (a DataWindow: into its current field).
+            for (bool back : {false, true}) {
+                // Away to the control before it (after it), and back by
+                // Tab (Shift+Tab) past any the keys go through on the way.
+                p.ui.act([&] { control->setFocus(); });
+                tabOn(!back);
+                for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
+                if (!w.isOpen()) break;
+                if (!control->hasFocus()) {
+                    ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
+                                  << focusName();
+                    continue;
                 }
-                if (QLineEdit* line = lineOf(v.widgetOf(name)); line && !clicked && control->hasFocus()) {
-                    clicked = true;
+                ++checked;
+                // (Typed over below, in a DataWindow's last row walked.)
+                expectEnteredSelected(how(name, back ? Qt::Key_Backtab : Qt::Key_Tab),
+                                      control->kind() != ControlKind::DataWindow);
+            }
+            if (control->kind() != ControlKind::DataWindow) {
+                if (QLineEdit* line = lineOf(v.widgetOf(name)); line && !clickedLine && control->hasFocus()) {
+                    clickedLine = true;
                     tabOn(false);
                     expectClickPlacesCaret(name, line, QPoint(2, line->height() / 2));
                 }
@@ -633,25 +674,35 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
                 }
                 // A click into a filled cell that is not the current one
                 // puts the caret where the pointer is.
-                if (grid && !clicked && cols.size() >= 2 && w.isOpen()) {
+                if (grid && !clickedCell && cols.size() >= 2 && w.isOpen()) {
                     QTableView* t = face->table();
                     const int col = cols[cols.size() - 2] == d.getColumn() ? cols.back() : cols[cols.size() - 2];
                     const QModelIndex cell = t->model()->index(static_cast<int>(row - 1), col - 1);
-                    if (!cell.data(Qt::DisplayRole).toString().isEmpty() && d.getColumn() != col) {
-                        clicked = true;
+                    const QString text = cell.data(Qt::DisplayRole).toString();
+                    if (text.size() >= 2 && d.getColumn() != col) {
+                        clickedCell = true;
+                        // Within the text, between its first two characters.
                         const QRect r = t->visualRect(cell);
-                        expectClickPlacesCaret(name + " cell", t->viewport(), QPoint(r.left() + 2, r.center().y()));
+                        const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+                        const int x = r.left() + margin + t->fontMetrics().horizontalAdvance(text.left(1));
+                        expectClickPlacesCaret(name + " cell", t->viewport(), QPoint(x, r.center().y()));
                     }
                 }
             }
         }
-        std::cerr << cls << ": " << typed.size() << " controls, " << checked << " entries checked, " << skipped << " not placed\n";
-        // Esc closes a dialog; the window manager's close (its close box,
+        std::string names;
+        for (Control* control : typed) names += " " + control->name();
+        std::cerr << cls << ": " << typed.size() << " controls (" << names << " ), " << checked << " entries checked, "
+                  << skipped << " not placed" << (clickedLine ? ", a click in a line" : "")
+                  << (clickedCell ? ", a click in a cell" : "") << "\n";
+        expectOverOwner("after the walk");
+        // Esc closes a dialog or popup; the window manager's close (its close box,
         // Alt+F4) does what the window's 退出 does.
         auto open = [&] { return p.app->findWindow(cls) == &w; };
         bool entryForm = false;
         for (Control* control : typed) entryForm = entryForm || control->kind() == ControlKind::DataWindow;
-        if (open() && w.kind() == WindowKind::Response && !entryForm && !kNoEsc.count(cls)) {
+        const bool small = w.kind() == WindowKind::Response || w.kind() == WindowKind::Popup;
+        if (open() && small && !entryForm && !kNoEsc.count(cls)) {
             x::key(Qt::Key_Escape);
             EXPECT_FALSE(open()) << "Esc did not close it; the focus on " << focusName();
         }
@@ -675,16 +726,8 @@ const std::map<std::string, const char*> kNotWalked = {
     {"w_save_prompt", "a status popup without input, shown while its opener works"},
     {"w_cancel_button", "the abort popup of a running retrieval"},
     {"w_item4", "opened by a button no script shows"},
-    // Not walked yet: no way of opening them is written here.
-    {"w_sjdr_upyear", "not walked yet (from the host's import window: Tab there stays in the year)"},
-    {"w_dde_excel_filename1", "not walked yet"},
-    {"w_query_detail_1", "not walked yet"},
-    {"w_select_bl", "not walked yet"},
-    {"w_show_shjg", "not walked yet"},
-    {"w_tjbb_sb1", "not walked yet"},
-    {"w_unit_filltxt", "not walked yet"},
-    {"w_unit_filltxt_copy", "not walked yet"},
-    {"w_zscqqk", "not walked yet"},
+    {"w_sjdr_upyear", "its empty year keeps the focus until a year is typed, so no walk comes round"},
+    {"w_zscqqk", "nothing in the program opens it, and it has no way out of its own"},
 };
 
 } // namespace
@@ -697,4 +740,54 @@ TEST(KeyboardGui, EveryRegisteredWindowIsWalked)
     for (const WalkCase& c : kWalks) walked.insert(c.window);
     for (const std::string& cls : p.app->windowClassNames())
         EXPECT_TRUE(walked.count(cls) || kNotWalked.count(cls)) << cls << " is registered, and no walk opens it";
+}
+
+// The years laid over their pickers, entered by keys and typed over: the
+// main window's lists that year, and the add prompt numbers the record in it.
+TEST(KeyboardGui, AYearTypedByKeysOverAYearPickerIsTheYearTaken)
+{
+    Program p;
+    ASSERT_TRUE(x::onX());
+    p.ui.answerMessage = [](const gui::MessageRequest& m) { return m.text.find("存盘") != std::string::npos ? 2 : 1; };
+    bool listed = false, added = false;
+    p.onShown["w_mepa"] = [&](Window& main, gui::WindowView& v) {
+        auto& m = static_cast<w_mepa&>(main);
+        ASSERT_TRUE(x::waitActive(&v));
+        auto* year = test::widgetOf<QLineEdit>(v, "sle_year");
+        ASSERT_NE(year, nullptr);
+        // From the list back to the year box.
+        for (int i = 0; i < 40 && lineOf(QApplication::focusWidget()) != year; ++i)
+            x::key(Qt::Key_Tab, inList(QApplication::focusWidget()) ? Qt::ShiftModifier | Qt::ControlModifier : Qt::ShiftModifier);
+        ASSERT_EQ(lineOf(QApplication::focusWidget()), year) << focusName();
+        const QString other = year->text() == "2021" ? "2022" : "2021";
+        x::type(other);
+        x::key(Qt::Key_Return);
+        EXPECT_EQ(year->text().toStdString(), other.toStdString());
+        EXPECT_EQ(m.oldyy, other.toStdString());
+        for (long r = 1; r <= m.dw_mepa.rowCount(); ++r)
+            EXPECT_EQ(m.dw_mepa.store().getItem(r, "item_4").str().substr(0, 4), other.toStdString()) << "row " << r;
+        listed = m.dw_mepa.rowCount() > 0;
+        // 增加: Tab to the prompt's year, typed over, Enter.
+        QString typed;
+        p.onShown["w_lr_year_lb"] = [&](Window& w, gui::WindowView& prompt) {
+            ASSERT_TRUE(x::waitActive(&prompt));
+            auto* edit = test::widgetOf<QLineEdit>(prompt, "sle_year");
+            ASSERT_NE(edit, nullptr);
+            for (int i = 0; i < 6 && lineOf(QApplication::focusWidget()) != edit; ++i) x::key(Qt::Key_Tab);
+            ASSERT_EQ(lineOf(QApplication::focusWidget()), edit) << focusName();
+            typed = edit->text() == "2022" ? "2020" : "2022";
+            x::type(typed);
+            x::key(Qt::Key_Return);
+            EXPECT_FALSE(w.isOpen()) << "Enter left the prompt open, its year " << edit->text().toStdString();
+            if (w.isOpen()) p.app->close(w);
+        };
+        x::click(v.widgetOf("cb_add"));
+        ASSERT_GT(m.dw_mepa.getRow(), 0);
+        EXPECT_EQ(m.dw_mepa.store().getItem(m.dw_mepa.getRow(), "item_4").str().substr(0, 4), typed.toStdString());
+        added = !typed.isEmpty();
+        p.app->close(main);
+    };
+    ASSERT_TRUE(p.openFromLauncher("w_mepa"));
+    EXPECT_TRUE(listed) << "no record listed in the year typed";
+    EXPECT_TRUE(added);
 }

@@ -254,3 +254,31 @@ TEST(OverviewGui, AMessageBoxOpensOverItsFormWhicheverWindowIsActive)
     p.ui.act([&] { p.app->openByNameWithParm("w_single_input_cgkg", parm); });
     EXPECT_TRUE(shown);
 }
+
+// 成果公报内容 chosen by a click while it is empty shows the summary copied
+// in, and 退出 closes without asking: the copy is no edit of the clerk's.
+TEST(OverviewGui, AnEmptyBulletinTakesTheSummaryWithoutMakingAnEdit)
+{
+    Program prog;
+    ASSERT_TRUE(test::x::onX());
+    ASSERT_EQ(prog.app->sqlca->execute("UPDATE tovu SET item_13 = '' WHERE item_4 = '2021000001' AND item_dqdm = '370'"), 0);
+    ASSERT_EQ(prog.app->sqlca->commit(), 0);
+    prog.overview("2021000001", "d_tovu_cggk", [&](w_single_input_cgkg& f, gui::WindowView& v) {
+        ASSERT_TRUE(test::x::waitActive(&v));
+        const std::string summary = f.dw_13_1.store().getItem(1, "item_13_1").str();
+        ASSERT_FALSE(summary.empty());
+        QTabBar* bar = qobject_cast<QTabWidget*>(v.widgetOf("tab_1"))->tabBar();
+        test::x::click(bar, bar->tabRect(1).center());
+        auto* page = qobject_cast<gui::DataWindowWidget*>(v.widgetOf("dw_13"));
+        ASSERT_NE(page, nullptr);
+        auto* box = qobject_cast<QPlainTextEdit*>(page->form()->editor(f.dw_13.store().columnNumber("item_13")));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(test::x::waitFor([&] { return box->isVisible(); }, 3000));
+        EXPECT_EQ(box->toPlainText().toStdString(), summary);
+        prog.messages.clear();
+        test::x::click(v.widgetOf("cb_close"));
+        EXPECT_TRUE(test::x::waitFor([&] { return !f.isOpen(); }, 3000)) << "退出 left it open";
+        EXPECT_TRUE(prog.messages.empty()) << prog.messages.front();
+        if (f.isOpen()) prog.app->close(f);
+    });
+}

@@ -277,6 +277,41 @@ TEST_F(Controls, EnterAndEscPressTheDefaultAndCancelButtonsEvenHidden)
     EXPECT_EQ(d->log.size(), 4u);
 }
 
+namespace {
+
+// A picker dialog left by 确定 or its close box; `exit` gives it a 退出 too.
+class w_pick : public Window {
+public:
+    SingleLineEdit sle_1{*this, "sle_1"};
+    CommandButton cb_ok{*this, "cb_ok", "确定"};
+    CommandButton cb_exit{*this, "cb_exit", "退出"};
+    explicit w_pick(Application& app) : Window(app, "w_pick", WindowKind::Response) {}
+};
+
+} // namespace
+
+TEST_F(Controls, EscClosesADialogWhoseOnlyWayOutIsItsCloseBox)
+{
+    struct Case {
+        bool exit, closeBox, closes;
+    };
+    for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::string(c.exit ? "退出, " : "") + (c.closeBox ? "close box" : "no close box"));
+        bool shown = false;
+        ui.onOpen("w_pick", [&](Window& win) {
+            auto& d = static_cast<w_pick&>(win);
+            shown = true;
+            d.cb_exit.setVisible(c.exit);
+            d.setCloseBox(c.closeBox);
+            d.sle_1.pressKey(Key::Escape);
+            EXPECT_EQ(!d.isOpen(), c.closes);
+            if (d.isOpen()) app.close(d);
+        });
+        app.open<w_pick>();
+        EXPECT_TRUE(shown);
+    }
+}
+
 TEST_F(Controls, ASortedListKeepsItsItemsInGbkOrder)
 {
     // 成 B3C9, 地 B5D8, 第 B5DA, 啊 B0A1: the order of their GBK bytes, not of their code points.

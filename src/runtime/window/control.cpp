@@ -262,6 +262,8 @@ void Control::pressKey(Key key, Modifiers mods)
         if (Control* b = window_->buttonForKey(key, this)) {
             if (b == this) click(mods);
             else b->clicked();
+        } else if (key == Key::Escape && window_->closesByEscape()) {
+            app().close(*window_);
         }
     });
 }

@@ -11,7 +11,8 @@ namespace tovu {
 
 // A command button. Clicking it takes the focus and raises clicked. The
 // window's default button is clicked by Enter, its cancel button by Esc
-// (Window::buttonForKey), wherever the focus is.
+// (Window::buttonForKey), wherever the focus is; a dialog with no cancel
+// button and no 退出 closes by Esc as by its close box.
 class CommandButton : public Control {
 public:
     CommandButton(Window& w, std::string name, const std::string& text = "");

@@ -171,6 +171,18 @@ Control* Window::buttonForKey(Key key, const Control* focused) const
     return nullptr;
 }
 
+Control* Window::wayOut() const
+{
+    if (Control* cancel = buttonForKey(Key::Escape, nullptr)) return cancel;
+    for (Control* c : controls_)
+        if ((c->kind() == ControlKind::CommandButton || c->kind() == ControlKind::PictureButton) && c->text() == "退出" &&
+            c->visible() && c->enabled())
+            return c;
+    return nullptr;
+}
+
+bool Window::closesByEscape() const { return kind_ == WindowKind::Response && closeBox_ && !wayOut(); }
+
 void Window::setEnabled(bool on)
 {
     if (on == enabled_) return;

@@ -104,6 +104,12 @@ public:
     // hidden or not; nullptr when there is none or it is disabled. Its
     // clicked script runs; the focus stays where it is.
     Control* buttonForKey(Key key, const Control* focused) const;
+    // The window's own way out: its cancel button, else its 退出 button
+    // (shown and enabled); nullptr when it has neither.
+    Control* wayOut() const;
+    // Whether Esc closes it as its close box does: a dialog with a close box
+    // and no way out of its own (a picker left by 确定 or the close box).
+    bool closesByEscape() const;
 
     // Enabled(false) disables the whole window: no control takes a person's
     // click, key or mouse (the controls keep their own Enabled).
