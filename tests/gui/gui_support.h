@@ -234,6 +234,30 @@ private:
     bool ok_ = false;
 };
 
+// A schema of its own on the server TOVU_TEST_PG names, first on the
+// search path of url(); dropped at the end.
+class PgSchema {
+public:
+    explicit PgSchema(const std::string& server) : server_(server)
+    {
+        name_ = "gui_" + std::to_string(QCoreApplication::applicationPid());
+        auto admin = Transaction::connect(server_);
+        EXPECT_EQ(admin->executeImmediate("CREATE SCHEMA " + name_), 0) << admin->sqlErrText();
+        admin->commit();
+        url_ = server_ + (server_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name_;
+    }
+    ~PgSchema()
+    {
+        auto admin = Transaction::connect(server_);
+        admin->executeImmediate("DROP SCHEMA " + name_ + " CASCADE");
+        admin->commit();
+    }
+    const std::string& url() const { return url_; }
+
+private:
+    std::string server_, name_, url_;
+};
+
 // The host program on a demo register with the Qt front end. Every message
 // box is recorded as "title: text" and answered with button `answer`, unless
 // showBoxes() has been called: then boxes are shown for real (answer them

@@ -6,7 +6,9 @@
 // order, every field the window draws, entered by Tab, Shift+Tab or Enter,
 // has its text selected and shows what is typed over it, Enter never leaves
 // a list for a button, a click puts the caret at the pointer and Esc closes
-// a dialog.
+// a dialog. Where the window saves, each free-text field takes a value of
+// its own, 存储 saves it and the database holds it as typed (SQLite, and a
+// PostgreSQL register where TOVU_TEST_PG names a server).
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -23,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include <set>
@@ -151,7 +155,7 @@ int messagesShown = 0;   // message boxes answered
 // launcher, or with its opener's parameter) and runs `body` in it once it
 // shows; closes it afterwards. Messages are answered (否 to the unsaved-data
 // question) and recorded in `said` with the windows that opened on the way,
-// which are closed at once as the clerk would leave them.
+// which are left at once as the clerk would leave them.
 void openAsTheClerkDoes(Program& p, const WalkCase& c, const std::function<void(Window&, gui::WindowView&)>& body)
 {
     std::vector<std::string> messages;
@@ -166,6 +170,9 @@ void openAsTheClerkDoes(Program& p, const WalkCase& c, const std::function<void(
         if (p.onShown.count(w.className())) return shown(w, v);
         others.push_back(w.className());
         ++openedOnTheWay;
+        // Left as the clerk's Esc leaves it: by its cancel button, whose
+        // answer is its opener's "no choice".
+        if (Control* cancel = w.buttonForKey(Key::Escape, nullptr)) cancel->click();
         if (w.isOpen()) p.app->close(w);
     };
     bool opened = false;
@@ -540,14 +547,116 @@ const std::map<std::string, const char*> kNoEsc = {
     {"w_tjbb_c", "a work window, left by 退出"},
 };
 
-class EveryFieldGui : public testing::TestWithParam<WalkCase> {};
-
-} // namespace
-
-TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
+// Away to the control before `control` (after it), and back by Tab
+// (Shift+Tab) past any the keys go through on the way; false when the
+// window closed on the way.
+bool reachByTab(Program& p, Window& w, Control& control, bool back)
 {
-    const WalkCase& c = GetParam();
-    Program p;
+    p.ui.act([&] { control.setFocus(); });
+    tabOn(!back);
+    for (int i = 0; i < 40 && w.isOpen() && !control.hasFocus(); ++i) tabOn(back);
+    return w.isOpen();
+}
+
+std::string columnName(const dw::DataWindow& d, int col)
+{
+    return d.store().object()->columns[static_cast<std::size_t>(col - 1)].name;
+}
+
+// How entering a field by a key went.
+enum class Entered {
+    Yes,
+    NoNeighbour,  // no field before it (after it, for Shift+Tab) to start from
+    NotPlaced,    // a script sent the cursor on, or a picker's dialog came and went
+    Elsewhere,    // the key took the cursor to another field
+    Closed,       // the window closed on the way
+};
+
+// Field cols[i] of row `row` entered by `moveKey` (Tab, Shift+Tab, Enter)
+// from the field before it (after it) in tab order.
+Entered enterField(Program& p, Window& w, dw::DataWindow& d, long row, const std::vector<int>& cols, std::size_t i,
+                   int moveKey)
+{
+    const bool back = moveKey == Qt::Key_Backtab;
+    if ((back && i + 1 >= cols.size()) || (!back && i == 0)) return Entered::NoNeighbour;
+    const int from = cols[back ? i + 1 : i - 1];
+    p.ui.act([&] {
+        d.setFocus();
+        if (d.getRow() != row) d.setRow(row);
+        d.setColumn(from);
+    });
+    test::pump();
+    if (d.getRow() != row || d.getColumn() != from) return Entered::NotPlaced;
+    const int opened = openedOnTheWay;
+    if (back) x::key(Qt::Key_Tab, Qt::ShiftModifier);
+    else x::key(moveKey);
+    if (!w.isOpen()) return Entered::Closed;
+    if (openedOnTheWay != opened) return Entered::NotPlaced;
+    if (d.getColumn() != cols[i] || d.getRow() != row) return Entered::Elsewhere;
+    return Entered::Yes;
+}
+
+// Fields the save refuses unless their text passes a rule of the window's
+// script, by data object and column: what the walk types there instead,
+// so that the window saves (the demo's texts are shorter).
+struct RuleText {
+    QString text;
+    const char* why;
+};
+const std::map<std::string, RuleText> kTypedForItsRule = {
+    {"d_tovu_cggk_13_1.item_13_1", {QString(150, QChar(0x5F55)), "成果简介 takes 150 to 2000 characters"}},
+    {"d_tovu_cggk_13_1_jcll.item_13_1", {QString(150, QChar(0x5F55)), "成果简介 takes 150 to 2000 characters"}},
+};
+
+// The free-text fields among `cols`: character columns the row's update
+// writes, entered by a plain edit (no code list, mask, fixed choice or
+// validation rule of their own) and no key.
+std::vector<int> freeTextColumns(const dw::DataWindow& d, const std::vector<int>& cols)
+{
+    const dw::DataObject& o = *d.store().object();
+    std::vector<int> out;
+    if (o.updateTable.empty()) return out;
+    for (int col : cols) {
+        const dw::ColumnDef& def = o.columns[static_cast<std::size_t>(col - 1)];
+        if (def.type.kind != dw::ColumnKind::String || def.edit.kind != dw::EditStyleKind::Edit || def.key ||
+            !def.updatable || !def.validation.empty() || def.db != o.updateTable + "." + def.updateColumn())
+            continue;
+        out.push_back(col);
+    }
+    return out;
+}
+
+// The width a field takes in GBK bytes: its edit's limit within the column's.
+int widthOf(const dw::ColumnDef& def)
+{
+    int width = def.type.size > 0 ? def.type.size : 40;
+    if (def.edit.limit > 0) width = std::min(width, def.edit.limit);
+    return width;
+}
+
+// A text of at most `width` GBK bytes, a different one for each n: a
+// Chinese character and the number, or the number's last digits where the
+// character does not fit.
+QString valueFor(int n, int width)
+{
+    const QString digits = QString::number(n);
+    if (width >= 2 + digits.size()) return QStringLiteral("录") + digits;
+    return digits.right(std::max(width, 1));
+}
+
+// The button that saves the window: 存储, shown and enabled.
+QPushButton* saveButton(gui::WindowView& v)
+{
+    for (QPushButton* b : pressable(v))
+        if (b->text() == QStringLiteral("存储")) return b;
+    return nullptr;
+}
+
+// The walk of every field of the window of `c`, on a new demo register at
+// `url` (empty: a SQLite file).
+void walkEveryField(const WalkCase& c, const std::string& url)
+{
+    Program p(url);
     ASSERT_TRUE(x::onX());
     openAsTheClerkDoes(p, c, [&](Window& w, gui::WindowView& v) {
         const std::string cls = w.className();
@@ -589,12 +698,7 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
             // Into the control by Tab from the one before, and by Shift+Tab
             // from the one after (a DataWindow: into its current field).
             for (bool back : {false, true}) {
-                // Away to the control before it (after it), and back by
-                // Tab (Shift+Tab) past any the keys go through on the way.
-                p.ui.act([&] { control->setFocus(); });
-                tabOn(!back);
-                for (int i = 0; i < 40 && w.isOpen() && !control->hasFocus(); ++i) tabOn(back);
-                if (!w.isOpen()) break;
+                if (!reachByTab(p, w, *control, back)) break;
                 if (!control->hasFocus()) {
                     ADD_FAILURE() << how(name, back ? Qt::Key_Backtab : Qt::Key_Tab) << " did not reach it: "
                                   << focusName();
@@ -627,33 +731,13 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
                 const bool typeOver = row == rows.back();
                 for (std::size_t i = 0; i < cols.size() && w.isOpen(); ++i) {
                     for (int moveKey : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}) {
-                        const bool back = moveKey == Qt::Key_Backtab;
-                        if ((back && i + 1 >= cols.size()) || (!back && i == 0)) continue;
-                        const int from = cols[back ? i + 1 : i - 1];
-                        p.ui.act([&] {
-                            d.setFocus();
-                            if (d.getRow() != row) d.setRow(row);
-                            d.setColumn(from);
-                        });
-                        test::pump();
-                        if (d.getRow() != row || d.getColumn() != from) {  // a script sent the cursor on
-                            ++skipped;
-                            continue;
-                        }
-                        const std::string what = how(name + "." + d.store().object()->columns[static_cast<std::size_t>(cols[i] - 1)].name + " row " + std::to_string(row), moveKey);
-                        const int opened = openedOnTheWay;
-                        if (back) x::key(Qt::Key_Tab, Qt::ShiftModifier);
-                        else x::key(moveKey);
-                        if (!w.isOpen()) break;
-                        if (openedOnTheWay != opened) {
-                            // A picker field: its dialog came and went, and its script put the cursor back.
-                            ++skipped;
-                            continue;
-                        }
-                        if (d.getColumn() != cols[i] || d.getRow() != row) {
+                        const std::string what = how(name + "." + columnName(d, cols[i]) + " row " + std::to_string(row), moveKey);
+                        const Entered e = enterField(p, w, d, row, cols, i, moveKey);
+                        if (e == Entered::Closed) break;
+                        if (e == Entered::NotPlaced) ++skipped;
+                        if (e == Entered::Elsewhere)
                             ADD_FAILURE() << what << " reached " << d.getColumnName() << " row " << d.getRow();
-                            continue;
-                        }
+                        if (e != Entered::Yes) continue;
                         ++checked;
                         expectEnteredSelected(what, typeOver && moveKey == Qt::Key_Tab);
                     }
@@ -690,10 +774,72 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
                 }
             }
         }
+        // Where the window saves: a distinct value typed into each free-text
+        // field of the row walked last, saved by 存储, and read back.
+        struct Stored {
+            std::string field, sql;
+            std::vector<Value> key;
+            QString value;
+        };
+        std::vector<Stored> stored;
+        int n = 10;
+        for (Control* control : typed) {
+            if (!w.isOpen() || !saveButton(v) || control->kind() != ControlKind::DataWindow) continue;
+            auto& d = static_cast<dw::DataWindow&>(*control);
+            auto* face = qobject_cast<gui::DataWindowWidget*>(v.widgetOf(control->name()));
+            if (!face || d.rowCount() < 1) continue;
+            const long row = face->form() ? gui::formRow(d) : d.rowCount();
+            const std::vector<int> cols = row > 0 ? enterableColumns(d, *face, row) : std::vector<int>{};
+            const dw::DataObject& o = *d.store().object();
+            // A page of one field, its text typed to pass the save's rule.
+            if (const auto rule = cols.size() == 1 ? kTypedForItsRule.find(o.name + "." + columnName(d, cols[0]))
+                                                   : kTypedForItsRule.end();
+                rule != kTypedForItsRule.end() && reachByTab(p, w, *control, false) && control->hasFocus()) {
+                x::type(rule->second.text);
+                EXPECT_EQ(focusedEntry().text, rule->second.text) << control->name() << ": typed for its rule";
+            }
+            for (int col : freeTextColumns(d, cols)) {
+                const std::size_t i = static_cast<std::size_t>(std::find(cols.begin(), cols.end(), col) - cols.begin());
+                const dw::ColumnDef& def = o.columns[static_cast<std::size_t>(col - 1)];
+                const std::string what = control->name() + "." + def.name + " row " + std::to_string(row);
+                Entered e = enterField(p, w, d, row, cols, i, Qt::Key_Tab);
+                if (e == Entered::NoNeighbour) e = enterField(p, w, d, row, cols, i, Qt::Key_Backtab);
+                if (e == Entered::Closed) break;
+                if (e != Entered::Yes) continue;  // a picker, or a field the walk above reports
+                const QString value = valueFor(n++, widthOf(def));
+                x::type(value);
+                EXPECT_EQ(focusedEntry().text.toStdString(), value.toStdString()) << what << ": typed " << value.toStdString();
+                int accepted = 0;
+                p.ui.act([&] { accepted = d.acceptText(); });
+                EXPECT_EQ(accepted, 1) << what << ": " << value.toStdString() << " was refused";
+                EXPECT_EQ(d.store().getItem(row, col).str(), value.toStdString()) << what << ": taken as typed";
+                Stored s{what, "SELECT " + def.updateColumn() + " FROM " + o.updateTable + " WHERE ", {}, value};
+                for (const dw::ColumnDef& k : o.columns) {
+                    if (!k.key) continue;
+                    if (!s.key.empty()) s.sql += " AND ";
+                    s.sql += k.updateColumn() + " = ?";
+                    s.key.push_back(d.store().getItem(row, k.name));
+                }
+                if (!s.key.empty()) stored.push_back(std::move(s));
+            }
+        }
+        if (QPushButton* save = saveButton(v); save && !stored.empty() && w.isOpen()) {
+            std::string said;
+            const auto answer = p.ui.answerMessage;
+            p.ui.answerMessage = [&](const gui::MessageRequest& m) {
+                said += m.title + ": " + m.text + "; ";
+                return answer(m);
+            };
+            x::click(save);
+            test::pump();
+            p.ui.answerMessage = answer;
+            for (const Stored& s : stored)
+                EXPECT_EQ(p.scalar(s.sql, s.key), s.value.toStdString()) << s.field << " as stored; the save said: " << said;
+        }
         std::string names;
         for (Control* control : typed) names += " " + control->name();
         std::cerr << cls << ": " << typed.size() << " controls (" << names << " ), " << checked << " entries checked, "
-                  << skipped << " not placed" << (clickedLine ? ", a click in a line" : "")
+                  << skipped << " not placed, " << stored.size() << " values saved and read back" << (clickedLine ? ", a click in a line" : "")
                   << (clickedCell ? ", a click in a cell" : "") << "\n";
         expectOverOwner("after the walk");
         // Esc closes a dialog or popup; the window manager's close (its close box,
@@ -715,7 +861,38 @@ TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
     });
 }
 
+class EveryFieldGui : public testing::TestWithParam<WalkCase> {};
+class EveryFieldOnServerGui : public testing::TestWithParam<WalkCase> {};
+
+// The walks of the windows that save a record's fields typed in them.
+std::vector<WalkCase> savingWalks()
+{
+    const std::set<std::string> saving = {"main",           "overview",    "project_section", "property_section",
+                                          "first_unit_section", "partner_list", "people_list", "committee_list",
+                                          "patent_list",    "certificate", "units_early", "units_old",
+                                          "unit_detail",    "sub_unit_detail", "experts"};
+    std::vector<WalkCase> out;
+    for (const WalkCase& c : kWalks)
+        if (saving.count(c.name)) out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+TEST_P(EveryFieldGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped) { walkEveryField(GetParam(), ""); }
+
+// The same on a PostgreSQL register, where the window saves.
+TEST_P(EveryFieldOnServerGui, EveryFieldEnteredByKeysIsSelectedAndTakesWhatIsTyped)
+{
+    const char* server = std::getenv("TOVU_TEST_PG");
+    if (!server || !*server) GTEST_SKIP() << "TOVU_TEST_PG is not set";
+    test::PgSchema schema(server);
+    walkEveryField(GetParam(), schema.url());
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyboardGui, EveryFieldGui, testing::ValuesIn(kWalks),
+                         [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(KeyboardGui, EveryFieldOnServerGui, testing::ValuesIn(savingWalks()),
                          [](const testing::TestParamInfo<WalkCase>& i) { return std::string(i.param.name); });
 
 namespace {

@@ -37,6 +37,7 @@
 
 using namespace tovu;
 using test::Program;
+using test::PgSchema;
 using test::widgetOf;
 
 namespace {
@@ -211,34 +212,6 @@ QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& label)
         if (parent->child(i)->text(0) == label) return parent->child(i);
     return nullptr;
 }
-
-} // namespace
-
-namespace {
-
-// A schema of its own on the server TOVU_TEST_PG names, first on the
-// search path of url(); dropped at the end.
-class PgSchema {
-public:
-    explicit PgSchema(const std::string& server) : server_(server)
-    {
-        name_ = "gui_" + std::to_string(QCoreApplication::applicationPid());
-        auto admin = Transaction::connect(server_);
-        EXPECT_EQ(admin->executeImmediate("CREATE SCHEMA " + name_), 0) << admin->sqlErrText();
-        admin->commit();
-        url_ = server_ + (server_.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + name_;
-    }
-    ~PgSchema()
-    {
-        auto admin = Transaction::connect(server_);
-        admin->executeImmediate("DROP SCHEMA " + name_ + " CASCADE");
-        admin->commit();
-    }
-    const std::string& url() const { return url_; }
-
-private:
-    std::string server_, name_, url_;
-};
 
 } // namespace
 
