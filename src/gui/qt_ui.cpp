@@ -585,12 +585,14 @@ std::string QtUi::currentPrinter()
 bool QtUi::print(const print::Document& doc, const print::PrintSettings& settings, std::string* error)
 {
     QString err;
+    // A PDF never takes the place of the open register's files.
+    auto refused = [error](const std::string& pdfFile) {
+        std::string problem = files::databaseFileProblem(pdfFile);
+        if (!problem.empty() && error) *error = problem;
+        return !problem.empty();
+    };
     if (!settings.fileName.empty()) {
-        // A PDF never takes the place of the open register's files.
-        if (std::string problem = files::databaseFileProblem(settings.fileName); !problem.empty()) {
-            if (error) *error = problem;
-            return false;
-        }
+        if (refused(settings.fileName)) return false;
         bool ok = writePdf(doc, q(settings.fileName), settings, &err);
         if (!ok && error) *error = err.toStdString();
         return ok;
@@ -615,11 +617,7 @@ bool QtUi::print(const print::Document& doc, const print::PrintSettings& setting
     if (printer_ && printer_->outputFormat() == QPrinter::PdfFormat) {
         // The PDF file chosen in the setup. A print command that prints
         // page after page as jobs of their own gets all of them in the file.
-        const std::string pdfFile = printer_->outputFileName().toStdString();
-        if (std::string problem = files::databaseFileProblem(pdfFile); !problem.empty()) {
-            if (error) *error = problem;
-            return false;
-        }
+        if (refused(printer_->outputFileName().toStdString())) return false;
         const long action = acting_.empty() ? 0 : acting_.back();
         if (action == 0 || pdfRun_.action != action) pdfRun_ = {action, {}};
         pdfRun_.jobs.push_back({doc, std::move(pages)});

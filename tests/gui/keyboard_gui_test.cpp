@@ -513,7 +513,7 @@ void expectClickPlacesCaret(const std::string& what, QWidget* at, QPoint point)
 }
 
 // Windows whose open puts the focus elsewhere than the first control of
-// the tab order, as their specification says.
+// the tab order, each with where its open puts it.
 const std::map<std::string, const char*> kStartsElsewhere = {
     {"w_launcher", "the host's launcher starts on its first entry button"},
     {"w_mepa", "its open puts the focus in the list, or the counter of a reported record"},

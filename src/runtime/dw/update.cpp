@@ -75,30 +75,33 @@ bool writes(const DataObject& o, const Row& r, std::size_t i)
     return o.columns[i].updatable && r.changes && r.changes->changed(i) && !(r.values[i] == r.original(i));
 }
 
+// The DELETE of the stored row that `r` was read from, by its keys and
+// while each other column `compared` still holds its original value.
+template <class Compared>
+Statement deleteAsReadOf(const DataObject& o, const Row& r, Compared compared)
+{
+    Statement st{"DELETE FROM " + o.updateTable, {}, true};
+    whereKeys(o, r, st);
+    for (std::size_t i = 0; i < o.columns.size(); ++i)
+        if (!o.columns[i].key && compared(o.columns[i])) whereOriginal(o, r, i, st);
+    return st;
+}
+
+bool isUpdatable(const ColumnDef& c) { return c.updatable; }
+
 // A deleted row must still be the row that was read: besides its keys, its
 // updatable columns hold their original values (unless the object compares
 // keys only), so a delete does not silently remove another clerk's change.
 Statement deleteOf(const DataObject& o, const Row& r)
 {
-    Statement st{"DELETE FROM " + o.updateTable, {}, true};
-    whereKeys(o, r, st);
-    if (o.updateWhere != UpdateWhere::Key)
-        for (std::size_t i = 0; i < o.columns.size(); ++i)
-            if (o.columns[i].updatable && !o.columns[i].key) whereOriginal(o, r, i, st);
-    return st;
+    if (o.updateWhere == UpdateWhere::Key) return deleteAsReadOf(o, r, [](const ColumnDef&) { return false; });
+    return deleteAsReadOf(o, r, isUpdatable);
 }
 
 // The DELETE of a row that is written again under a changed key: the INSERT
 // after it writes every column, so every updatable column must still hold
 // what was read, or another clerk's change would be overwritten.
-Statement deleteForNewKey(const DataObject& o, const Row& r)
-{
-    Statement st{"DELETE FROM " + o.updateTable, {}, true};
-    whereKeys(o, r, st);
-    for (std::size_t i = 0; i < o.columns.size(); ++i)
-        if (o.columns[i].updatable && !o.columns[i].key) whereOriginal(o, r, i, st);
-    return st;
-}
+Statement deleteForNewKey(const DataObject& o, const Row& r) { return deleteAsReadOf(o, r, isUpdatable); }
 
 Statement insertOf(const DataObject& o, const Row& r)
 {
@@ -232,6 +235,26 @@ std::vector<Pending> pendingRows(const Buffers& buffers)
     return rows;
 }
 
+// Runs one planned statement in `t`: 1, or -1 with the failure in `errText`
+// and `dbCode` (a row an UPDATE or DELETE no longer finds, or a key another
+// clerk stored first, told as a change by another clerk).
+int runPlanned(Transaction& t, const Statement& st, std::string& errText, long& dbCode)
+{
+    const long rc = t.execute(st.sql, st.params);
+    if (rc == kSqlError) {
+        const bool taken = !st.mustTouchRow && t.lastFailure() == SqlFailure::KeyTaken;
+        errText = taken ? DataStore::kChangedMeanwhileText : t.sqlErrText();
+        dbCode = taken ? DataStore::kKeyTaken : rc;
+        return -1;
+    }
+    if (st.mustTouchRow && t.sqlNRows() == 0) {
+        errText = DataStore::kChangedMeanwhileText;
+        dbCode = DataStore::kRowChanged;
+        return -1;
+    }
+    return 1;
+}
+
 } // namespace
 
 std::string DataStore::unstorableValue() const
@@ -252,22 +275,8 @@ int DataStore::deleteAsRead(long row)
     }
     const DataObject& o = *object_;
     const Row& r = buffers_->primary[static_cast<std::size_t>(row - 1)];
-    Statement st{"DELETE FROM " + o.updateTable, {}, true};
-    whereKeys(o, r, st);
-    for (std::size_t i = 0; i < o.columns.size(); ++i)
-        if (!o.columns[i].key && readsColumnOf(o, o.columns[i])) whereOriginal(o, r, i, st);
-    const long rc = trans_->execute(st.sql, st.params);
-    if (rc == kSqlError) {
-        errText_ = trans_->sqlErrText();
-        dbCode_ = rc;
-        return -1;
-    }
-    if (trans_->sqlNRows() == 0) {
-        errText_ = kChangedMeanwhileText;
-        dbCode_ = kRowChanged;
-        return -1;
-    }
-    return 1;
+    return runPlanned(*trans_, deleteAsReadOf(o, r, [&o](const ColumnDef& c) { return readsColumnOf(o, c); }), errText_,
+                      dbCode_);
 }
 
 int DataStore::update(bool resetFlag)
@@ -311,22 +320,8 @@ int DataStore::update(bool resetFlag)
         for (auto& st : *part) plan.push_back(std::move(st));
     // Statements run in order; the buffers change only once all succeeded, so
     // that after a failure a ROLLBACK and a retry write the same changes.
-    for (const auto& st : plan) {
-        long rc = trans_->execute(st.sql, st.params);
-        if (rc == kSqlError) {
-            // A key another clerk stored first is told as a change by
-            // another clerk, without the database's text.
-            const bool taken = !st.mustTouchRow && trans_->lastFailure() == SqlFailure::KeyTaken;
-            errText_ = taken ? kChangedMeanwhileText : trans_->sqlErrText();
-            dbCode_ = taken ? kKeyTaken : rc;
-            return -1;
-        }
-        if (st.mustTouchRow && trans_->sqlNRows() == 0) {
-            errText_ = kChangedMeanwhileText;
-            dbCode_ = kRowChanged;
-            return -1;
-        }
-    }
+    for (const auto& st : plan)
+        if (runPlanned(*trans_, st, errText_, dbCode_) != 1) return -1;
     if (resetFlag) resetUpdate();
     return 1;
 }
